@@ -9,22 +9,25 @@
 // Writes text as UTF-8 without byte-order mark. False for an empty text (nothing touched) or on failure.
 bool fileFromString(const std::wstring& path, const std::wstring& text);
 // Writes exactly the given bytes (an empty file for a count of 0). False on failure.
-bool fileFromString(const std::wstring& path, const unsigned char* data, size_t size);
+bool fileFromString(const std::wstring& path, const void* data, size_t size);
 // Writes the bytes unchanged. False for empty bytes (nothing touched) or on failure.
 bool htmlFileFromString(const std::wstring& path, const std::string& bytes);
-// Writes parts[first, end) one after the other; indices past the vector are skipped.
+// Creates or replaces the file with parts[first, end) one after the other; indices past the vector are skipped.
 // False for an empty vector (nothing touched) or on failure; true (empty file) when first >= end.
-bool htmlFileFromStrings(const std::wstring& path, std::vector<std::string> parts, int first, int end);
-// Writes the text as UTF-8 without byte-order mark. False for an empty path or on failure.
+bool htmlFileFromStrings(const std::wstring& path, std::vector<std::string> parts, size_t first, size_t end);
+// Writes the text (up to its first zero character) as UTF-8 without byte-order mark; an empty text
+// gives an empty file. False for an empty path or on failure.
 bool csvfileFromString(const std::wstring& path, const std::wstring& text);
 // Appends the UTF-8 byte-order mark and then the text as UTF-8. False on failure.
 bool textfileFromString(const std::wstring& path, const std::wstring& text);
 
 // True when something (file or folder) exists at the path; false for an empty path.
 bool fileExist(std::wstring path);
-// Removes the file at the path; a missing file is not an error, a folder is not removed. Always true.
+// Removes the file (or symbolic link) at the path; a missing file is not an error, a folder is not
+// removed. Always true.
 bool deleteFile(const std::wstring& path);
-// Removes the path and, for a folder, everything below it, never following a symbolic link.
+// Removes the path and, for a folder, everything below it. A symbolic link is removed itself, never
+// followed. A missing path is not an error; the root folder is never removed.
 void deletePathDir(const std::wstring& path);
 // Copies one file; when the destination is an existing folder the copy goes inside it under the
 // source's name. False when the source is not a regular file or the copy fails.

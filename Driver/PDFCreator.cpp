@@ -1,0 +1,78 @@
+#include "Driver/PDFCreator.h"
+
+#include <cfloat>
+#include <type_traits>
+
+#include "Platform/FontMetrics.h"
+
+static_assert(std::is_same_v<decltype(&GetWidthOfString), GetStringWidthFunc>);
+static_assert(std::is_same_v<decltype(&GetWidthOfStringForDetect), GetStringWidthFunc>);
+static_assert(std::is_same_v<decltype(&GetFontCanTakeString), GetFontCanTakeStringFunc>);
+
+std::atomic<bool> g_bConvertPpt{false};
+
+namespace {
+
+enum class FontRule {
+    Measured,        // traits as asked, measured height
+    NoTraits,        // bold and italic ignored, measured height
+    NoTraitsCjk,     // bold and italic ignored, height 1.3 x size
+};
+
+// The names are compared exactly, as the font matcher writes them.
+FontRule RuleFor(const std::wstring& fontName) {
+    if (fontName == L"Arial Unicode MS") return FontRule::NoTraits;
+    if (fontName == L"STSong" || fontName == L"Heiti TC Medium" || fontName == L"Hiragino Maru Gothic ProN W4")
+        return FontRule::NoTraitsCjk;
+    return FontRule::Measured;
+}
+
+bool MeasureString(const std::wstring& text, const std::wstring& fontName, float size, bool bold, bool italic,
+                   bool presentation, float& width, float& height) {
+    width = 0;
+    height = 0;
+    const FontRule rule = RuleFor(fontName);
+    const bool traits = rule == FontRule::Measured;
+    const PDFCreator::TextSize measured =
+        PDFCreator::getInstance()->getTextSize(fontName, size, traits && bold, traits && italic, text);
+    const double h = rule == FontRule::NoTraitsCjk ? static_cast<double>(1.3f * size) : measured.height;
+    if (measured.width < 0.1 || h < 0.1) return false;
+    // Beyond float range the result would be meaningless to every caller.
+    if (measured.width > FLT_MAX || h > FLT_MAX) return false;
+    width = static_cast<float>(measured.width);
+    height = presentation && g_bConvertPpt.load() ? 1.2f * size : static_cast<float>(h);
+    return true;
+}
+
+}  // namespace
+
+PDFCreator* PDFCreator::getInstance() {
+    static PDFCreator instance;
+    return &instance;
+}
+
+PDFCreator::TextSize PDFCreator::getTextSize(const std::wstring& fontName, float fontSize, bool bold, bool italic,
+                                             const std::wstring& text) const {
+    TextSize size;
+    if (!nsFontMetrics::MeasureText(fontName, fontSize, bold, italic, text, size.width, size.height)) return {};
+    return size;
+}
+
+int PDFCreator::GetFont(const std::wstring& fontName, const std::wstring& text) const {
+    const int count = nsFontMetrics::CountCoveredUnits(fontName, text);
+    return count < 0 ? 0 : count;
+}
+
+bool GetWidthOfString(const std::wstring& text, const std::wstring& fontName, float size, bool bold, bool italic,
+                      float& width, float& height) {
+    return MeasureString(text, fontName, size, bold, italic, true, width, height);
+}
+
+bool GetWidthOfStringForDetect(const std::wstring& text, const std::wstring& fontName, float size, bool bold,
+                               bool italic, float& width, float& height) {
+    return MeasureString(text, fontName, size, bold, italic, false, width, height);
+}
+
+int GetFontCanTakeString(const std::wstring& text, const std::wstring& fontName) {
+    return PDFCreator::getInstance()->GetFont(fontName, text);
+}

@@ -1,0 +1,143 @@
+#include "Platform/ImageWriter.h"
+
+#include "Common/CommonFunction/PathBytes.h"
+
+#include <leptonica/allheaders.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+struct PixDeleter {
+    void operator()(PIX* pix) const { pixDestroy(&pix); }
+};
+using PixPtr = std::unique_ptr<PIX, PixDeleter>;
+
+struct LeptDeleter {
+    void operator()(l_uint8* data) const { lept_free(data); }
+};
+using LeptBytes = std::unique_ptr<l_uint8, LeptDeleter>;
+
+struct FileCloser {
+    void operator()(FILE* fp) const { std::fclose(fp); }
+};
+
+// Leptonica reports every failure on stderr as well as in its return value, and we report
+// failures through our return values. Its threshold is process-wide; set it once.
+void quietLeptonica()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { setMsgSeverity(L_SEVERITY_NONE); });
+}
+
+// Encodes in memory first, so a format the image cannot be written in leaves the destination
+// untouched.
+LeptBytes encode(PIX* pix, int format, int quality, size_t& size)
+{
+    l_uint8* data = nullptr;
+    size = 0;
+    l_ok failed = 1;
+    switch (format) {
+    case ImageFormatPNG:
+        failed = pixWriteMem(&data, &size, pix, IFF_PNG);
+        break;
+    case ImageFormatJPEG:
+        failed = pixWriteMemJpeg(&data, &size, pix, std::clamp(quality, 1, 100), 0);
+        break;
+    case ImageFormatGIF:
+        failed = pixWriteMem(&data, &size, pix, IFF_GIF);
+        break;
+    case ImageFormatBMP:
+        failed = pixWriteMem(&data, &size, pix, IFF_BMP);
+        break;
+    case ImageFormatTIFF:
+        failed = pixWriteMem(&data, &size, pix, IFF_TIFF);
+        break;
+    default:
+        break;
+    }
+    LeptBytes bytes(data);
+    if (failed || !data || size == 0)
+        return nullptr;
+    return bytes;
+}
+
+bool writeBytes(const std::string& path, const l_uint8* data, size_t size)
+{
+    FILE* fp = std::fopen(path.c_str(), "wb");
+    if (!fp)
+        return false;
+    bool ok = std::fwrite(data, 1, size, fp) == size;
+    ok = (std::fclose(fp) == 0) && ok;
+    if (!ok)
+        std::remove(path.c_str());
+    return ok;
+}
+
+bool savePix(PIX* pix, const std::wstring& destPath, int format, int quality)
+{
+    std::string dest;
+    if (!PathToBytes(destPath, dest) || dest.empty())
+        return false;
+    size_t size = 0;
+    LeptBytes data = encode(pix, format, quality, size);
+    return data && writeBytes(dest, data.get(), size);
+}
+
+} // namespace
+
+const char* ImageFormatExtension(int format)
+{
+    switch (format) {
+    case ImageFormatPNG: return "png";
+    case ImageFormatJPEG: return "jpg";
+    case ImageFormatGIF: return "gif";
+    case ImageFormatBMP: return "bmp";
+    case ImageFormatTIFF: return "tiff";
+    default: return nullptr;
+    }
+}
+
+bool SaveImageFile(const std::wstring& srcPath, const std::wstring& destPath, int format, int quality)
+{
+    if (!ImageFormatExtension(format))
+        return false;
+    quietLeptonica();
+    std::string src;
+    if (!PathToBytes(srcPath, src) || src.empty())
+        return false;
+    std::unique_ptr<FILE, FileCloser> fp(std::fopen(src.c_str(), "rb"));
+    if (!fp)
+        return false;
+    PixPtr pix(pixReadStream(fp.get(), 0));
+    fp.reset();
+    if (!pix)
+        return false;
+    return savePix(pix.get(), destPath, format, quality);
+}
+
+bool SaveRGBImage(const unsigned char* samples, int width, int height, int stride,
+                  const std::wstring& destPath, int format, int quality)
+{
+    if (!ImageFormatExtension(format) || !samples || width <= 0 || height <= 0 ||
+        stride / 3 < width)
+        return false;
+    quietLeptonica();
+    // pixCreate refuses sizes it cannot allocate or address.
+    PixPtr pix(pixCreate(width, height, 32));
+    if (!pix)
+        return false;
+    l_uint32* data = pixGetData(pix.get());
+    const size_t wpl = static_cast<size_t>(pixGetWpl(pix.get()));
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* in = samples + static_cast<size_t>(y) * static_cast<size_t>(stride);
+        l_uint32* out = data + static_cast<size_t>(y) * wpl;
+        for (int x = 0; x < width; ++x, in += 3)
+            out[x] = (l_uint32(in[0]) << L_RED_SHIFT) | (l_uint32(in[1]) << L_GREEN_SHIFT) |
+                     (l_uint32(in[2]) << L_BLUE_SHIFT);
+    }
+    return savePix(pix.get(), destPath, format, quality);
+}
