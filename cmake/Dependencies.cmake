@@ -12,5 +12,7 @@ find_library(MUPDF_LIB mupdf REQUIRED)
 find_library(MUPDF_THIRD_LIB mupdf-third REQUIRED)
 add_library(velmora_mupdf INTERFACE)
 target_link_libraries(velmora_mupdf INTERFACE
-  ${MUPDF_LIB} ${MUPDF_THIRD_LIB} mujs gumbo openjp2 jbig2dec jpeg z m
-  PkgConfig::HARFBUZZ PkgConfig::FREETYPE Threads::Threads)
+  ${MUPDF_LIB} ${MUPDF_THIRD_LIB} mujs gumbo openjp2 jbig2dec jpeg
+  # Plain names, not the imported targets: the linker must see these after MuPDF's archives,
+  # and CMake keeps an imported target only where it first appears on the link line.
+  harfbuzz freetype z m Threads::Threads)

@@ -1,0 +1,116 @@
+#include "Analysis/Geometry.h"
+
+#include <algorithm>
+
+namespace nsAnalysis {
+
+using nsPDFData::CTextWord;
+
+CLayout UnionRect(const CLayout& a, const CLayout& b) {
+    const float x = std::min(a.pos.x, b.pos.x);
+    const float y = std::min(a.pos.y, b.pos.y);
+    return CLayout(x, y, std::max(RightOf(a), RightOf(b)) - x, std::max(BottomOf(a), BottomOf(b)) - y);
+}
+
+CLayout CommonRect(const CLayout& a, const CLayout& b) {
+    const float x = std::max(a.pos.x, b.pos.x);
+    const float y = std::max(a.pos.y, b.pos.y);
+    return CLayout(x, y, std::min(RightOf(a), RightOf(b)) - x, std::min(BottomOf(a), BottomOf(b)) - y);
+}
+
+bool HasCommonRect(const CLayout& a, const CLayout& b) {
+    const CLayout common = CommonRect(a, b);
+    return common.siz.sx > 0.0f && common.siz.sy > 0.0f;
+}
+
+CLayout CommonRectOffset(const CLayout& a, const CLayout& b, float offset) {
+    CLayout common = CommonRect(a, b);
+    common.siz.sx += offset;
+    common.siz.sy += offset;
+    return common;
+}
+
+bool ContainRect(const CLayout& outer, const CLayout& inner) {
+    return outer.pos.x <= inner.pos.x && outer.pos.y <= inner.pos.y && RightOf(inner) <= RightOf(outer) &&
+           BottomOf(inner) <= BottomOf(outer);
+}
+
+bool ContainRectOffset(const CLayout& outer, const CLayout& inner, float tolerance) {
+    return outer.pos.x <= inner.pos.x + tolerance && outer.pos.y <= inner.pos.y + tolerance &&
+           RightOf(inner) <= RightOf(outer) + tolerance && BottomOf(inner) <= BottomOf(outer) + tolerance;
+}
+
+bool ContainRectOffset(const CLayout& outer, const CLayout& inner) {
+    if (!(outer.pos.x <= inner.pos.x && RightOf(inner) <= RightOf(outer))) {
+        return false;
+    }
+    const float overlap = std::min(BottomOf(outer), BottomOf(inner)) - std::max(outer.pos.y, inner.pos.y);
+    return overlap >= 0.9f * inner.siz.sy;
+}
+
+int FlowFirstSeq(const CTextBase* flow) {
+    constexpr int kNoWord = 65535;
+    // Only the captured shape flow -> block -> line -> word has a key; anything else sorts last.
+    const auto* node = dynamic_cast<const CTextLine*>(flow);
+    if (node == nullptr || node->m_lstChildren.empty()) {
+        return kNoWord;
+    }
+    const auto* block = dynamic_cast<const CTextLine*>(node->m_lstChildren.front());
+    if (block == nullptr || block->m_lstChildren.empty()) {
+        return kNoWord;
+    }
+    const auto* line = dynamic_cast<const CTextLine*>(block->m_lstChildren.front());
+    if (line == nullptr || line->m_lstWords.empty()) {
+        return kNoWord;
+    }
+    const auto* word = dynamic_cast<const CTextWord*>(line->m_lstWords.front());
+    return word != nullptr ? word->m_iTextSeq : kNoWord;
+}
+
+CLayout CombineSubRect(CTextLine* node) {
+    if (node == nullptr) {
+        return EmptyRect();
+    }
+    if (node->m_lstChildren.empty()) {
+        if (node->m_type == CTextBase::emTable) {
+            return node->m_layout;
+        }
+        if (node->m_lstWords.empty()) {
+            return EmptyRect();
+        }
+        node->m_lstWords.sort(SortByXPos);
+        CLayout united = node->m_lstWords.front()->m_layout;
+        for (auto it = std::next(node->m_lstWords.begin()); it != node->m_lstWords.end(); ++it) {
+            united = UnionRect(united, (*it)->m_layout);
+        }
+        node->m_layout = united;
+        return united;
+    }
+
+    CLayout united = EmptyRect();
+    bool haveRect = false;
+    for (CTextBase* childBase : node->m_lstChildren) {
+        auto* child = dynamic_cast<CTextLine*>(childBase);
+        if (child == nullptr) {
+            continue;  // children are lines, sections, blocks and tables; nothing else has content here
+        }
+        CLayout rect;
+        if (child->m_lstChildren.empty() && child->m_lstWords.empty()) {
+            if (child->m_type != CTextBase::emTable) {
+                continue;
+            }
+            rect = child->m_layout;
+        } else {
+            rect = CombineSubRect(child);
+            if (IsEmptyRect(rect)) {
+                continue;
+            }
+        }
+        united = haveRect ? UnionRect(united, rect) : rect;
+        haveRect = true;
+    }
+    node->m_layout = united;
+    return united;
+}
+
+}  // namespace nsAnalysis

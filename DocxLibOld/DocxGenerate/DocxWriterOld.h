@@ -1,0 +1,35 @@
+#pragma once
+// Legacy Word writer (Word output with OCR) and plain-text writer. One instance lives in the driver
+// and is used from its worker thread only; the entry points are virtual so that the driver can be
+// exercised with a recording writer.
+
+#include <string>
+
+#include "Common/BaseData/DataTypes.h"
+
+namespace nsPDFData {
+class CTextPage;
+}
+
+namespace nsDocxWriterOld {
+
+class CDocxWriter {
+public:
+    CDocxWriter();
+    virtual ~CDocxWriter();
+    CDocxWriter(const CDocxWriter&) = delete;
+    CDocxWriter& operator=(const CDocxWriter&) = delete;
+
+    // type 1: Word package; type 5: plain text. Resets everything from the last job.
+    virtual void initConvert(int pageCount, nsPDFData::EFileType type, nsPDFData::EWordOption wordOption,
+                             const std::wstring& destPath, const std::wstring& resourcePath,
+                             const std::wstring& tempPath, bool writePageNumber, GetStringWidthFunc measure);
+    virtual void writePage(const nsPDFData::CTextPage& page, int position);
+    // Plain text: writes the collected text to the destination. False when nothing was written,
+    // either because no page produced text or because the write failed.
+    virtual bool writeTxtFile(const std::wstring& destDir);
+    // Word package (type 1 only). False when the document could not be written.
+    virtual bool writeDocxFile(const std::wstring& destDir);
+};
+
+}  // namespace nsDocxWriterOld

@@ -1,0 +1,202 @@
+#include "Driver/ConvertModule.h"
+
+#include <string.h>
+
+#include "Common/BaseData/BaseData.h"
+#include "DocxLib/DocxGenerate/DocxWriter.h"
+#include "DocxLibOld/DocxGenerate/DocxWriterOld.h"
+#include "Driver/PDFCreator.h"
+#include "EpubLib/HtmlWriter.h"
+#include "KeynoteLib/KeynoteWriter.h"
+#include "NumbersLib/NumbersWriter.h"
+#include "PagesLib/PagesWriter.h"
+#include "PagesLib/PagesWriterOld.h"
+#include "PdfCapture/MuInterface.h"
+#include "Platform/NotificationCenter.h"
+#include "PptxLib/PptxWriter.h"
+#include "RtfLib/RTFWriter.h"
+#include "RtfLibOld/RTFWriterOld.h"
+#include "XlsxLib/XlsxAndCsvFileConvert.h"
+#include "XlsxLib/XlsxGenerator.h"
+
+namespace {
+
+void WipeSecret(std::string& secret) {
+    if (!secret.empty()) explicit_bzero(secret.data(), secret.size());
+    secret.clear();
+}
+
+// Each slot holds the injected object or, when none was given, one made here.
+template <class T>
+T& Provide(T* injected, std::unique_ptr<T>& owned) {
+    if (injected != nullptr) return *injected;
+    owned = std::make_unique<T>();
+    return *owned;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Job record
+
+ConvertModule::TargetObj& ConvertModule::TargetObj::operator=(const TargetObj& other) {
+    if (this == &other) return *this;
+    clearPasswords();
+    m_wstrSrcFile = other.m_wstrSrcFile;
+    m_wstrDestFile = other.m_wstrDestFile;
+    m_wstrTitle = other.m_wstrTitle;
+    m_wstrDestDir = other.m_wstrDestDir;
+    m_vecPages = other.m_vecPages;
+    m_strUserPassword = other.m_strUserPassword;
+    m_strOwnerPassword = other.m_strOwnerPassword;
+    m_fileType = other.m_fileType;
+    m_wordOption = other.m_wordOption;
+    m_bShowPageNumber = other.m_bShowPageNumber;
+    m_imageDPI = other.m_imageDPI;
+    m_imageFormat = other.m_imageFormat;
+    m_imageQuality = other.m_imageQuality;
+    m_fileIndex = other.m_fileIndex;
+    m_excelOption = other.m_excelOption;
+    m_epubOption = other.m_epubOption;
+    m_bPagesUseTextbox = other.m_bPagesUseTextbox;
+    m_numbersOption = other.m_numbersOption;
+    m_bBaseOnData = other.m_bBaseOnData;
+    m_bMinimunDivide = other.m_bMinimunDivide;
+    m_bAutoDetect = other.m_bAutoDetect;
+    m_bUseOCR = other.m_bUseOCR;
+    m_strOCRLanguage = other.m_strOCRLanguage;
+    return *this;
+}
+
+ConvertModule::TargetObj::~TargetObj() { clearPasswords(); }
+
+void ConvertModule::TargetObj::clearPasswords() {
+    WipeSecret(m_strUserPassword);
+    WipeSecret(m_strOwnerPassword);
+}
+
+nsPDFData::NumbersConvertOption PackNumbersConvertOption(const NumbersOption& option) {
+    nsPDFData::NumbersConvertOption packed;
+    packed.bConvertTable = true;
+    packed.bConvertText = option.tableOption != 0;
+    packed.bConvertImage = option.tableOption == 1;
+    packed.bOnePageOneSheet = option.bOnePageOneSheet;
+    packed.bConvertCellToNumber = option.bConvertCellToNumber;
+    packed.bConvertCellToNumber2 = option.bConvertCellToNumber;
+    return packed;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Module, queue and worker
+
+struct ConvertModule::OwnedServices {
+    std::unique_ptr<CMuInterface> muInterface;
+    std::unique_ptr<nsDocxWriter::CDocxWriter> docxWriter;
+    std::unique_ptr<nsDocxWriterOld::CDocxWriter> docxWriterOld;
+    std::unique_ptr<CRTFWriter> rtfWriter;
+    std::unique_ptr<CRTFWriterOld> rtfWriterOld;
+    std::unique_ptr<PptxWriter::CPptxWriter> pptxWriter;
+    std::unique_ptr<CXlsxAndCsvFileConvert> xlsxAndCsvConvert;
+    std::unique_ptr<XlsxGenerator::XlsxGenerator> xlsxGenerator;
+    std::unique_ptr<nsPagesWriter::CPagesWriter> pagesWriter;
+    std::unique_ptr<nsPagesWriterOld::CPagesWriter> pagesWriterOld;
+    std::unique_ptr<nsNumbersWriter::CNumbersWriter> numbersWriter;
+    std::unique_ptr<nsKeynoteWriter::CKeynoteWriter> keynoteWriter;
+    std::unique_ptr<nsEPubWriter::CHtmlWriter> htmlWriter;
+};
+
+ConvertModule::ConvertModule() : ConvertModule(Services{}) {}
+
+ConvertModule::ConvertModule(const Services& s)
+    : m_owned(std::make_unique<OwnedServices>()),
+      m_muInterface(Provide(s.muInterface, m_owned->muInterface)),
+      m_docxWriter(Provide(s.docxWriter, m_owned->docxWriter)),
+      m_docxWriterOld(Provide(s.docxWriterOld, m_owned->docxWriterOld)),
+      m_rtfWriter(Provide(s.rtfWriter, m_owned->rtfWriter)),
+      m_rtfWriterOld(Provide(s.rtfWriterOld, m_owned->rtfWriterOld)),
+      m_pptxWriter(Provide(s.pptxWriter, m_owned->pptxWriter)),
+      m_xlsxAndCsvConvert(Provide(s.xlsxAndCsvConvert, m_owned->xlsxAndCsvConvert)),
+      m_xlsxGenerator(Provide(s.xlsxGenerator, m_owned->xlsxGenerator)),
+      m_pagesWriter(Provide(s.pagesWriter, m_owned->pagesWriter)),
+      m_pagesWriterOld(Provide(s.pagesWriterOld, m_owned->pagesWriterOld)),
+      m_numbersWriter(Provide(s.numbersWriter, m_owned->numbersWriter)),
+      m_keynoteWriter(Provide(s.keynoteWriter, m_owned->keynoteWriter)),
+      m_htmlWriter(Provide(s.htmlWriter, m_owned->htmlWriter)) {}
+
+ConvertModule::~ConvertModule() { stopWorker(); }
+
+void ConvertModule::initModule(const std::wstring& resourcePath, ConvertModuleOwner* owner) {
+    if (m_bStarted) return;
+    // Made here, on the caller's thread, before the worker can measure anything.
+    m_pdfCreator = PDFCreator::getInstance();
+    m_owner = owner;
+    m_wstrResourcePath = resourcePath;
+    m_muInterface.SetDataPath(resourcePath);
+    m_muInterface.SetGetStringWidthFunc(&GetWidthOfString);
+    m_muInterface.SetGetFontCanTakeString(&GetFontCanTakeString);
+    nsPDFData::ConvertData::GetInstance()->m_pfnGetStringWidth = &GetWidthOfString;
+    m_bStarted = true;
+    m_worker = std::thread(&ConvertModule::ConvertFunction, this);
+}
+
+bool ConvertModule::pushTargets(const std::vector<TargetObj>& targets) {
+    if (targets.empty()) return false;
+    for (const TargetObj& target : targets)
+        if (target.m_fileIndex == 0) return false;
+    {
+        // Clearing the request and replacing the queue under the one lock that the cancel checkpoint
+        // also takes: a stale request can never drop the jobs pushed here.
+        std::lock_guard<std::mutex> lock(m_queueLock);
+        m_bCancel.store(false);
+        m_vecTargets = targets;
+    }
+    m_queueCond.notify_one();
+    return true;
+}
+
+void ConvertModule::requestCancel() { m_bCancel.store(true); }
+
+bool ConvertModule::cancelCheckpoint() {
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    if (!m_bCancel.load()) return false;
+    m_vecTargets.clear();
+    return true;
+}
+
+void ConvertModule::stopWorker() {
+    m_bStopped.store(true);
+    {
+        std::lock_guard<std::mutex> lock(m_queueLock);
+        m_bStop = true;
+        m_bCancel.store(true);
+        m_vecTargets.clear();
+    }
+    m_queueCond.notify_all();
+    if (m_worker.joinable()) m_worker.join();
+}
+
+void ConvertModule::ConvertFunction(ConvertModule* module) {
+    for (;;) {
+        TargetObj job;
+        {
+            std::unique_lock<std::mutex> lock(module->m_queueLock);
+            module->m_queueCond.wait(lock, [module] { return module->m_bStop || !module->m_vecTargets.empty(); });
+            if (module->m_bStop) return;
+            job = module->m_vecTargets.front();
+            module->m_vecTargets.erase(module->m_vecTargets.begin());
+        }
+        const EConvertRetType result = Convert(job, module);
+        job.clearPasswords();
+        module->fileConvertedInfo(job.m_wstrSrcFile, result, 0.0f, job.m_fileIndex);
+    }
+}
+
+void ConvertModule::fileConvertedInfo(std::wstring path, EConvertRetType type, float value, uint32_t index) {
+    if (m_bStopped.load()) return;
+    NotificationInfo info;
+    info["FileName"] = std::move(path);
+    info["Type"] = static_cast<int>(type);
+    info["Index"] = static_cast<int>(index);
+    info["Value"] = static_cast<double>(value);
+    NotificationCenter::defaultCenter().post("notifyConvertState", info);
+}

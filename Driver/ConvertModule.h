@@ -1,0 +1,216 @@
+#pragma once
+// The conversion driver: a queue of jobs, one worker thread that converts them one at a time, and
+// the "notifyConvertState" notifications that report progress and results to the owner.
+//
+// The driver holds the page reader and one instance of every writer. In production it makes them
+// itself; tests hand in their own (recording) objects through Services, and anything left null is
+// made by the driver.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Common/BaseData/DataTypes.h"
+#include "Driver/ConvertModuleOwner.h"
+#include "NumbersLib/NumbersConvertOption.h"
+#include "XlsxLib/ExcelConvertOption.h"
+
+class CMuInterface;
+class PDFCreator;
+class CRTFWriter;
+class CRTFWriterOld;
+class CXlsxAndCsvFileConvert;
+namespace nsDocxWriter {
+class CDocxWriter;
+}
+namespace nsDocxWriterOld {
+class CDocxWriter;
+}
+namespace PptxWriter {
+class CPptxWriter;
+}
+namespace XlsxGenerator {
+class XlsxGenerator;
+}
+namespace nsPagesWriter {
+class CPagesWriter;
+}
+namespace nsPagesWriterOld {
+class CPagesWriter;
+}
+namespace nsNumbersWriter {
+class CNumbersWriter;
+}
+namespace nsKeynoteWriter {
+class CKeynoteWriter;
+}
+namespace nsEPubWriter {
+class CHtmlWriter;
+}
+
+// EPUB options of a job.
+struct EPUBConvertOption {
+    bool m_bAddWhiteLine = false;  // blank line between paragraphs (EPUB writer)
+    bool m_bNeedImage = false;     // keep the pages' images (reader)
+    bool m_bTableToImage = false;  // cut detected tables out as pictures (reader)
+};
+
+// Numbers options of a job.
+struct NumbersOption {
+    bool bOnePageOneSheet = false;      // one sheet per page
+    int32_t tableOption = 0;            // 0 tables only, 1 everything, 2 tables and text
+    bool bConvertCellToNumber = false;  // one-word numeric cells become numbers
+    bool bReserveTextAttr = false;      // keep text attributes
+};
+
+class ConvertModule {
+public:
+    // Kind of a "notifyConvertState" notification; Convert returns the first three.
+    enum EConvertRetType : int32_t {
+        emConvertSucceeded = 0,
+        emConvertFailed = 1,
+        emConvertCanceled = 2,
+        emConvertProgress = 3,
+    };
+
+    // One job: one PDF file and one destination. Copies are plain copies; every copy wipes its
+    // passwords when it is destroyed or overwritten.
+    class TargetObj {
+    public:
+        TargetObj() = default;
+        TargetObj(const TargetObj& other) = default;
+        TargetObj& operator=(const TargetObj& other);
+        ~TargetObj();
+
+        // Overwrites both passwords and empties them.
+        void clearPasswords();
+
+        std::wstring m_wstrSrcFile;    // source PDF
+        std::wstring m_wstrDestFile;   // destination: a free file name, or for types 4 and 8 a folder
+        std::wstring m_wstrTitle;      // EPUB book title
+        std::wstring m_wstrDestDir;    // folder holding the destination; given to the final write
+        std::vector<int32_t> m_vecPages;  // 1-based page numbers in conversion order
+        std::string m_strUserPassword;    // UTF-8, empty when none
+        std::string m_strOwnerPassword;   // UTF-8, empty when none
+        nsPDFData::EFileType m_fileType = nsPDFData::emFileTypeNone;
+        nsPDFData::EWordOption m_wordOption = nsPDFData::emWordOptionNone;
+        bool m_bShowPageNumber = false;   // plain text: page banner lines
+        int32_t m_imageDPI = -1;          // page-image resolution; -1 unless type 8
+        int32_t m_imageFormat = 0;        // 1 PNG, 2 JPEG, 3 GIF, 4 BMP, 5 TIFF
+        int32_t m_imageQuality = 0;       // percent
+        uint32_t m_fileIndex = 0;         // 1-based position in the owner's file queue; 0 is rejected
+        nsPDFData::ExcelConvertOption m_excelOption;
+        EPUBConvertOption m_epubOption;
+        bool m_bPagesUseTextbox = false;  // Pages: text in text boxes
+        NumbersOption m_numbersOption;
+        bool m_bBaseOnData = false;       // table method: by data layout
+        bool m_bMinimunDivide = false;    // table method: minimum divide
+        bool m_bAutoDetect = false;       // the file allows automatic table detection per page
+        bool m_bUseOCR = false;           // read every page by OCR
+        std::string m_strOCRLanguage;     // OCR language code, e.g. "eng"
+    };
+
+    // Objects the driver converts with, none owned. Null entries are made and owned by the driver.
+    struct Services {
+        CMuInterface* muInterface = nullptr;
+        nsDocxWriter::CDocxWriter* docxWriter = nullptr;
+        nsDocxWriterOld::CDocxWriter* docxWriterOld = nullptr;
+        CRTFWriter* rtfWriter = nullptr;
+        CRTFWriterOld* rtfWriterOld = nullptr;
+        PptxWriter::CPptxWriter* pptxWriter = nullptr;
+        CXlsxAndCsvFileConvert* xlsxAndCsvConvert = nullptr;
+        XlsxGenerator::XlsxGenerator* xlsxGenerator = nullptr;
+        nsPagesWriter::CPagesWriter* pagesWriter = nullptr;
+        nsPagesWriterOld::CPagesWriter* pagesWriterOld = nullptr;
+        nsNumbersWriter::CNumbersWriter* numbersWriter = nullptr;
+        nsKeynoteWriter::CKeynoteWriter* keynoteWriter = nullptr;
+        nsEPubWriter::CHtmlWriter* htmlWriter = nullptr;
+    };
+
+    ConvertModule();
+    explicit ConvertModule(const Services& services);
+    // Stops and joins the worker (see stopWorker).
+    ~ConvertModule();
+    ConvertModule(const ConvertModule&) = delete;
+    ConvertModule& operator=(const ConvertModule&) = delete;
+
+    // Called once, on the main thread: stores the resource folder (ending in "/") and the owner
+    // (may be null), configures the reader and starts the worker thread. Later calls do nothing.
+    void initModule(const std::wstring& resourcePath, ConvertModuleOwner* owner);
+
+    // Replaces the waiting jobs with these and wakes the worker; clears a pending cancel request.
+    // The running job is not affected. An empty vector, or one holding a job whose m_fileIndex is
+    // 0, changes nothing and returns false.
+    bool pushTargets(const std::vector<TargetObj>& targets);
+
+    // Asks the running job to end as canceled at its next check; its waiting successors are
+    // dropped. Without a running job nothing is posted and the request waits for the next push,
+    // which clears it.
+    void requestCancel();
+
+    // Ends the worker: cancels the running job, drops the waiting ones and joins the thread. From
+    // then on nothing is posted. Safe to call more than once; not from the worker itself (an
+    // observer of the notifications, for example).
+    void stopWorker();
+
+    // The worker thread's body.
+    static void ConvertFunction(ConvertModule* module);
+    // Converts one job on the calling thread; returns emConvertSucceeded, emConvertFailed or
+    // emConvertCanceled.
+    static EConvertRetType Convert(TargetObj& target, ConvertModule* module);
+    // Posts one "notifyConvertState" notification ("FileName", "Type", "Index", "Value").
+    void fileConvertedInfo(std::wstring path, EConvertRetType type, float value, uint32_t index);
+
+    // True when a cancel is pending; the waiting jobs are then dropped. Called by Convert at its
+    // checkpoints.
+    bool cancelCheckpoint();
+
+    // Source paths of the run's successful documents in which no page held text. The owner empties
+    // it before a run and reads it after the last result, never while a job runs.
+    std::vector<std::wstring> m_vecNoTextFiles;
+    std::wstring m_wstrResourcePath;  // application resource folder, set by initModule
+
+private:
+    struct OwnedServices;
+
+    std::mutex m_queueLock;                 // guards m_vecTargets and m_bStop
+    std::condition_variable m_queueCond;    // signalled when jobs are queued or the worker must stop
+    std::vector<TargetObj> m_vecTargets;    // waiting jobs, first to run first
+    std::atomic<bool> m_bCancel{false};     // cancel request for the running job
+    bool m_bStop = false;                   // the worker must end
+    std::atomic<bool> m_bStopped{false};    // stopWorker has begun: nothing more is posted
+
+    std::unique_ptr<OwnedServices> m_owned;  // what the driver made itself
+
+public:
+    // The reader and the writers: the driver's own or the ones handed in.
+    CMuInterface& m_muInterface;
+    nsDocxWriter::CDocxWriter& m_docxWriter;
+    nsDocxWriterOld::CDocxWriter& m_docxWriterOld;
+    CRTFWriter& m_rtfWriter;
+    CRTFWriterOld& m_rtfWriterOld;
+    PptxWriter::CPptxWriter& m_pptxWriter;
+    CXlsxAndCsvFileConvert& m_xlsxAndCsvConvert;
+    XlsxGenerator::XlsxGenerator& m_xlsxGenerator;
+    nsPagesWriter::CPagesWriter& m_pagesWriter;
+    nsPagesWriterOld::CPagesWriter& m_pagesWriterOld;
+    nsNumbersWriter::CNumbersWriter& m_numbersWriter;
+    nsKeynoteWriter::CKeynoteWriter& m_keynoteWriter;
+    PDFCreator* m_pdfCreator = nullptr;     // the text-metrics bridge, set by initModule
+    nsEPubWriter::CHtmlWriter& m_htmlWriter;
+    ConvertModuleOwner* m_owner = nullptr;  // asked for each page's areas; may be null
+
+private:
+    std::thread m_worker;
+    bool m_bStarted = false;
+
+    friend struct ConvertModuleTestPeer;  // lets the tests look at the queue
+};
+
+// Packs a job's Numbers options into the Numbers writer's six flags.
+nsPDFData::NumbersConvertOption PackNumbersConvertOption(const NumbersOption& option);

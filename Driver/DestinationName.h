@@ -1,0 +1,16 @@
+#pragma once
+// How a job's destination is named: the source's name with the destination's extension, beside
+// the source or in the chosen folder, made free with a counter in parentheses.
+
+#include <string>
+
+// ".docx", ".pptx", ".xlsx", ".txt", ".epub", ".rtf", ".doc", ".pages", ".numbers", ".key" for
+// types 1-3, 5, 6, 9-13; empty for the folder types 4 and 8, for 7 and for any other value.
+std::wstring DestinationExtension(int fileType);
+
+// The path's last component without its extension (a leading dot does not start one).
+std::wstring NameWithoutExtension(const std::wstring& path);
+
+// base + extension when nothing exists there, otherwise the first free base(1)extension,
+// base(2)extension, ... ("%@(%d)%@").
+std::wstring FreeDestinationPath(const std::wstring& base, const std::wstring& extension);

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "Analysis/Geometry.h"
+#include "page_builder.h"
+
+using namespace nsAnalysis;
+using nsPDFData::CImage;
+
+namespace {
+
+struct OverlapCase {
+    const char* name;
+    CLayout a;
+    CLayout b;
+    float commonWidth;
+    float commonHeight;
+    bool overlaps;
+};
+
+TEST(GeometryTest, CommonRectSignAndOverlapBoundaries) {
+    const CLayout base(0, 0, 10, 10);
+    const OverlapCase cases[] = {
+        {"gap of 5 to the right", base, CLayout(15, 0, 10, 10), -5.0f, 10.0f, false},
+        {"sharing the right edge", base, CLayout(10, 0, 10, 10), 0.0f, 10.0f, false},
+        {"sharing the bottom edge", base, CLayout(0, 10, 10, 10), 10.0f, 0.0f, false},
+        {"overlap 0.25 both ways", base, CLayout(9.75f, 9.75f, 10, 10), 0.25f, 0.25f, true},
+        {"overlap only horizontally", base, CLayout(5, 20, 10, 10), 5.0f, -10.0f, false},
+        {"inside", base, CLayout(2, 2, 3, 3), 3.0f, 3.0f, true},
+    };
+    for (const OverlapCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CLayout common = CommonRect(c.a, c.b);
+        EXPECT_FLOAT_EQ(common.siz.sx, c.commonWidth);
+        EXPECT_FLOAT_EQ(common.siz.sy, c.commonHeight);
+        EXPECT_EQ(HasCommonRect(c.a, c.b), c.overlaps);
+        EXPECT_EQ(HasCommonRect(c.b, c.a), c.overlaps);
+    }
+    // The smallest overlap that still counts.
+    EXPECT_TRUE(HasCommonRect(base, CLayout(9.99f, 9.99f, 10, 10)));
+
+    const CLayout withOffset = CommonRectOffset(base, CLayout(15, 3, 10, 10), 6.0f);
+    EXPECT_PRED2(pb::SameRect, withOffset, CLayout(15, 3, 1, 13));
+}
+
+struct ContainCase {
+    const char* name;
+    CLayout inner;
+    bool tolerance2;  // ContainRectOffset(outer, inner, 2)
+    bool strict;      // ContainRect
+};
+
+TEST(GeometryTest, ContainRectWithToleranceBoundaries) {
+    const CLayout outer(100, 100, 50, 50);
+    const ContainCase cases[] = {
+        {"itself", outer, true, true},
+        {"out by 1.5 on every side", CLayout(98.5f, 98.5f, 53, 53), true, false},
+        {"out by exactly 2 on every side", CLayout(98, 98, 54, 54), true, false},
+        {"out by 2.5 on the left", CLayout(97.5f, 100, 50, 50), false, false},
+        {"out by 2.5 at the bottom", CLayout(100, 100, 50, 52.5f), false, false},
+        {"far away", CLayout(300, 300, 5, 5), false, false},
+    };
+    for (const ContainCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ContainRectOffset(outer, c.inner, 2.0f), c.tolerance2);
+        EXPECT_EQ(ContainRect(outer, c.inner), c.strict);
+    }
+}
+
+TEST(GeometryTest, ContainRectWithoutToleranceNeedsNineTenthsOfTheHeight) {
+    const CLayout outer(0, 0, 100, 100);
+    struct Case {
+        const char* name;
+        CLayout inner;
+        bool expected;
+    } cases[] = {
+        {"top 0.9 above", CLayout(10, -0.9f, 50, 10), true},
+        {"top exactly 1.0 above (overlap = 0.9 h)", CLayout(10, -1.0f, 50, 10), true},
+        {"top 1.1 above", CLayout(10, -1.1f, 50, 10), false},
+        {"bottom 0.9 below", CLayout(10, 90.9f, 50, 10), true},
+        {"bottom 1.1 below", CLayout(10, 91.1f, 50, 10), false},
+        {"sticks out 0.5 to the right", CLayout(60, 10, 40.5f, 10), false},
+        {"starts 0.5 left of outer", CLayout(-0.5f, 10, 50, 10), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ContainRectOffset(outer, c.inner), c.expected);
+    }
+}
+
+TEST(GeometryTest, UnionRectGivesNoSpecialTreatmentToTheEmptyRect) {
+    EXPECT_PRED2(pb::SameRect, UnionRect(CLayout(10, 10, 5, 5), EmptyRect()), CLayout(0, 0, 15, 15));
+    EXPECT_PRED2(pb::SameRect, UnionRect(CLayout(0, 0, 10, 10), CLayout(20, 5, 10, 10)), CLayout(0, 0, 30, 15));
+    EXPECT_TRUE(IsEmptyRect(EmptyRect()));
+    EXPECT_TRUE(IsEmptyRect(CLayout(0, 0, -0.9f, 0)));
+    EXPECT_FALSE(IsEmptyRect(CLayout(0, 0, -0.89f, 0)));
+}
+
+TEST(GeometryTest, CombineSubRectSkipsLinesWithoutWords) {
+    std::unique_ptr<CTextLine> block(pb::Block({pb::EmptyLine(CLayout(0, 0, 500, 500)),
+                                                pb::Line({pb::Word(L"a", CLayout(50, 100, 100, 12)),
+                                                          pb::Word(L"b", CLayout(150, 100, 100, 12))})}));
+    block->m_layout = CLayout(1, 2, 3, 4);
+    EXPECT_PRED2(pb::SameRect, CombineSubRect(block.get()), CLayout(50, 100, 200, 12));
+    EXPECT_PRED2(pb::SameRect, block->m_layout, CLayout(50, 100, 200, 12));
+    // The word-less line is a leaf that yields nothing and keeps its rectangle.
+    EXPECT_PRED2(pb::SameRect, static_cast<CTextLine*>(block->m_lstChildren.front())->m_layout,
+                 CLayout(0, 0, 500, 500));
+}
+
+TEST(GeometryTest, CombineSubRectOfEmptyNodesAndTables) {
+    std::unique_ptr<CTextLine> bare(pb::EmptyLine(CLayout(5, 6, 7, 8)));
+    EXPECT_PRED2(pb::SameRect, CombineSubRect(bare.get()), EmptyRect());
+    EXPECT_PRED2(pb::SameRect, bare->m_layout, CLayout(5, 6, 7, 8));
+
+    std::unique_ptr<CTextLine> table(pb::Table(CLayout(10, 20, 30, 40)));
+    EXPECT_PRED2(pb::SameRect, CombineSubRect(table.get()), CLayout(10, 20, 30, 40));
+
+    // A table leaf inside a block counts; a block of only word-less lines becomes the empty result.
+    std::unique_ptr<CTextLine> flow(pb::Flow({pb::Block({pb::Table(CLayout(10, 300, 100, 50)),
+                                                          pb::Line({pb::Word(L"x", CLayout(200, 100, 10, 10))})}),
+                                               pb::Block({pb::EmptyLine(CLayout(0, 0, 1, 1))})}));
+    EXPECT_PRED2(pb::SameRect, CombineSubRect(flow.get()), CLayout(10, 100, 200, 250));
+    auto* emptyBlock = static_cast<CTextLine*>(flow->m_lstChildren.back());
+    EXPECT_PRED2(pb::SameRect, emptyBlock->m_layout, EmptyRect());
+    EXPECT_EQ(CombineSubRect(nullptr).siz.sx, -1.0f);
+}
+
+TEST(GeometryTest, CombineSubRectSortsWordsByXStably) {
+    std::unique_ptr<CTextLine> line(pb::Line({pb::Word(L"c", CLayout(40, 0, 5, 10)), pb::Word(L"a", CLayout(0, 0, 5, 10)),
+                                              pb::Word(L"b1", CLayout(20, 2, 5, 10)),
+                                              pb::Word(L"b2", CLayout(20, 0, 5, 10))}));
+    line->m_layout = CLayout();
+    std::unique_ptr<CTextLine> flow(pb::Flow({pb::Block({line.release()})}));
+    CombineSubRect(flow.get());
+    CTextLine* inner = pb::FirstLineOf(flow.get());
+    EXPECT_EQ(pb::WordTexts(inner), (std::vector<std::wstring>{L"a", L"b1", L"b2", L"c"}));
+    EXPECT_PRED2(pb::SameRect, inner->m_layout, CLayout(0, 0, 45, 12));
+    EXPECT_PRED2(pb::SameRect, flow->m_layout, CLayout(0, 0, 45, 12));
+}
+
+TEST(GeometryTest, TextSortsAreStable) {
+    std::list<CTextBase*> lines = {pb::EmptyLine(CLayout(0, 50, 1, 1)), pb::EmptyLine(CLayout(9, 10, 1, 1)),
+                                   pb::EmptyLine(CLayout(5, 10, 1, 1)), pb::EmptyLine(CLayout(1, 10, 1, 1))};
+    std::vector<CTextBase*> before(lines.begin(), lines.end());
+    lines.sort(SortByYPos);
+    EXPECT_EQ(std::vector<CTextBase*>(lines.begin(), lines.end()),
+              (std::vector<CTextBase*>{before[1], before[2], before[3], before[0]}));
+    lines.sort(SortByXPos);
+    EXPECT_EQ(std::vector<CTextBase*>(lines.begin(), lines.end()),
+              (std::vector<CTextBase*>{before[0], before[3], before[2], before[1]}));
+    for (CTextBase* l : lines) delete l;
+}
+
+TEST(GeometryTest, ImageGraphicAndLayoutComparators) {
+    CImage i1, i2, i3;
+    i1.m_layout = CLayout(30, 5, 1, 1);
+    i1.m_iGraphicSeq = 2;
+    i2.m_layout = CLayout(10, 5, 1, 1);
+    i2.m_iGraphicSeq = 1;
+    i3.m_layout = CLayout(10, 1, 1, 1);
+    i3.m_iGraphicSeq = 2;
+    std::list<CImage*> images = {&i1, &i2, &i3};
+    images.sort(SortByYPos);
+    EXPECT_EQ(std::vector<CImage*>(images.begin(), images.end()), (std::vector<CImage*>{&i3, &i1, &i2}));
+    images.sort(SortByXPos);
+    EXPECT_EQ(std::vector<CImage*>(images.begin(), images.end()), (std::vector<CImage*>{&i3, &i2, &i1}));
+    images.sort(SortImageBySeqNum);
+    EXPECT_EQ(std::vector<CImage*>(images.begin(), images.end()), (std::vector<CImage*>{&i2, &i3, &i1}));
+
+    std::vector<std::unique_ptr<pb::CGraphicsLine>> owned;
+    owned.emplace_back(pb::Graphic(CLayout(0, 20, 1, 1)));
+    owned.emplace_back(pb::Graphic(CLayout(5, 10, 1, 1)));
+    owned.emplace_back(pb::Graphic(CLayout(1, 20, 1, 1)));
+    std::vector<pb::CGraphicsLine*> graphics = {owned[0].get(), owned[1].get(), owned[2].get()};
+    std::stable_sort(graphics.begin(), graphics.end(), SortGraphByYPos);
+    EXPECT_EQ(graphics, (std::vector<pb::CGraphicsLine*>{owned[1].get(), owned[0].get(), owned[2].get()}));
+
+    std::vector<CLayout> rects = {CLayout(5, 0, 1, 1), CLayout(1, 0, 1, 1), CLayout(5, 1, 1, 1)};
+    std::stable_sort(rects.begin(), rects.end(), SortLayoutByXPos);
+    EXPECT_EQ(rects[0].pos.x, 1.0f);
+    EXPECT_EQ(rects[1].pos.y, 0.0f);
+    EXPECT_EQ(rects[2].pos.y, 1.0f);
+}
+
+TEST(GeometryTest, SortBySequenceNumUsesTheFirstWordAndSortsShapelessFlowsLast) {
+    auto page = pb::MakePage();
+    CTextLine* f7 = pb::CapturedFlow({pb::Word(L"seven", CLayout(0, 0, 1, 1), 7), pb::Word(L"one", CLayout(5, 0, 1, 1), 1)});
+    CTextLine* noWords = pb::Flow({pb::Block({pb::EmptyLine(CLayout(0, 0, 1, 1))})});
+    CTextLine* tableFirst = pb::Flow({pb::Block({pb::Table(CLayout(0, 0, 5, 5))})});
+    CTextLine* noBlock = pb::Flow({});
+    CTextLine* f3 = pb::CapturedFlow({pb::Word(L"three", CLayout(0, 0, 1, 1), 3)});
+    CTextLine* f3b = pb::CapturedFlow({pb::Word(L"three-b", CLayout(0, 0, 1, 1), 3)});
+    auto* bareWord = pb::Word(L"w", CLayout(0, 0, 1, 1), 0);
+    page->m_lstTexts = {noWords, f7, tableFirst, bareWord, f3, noBlock, f3b};
+    page->m_lstTexts.sort(SortBySequenceNum);
+    EXPECT_EQ(std::vector<CTextBase*>(page->m_lstTexts.begin(), page->m_lstTexts.end()),
+              (std::vector<CTextBase*>{f3, f3b, f7, noWords, tableFirst, bareWord, noBlock}));
+    EXPECT_EQ(FlowFirstSeq(noWords), 65535);
+    EXPECT_EQ(FlowFirstSeq(nullptr), 65535);
+}
+
+}  // namespace

@@ -1,0 +1,669 @@
+// One job through ConvertModule::Convert on recording fakes: which writer a job gets and the
+// exact calls it receives, how the reader is set up for each page, progress, open failures,
+// cancel checkpoints, results and the list of documents without text.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "Driver/PageTextCheck.h"
+#include "Platform/TempDir.h"
+#include "driver_fakes.h"
+
+namespace driver_test {
+namespace {
+
+using Job = ConvertModule::TargetObj;
+
+const std::wstring kSource = L"/in/doc.pdf";
+const std::wstring kResource = L"/res/";
+
+// Replaces {D} destination, {DIR} its folder, {R} resource folder, {T} temporary folder.
+std::string Expand(std::string text, const Job& job) {
+    const std::map<std::string, std::string> values = {
+        {"{DIR}", U8(job.m_wstrDestDir)},
+        {"{D}", U8(job.m_wstrDestFile)},
+        {"{R}", U8(kResource)},
+        {"{T}", U8(nsPlatform::GetTempDir())},
+    };
+    for (const auto& [key, value] : values)
+        for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
+            text.replace(at, key.size(), value);
+    return text;
+}
+
+std::vector<std::string> Expand(const std::vector<std::string>& texts, const Job& job) {
+    std::vector<std::string> out;
+    for (const std::string& t : texts) out.push_back(Expand(t, job));
+    return out;
+}
+
+// Calls made to any writer (everything but the reader and the owner).
+std::vector<std::string> WriterCalls(const CallLog& log) {
+    std::vector<std::string> out;
+    for (const std::string& c : log.All())
+        if (c.rfind("reader.", 0) != 0 && c.rfind("owner.", 0) != 0) out.push_back(c);
+    return out;
+}
+
+class ConvertJobTest : public ::testing::Test {
+protected:
+    ConvertJobTest() : module(fakes.Services()) {
+        // No worker is started: every job runs on the test thread, and the queue holds only what
+        // the test puts there.
+        module.m_owner = &fakes.owner;
+        module.m_wstrResourcePath = kResource;
+    }
+
+    Job MakeJob(int type, bool ocr = false) {
+        Job job;
+        job.m_wstrSrcFile = kSource;
+        job.m_wstrDestDir = dir.W();
+        job.m_wstrDestFile = dir.W("doc" + U8(DestinationExtensionFor(type)));
+        job.m_vecPages = {4, 7};
+        job.m_fileType = static_cast<nsPDFData::EFileType>(type);
+        job.m_wordOption = nsPDFData::emWordOption2;
+        job.m_fileIndex = 3;
+        job.m_bUseOCR = ocr;
+        if (ocr) job.m_strOCRLanguage = "deu";
+        job.m_bAutoDetect = true;
+        return job;
+    }
+
+    static std::wstring DestinationExtensionFor(int type) {
+        static const wchar_t* const ext[] = {L"",     L".docx", L".pptx", L".xlsx",  L"",        L".txt", L".epub",
+                                             L".htm", L"",      L".rtf",  L".doc",   L".pages",  L".numbers", L".key"};
+        return ext[type];
+    }
+
+    ConvertModule::EConvertRetType Run(Job& job) { return ConvertModule::Convert(job, &module); }
+
+    FakeServices fakes;
+    ConvertModule module;
+    ScratchDir dir;
+    NoteRecorder notes;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Writer choice and call sequence
+
+struct WriterCase {
+    const char* name;
+    int type;
+    bool ocr;
+    int method;  // spreadsheet detect method
+    std::vector<std::string> calls;
+    friend void PrintTo(const WriterCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class WriterSelectionTest : public ConvertJobTest, public ::testing::WithParamInterface<WriterCase> {};
+
+TEST_P(WriterSelectionTest, ChoosesTheWriterAndCallsItInOrder) {
+    const WriterCase& c = GetParam();
+    Job job = MakeJob(c.type, c.ocr);
+    job.m_bShowPageNumber = true;
+    job.m_excelOption.m_detectMethod = c.method;
+    job.m_excelOption.m_bAllInOneSheet = true;
+    job.m_excelOption.m_bRetainAttr = true;
+    job.m_excelOption.m_bWriteTableOnly = false;
+    job.m_wstrTitle = L"Book";
+    job.m_epubOption.m_bAddWhiteLine = true;
+    job.m_bPagesUseTextbox = true;
+    job.m_numbersOption = {false, 1, true, true};
+    nsDocxWriter::CDocxWriter::setUseLessWhitespace(!c.ocr);
+
+    EXPECT_EQ(Run(job), ConvertModule::emConvertSucceeded);
+    EXPECT_EQ(WriterCalls(fakes.world.log), Expand(c.calls, job));
+    EXPECT_EQ(fakes.world.log.Count("reader.Read("), 2u);
+    if (c.type == 1 || c.type == 5) {
+        EXPECT_EQ(nsDocxWriter::CDocxWriter::m_bUseLessWhitespace, c.ocr);
+    }
+    EXPECT_FALSE(g_bConvertPpt.load());
+}
+
+const std::vector<std::string> kWordCalls = {"docx.initConvert(2,1,2,{D},{R},{T},1,measure)", "docx.writePage(1)",
+                                             "docx.writePage(2)", "docx.writeDocxFile({DIR})"};
+const std::vector<std::string> kWordOcrCalls = {"docxOld.initConvert(2,1,2,{D},{R},{T},1,measure)",
+                                                "docxOld.writePage(1)", "docxOld.writePage(2)",
+                                                "docxOld.writeDocxFile({DIR})"};
+const std::vector<std::string> kPptxCalls = {"pptx.initConvert(2,{D},{R},{T},measure)", "pptx.writePage(1,ppt)",
+                                             "pptx.writePage(2,ppt)", "pptx.createPptxFile({DIR})"};
+std::vector<std::string> TableSheetCalls(int type) {
+    return {"xlsxCsv.Init(2,{T},{R},{D},measure,1,0,1,1," + std::to_string(type) + ",1,0,1,0)",
+            "xlsxCsv.WritePage(1)", "xlsxCsv.WritePage(2)", "xlsxCsv.WriteFile({DIR})", "xlsxCsv.Close()"};
+}
+std::vector<std::string> PositionSheetCalls(int type, int method) {
+    return {"xlsxGen.letsInitialConvert(2," + std::to_string(type) + "," + std::to_string(method) +
+                ",1,1,0,{D},{R},{T},measure)",
+            "xlsxGen.writePage(1)", "xlsxGen.writePage(2)", "xlsxGen.letsGenerateXlsxFile({DIR})"};
+}
+const std::vector<std::string> kTextCalls = {"docxOld.initConvert(2,5,2,{D},{R},{T},1,measure)", "docxOld.writePage(1)",
+                                             "docxOld.writePage(2)", "docxOld.writeTxtFile({DIR})"};
+const std::vector<std::string> kEpubCalls = {"epub.Init(2,{D},{T},Book)", "epub.SetAddWhiteLine(1)",
+                                             "epub.WritePage(1,1)", "epub.WritePage(1,2)",
+                                             "epub.WriteHtmlFile({DIR})"};
+std::vector<std::string> RtfCalls(const std::string& writer) {
+    return {writer + ".initConvert(2,2,{D},{R},{T},measure)", writer + ".writePage(1)", writer + ".writePage(2)",
+            writer + ".writeRTFFile({DIR})"};
+}
+std::vector<std::string> PagesCalls(const std::string& writer) {
+    return {writer + ".InitPagesConvert(2,11,2,{D},{R},{T},measure,1)", writer + ".WritePage(1)",
+            writer + ".WritePage(2)", writer + ".WritePagesFile({DIR})", writer + ".Close()"};
+}
+const std::vector<std::string> kNumbersCalls = {"numbers.InitNumbersConvert(2,12,{D},{R},{T},measure,1,1,1,0,1,1)",
+                                                "numbers.WritePage(1,1)", "numbers.WritePage(2,1)",
+                                                "numbers.WritePagesFile({DIR})", "numbers.Close()"};
+const std::vector<std::string> kKeynoteCalls = {"keynote.InitKeynoteConvert(2,{D},{R},{T},measure)",
+                                                "keynote.WritePage(1)", "keynote.WritePage(2)",
+                                                "keynote.WriteKeynoteFile({DIR})", "keynote.Close()"};
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryTypeAndOcr, WriterSelectionTest,
+    ::testing::Values(
+        WriterCase{"Word", 1, false, 0, kWordCalls}, WriterCase{"WordOcr", 1, true, 0, kWordOcrCalls},
+        WriterCase{"Pptx", 2, false, 0, kPptxCalls}, WriterCase{"PptxOcr", 2, true, 0, kPptxCalls},
+        WriterCase{"XlsxTables", 3, false, 1, TableSheetCalls(3)},
+        WriterCase{"XlsxTablesOcr", 3, true, 1, TableSheetCalls(3)},
+        WriterCase{"XlsxPositions", 3, false, 2, PositionSheetCalls(3, 2)},
+        WriterCase{"XlsxPositionsMethod0", 3, false, 0, PositionSheetCalls(3, 0)},
+        WriterCase{"XlsxPositionsOcr", 3, true, 2, PositionSheetCalls(3, 2)},
+        WriterCase{"CsvTables", 4, false, 1, TableSheetCalls(4)},
+        WriterCase{"CsvTablesOcr", 4, true, 1, TableSheetCalls(4)},
+        WriterCase{"CsvPositions", 4, false, 2, PositionSheetCalls(4, 2)},
+        WriterCase{"CsvPositionsOcr", 4, true, 2, PositionSheetCalls(4, 2)},
+        WriterCase{"Text", 5, false, 0, kTextCalls}, WriterCase{"TextOcr", 5, true, 0, kTextCalls},
+        WriterCase{"Epub", 6, false, 0, kEpubCalls}, WriterCase{"EpubOcr", 6, true, 0, kEpubCalls},
+        WriterCase{"Html", 7, false, 0, {}}, WriterCase{"HtmlOcr", 7, true, 0, {}},
+        WriterCase{"Rtf", 9, false, 0, RtfCalls("rtf")}, WriterCase{"RtfOcr", 9, true, 0, RtfCalls("rtfOld")},
+        WriterCase{"Doc", 10, false, 0, RtfCalls("rtf")}, WriterCase{"DocOcr", 10, true, 0, RtfCalls("rtfOld")},
+        WriterCase{"Pages", 11, false, 0, PagesCalls("pages")},
+        WriterCase{"PagesOcr", 11, true, 0, PagesCalls("pagesOld")},
+        WriterCase{"Numbers", 12, false, 0, kNumbersCalls}, WriterCase{"NumbersOcr", 12, true, 0, kNumbersCalls},
+        WriterCase{"Keynote", 13, false, 0, kKeynoteCalls}, WriterCase{"KeynoteOcr", 13, true, 0, kKeynoteCalls}),
+    [](const ::testing::TestParamInfo<WriterCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ConvertJobTest, EpubImagesFolderGoesToTheReaderBeforeTheFirstRead) {
+    Job job = MakeJob(6);
+    ASSERT_EQ(Run(job), ConvertModule::emConvertSucceeded);
+    const std::vector<std::string> calls = fakes.world.log.All();
+    const auto init = std::find(calls.begin(), calls.end(), Expand("epub.Init(2,{D},{T},)", job));
+    const auto folder = std::find(calls.begin(), calls.end(), "reader.SetEPubImagePath(/book/OEBPS/Images)");
+    const auto read = std::find(calls.begin(), calls.end(), "reader.Read(4,0,0,0)");
+    ASSERT_NE(init, calls.end());
+    ASSERT_NE(folder, calls.end());
+    ASSERT_NE(read, calls.end());
+    EXPECT_LT(init, folder);
+    EXPECT_LT(folder, read);
+}
+
+TEST(NumbersOptionPacking, SixFlagsFromTheJobOptions) {
+    struct Case {
+        NumbersOption in;
+        std::vector<bool> out;
+    };
+    const Case cases[] = {
+        {{false, 0, false, true}, {true, false, false, false, false, false}},
+        {{true, 1, false, false}, {true, true, true, true, false, false}},
+        {{false, 2, true, false}, {true, true, false, false, true, true}},
+        {{true, 2, true, true}, {true, true, false, true, true, true}},
+    };
+    for (const Case& c : cases) {
+        const nsPDFData::NumbersConvertOption p = PackNumbersConvertOption(c.in);
+        EXPECT_EQ((std::vector<bool>{p.bConvertTable, p.bConvertText, p.bConvertImage, p.bOnePageOneSheet,
+                                     p.bConvertCellToNumber, p.bConvertCellToNumber2}),
+                  c.out)
+            << "tableOption " << c.in.tableOption;
+    }
+}
+
+TEST_F(ConvertJobTest, NumbersPageCallCarriesKeepAttributes) {
+    Job job = MakeJob(12);
+    job.m_numbersOption = {true, 0, false, false};
+    ASSERT_EQ(Run(job), ConvertModule::emConvertSucceeded);
+    EXPECT_EQ(fakes.world.log.With("numbers."),
+              Expand(std::vector<std::string>{"numbers.InitNumbersConvert(2,12,{D},{R},{T},measure,1,0,0,1,0,0)",
+                                              "numbers.WritePage(1,0)", "numbers.WritePage(2,0)",
+                                              "numbers.WritePagesFile({DIR})", "numbers.Close()"},
+                     job));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reader set-up
+
+nsPDFData::CGrid* Grid(int kind, int page) {
+    auto* g = new nsPDFData::CGrid();
+    g->m_gridType = kind;
+    g->m_pageNum = page;
+    return g;
+}
+
+struct ReaderCase {
+    const char* name;
+    bool ocr;
+    bool jobAutoDetect;
+    bool ownerAutoDetect;
+    std::vector<std::string> calls;  // reader and owner calls of a one-page job (page 4, row 2)
+    friend void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ReaderSetupTest : public ConvertJobTest, public ::testing::WithParamInterface<ReaderCase> {
+protected:
+    ReaderSetupTest() {
+        for (auto [kind, page] : {std::pair{1, 4}, {2, 4}, {1, 5}, {2, 5}, {3, 4}}) m_grids.emplace_back(Grid(kind, page));
+        for (auto& g : m_grids) fakes.owner.grids.push_back(g.get());
+    }
+    std::vector<std::unique_ptr<nsPDFData::CGrid>> m_grids;
+};
+
+TEST_P(ReaderSetupTest, AreasDetectionAndRotationPerPage) {
+    const ReaderCase& c = GetParam();
+    Job job = MakeJob(1, c.ocr);
+    job.m_vecPages = {4};
+    job.m_bAutoDetect = c.jobAutoDetect;
+    fakes.owner.autoDetect = c.ownerAutoDetect;
+    fakes.owner.rotation = 90;
+    ASSERT_EQ(Run(job), ConvertModule::emConvertSucceeded);
+    std::vector<std::string> got;
+    for (const std::string& call : fakes.world.log.All())
+        if (call.rfind("reader.", 0) == 0 || call.rfind("owner.", 0) == 0) got.push_back(call);
+    EXPECT_EQ(got, Expand(c.calls, job));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReaderSetupTest,
+    ::testing::Values(
+        // Automatic detection on for the page: only the page's image areas.
+        ReaderCase{"AutoDetectOn", false, true, true,
+                   {"reader.setType(1,2)", "reader.setUseOCR(0)", "reader.Open(/in/doc.pdf)",
+                    "reader.setTableToImage(0)", "reader.ClearGrids()", "reader.setCanReleasePage(1)",
+                    "owner.autoDetectTable(2,4)", "reader.setCustomizedTable(0)", "owner.getGrids(2,4)",
+                    "reader.AddGrid(2,4)", "reader.Read(4,1,0,0)", "reader.Close()"}},
+        // Off for the page: its table areas too, and user-table mode.
+        ReaderCase{"AutoDetectOffForPage", false, true, false,
+                   {"reader.setType(1,2)", "reader.setUseOCR(0)", "reader.Open(/in/doc.pdf)",
+                    "reader.setTableToImage(0)", "reader.ClearGrids()", "reader.setCanReleasePage(1)",
+                    "owner.autoDetectTable(2,4)", "reader.setCustomizedTable(1)", "owner.getGrids(2,4)",
+                    "reader.AddGrid(1,4)", "reader.AddGrid(2,4)", "reader.Read(4,1,0,0)", "reader.Close()"}},
+        // The file does not allow automatic detection: the owner is not asked.
+        ReaderCase{"AutoDetectOffForFile", false, false, true,
+                   {"reader.setType(1,2)", "reader.setUseOCR(0)", "reader.Open(/in/doc.pdf)",
+                    "reader.setTableToImage(0)", "reader.ClearGrids()", "reader.setCanReleasePage(1)",
+                    "reader.setCustomizedTable(1)", "owner.getGrids(2,4)", "reader.AddGrid(1,4)",
+                    "reader.AddGrid(2,4)", "reader.Read(4,1,0,0)", "reader.Close()"}},
+        // OCR: every area handed over, the temporary folder and the page's rotation.
+        ReaderCase{"Ocr", true, true, true,
+                   {"reader.setType(1,2)", "reader.setUseOCR(1)", "reader.setOCRLanguage(deu)",
+                    "reader.Open(/in/doc.pdf)", "reader.setTableToImage(0)", "reader.ClearGrids()",
+                    "reader.setCanReleasePage(1)", "owner.getGrids(2,4)", "reader.AddGrid(1,4)", "reader.AddGrid(2,4)",
+                    "reader.AddGrid(1,5)", "reader.AddGrid(2,5)", "reader.AddGrid(3,4)", "reader.SetTempFilePath({T})",
+                    "owner.getPageImageRotation(4,2)", "reader.setPageImageRotation(90)", "reader.Read(4,1,0,0)",
+                    "reader.Close()"}}),
+    [](const ::testing::TestParamInfo<ReaderCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ConvertJobTest, WithoutOwnerNoAreasDetectionFromTheJobAndNoRotation) {
+    module.m_owner = nullptr;
+    for (bool ocr : {false, true}) {
+        fakes.world.log.Clear();
+        Job job = MakeJob(1, ocr);
+        job.m_vecPages = {4};
+        ASSERT_EQ(Run(job), ConvertModule::emConvertSucceeded);
+        EXPECT_EQ(fakes.world.log.Count("reader.AddGrid"), 0u);
+        if (ocr) {
+            EXPECT_EQ(fakes.world.log.Count("reader.setPageImageRotation(0)"), 1u);
+        } else {
+            EXPECT_EQ(fakes.world.log.Count("reader.setCustomizedTable(0)"), 1u);
+        }
+    }
+}
+
+struct RetentionCase {
+    int type;
+    bool ocr;
+    int method;
+    bool tablesAsImages;
+    bool release;
+    bool tables;
+    bool tempWithoutOcr;  // SetTempFilePath before each read without OCR
+};
+
+TEST_F(ConvertJobTest, PageReleaseTableRequestAndTempFolderPerType) {
+    const RetentionCase cases[] = {
+        {1, false, 0, false, true, true, false},   {2, false, 0, false, true, true, false},
+        {3, false, 1, false, false, true, false},  {3, false, 2, false, false, false, false},
+        {4, false, 1, false, false, true, false},  {4, true, 2, false, false, false, false},
+        {5, false, 0, false, true, true, false},   {6, false, 0, false, true, false, false},
+        {6, false, 0, true, true, true, false},    {7, false, 0, false, true, true, false},
+        {9, true, 0, false, true, true, false},    {11, false, 0, false, true, true, true},
+        {12, false, 0, false, true, true, true},   {12, true, 0, false, false, true, false},
+        {13, false, 0, false, true, true, true},
+    };
+    for (const RetentionCase& c : cases) {
+        SCOPED_TRACE("type " + std::to_string(c.type) + (c.ocr ? " ocr" : "") + " method " + std::to_string(c.method));
+        fakes.world.log.Clear();
+        Job job = MakeJob(c.type, c.ocr);
+        job.m_vecPages = {4};
+        job.m_excelOption.m_detectMethod = c.method;
+        job.m_epubOption.m_bTableToImage = c.tablesAsImages;
+        job.m_bBaseOnData = true;
+        job.m_bMinimunDivide = false;
+        ASSERT_EQ(Run(job), ConvertModule::emConvertSucceeded);
+        EXPECT_EQ(fakes.world.log.Count(Call("reader.setCanReleasePage", c.release)), 1u);
+        EXPECT_EQ(fakes.world.log.With("reader.Read("), std::vector<std::string>{Call("reader.Read", 4, c.tables, true, false)});
+        if (!c.ocr) {
+            EXPECT_EQ(fakes.world.log.Count("reader.SetTempFilePath("), c.tempWithoutOcr ? 1u : 0u);
+        }
+        EXPECT_EQ(fakes.world.log.Count("reader.setTableToImage("), 1u);
+        EXPECT_EQ(fakes.world.log.Count(Call("reader.setTableToImage", c.type == 6 && c.tablesAsImages)), 1u);
+    }
+}
+
+TEST_F(ConvertJobTest, EpubKeepsImagesOnlyWhenAsked) {
+    for (bool keep : {false, true}) {
+        fakes.world.log.Clear();
+        Job job = MakeJob(6);
+        job.m_epubOption.m_bNeedImage = keep;
+        ASSERT_EQ(Run(job), ConvertModule::emConvertSucceeded);
+        EXPECT_EQ(fakes.world.log.With("reader.setNeedImage("), std::vector<std::string>{Call("reader.setNeedImage", keep)});
+    }
+    fakes.world.log.Clear();
+    Job word = MakeJob(1);
+    ASSERT_EQ(Run(word), ConvertModule::emConvertSucceeded);
+    EXPECT_EQ(fakes.world.log.Count("reader.setNeedImage("), 0u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Progress and results
+
+TEST_F(ConvertJobTest, ProgressIsPostedAfterEachReadAndEachWrite) {
+    Job job = MakeJob(1);
+    ASSERT_EQ(Run(job), ConvertModule::emConvertSucceeded);
+    EXPECT_EQ(notes.Progress(), (std::vector<double>{0.25, 0.5, 0.75, 1.0}));
+    for (const Note& n : notes.All()) {
+        EXPECT_EQ(n.fileName, kSource);
+        EXPECT_EQ(n.index, 3);
+    }
+    // Convert itself posts no result: that is the worker's.
+    EXPECT_TRUE(notes.Results().empty());
+}
+
+TEST_F(ConvertJobTest, OpenFailureFailsWithoutReadingOrWriting) {
+    for (int code : {-1, -4, -5}) {
+        for (int type : {1, 4, 5, 8, 12}) {
+            SCOPED_TRACE("open " + std::to_string(code) + " type " + std::to_string(type));
+            fakes.world.log.Clear();
+            module.m_vecNoTextFiles.clear();
+            fakes.reader.openResult = code;
+            Job job = MakeJob(type);
+            job.m_imageFormat = 1;
+            if (type == 8) std::filesystem::create_directories(U8(job.m_wstrDestFile));
+            EXPECT_EQ(Run(job), ConvertModule::emConvertFailed);
+            EXPECT_EQ(fakes.world.log.Count("reader.Read("), 0u);
+            EXPECT_TRUE(WriterCalls(fakes.world.log).empty()) << "no writer is even initialised";
+            EXPECT_EQ(fakes.world.log.All().back(), "reader.Close()");
+            EXPECT_FALSE(fileExist(job.m_wstrDestFile));
+            EXPECT_TRUE(module.m_vecNoTextFiles.empty());
+            EXPECT_TRUE(notes.Progress().empty());
+        }
+    }
+}
+
+TEST_F(ConvertJobTest, FailedFinalWriteOrMissingDestinationFailsTheFile) {
+    struct Case {
+        int type;
+        bool writes;
+        bool result;
+    };
+    for (const Case& c : {Case{1, true, false}, Case{1, false, true}, Case{2, false, false}, Case{4, false, false},
+                          Case{11, true, false}, Case{13, false, true}}) {
+        SCOPED_TRACE("type " + std::to_string(c.type));
+        fakes.world.behaviour.createDestination = c.writes;
+        fakes.world.behaviour.finalWriteResult = c.result;
+        Job job = MakeJob(c.type);
+        job.m_excelOption.m_detectMethod = 1;
+        EXPECT_EQ(Run(job), ConvertModule::emConvertFailed);
+        EXPECT_FALSE(fileExist(job.m_wstrDestFile)) << "a failed job leaves no destination it made";
+    }
+}
+
+TEST_F(ConvertJobTest, DestinationThatExistedBeforeIsNeverRemoved) {
+    Job job = MakeJob(1);
+    MakeDestination(job.m_wstrDestFile, false);
+    fakes.world.behaviour.createDestination = false;
+    fakes.world.behaviour.finalWriteResult = false;
+    EXPECT_EQ(Run(job), ConvertModule::emConvertFailed);
+    EXPECT_TRUE(fileExist(job.m_wstrDestFile));
+}
+
+TEST_F(ConvertJobTest, HtmlReadsPagesAndWritesNothing) {
+    Job job = MakeJob(7);
+    EXPECT_EQ(Run(job), ConvertModule::emConvertSucceeded);
+    EXPECT_EQ(fakes.world.log.Count("reader.Read("), 2u);
+    EXPECT_TRUE(WriterCalls(fakes.world.log).empty());
+}
+
+TEST_F(ConvertJobTest, PlainTextWithoutAnyTextIsNoFailure) {
+    fakes.world.behaviour.createDestination = false;
+    fakes.world.behaviour.finalWriteResult = false;
+    Job job = MakeJob(5);
+    EXPECT_EQ(Run(job), ConvertModule::emConvertSucceeded);
+    EXPECT_EQ(module.m_vecNoTextFiles, std::vector<std::wstring>{kSource});
+
+    // With OCR the document is not listed, and still no failure when nothing was recognised.
+    module.m_vecNoTextFiles.clear();
+    Job ocr = MakeJob(5, true);
+    EXPECT_EQ(Run(ocr), ConvertModule::emConvertSucceeded);
+    EXPECT_TRUE(module.m_vecNoTextFiles.empty());
+
+    // Once a page held text, a missing text file is a failure.
+    fakes.reader.fillPage = [](nsPDFData::CTextPage& page, int) { AddTextLine(page, L"hello"); };
+    Job withText = MakeJob(5, true);
+    EXPECT_EQ(Run(withText), ConvertModule::emConvertFailed);
+}
+
+TEST_F(ConvertJobTest, RejectedJobsTouchNothing) {
+    Job noIndex = MakeJob(1);
+    noIndex.m_fileIndex = 0;
+    EXPECT_EQ(Run(noIndex), ConvertModule::emConvertFailed);
+    Job badType = MakeJob(1);
+    badType.m_fileType = static_cast<nsPDFData::EFileType>(14);
+    EXPECT_EQ(Run(badType), ConvertModule::emConvertFailed);
+    EXPECT_TRUE(fakes.world.log.All().empty());
+    EXPECT_FALSE(module.pushTargets({noIndex}));
+    EXPECT_FALSE(module.pushTargets({MakeJob(1), noIndex}));
+    EXPECT_EQ(ConvertModuleTestPeer::WaitingJobs(module), 0u);
+}
+
+TEST_F(ConvertJobTest, MissingPageFailsTheFile) {
+    fakes.reader.returnNullPage = true;
+    Job job = MakeJob(1);
+    EXPECT_EQ(Run(job), ConvertModule::emConvertFailed);
+    EXPECT_EQ(fakes.world.log.Count("docx.writeDocxFile"), 0u);
+    EXPECT_EQ(fakes.world.log.All().back(), "reader.Close()");
+}
+
+TEST_F(ConvertJobTest, EmptyPageListStillMakesTheFinalWrite) {
+    Job job = MakeJob(1);
+    job.m_vecPages.clear();
+    EXPECT_EQ(Run(job), ConvertModule::emConvertSucceeded);
+    EXPECT_EQ(fakes.world.log.Count("reader.Read("), 0u);
+    EXPECT_EQ(WriterCalls(fakes.world.log),
+              Expand(std::vector<std::string>{"docx.initConvert(0,1,2,{D},{R},{T},0,measure)", "docx.writeDocxFile({DIR})"},
+                     job));
+    EXPECT_TRUE(notes.Progress().empty());
+    EXPECT_EQ(module.m_vecNoTextFiles, std::vector<std::wstring>{kSource});
+}
+
+TEST_F(ConvertJobTest, PresentationFlagOnlyDuringAPresentationJob) {
+    Job ppt = MakeJob(2);
+    ASSERT_EQ(Run(ppt), ConvertModule::emConvertSucceeded);
+    EXPECT_EQ(fakes.world.log.Count("pptx.writePage(1,ppt)"), 1u);
+    EXPECT_FALSE(g_bConvertPpt.load());
+
+    notes.onNote = [this](const Note& n) {
+        if (n.value == 0.25) module.requestCancel();
+    };
+    Job canceled = MakeJob(2);
+    ASSERT_EQ(Run(canceled), ConvertModule::emConvertCanceled);
+    EXPECT_FALSE(g_bConvertPpt.load()) << "a canceled presentation job clears it too";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cancel
+
+struct CancelCase {
+    const char* name;
+    int type;
+    int method;
+    double cancelAt;  // progress value that triggers the request; 2 = inside the final write
+    std::vector<std::string> writerCalls;
+    int reads;
+    friend void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CancelTest : public ConvertJobTest, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(CancelTest, EndsTheJobAndRemovesWhatItWrote) {
+    const CancelCase& c = GetParam();
+    Job job = MakeJob(c.type);
+    job.m_vecPages = {1, 2, 3};
+    job.m_excelOption.m_detectMethod = c.method;
+    // A job waiting behind this one is dropped by the cancel.
+    Job waiting = MakeJob(1);
+    ASSERT_TRUE(module.pushTargets({waiting}));
+    notes.onNote = [this, &c](const Note& n) {
+        if (static_cast<float>(n.value) == static_cast<float>(c.cancelAt)) module.requestCancel();
+    };
+    if (c.cancelAt == 2) fakes.world.behaviour.onFinalWrite = [this] { module.requestCancel(); };
+
+    EXPECT_EQ(Run(job), ConvertModule::emConvertCanceled);
+    EXPECT_EQ(WriterCalls(fakes.world.log), Expand(c.writerCalls, job));
+    EXPECT_EQ(fakes.world.log.Count("reader.Read("), static_cast<size_t>(c.reads));
+    EXPECT_EQ(fakes.world.log.Count("reader.Close()"), 1u);
+    EXPECT_FALSE(fileExist(job.m_wstrDestFile)) << "a canceled job leaves nothing behind";
+    EXPECT_EQ(ConvertModuleTestPeer::WaitingJobs(module), 0u);
+    EXPECT_TRUE(module.m_vecNoTextFiles.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checkpoints, CancelTest,
+    ::testing::Values(
+        // After reading the second of three pages: that page is not written, no final write.
+        CancelCase{"AfterRead", 1, 0, 3.0 / 6.0,
+                   {"docx.initConvert(3,1,2,{D},{R},{T},0,measure)", "docx.writePage(1)"}, 2},
+        CancelCase{"AfterWrite", 1, 0, 4.0 / 6.0,
+                   {"docx.initConvert(3,1,2,{D},{R},{T},0,measure)", "docx.writePage(1)", "docx.writePage(2)"}, 2},
+        CancelCase{"AfterFinalWrite", 1, 0, 2,
+                   {"docx.initConvert(3,1,2,{D},{R},{T},0,measure)", "docx.writePage(1)", "docx.writePage(2)",
+                    "docx.writePage(3)", "docx.writeDocxFile({DIR})"},
+                   3},
+        // The CSV folder made at init goes, and the writer is closed.
+        CancelCase{"CsvAfterRead", 4, 1, 1.0 / 6.0,
+                   {"xlsxCsv.Init(3,{T},{R},{D},measure,0,1,0,1,4,1,0,1,0)", "xlsxCsv.Close()"}, 1},
+        CancelCase{"CsvByPositionsAfterWrite", 4, 2, 2.0 / 6.0,
+                   {"xlsxGen.letsInitialConvert(3,4,2,0,0,0,{D},{R},{T},measure)", "xlsxGen.writePage(1)"}, 1},
+        CancelCase{"CsvAfterFinalWrite", 4, 1, 2,
+                   {"xlsxCsv.Init(3,{T},{R},{D},measure,0,1,0,1,4,1,0,1,0)", "xlsxCsv.WritePage(1)",
+                    "xlsxCsv.WritePage(2)", "xlsxCsv.WritePage(3)", "xlsxCsv.WriteFile({DIR})", "xlsxCsv.Close()"},
+                   3},
+        CancelCase{"PagesAfterRead", 11, 0, 1.0 / 6.0,
+                   {"pages.InitPagesConvert(3,11,2,{D},{R},{T},measure,0)", "pages.Close()"}, 1}),
+    [](const ::testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// Documents without text
+
+struct NoTextCase {
+    const char* name;
+    int type;
+    bool ocr;
+    std::function<void(nsPDFData::CTextPage&)> fill;
+    bool listed;
+    friend void PrintTo(const NoTextCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class NoTextTest : public ConvertJobTest, public ::testing::WithParamInterface<NoTextCase> {};
+
+TEST_P(NoTextTest, ListsOnlyTrackedDocumentsWithoutText) {
+    const NoTextCase& c = GetParam();
+    fakes.reader.fillPage = [&c](nsPDFData::CTextPage& page, int) {
+        if (c.fill) c.fill(page);
+    };
+    Job job = MakeJob(c.type, c.ocr);
+    ASSERT_EQ(Run(job), ConvertModule::emConvertSucceeded);
+    EXPECT_EQ(module.m_vecNoTextFiles.size(), c.listed ? 1u : 0u);
+}
+
+void EmptyTable(nsPDFData::CTextPage& page) { AddTable(page, L""); }
+void TextInCell(nsPDFData::CTextPage& page) { AddTable(page, L"42"); }
+void Words(nsPDFData::CTextPage& page) { AddTextLine(page, L"hello"); }
+void BlankSection(nsPDFData::CTextPage& page) {
+    auto* section = new nsPDFData::CTextLine(nsPDFData::CTextBase::emSection);
+    section->m_bBlank = true;
+    auto* block = new nsPDFData::CTextLine(nsPDFData::CTextBase::emBlock);
+    block->m_lstChildren.push_back(section);
+    auto* flow = new nsPDFData::CTextLine(nsPDFData::CTextBase::emFlow);
+    flow->m_lstChildren.push_back(block);
+    page.m_lstTexts.push_back(flow);
+}
+void TextBoxLine(nsPDFData::CTextPage& page) {
+    auto* word = new nsPDFData::CTextWord();
+    word->m_wstrText = L"boxed";
+    auto* line = new nsPDFData::CTextLine(nsPDFData::CTextBase::emLine);
+    line->m_lstWords.push_back(word);
+    auto* box = new nsPDFData::CTextBox();
+    box->m_pContent = line;
+    page.m_vecTextBoxes.push_back(box);
+}
+void TextBoxTable(nsPDFData::CTextPage& page) {
+    auto* box = new nsPDFData::CTextBox();
+    box->m_pContent = MakeTable(L"cell");
+    page.m_vecTextBoxes.push_back(box);
+}
+void EmptyTextBoxTable(nsPDFData::CTextPage& page) {
+    auto* box = new nsPDFData::CTextBox();
+    box->m_pContent = MakeTable(L"");
+    page.m_vecTextBoxes.push_back(box);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, NoTextTest,
+    ::testing::Values(NoTextCase{"EmptyPage", 1, false, nullptr, true},
+                      NoTextCase{"OnlyEmptyTables", 1, false, EmptyTable, true},
+                      NoTextCase{"BlankSection", 9, false, BlankSection, true},
+                      NoTextCase{"EmptyTableInTextBox", 2, false, EmptyTextBoxTable, true},
+                      NoTextCase{"Words", 1, false, Words, false},
+                      NoTextCase{"TextInTableCell", 3, false, TextInCell, false},
+                      NoTextCase{"TextInTextBox", 2, false, TextBoxLine, false},
+                      NoTextCase{"TableInTextBox", 2, false, TextBoxTable, false},
+                      NoTextCase{"WithOcr", 1, true, nullptr, false},
+                      NoTextCase{"Epub", 6, false, nullptr, false},
+                      NoTextCase{"Html", 7, false, nullptr, true},
+                      NoTextCase{"Pages", 11, false, nullptr, false},
+                      NoTextCase{"Numbers", 12, false, nullptr, false},
+                      NoTextCase{"Keynote", 13, false, nullptr, false}),
+    [](const ::testing::TestParamInfo<NoTextCase>& info) { return std::string(info.param.name); });
+
+TEST(PageHasText, KindIsCheckedBeforeTheObjectIsRead) {
+    // A flow made as its own class (not a line) holding a block with a word.
+    nsPDFData::CTextPage page;
+    auto* word = new nsPDFData::CTextWord();
+    word->m_wstrText = L"x";
+    auto* line = new nsPDFData::CTextLine(nsPDFData::CTextBase::emLine);
+    line->m_lstWords.push_back(word);
+    auto* block = new nsPDFData::CTextBlock();
+    block->m_lstLines.push_back(line);
+    auto* flow = new nsPDFData::CTextFlow();
+    flow->m_lstBlocks.push_back(block);
+    page.m_lstTexts.push_back(flow);
+    EXPECT_TRUE(PageHasText(page));
+
+    nsPDFData::CTextPage empty;
+    auto* emptyWord = new nsPDFData::CTextWord();
+    auto* emptyLine = new nsPDFData::CTextLine(nsPDFData::CTextBase::emLine);
+    emptyLine->m_lstWords.push_back(emptyWord);
+    empty.m_lstTexts.push_back(emptyLine);
+    EXPECT_FALSE(PageHasText(empty));
+}
+
+}  // namespace
+}  // namespace driver_test

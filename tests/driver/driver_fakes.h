@@ -1,0 +1,570 @@
+#pragma once
+// Recording stand-ins for the page reader and every writer, a scripted owner, and a notification
+// recorder, so that the driver's tests see exactly which calls a job makes and in what order.
+// Calls are recorded as text: "<object>.<entry point>(<arguments>)", arguments formatted by Args().
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "Common/BaseData/BaseData.h"
+#include "Common/CommonFunction/FileHelpers.h"
+#include "DocxLib/DocxGenerate/DocxWriter.h"
+#include "DocxLibOld/DocxGenerate/DocxWriterOld.h"
+#include "Driver/ConvertModule.h"
+#include "Driver/PDFCreator.h"
+#include "EpubLib/HtmlWriter.h"
+#include "KeynoteLib/KeynoteWriter.h"
+#include "NumbersLib/NumbersWriter.h"
+#include "PagesLib/PagesWriter.h"
+#include "PagesLib/PagesWriterOld.h"
+#include "PdfCapture/MuInterface.h"
+#include "Platform/NotificationCenter.h"
+#include "PptxLib/PptxWriter.h"
+#include "RtfLib/RTFWriter.h"
+#include "RtfLibOld/RTFWriterOld.h"
+#include "XlsxLib/XlsxAndCsvFileConvert.h"
+#include "XlsxLib/XlsxGenerator.h"
+
+struct ConvertModuleTestPeer {
+    static size_t WaitingJobs(ConvertModule& module) {
+        std::lock_guard<std::mutex> lock(module.m_queueLock);
+        return module.m_vecTargets.size();
+    }
+    static bool CancelPending(ConvertModule& module) { return module.m_bCancel.load(); }
+};
+
+namespace driver_test {
+
+inline std::string U8(const std::wstring& w) {
+    std::string out;
+    for (wchar_t c : w) {
+        if (c < 0x80) out += static_cast<char>(c);
+        else out += '?';
+    }
+    return out;
+}
+
+// Argument formatting shared by the fakes and the expectations.
+inline std::string Arg(const std::wstring& v) { return U8(v); }
+inline std::string Arg(const std::string& v) { return v; }
+inline std::string Arg(const char* v) { return v; }
+inline std::string Arg(bool v) { return v ? "1" : "0"; }
+inline std::string Arg(int v) { return std::to_string(v); }
+inline std::string Arg(GetStringWidthFunc f) {
+    return f == &GetWidthOfString ? "measure" : (f == nullptr ? "null" : "other");
+}
+inline std::string Arg(nsPDFData::EFileType v) { return std::to_string(static_cast<int>(v)); }
+inline std::string Arg(nsPDFData::EWordOption v) { return std::to_string(static_cast<int>(v)); }
+
+inline std::string Args() { return ""; }
+template <class T, class... Rest>
+std::string Args(const T& first, const Rest&... rest) {
+    std::string s = Arg(first);
+    ((s += "," + Arg(rest)), ...);
+    return s;
+}
+template <class... A>
+std::string Call(const std::string& name, const A&... args) {
+    return name + "(" + Args(args...) + ")";
+}
+
+// Every call of every fake, in order. Locked: the worker records while a test may read.
+class CallLog {
+public:
+    void Add(const std::string& call) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_calls.push_back(call);
+    }
+    std::vector<std::string> All() const {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_calls;
+    }
+    // The calls whose text starts with prefix.
+    std::vector<std::string> With(const std::string& prefix) const {
+        std::vector<std::string> out;
+        for (const std::string& c : All())
+            if (c.compare(0, prefix.size(), prefix) == 0) out.push_back(c);
+        return out;
+    }
+    size_t Count(const std::string& prefix) const { return With(prefix).size(); }
+    void Clear() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_calls.clear();
+    }
+
+private:
+    mutable std::mutex m_lock;
+    std::vector<std::string> m_calls;
+};
+
+// What the writers' final writes do; set by a test before the job.
+struct WriterBehaviour {
+    bool createDestination = true;  // make the destination (a folder for CSV) at the final write
+    bool finalWriteResult = true;
+    std::function<void()> onFinalWrite;  // runs inside the final write (worker thread)
+    std::function<void(int)> onWritePage; // runs inside every page call with the position
+};
+
+inline void MakeDestination(const std::wstring& dest, bool folder) {
+    std::string bytes = U8(dest);
+    if (folder) {
+        std::filesystem::create_directories(bytes);
+    } else {
+        std::FILE* f = std::fopen(bytes.c_str(), "wb");
+        if (f) {
+            std::fputs("x", f);
+            std::fclose(f);
+        }
+    }
+}
+
+// Shared by all fakes of one test.
+struct FakeWorld {
+    CallLog log;
+    WriterBehaviour behaviour;
+    // The destination each writer received at init, for its final write.
+    std::wstring dest;
+    bool destIsFolder = false;
+
+    bool FinalWrite(const std::string& call) {
+        log.Add(call);
+        if (behaviour.onFinalWrite) behaviour.onFinalWrite();
+        if (behaviour.createDestination && !dest.empty()) MakeDestination(dest, destIsFolder);
+        return behaviour.finalWriteResult;
+    }
+    void WritePage(const std::string& call, int position) {
+        log.Add(call);
+        if (behaviour.onWritePage) behaviour.onWritePage(position);
+    }
+    void Init(const std::string& call, const std::wstring& destination, bool folder) {
+        log.Add(call);
+        dest = destination;
+        destIsFolder = folder;
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Reader
+
+class FakeReader : public CMuInterface {
+public:
+    explicit FakeReader(FakeWorld& world) : CMuInterface(false), m_world(world) {}
+    ~FakeReader() override { FreePages(); }
+
+    int openResult = 3;
+    // Fills each page that Read makes (page number given); runs on the worker thread.
+    std::function<void(nsPDFData::CTextPage&, int)> fillPage;
+    bool returnNullPage = false;
+    std::string lastUserPassword, lastOwnerPassword;
+
+    void setType(nsPDFData::EFileType t, nsPDFData::EWordOption o) override { Log(Call("reader.setType", t, o)); }
+    void setUseOCR(bool v) override { Log(Call("reader.setUseOCR", v)); }
+    void setOCRLanguage(const std::string& v) override { Log(Call("reader.setOCRLanguage", v)); }
+    void setPageImageRotation(int v) override { Log(Call("reader.setPageImageRotation", v)); }
+    void setCustomizedTable(bool v) override { Log(Call("reader.setCustomizedTable", v)); }
+    void setImageDPI(int v) override { Log(Call("reader.setImageDPI", v)); }
+    void setCanReleasePage(bool v) override { Log(Call("reader.setCanReleasePage", v)); }
+    void setTableToImage(bool v) override { Log(Call("reader.setTableToImage", v)); }
+    void setNeedImage(bool v) override { Log(Call("reader.setNeedImage", v)); }
+    void SetTempFilePath(const std::wstring& v) override { Log(Call("reader.SetTempFilePath", v)); }
+    void SetDataPath(const std::wstring& v) override { Log(Call("reader.SetDataPath", v)); }
+    void SetGetStringWidthFunc(GetStringWidthFunc f) override { Log(Call("reader.SetGetStringWidthFunc", f)); }
+    void SetGetFontCanTakeString(GetFontCanTakeStringFunc f) override {
+        Log(Call("reader.SetGetFontCanTakeString", f == &GetFontCanTakeString ? "coverage" : "other"));
+    }
+    void SetEPubImagePath(const std::string& v) override { Log(Call("reader.SetEPubImagePath", v)); }
+    int Open(const std::wstring& path, const std::string& user, const std::string& owner) override {
+        Log(Call("reader.Open", path));
+        lastUserPassword = user;
+        lastOwnerPassword = owner;
+        return openResult;
+    }
+    void Close() override {
+        Log("reader.Close()");
+        FreePages();
+    }
+    nsPDFData::CTextPage* Read(int pageNum, bool tables, bool byData, bool minDivide) override {
+        Log(Call("reader.Read", pageNum, tables, byData, minDivide));
+        if (returnNullPage) return nullptr;
+        auto page = std::make_unique<nsPDFData::CTextPage>();
+        if (fillPage) fillPage(*page, pageNum);
+        m_pages.push_back(std::move(page));
+        return m_pages.back().get();
+    }
+    void AddGrid(nsPDFData::CGrid* grid) override {
+        Log(Call("reader.AddGrid", grid->m_gridType, grid->m_pageNum));
+    }
+    void ClearGrids() override { Log("reader.ClearGrids()"); }
+
+private:
+    void Log(const std::string& call) { m_world.log.Add(call); }
+    void FreePages() { m_pages.clear(); }
+
+    FakeWorld& m_world;
+    std::vector<std::unique_ptr<nsPDFData::CTextPage>> m_pages;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Writers
+
+class FakeDocx : public nsDocxWriter::CDocxWriter {
+public:
+    explicit FakeDocx(FakeWorld& w) : m_w(w) {}
+    void initConvert(int n, nsPDFData::EFileType t, nsPDFData::EWordOption o, const std::wstring& d,
+                     const std::wstring& r, const std::wstring& tmp, bool pn, GetStringWidthFunc m) override {
+        m_w.Init(Call("docx.initConvert", n, t, o, d, r, tmp, pn, m), d, false);
+    }
+    void writePage(const nsPDFData::CTextPage&, int pos) override { m_w.WritePage(Call("docx.writePage", pos), pos); }
+    bool writeDocxFile(const std::wstring& dir) override { return m_w.FinalWrite(Call("docx.writeDocxFile", dir)); }
+    FakeWorld& m_w;
+};
+
+class FakeDocxOld : public nsDocxWriterOld::CDocxWriter {
+public:
+    explicit FakeDocxOld(FakeWorld& w) : m_w(w) {}
+    void initConvert(int n, nsPDFData::EFileType t, nsPDFData::EWordOption o, const std::wstring& d,
+                     const std::wstring& r, const std::wstring& tmp, bool pn, GetStringWidthFunc m) override {
+        m_w.Init(Call("docxOld.initConvert", n, t, o, d, r, tmp, pn, m), d, false);
+    }
+    void writePage(const nsPDFData::CTextPage&, int pos) override {
+        m_w.WritePage(Call("docxOld.writePage", pos), pos);
+    }
+    bool writeTxtFile(const std::wstring& dir) override { return m_w.FinalWrite(Call("docxOld.writeTxtFile", dir)); }
+    bool writeDocxFile(const std::wstring& dir) override {
+        return m_w.FinalWrite(Call("docxOld.writeDocxFile", dir));
+    }
+    FakeWorld& m_w;
+};
+
+template <class Base>
+class FakeRtfT : public Base {
+public:
+    FakeRtfT(FakeWorld& w, std::string name) : m_w(w), m_name(std::move(name)) {}
+    void initConvert(int n, nsPDFData::EWordOption o, const std::wstring& d, const std::wstring& r,
+                     const std::wstring& tmp, GetStringWidthFunc m) override {
+        m_w.Init(Call(m_name + ".initConvert", n, o, d, r, tmp, m), d, false);
+    }
+    void writePage(const nsPDFData::CTextPage&, int pos) override { m_w.WritePage(Call(m_name + ".writePage", pos), pos); }
+    bool writeRTFFile(const std::wstring& dir) override { return m_w.FinalWrite(Call(m_name + ".writeRTFFile", dir)); }
+    FakeWorld& m_w;
+    std::string m_name;
+};
+
+class FakePptx : public PptxWriter::CPptxWriter {
+public:
+    explicit FakePptx(FakeWorld& w) : m_w(w) {}
+    void initConvert(int n, const std::wstring& d, const std::wstring& r, const std::wstring& tmp,
+                     GetStringWidthFunc m) override {
+        m_w.Init(Call("pptx.initConvert", n, d, r, tmp, m), d, false);
+    }
+    void writePage(const nsPDFData::CTextPage&, int pos) override {
+        // The presentation height rule must be on while slides are written.
+        m_w.WritePage(Call("pptx.writePage", pos, g_bConvertPpt.load() ? "ppt" : "noppt"), pos);
+    }
+    bool createPptxFile(const std::wstring& dir) override { return m_w.FinalWrite(Call("pptx.createPptxFile", dir)); }
+    FakeWorld& m_w;
+};
+
+class FakeXlsxCsv : public CXlsxAndCsvFileConvert {
+public:
+    explicit FakeXlsxCsv(FakeWorld& w) : m_w(w) {}
+    void InitXlsxAndCsvFileConvert(int n, std::wstring tmp, std::wstring r, std::wstring d, GetStringWidthFunc m,
+                                   bool all, bool perPage, bool retain, bool writeAll, nsPDFData::EFileType t,
+                                   bool p11, bool p12, int p13, bool p14) override {
+        m_w.Init(Call("xlsxCsv.Init", n, tmp, r, d, m, all, perPage, retain, writeAll, t, p11, p12, p13, p14), d,
+                 t == nsPDFData::emCsv);
+        if (t == nsPDFData::emCsv) MakeDestination(d, true);  // the real writer makes the CSV folder here
+    }
+    void WritePage(const nsPDFData::CTextPage&, int pos) override { m_w.WritePage(Call("xlsxCsv.WritePage", pos), pos); }
+    bool WriteFile(const std::wstring& dir) override { return m_w.FinalWrite(Call("xlsxCsv.WriteFile", dir)); }
+    void Close() override { m_w.log.Add("xlsxCsv.Close()"); }
+    FakeWorld& m_w;
+};
+
+class FakeXlsxGen : public XlsxGenerator::XlsxGenerator {
+public:
+    explicit FakeXlsxGen(FakeWorld& w) : m_w(w) {}
+    void letsInitialConvert(int n, nsPDFData::EFileType t, nsPDFData::ExcelConvertOption o, const std::wstring& d,
+                            const std::wstring& r, std::wstring tmp, GetStringWidthFunc m) override {
+        m_w.Init(Call("xlsxGen.letsInitialConvert", n, t, o.m_detectMethod, o.m_bAllInOneSheet, o.m_bRetainAttr,
+                      o.m_bWriteTableOnly, d, r, tmp, m),
+                 d, t == nsPDFData::emCsv);
+        if (t == nsPDFData::emCsv) MakeDestination(d, true);
+    }
+    void writePage(const nsPDFData::CTextPage&, int pos) override { m_w.WritePage(Call("xlsxGen.writePage", pos), pos); }
+    bool letsGenerateXlsxFile(const std::wstring& dir) override {
+        return m_w.FinalWrite(Call("xlsxGen.letsGenerateXlsxFile", dir));
+    }
+    FakeWorld& m_w;
+};
+
+template <class Base>
+class FakePagesT : public Base {
+public:
+    FakePagesT(FakeWorld& w, std::string name) : m_w(w), m_name(std::move(name)) {}
+    void InitPagesConvert(int n, nsPDFData::EFileType t, nsPDFData::EWordOption o, const std::wstring& d,
+                          const std::wstring& r, const std::wstring& tmp, GetStringWidthFunc m, bool tb) override {
+        m_w.Init(Call(m_name + ".InitPagesConvert", n, t, o, d, r, tmp, m, tb), d, false);
+    }
+    void WritePage(const nsPDFData::CTextPage&, int pos) override { m_w.WritePage(Call(m_name + ".WritePage", pos), pos); }
+    bool WritePagesFile(const std::wstring& dir) override {
+        return m_w.FinalWrite(Call(m_name + ".WritePagesFile", dir));
+    }
+    void Close() override { m_w.log.Add(m_name + ".Close()"); }
+    FakeWorld& m_w;
+    std::string m_name;
+};
+
+class FakeNumbers : public nsNumbersWriter::CNumbersWriter {
+public:
+    explicit FakeNumbers(FakeWorld& w) : m_w(w) {}
+    void InitNumbersConvert(int n, nsPDFData::EFileType t, const std::wstring& d, const std::wstring& r,
+                            const std::wstring& tmp, GetStringWidthFunc m, nsPDFData::NumbersConvertOption o) override {
+        m_w.Init(Call("numbers.InitNumbersConvert", n, t, d, r, tmp, m, o.bConvertTable, o.bConvertText,
+                      o.bConvertImage, o.bOnePageOneSheet, o.bConvertCellToNumber, o.bConvertCellToNumber2),
+                 d, false);
+    }
+    void WritePage(const nsPDFData::CTextPage&, int pos, bool keep) override {
+        m_w.WritePage(Call("numbers.WritePage", pos, keep), pos);
+    }
+    bool WritePagesFile(const std::wstring& dir) override {
+        return m_w.FinalWrite(Call("numbers.WritePagesFile", dir));
+    }
+    void Close() override { m_w.log.Add("numbers.Close()"); }
+    FakeWorld& m_w;
+};
+
+class FakeKeynote : public nsKeynoteWriter::CKeynoteWriter {
+public:
+    explicit FakeKeynote(FakeWorld& w) : m_w(w) {}
+    void InitKeynoteConvert(int n, const std::wstring& d, const std::wstring& r, const std::wstring& tmp,
+                            GetStringWidthFunc m) override {
+        m_w.Init(Call("keynote.InitKeynoteConvert", n, d, r, tmp, m), d, false);
+    }
+    void WritePage(const nsPDFData::CTextPage&, int pos) override { m_w.WritePage(Call("keynote.WritePage", pos), pos); }
+    bool WriteKeynoteFile(const std::wstring& dir) override {
+        return m_w.FinalWrite(Call("keynote.WriteKeynoteFile", dir));
+    }
+    void Close() override { m_w.log.Add("keynote.Close()"); }
+    FakeWorld& m_w;
+};
+
+class FakeEpub : public nsEPubWriter::CHtmlWriter {
+public:
+    explicit FakeEpub(FakeWorld& w) : m_w(w) {}
+    std::wstring Init(int n, const std::wstring& d, const std::wstring& tmp, const std::wstring& title) override {
+        m_w.Init(Call("epub.Init", n, d, tmp, title), d, false);
+        return L"/book/OEBPS/Images";
+    }
+    void SetAddWhiteLine(bool v) override { m_w.log.Add(Call("epub.SetAddWhiteLine", v)); }
+    void WritePage(const nsPDFData::CTextPage* page, int pos) override {
+        m_w.WritePage(Call("epub.WritePage", page != nullptr, pos), pos);
+    }
+    bool WriteHtmlFile(const std::wstring& dir) override { return m_w.FinalWrite(Call("epub.WriteHtmlFile", dir)); }
+    FakeWorld& m_w;
+};
+
+// The owner: areas per page, automatic detection and rotation, with the questions recorded.
+class FakeOwner : public ConvertModuleOwner {
+public:
+    explicit FakeOwner(FakeWorld& w) : m_w(w) {}
+    std::vector<nsPDFData::CGrid*> grids;  // returned for every page; filtering is the driver's job
+    bool autoDetect = true;
+    int rotation = 0;
+
+    std::vector<nsPDFData::CGrid*> getGrids(int row, int page) override {
+        m_w.log.Add(Call("owner.getGrids", row, page));
+        return grids;
+    }
+    bool autoDetectTable(int row, int page) override {
+        m_w.log.Add(Call("owner.autoDetectTable", row, page));
+        return autoDetect;
+    }
+    int getPageImageRotation(int page, int row) override {
+        m_w.log.Add(Call("owner.getPageImageRotation", page, row));
+        return rotation;
+    }
+    FakeWorld& m_w;
+};
+
+// Every fake, wired into one module.
+struct FakeServices {
+    FakeWorld world;
+    FakeReader reader{world};
+    FakeDocx docx{world};
+    FakeDocxOld docxOld{world};
+    FakeRtfT<CRTFWriter> rtf{world, "rtf"};
+    FakeRtfT<CRTFWriterOld> rtfOld{world, "rtfOld"};
+    FakePptx pptx{world};
+    FakeXlsxCsv xlsxCsv{world};
+    FakeXlsxGen xlsxGen{world};
+    FakePagesT<nsPagesWriter::CPagesWriter> pages{world, "pages"};
+    FakePagesT<nsPagesWriterOld::CPagesWriter> pagesOld{world, "pagesOld"};
+    FakeNumbers numbers{world};
+    FakeKeynote keynote{world};
+    FakeEpub epub{world};
+    FakeOwner owner{world};
+
+    ConvertModule::Services Services() {
+        ConvertModule::Services s;
+        s.muInterface = &reader;
+        s.docxWriter = &docx;
+        s.docxWriterOld = &docxOld;
+        s.rtfWriter = &rtf;
+        s.rtfWriterOld = &rtfOld;
+        s.pptxWriter = &pptx;
+        s.xlsxAndCsvConvert = &xlsxCsv;
+        s.xlsxGenerator = &xlsxGen;
+        s.pagesWriter = &pages;
+        s.pagesWriterOld = &pagesOld;
+        s.numbersWriter = &numbers;
+        s.keynoteWriter = &keynote;
+        s.htmlWriter = &epub;
+        return s;
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Notifications
+
+struct Note {
+    std::wstring fileName;
+    int type = -1;
+    int index = -1;
+    double value = -1;
+};
+
+// Collects "notifyConvertState" for the life of the object and lets a test wait for results.
+class NoteRecorder {
+public:
+    NoteRecorder() {
+        m_token = NotificationCenter::defaultCenter().addObserver(
+            "notifyConvertState", [this](const std::string&, const NotificationInfo& info) { OnNote(info); });
+    }
+    ~NoteRecorder() { NotificationCenter::defaultCenter().removeObserver(m_token); }
+    NoteRecorder(const NoteRecorder&) = delete;
+    NoteRecorder& operator=(const NoteRecorder&) = delete;
+
+    // Runs on the posting thread for every notification, before it is recorded.
+    std::function<void(const Note&)> onNote;
+
+    std::vector<Note> All() const {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_notes;
+    }
+    std::vector<Note> Results() const {
+        std::vector<Note> out;
+        for (const Note& n : All())
+            if (n.type != ConvertModule::emConvertProgress) out.push_back(n);
+        return out;
+    }
+    std::vector<double> Progress() const {
+        std::vector<double> out;
+        for (const Note& n : All())
+            if (n.type == ConvertModule::emConvertProgress) out.push_back(n.value);
+        return out;
+    }
+    // Blocks until at least count results have arrived.
+    void WaitForResults(size_t count) {
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_changed.wait(lock, [&] { return m_results >= count; });
+    }
+
+private:
+    void OnNote(const NotificationInfo& info) {
+        Note n;
+        if (auto it = info.find("FileName"); it != info.end()) n.fileName = std::get<std::wstring>(it->second);
+        if (auto it = info.find("Type"); it != info.end()) n.type = std::get<int>(it->second);
+        if (auto it = info.find("Index"); it != info.end()) n.index = std::get<int>(it->second);
+        if (auto it = info.find("Value"); it != info.end()) n.value = std::get<double>(it->second);
+        EXPECT_EQ(info.size(), 4u);
+        // The hook runs first, so a test that waits for this note also sees what the hook did.
+        if (onNote) onNote(n);
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_notes.push_back(n);
+            if (n.type != ConvertModule::emConvertProgress) ++m_results;
+        }
+        m_changed.notify_all();
+    }
+
+    mutable std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::vector<Note> m_notes;
+    size_t m_results = 0;
+    NotificationToken m_token = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Scratch folder and page content
+
+// A fresh folder below the system temporary folder, removed with its contents afterwards.
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-driver-XXXXXX").string();
+        char* made = mkdtemp(pattern.data());
+        EXPECT_NE(made, nullptr);
+        m_path = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+    }
+    std::wstring W(const std::string& name = "") const {
+        std::string p = name.empty() ? m_path : m_path + "/" + name;
+        return std::wstring(p.begin(), p.end());
+    }
+    std::string S(const std::string& name = "") const { return name.empty() ? m_path : m_path + "/" + name; }
+
+private:
+    std::string m_path;
+};
+
+// A flow > block > line > word holding text.
+inline void AddTextLine(nsPDFData::CTextPage& page, const std::wstring& text) {
+    auto* word = new nsPDFData::CTextWord();
+    word->m_wstrText = text;
+    auto* line = new nsPDFData::CTextLine(nsPDFData::CTextBase::emLine);
+    line->m_lstWords.push_back(word);
+    auto* block = new nsPDFData::CTextLine(nsPDFData::CTextBase::emBlock);
+    block->m_lstChildren.push_back(line);
+    auto* flow = new nsPDFData::CTextLine(nsPDFData::CTextBase::emFlow);
+    flow->m_lstChildren.push_back(block);
+    page.m_lstTexts.push_back(flow);
+}
+
+// A flow > block > table of one cell; the cell holds text when given.
+inline nsPDFData::CLogicTable* MakeTable(const std::wstring& cellText) {
+    auto* table = new nsPDFData::CLogicTable();
+    auto* cell = new nsPDFData::CLogicUnitCell();
+    if (!cellText.empty()) {
+        auto* word = new nsPDFData::CTextWord();
+        word->m_wstrText = cellText;
+        auto* line = new nsPDFData::CTextLine(nsPDFData::CTextBase::emLine);
+        line->m_lstWords.push_back(word);
+        cell->m_pContent = line;
+    }
+    table->m_vecCells.push_back(cell);
+    return table;
+}
+
+inline void AddTable(nsPDFData::CTextPage& page, const std::wstring& cellText) {
+    auto* block = new nsPDFData::CTextLine(nsPDFData::CTextBase::emBlock);
+    block->m_lstChildren.push_back(MakeTable(cellText));
+    auto* flow = new nsPDFData::CTextLine(nsPDFData::CTextBase::emFlow);
+    flow->m_lstChildren.push_back(block);
+    page.m_lstTexts.push_back(flow);
+}
+
+}  // namespace driver_test
