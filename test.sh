@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds, and runs every test: ./test.sh
-# A second build with AddressSanitizer and UndefinedBehaviorSanitizer runs the unit tests again.
+# The unit tests run three times: in the normal build, under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and (the threaded driver and platform suites) under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh test
@@ -12,3 +13,7 @@ scripts/build.sh build RelWithDebInfo
 scripts/build.sh build-asan Debug -DVELMORA_SANITIZE=ON
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
    ctest --output-on-failure -j "$jobs" -L unit)
+
+VELMORA_TARGETS="unit_common unit_driver" scripts/build.sh build-tsan Debug -DVELMORA_TSAN=ON
+(cd build-tsan && TSAN_OPTIONS=halt_on_error=1 \
+   ctest --output-on-failure -j "$jobs" -L '^unit_(common|driver)$')

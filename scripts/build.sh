@@ -8,4 +8,5 @@ command -v ninja >/dev/null && gen=(-G Ninja)
 if [ ! -f "$dir/CMakeCache.txt" ]; then
   cmake -S . -B "$dir" "${gen[@]}" -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
 fi
-cmake --build "$dir" --parallel "$(nproc)"
+# VELMORA_TARGETS limits the build to the named targets (the ThreadSanitizer build needs only a few).
+cmake --build "$dir" --parallel "$(nproc)" ${VELMORA_TARGETS:+--target $VELMORA_TARGETS}
