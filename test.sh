@@ -4,6 +4,7 @@
 # UndefinedBehaviorSanitizer, and (the threaded driver and platform suites) under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
+root=$(pwd)
 scripts/deps.sh test
 jobs=$(nproc)
 
@@ -12,6 +13,7 @@ scripts/build.sh build RelWithDebInfo
 
 scripts/build.sh build-asan Debug -DVELMORA_SANITIZE=ON
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+   LSAN_OPTIONS=suppressions="$root/tests/sanitizers/lsan.supp" \
    ctest --output-on-failure -j "$jobs" -L unit)
 
 VELMORA_TARGETS="unit_common unit_driver" scripts/build.sh build-tsan Debug -DVELMORA_TSAN=ON

@@ -30,6 +30,23 @@ public:
     virtual bool writeTxtFile(const std::wstring& destDir);
     // Word package (type 1 only). False when the document could not be written.
     virtual bool writeDocxFile(const std::wstring& destDir);
+
+    // Writer-wide page banner switch of the plain text, set by every initConvert.
+    static bool writePageNumber() { return m_bWritePageNumber; }
+    // Writer-wide whitespace switch; nothing sets it for this writer, so it stays false.
+    static void setUseLessWhitespace(bool useLessWhitespace) { m_bUseLessWhitespace = useLessWhitespace; }
+    static bool useLessWhitespace() { return m_bUseLessWhitespace; }
+
+    std::wstring body;         // type 5: the text of the pages written so far
+    std::wstring packageDir;   // the package folder inside the temporary folder
+    std::wstring resourceDir;  // the application resource folder
+    std::wstring outPath;      // the destination file
+    int pageCount = 0;         // number of pages the driver hands over
+    nsPDFData::EFileType fileType = nsPDFData::emFileTypeNone;
+    nsPDFData::EWordOption wordOption = nsPDFData::emWordOptionNone;
+
+    static bool m_bWritePageNumber;
+    static bool m_bUseLessWhitespace;
 };
 
 }  // namespace nsDocxWriterOld

@@ -1,17 +1,9 @@
-// Placeholder until the legacy Word and plain-text writer lands: accepts every call, writes nothing.
+// Placeholder for the Word package of the legacy writer (Word output with OCR): it writes nothing,
+// so the final write reports failure and the driver fails the file instead of claiming a document
+// it never made. Its pages add nothing to the collected text either (see writePage).
 #include "DocxLibOld/DocxGenerate/DocxWriterOld.h"
 
 namespace nsDocxWriterOld {
-
-CDocxWriter::CDocxWriter() = default;
-CDocxWriter::~CDocxWriter() = default;
-
-void CDocxWriter::initConvert(int, nsPDFData::EFileType, nsPDFData::EWordOption, const std::wstring&,
-                              const std::wstring&, const std::wstring&, bool, GetStringWidthFunc) {}
-
-void CDocxWriter::writePage(const nsPDFData::CTextPage&, int) {}
-
-bool CDocxWriter::writeTxtFile(const std::wstring&) { return false; }
 
 bool CDocxWriter::writeDocxFile(const std::wstring&) { return false; }
 
