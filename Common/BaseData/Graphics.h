@@ -48,7 +48,7 @@ public:
     bool m_bStroked = true;             // the segment is stroked
     bool m_bTableLine = false;          // marked by the table passes as part of a table
     int32_t m_iDashStyle = 0;           // dash style code as captured; becomes a cell border style
-    int32_t m_iOwnerSeq = 0;            // graphic sequence of the owning graphic, copied when rules are extracted
+    int64_t m_iOwnerSeq = 0;            // graphic sequence of the owning graphic, copied when rules are extracted
     struTableLine m_tableLine;          // rule rectangle, merged/related lists, merged and horizontal flags
     std::list<std::pair<float, float>> m_lstCutRanges;  // (from, to) stretches removed from the rule
 };
@@ -71,7 +71,7 @@ public:
     CLayout m_bounds;                         // path rectangle including its stroke
     CLayout m_clipLayout;                     // clip region, meaningful when clipped
     CMatrix m_matrix;                         // transform
-    int32_t m_iGraphicSeq = 0;                // graphic sequence number given by capture
+    int64_t m_iGraphicSeq = 0;                // graphic sequence number given by capture
     int32_t m_iCommandSeq = 0;                // sequence number of the drawing command that painted it
 };
 
@@ -117,7 +117,7 @@ public:
     unsigned char* m_pData = nullptr;  // owned, allocated with new[]: RGB rows (3 bytes per pixel) or JPEG file bytes
     CLayout m_layout;                  // rectangle on the page in points
     CMatrix m_matrix;                  // transform
-    int32_t m_iGraphicSeq = 0;         // graphic sequence number given by capture
+    int64_t m_iGraphicSeq = 0;         // graphic sequence number given by capture
     CHyperLink m_link;                 // link that covers the image
     int32_t m_iCommandSeq = 0;         // sequence number of the drawing command that drew it
     int32_t m_iInClip = 0;             // 1 when drawn inside a clip, soft mask, group or tile: never hides text

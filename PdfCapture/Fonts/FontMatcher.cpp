@@ -1,0 +1,193 @@
+#include "PdfCapture/Fonts/FontMatcher.h"
+
+namespace {
+
+// First code point of the CJK blocks (radicals supplement onward).
+constexpr wchar_t kFirstCJK = 0x2E80;
+
+// Distinct font names seen by one matcher are few; the cache is only a shortcut past the row scan.
+constexpr size_t kMaxCachedNames = 4096;
+
+bool HasCJK(const std::wstring& text) {
+    for (wchar_t c : text) {
+        if (static_cast<uint32_t>(c) >= kFirstCJK) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Coverage count of one candidate; a missing callback or a negative answer counts as none.
+unsigned int Coverage(GetFontCanTakeStringFunc func, const std::wstring& text, const wchar_t* font) {
+    if (func == nullptr) {
+        return 0;
+    }
+    int k = func(text, std::wstring(font));
+    return k > 0 ? static_cast<unsigned int>(k) : 0u;
+}
+
+}  // namespace
+
+CFontMatcher::CFontMatcher() : m_vecFontTable(FontTable()) {}
+
+std::wstring CFontMatcher::GetRealFontName(const std::wstring& pdfFontName) {
+    if (pdfFontName.size() > 7 && pdfFontName[6] == L'+') {
+        return pdfFontName.substr(7);
+    }
+    return pdfFontName;
+}
+
+int CFontMatcher::FindRow(const std::wstring& realName) {
+    auto cached = m_rowCache.find(realName);
+    if (cached != m_rowCache.end()) {
+        return cached->second;
+    }
+    int found = -1;
+    for (size_t i = 0; i < m_vecFontTable.size(); ++i) {
+        const CFontTableItem& row = m_vecFontTable[i];
+        if (realName.find(row.m_wstrPattern1) != std::wstring::npos ||
+            realName.find(row.m_wstrPattern2) != std::wstring::npos) {
+            found = static_cast<int>(i);
+            break;
+        }
+    }
+    if (m_rowCache.size() >= kMaxCachedNames) {
+        m_rowCache.clear();
+    }
+    m_rowCache.emplace(realName, found);
+    return found;
+}
+
+const std::wstring& CFontMatcher::GetMatchedFont(nsPDFData::CTextWord* word, const std::wstring& pdfFontName,
+                                                 std::wstring& fontName, std::wstring& family,
+                                                 std::wstring& psName, std::wstring& pdfName, bool& bold,
+                                                 bool& italic, bool& cjk, const std::wstring& text, bool addCJK) {
+    // Read the input before any output is written: the outputs may be the input itself.
+    std::wstring realName = GetRealFontName(pdfFontName);
+    int rowIndex = FindRow(realName);
+    pdfName = realName;
+    cjk = false;
+
+    if (rowIndex >= 0) {
+        const CFontTableItem& row = m_vecFontTable[static_cast<size_t>(rowIndex)];
+        // A row without a regular face name still names its family; an empty name could be
+        // neither measured nor written.
+        fontName = row.m_wstrFontName.empty() ? row.m_wstrFamily : row.m_wstrFontName;
+        family = row.m_wstrFamily;
+        psName = row.m_wstrPSName;
+        if (bold && italic) {
+            if (row.m_wstrBoldItalic.empty()) {
+                bold = false;
+                italic = false;
+            }
+        } else if (bold) {
+            if (row.m_wstrBold.empty()) {
+                bold = false;
+            }
+        } else if (italic) {
+            if (row.m_wstrItalic.empty()) {
+                italic = false;
+            }
+        }
+        return fontName;
+    }
+
+    if (HasCJK(text)) {
+        // The word keeps its PDF font name until the page's CJK font is chosen.
+        cjk = true;
+        if (addCJK) {
+            AddCJKFonts(word, text);
+        }
+        return fontName;
+    }
+
+    fontName = L"Times New Roman";
+    family = L"Times New Roman";
+    psName = L"TimesNewRomanPSMT";
+    return fontName;
+}
+
+void CFontMatcher::AddCJKFonts(nsPDFData::CTextWord* word, const std::wstring& text) {
+    const size_t n = text.size();
+    CTextCanTakeFonts record;
+    record.m_pWord = word;
+
+    unsigned int k = Coverage(m_pfnGetFontCanTakeString, text, g_fontArialUnicode);
+    if (k < n) {
+        record.m_bArialUnicode = false;
+        m_bArialUnicodeAll = false;
+    }
+    m_nArialUnicodeCount += k;
+
+    k = Coverage(m_pfnGetFontCanTakeString, text, g_fontSimsun);
+    if (k < n) {
+        record.m_bSTSong = false;
+        m_bSTSongAll = false;
+    }
+    m_nSTSongCount += k;
+
+    k = Coverage(m_pfnGetFontCanTakeString, text, g_fontJHenghei);
+    if (k < n) {
+        record.m_bHeiti = false;
+        m_bHeitiAll = false;
+    }
+    m_nHeitiCount += k;
+
+    k = Coverage(m_pfnGetFontCanTakeString, text, g_fontGothic);
+    if (k < n) {
+        record.m_bHiragino = false;
+        m_bHiraginoAll = false;
+    }
+    m_nHiraginoCount += k;
+
+    m_lstTextFonts.push_back(record);
+}
+
+void CFontMatcher::ResetFontStatus() {
+    m_bArialUnicodeAll = true;
+    m_bSTSongAll = true;
+    m_bHiraginoAll = true;
+    m_bHeitiAll = true;
+    m_nArialUnicodeCount = 0;
+    m_nSTSongCount = 0;
+    m_nHiraginoCount = 0;
+    m_nHeitiCount = 0;
+    m_lstTextFonts.clear();
+}
+
+void CFontMatcher::RemoveTextWord(const nsPDFData::CTextWord* word) {
+    for (auto it = m_lstTextFonts.begin(); it != m_lstTextFonts.end(); ++it) {
+        if (it->m_pWord == word) {
+            m_lstTextFonts.erase(it);
+            return;
+        }
+    }
+}
+
+const std::list<CFontMatcher::CTextCanTakeFonts>& CFontMatcher::getTextFontMap(bool& arialUnicode, bool& stSong,
+                                                                                bool& hiragino,
+                                                                                bool& heiti) const {
+    arialUnicode = m_bArialUnicodeAll;
+    stSong = m_bSTSongAll;
+    hiragino = m_bHiraginoAll;
+    heiti = m_bHeitiAll;
+    return m_lstTextFonts;
+}
+
+std::wstring CFontMatcher::getMoreFontName(bool /*unused*/) const {
+    // Candidates in tie order: a later one wins only with a strictly larger count.
+    const wchar_t* best = g_fontSimsun;
+    unsigned int bestCount = m_nSTSongCount;
+    if (m_nHeitiCount > bestCount) {
+        best = g_fontJHenghei;
+        bestCount = m_nHeitiCount;
+    }
+    if (m_nHiraginoCount > bestCount) {
+        best = g_fontGothic;
+        bestCount = m_nHiraginoCount;
+    }
+    if (m_nArialUnicodeCount > bestCount) {
+        best = g_fontArialUnicode;
+    }
+    return best;
+}
