@@ -1,5 +1,7 @@
 #include "Analysis/WordMerge.h"
 
+#include "Analysis/Bands.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -59,28 +61,12 @@ struct SeqRange {
     int64_t max = -1;
 };
 
-// Smallest and largest text sequence of every word of every line of every block of the flow.
+// Smallest and largest text sequence of the flow's words, widened so that max + 1 cannot overflow.
 SeqRange FlowSeqRange(const CTextLine* flow) {
-    SeqRange range;
-    for (const CTextBase* blockBase : flow->m_lstChildren) {
-        const auto* block = dynamic_cast<const CTextLine*>(blockBase);
-        if (block == nullptr) {
-            continue;
-        }
-        for (const CTextBase* lineBase : block->m_lstChildren) {
-            const auto* line = dynamic_cast<const CTextLine*>(lineBase);
-            if (line == nullptr) {
-                continue;
-            }
-            for (const CTextBase* wordBase : line->m_lstWords) {
-                if (const auto* word = dynamic_cast<const CTextWord*>(wordBase)) {
-                    range.min = std::min<int64_t>(range.min, word->m_iTextSeq);
-                    range.max = std::max<int64_t>(range.max, word->m_iTextSeq);
-                }
-            }
-        }
-    }
-    return range;
+    int min = 65535;
+    int max = -1;
+    GetMinMaxSeq(flow, min, max);
+    return SeqRange{min, max};
 }
 
 // a / b > 1.8 without dividing by a zero or negative height.

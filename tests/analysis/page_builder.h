@@ -258,3 +258,36 @@ inline std::wstring Texts(const CTextLine* line) {
 inline std::wstring FlowText(CTextBase* flow) { return Texts(FirstLineOf(flow)); }
 
 }  // namespace pb
+
+// ---- Appended for the band and column tests ------------------------------------------------------
+namespace pb {
+
+// A word whose measured size is already cached (width = rect width, height as given), so layout
+// arithmetic does not depend on the fake callback.
+inline CTextWord* MeasuredWord(const std::wstring& text, const CLayout& rect, float measuredHeight, int seq = 0) {
+    CTextWord* word = Word(text, rect, seq);
+    word->m_measuredSize = nsPDFData::CSize(rect.siz.sx > 0.0f ? rect.siz.sx : 1.0f, measuredHeight);
+    return word;
+}
+
+// A line holding one word that covers rect.
+inline CTextLine* LineOf(const std::wstring& text, const CLayout& rect, int seq = 0) {
+    return Line({Word(text, rect, seq)});
+}
+
+// Every word text below node (its own words, then its children's, depth first), joined by spaces.
+inline std::wstring AllText(const CTextBase* node) {
+    std::wstring out;
+    const auto* n = dynamic_cast<const CTextLine*>(node);
+    if (n == nullptr) return out;
+    auto add = [&out](const std::wstring& t) {
+        if (t.empty()) return;
+        if (!out.empty()) out += L' ';
+        out += t;
+    };
+    add(Texts(n));
+    for (const CTextBase* child : n->m_lstChildren) add(AllText(child));
+    return out;
+}
+
+}  // namespace pb
