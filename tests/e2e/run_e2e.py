@@ -1,0 +1,683 @@
+#!/usr/bin/python3
+"""End-to-end suite: converts real PDFs with velmora-convert and judges every output with a real reader.
+
+Usage: run_e2e.py [options] VELMORA_CONVERT
+
+Converts every PDF under ../shared/fixtures (beside the repository, read in place) and the repository's
+tests/fixtures/*.pdf to each format of FORMATS below, and checks each output. What each file is expected to
+give (its password, its result, its text-similarity floors, expected failures) lives in expectations.json
+beside this script. Prints one line per file and format, then "N passed, M failed[, K skipped]"; exits 1 when
+anything failed.
+
+Options:
+  --jobs N          conversions run at once (default: the number of processors, at most 8)
+  --timeout S       seconds one conversion may take (default 300; a file may set its own "timeout")
+  --only TEXT       only files whose name contains TEXT (may be repeated)
+  --formats A,B     only these format rows (names as in FORMATS; "nopassword" for the password checks)
+  --fixtures DIR    the real-world PDFs (default: REPO/../shared/fixtures)
+  --raise-floors    write expectations.json back with each floor raised to the score reached (never lowered)
+                    and the expected-failure notes of checks that now pass removed
+  -v                also print the converter's output for failures
+
+Passwords reach velmora-convert only through VELMORA_USER_PASSWORD / VELMORA_OWNER_PASSWORD in the child's
+environment, and reach qpdf only through a private password file, never a command line.
+"""
+import concurrent.futures
+import json
+import math
+import os
+import re
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.dirname(os.path.dirname(HERE))
+EXPECTATIONS = os.path.join(HERE, "expectations.json")
+TOOLS = os.path.normpath(os.path.join(REPO, "..", "shared", "tools"))
+PYTHON = "/usr/bin/python3"
+
+
+class Format:
+    """One row of the format table: how to ask velmora-convert for it and which checks judge it."""
+
+    def __init__(self, name, type_number, ext, args, checks, needs=(), textsim_args=()):
+        self.name = name                  # key in expectations.json and in the printed lines
+        self.type = type_number           # velmora-convert --type
+        self.ext = ext                    # extension of the output file, or "/" for a folder
+        self.args = list(args)            # further velmora-convert options
+        self.checks = checks              # names from CHECKS, run in order; the first failure ends the row
+        self.needs = needs                # programs that must be installed, else the row is skipped
+        self.textsim_args = list(textsim_args)
+
+
+# Adding a format is one row. The checks are defined further down (CHECKS).
+FORMATS = [
+    Format("text", 5, ".txt", [], ("txt_bytes", "text"), needs=("pdftotext",)),
+    Format("png", 8, "/", ["--image-format", "png", "--dpi", "50"], ("images",), needs=("pdfinfo",)),
+    Format("jpg", 8, "/", ["--image-format", "jpg"], ("images",), needs=("pdfinfo",)),
+    # Rows for the writers still to come; uncomment the one whose writer lands:
+    # Format("docx", 1, ".docx", [], ("ooxml", "xml_parts", "lo_opens", "text"), needs=("soffice", "xmllint")),
+    # Format("docx-exact", 1, ".docx", ["--word-option", "3"], ("ooxml", "xml_parts", "text"),
+    #        needs=("xmllint",), textsim_args=("--via", "xml")),
+    # Format("pptx", 2, ".pptx", [], ("ooxml", "xml_parts", "text"), needs=("xmllint",), textsim_args=("--via", "xml")),
+    # Format("xlsx", 3, ".xlsx", [], ("ooxml", "xml_parts", "lo_opens", "text"), needs=("soffice", "xmllint"),
+    #        textsim_args=("--ref", "layout")),
+    # Format("csv", 4, "/", [], ("text",), textsim_args=("--ref", "layout")),
+    # Format("epub", 6, ".epub", [], ("xml_parts", "epubcheck", "text"), needs=("epubcheck", "xmllint")),
+    # Format("rtf", 9, ".rtf", [], ("lo_opens", "text"), needs=("soffice",)),
+    # Format("doc", 10, ".doc", [], ("lo_opens", "text"), needs=("soffice",)),
+    # Format("pages", 11, ".pages", [], ("iwork", "xml_parts")),
+    # Format("numbers", 12, ".numbers", [], ("iwork", "xml_parts")),
+    # Format("key", 13, ".key", [], ("iwork", "xml_parts")),
+]
+
+PASS, FAIL, XFAIL, XPASS, SKIP = "PASS", "FAIL", "XFAIL", "XPASS", "SKIP"
+LO_TIMEOUT = int(os.environ.get("LO_TIMEOUT", "600"))
+
+
+def run(cmd, timeout=None, env=None, input_bytes=None):
+    """Runs cmd in its own process group; returns (returncode, stdout, stderr) as text, returncode None on a
+    time-out, after which the whole group (a converter's or LibreOffice's children too) is killed."""
+    try:
+        p = subprocess.Popen(cmd, stdin=subprocess.PIPE if input_bytes is not None else subprocess.DEVNULL,
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env, start_new_session=True)
+    except OSError as e:
+        return 127, "", str(e)
+    try:
+        out, err = p.communicate(input_bytes, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        try:
+            os.killpg(p.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        p.communicate()
+        return None, "", ""
+    return p.returncode, out.decode("utf-8", "replace"), err.decode("utf-8", "replace")
+
+
+def last_line(text):
+    lines = [l for l in text.splitlines() if l.strip()]
+    return lines[-1].strip() if lines else ""
+
+
+# ---------------------------------------------------------------------------------------------------------
+# Per-file preparation: a readable copy of an encrypted source, its page sizes and its reference text.
+
+class Source:
+    def __init__(self, key, path, exp):
+        self.key = key            # "shared/NAME.pdf" or "repo/NAME.pdf"
+        self.path = path
+        self.exp = exp            # its entry in expectations.json (defaults filled in)
+        self.dir = None           # private working folder for this file
+        self.readable = path      # the source, or its decrypted copy
+        self.pages = None         # list of (width, height) in points as displayed, or None when unknown
+        self.ref_text = {}        # reference mode -> path of the reference text file
+        self.prep_error = None
+        self.lock = threading.Lock()
+
+    @property
+    def name(self):
+        return self.key
+
+
+def prepare(src, work):
+    src.dir = tempfile.mkdtemp(prefix="f.", dir=work)
+    password = src.exp.get("password") or src.exp.get("owner_password")
+    if password and src.exp["result"] == 0:
+        pwfile = os.path.join(src.dir, "pw")
+        fd = os.open(pwfile, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o600)
+        with os.fdopen(fd, "w", encoding="utf-8") as f:
+            f.write(password + "\n")
+        decrypted = os.path.join(src.dir, "decrypted.pdf")
+        rc, _, err = run(["qpdf", "--password-file=" + pwfile, "--decrypt", src.path, decrypted], timeout=120)
+        os.unlink(pwfile)
+        # qpdf exits 3 for warnings with a usable result.
+        if rc not in (0, 3) or not os.path.exists(decrypted):
+            src.prep_error = "qpdf could not decrypt the source with its password: " + last_line(err)
+            return
+        src.readable = decrypted
+    if src.exp["result"] != 0:
+        return
+    rc, out, _ = run(["pdfinfo", "-f", "1", "-l", "1000000", src.readable], timeout=120)
+    if rc == 0:
+        sizes, rots = {}, {}
+        for m in re.finditer(r"^Page\s+(\d+)\s+size:\s+([\d.]+) x ([\d.]+)", out, re.M):
+            sizes[int(m.group(1))] = (float(m.group(2)), float(m.group(3)))
+        for m in re.finditer(r"^Page\s+(\d+)\s+rot:\s+(-?\d+)", out, re.M):
+            rots[int(m.group(1))] = int(m.group(2)) % 360
+        m = re.search(r"^Pages:\s+(\d+)", out, re.M)
+        count = int(m.group(1)) if m else 0
+        if count and len(sizes) == count:
+            src.pages = []
+            for p in range(1, count + 1):
+                w, h = sizes[p]
+                src.pages.append((h, w) if rots.get(p, 0) in (90, 270) else (w, h))
+
+
+def reference_text(src, mode):
+    """pdftotext of the readable source in the given mode ("raw", "plain" or "layout"), made once."""
+    with src.lock:
+        if mode not in src.ref_text:
+            path = os.path.join(src.dir, "ref-%s.txt" % mode)
+            flag = {"raw": ["-raw"], "plain": [], "layout": ["-layout"]}[mode]
+            rc, _, _ = run(["pdftotext", "-enc", "UTF-8"] + flag + [src.readable, path], timeout=300)
+            if rc is None or not os.path.exists(path):
+                open(path, "w").close()
+            src.ref_text[mode] = path
+        return src.ref_text[mode]
+
+
+# ---------------------------------------------------------------------------------------------------------
+# Checks. Each takes (ctx) and returns (ok, detail); detail is printed on the file's line.
+
+class Ctx:
+    def __init__(self, src, fmt, output, work, fexp):
+        self.src, self.fmt, self.output, self.work, self.fexp = src, fmt, output, work, fexp
+        self.score = None
+
+
+def check_txt_bytes(ctx):
+    if not os.path.exists(ctx.output):
+        return True, "no file"
+    data = open(ctx.output, "rb").read()
+    if not data.startswith(b"\xef\xbb\xbf"):
+        return False, "no UTF-8 byte-order mark"
+    bare = len(re.findall(rb"(?<!\r)\n", data))
+    if bare:
+        return False, "%d line(s) end in a bare LF" % bare
+    try:
+        data.decode("utf-8")
+    except UnicodeDecodeError as e:
+        return False, "not UTF-8 at byte %d" % e.start
+    return True, ""
+
+
+def check_text(ctx):
+    textsim = os.path.join(TOOLS, "textsim.py")
+    if not os.path.exists(textsim):
+        return None, "textsim.py not found in " + TOOLS
+    mode = ctx.fexp.get("ref", ctx.src.exp.get("ref", "raw"))
+    ref = reference_text(ctx.src, mode)
+    cmd = [PYTHON, textsim, ctx.src.readable, ctx.output, "--ref-text", ref, "-v"] + ctx.fmt.textsim_args
+    rc, out, err = run(cmd, timeout=LO_TIMEOUT + 120)
+    try:
+        score = float(last_line(out))
+    except ValueError:
+        return False, "textsim.py gave no score: " + (last_line(err) or "time-out")
+    ctx.score = score
+    floor = float(ctx.fexp.get("floor", 0.0))
+    words = re.search(r"ref_words=(\d+) out_words=(\d+)", err)
+    ref_words, out_words = (int(words.group(1)), int(words.group(2))) if words else (0, 0)
+    # Even a floor of 0 does not let a text PDF come out without text.
+    if ref_words and not out_words:
+        return False, "no words out, pdftotext finds %d" % ref_words
+    if score + 1e-9 < floor:
+        return False, "score %.4f below floor %.2f" % (score, floor)
+    return True, "score %.4f (floor %.2f)" % (score, floor)
+
+
+IMAGE_EXT = {"png": "png", "jpg": "jpg", "gif": "gif", "bmp": "bmp", "tiff": "tiff"}
+
+
+def image_size(data):
+    """(kind, width, height) from the first bytes of an image file, or (None, 0, 0)."""
+    if data.startswith(b"\x89PNG\r\n\x1a\n") and data[12:16] == b"IHDR":
+        w, h = struct.unpack(">II", data[16:24])
+        return "png", w, h
+    if data.startswith(b"\xff\xd8\xff"):
+        i = 2
+        while i + 9 < len(data):
+            if data[i] != 0xFF:
+                i += 1
+                continue
+            marker = data[i + 1]
+            if marker in (0xD8, 0x01) or 0xD0 <= marker <= 0xD7 or marker == 0xFF:
+                i += 1 if marker == 0xFF else 2
+                continue
+            length = struct.unpack(">H", data[i + 2:i + 4])[0]
+            if marker in (0xC0, 0xC1, 0xC2, 0xC3, 0xC5, 0xC6, 0xC7, 0xC9, 0xCA, 0xCB, 0xCD, 0xCE, 0xCF):
+                h, w = struct.unpack(">HH", data[i + 5:i + 9])
+                return "jpg", w, h
+            i += 2 + length
+        return "jpg", 0, 0
+    if data[:6] in (b"GIF87a", b"GIF89a"):
+        w, h = struct.unpack("<HH", data[6:10])
+        return "gif", w, h
+    if data.startswith(b"BM") and len(data) >= 26:
+        w, h = struct.unpack("<ii", data[18:26])
+        return "bmp", w, abs(h)
+    if data[:4] in (b"II*\x00", b"MM\x00*"):
+        e = "<" if data[:2] == b"II" else ">"
+        try:
+            ifd = struct.unpack(e + "I", data[4:8])[0]
+            n = struct.unpack(e + "H", data[ifd:ifd + 2])[0]
+            dims = {}
+            for k in range(n):
+                entry = data[ifd + 2 + 12 * k: ifd + 14 + 12 * k]
+                tag, typ = struct.unpack(e + "HH", entry[:4])
+                if tag in (256, 257):
+                    dims[tag] = struct.unpack(e + ("H" if typ == 3 else "I"), entry[8:10] if typ == 3 else entry[8:12])[0]
+            return "tiff", dims.get(256, 0), dims.get(257, 0)
+        except struct.error:
+            return "tiff", 0, 0
+    return None, 0, 0
+
+
+def option_value(args, name, default):
+    return args[args.index(name) + 1] if name in args else default
+
+
+def check_images(ctx):
+    folder = ctx.output
+    if not os.path.isdir(folder):
+        return False, "no image folder"
+    kind = option_value(ctx.fmt.args, "--image-format", "jpg")
+    dpi = int(option_value(ctx.fmt.args, "--dpi", "96"))
+    names = sorted(os.listdir(folder))
+    pages = ctx.src.pages
+    count = len(pages) if pages is not None else len(names)
+    wanted = ["%d.%s" % (p, IMAGE_EXT[kind]) for p in range(1, count + 1)]
+    if sorted(wanted) != names:
+        extra = sorted(set(names) - set(wanted))
+        missing = [n for n in wanted if n not in names]
+        return False, "images: missing %s extra %s" % (missing[:3], extra[:3])
+    if not names:
+        return False, "no images"
+    for p, name in enumerate(wanted, 1):
+        with open(os.path.join(folder, name), "rb") as f:
+            head = f.read(1 << 16)
+        got, w, h = image_size(head)
+        if got != kind:
+            return False, "%s is not a %s file" % (name, kind)
+        if w <= 0 or h <= 0:
+            return False, "%s: no size found" % name
+        if pages is None:
+            continue
+        ew, eh = (v * dpi / 72.0 for v in pages[p - 1])
+        tol_w, tol_h = max(2.0, 0.01 * ew), max(2.0, 0.01 * eh)
+        if abs(w - ew) > tol_w or abs(h - eh) > tol_h:
+            return False, "%s is %dx%d px, the page at %d dpi is %.0fx%.0f" % (name, w, h, dpi, ew, eh)
+    note = "" if pages is not None else " (page sizes unknown: pdfinfo could not read the source)"
+    return True, "%d page image(s)%s" % (len(wanted), note)
+
+
+def tool_script_check(script):
+    def check(ctx):
+        path = os.path.join(TOOLS, script)
+        if not os.path.exists(path):
+            return None, script + " not found in " + TOOLS
+        rc, out, _ = run([PYTHON, path, ctx.output], timeout=300)
+        line = next((l for l in out.splitlines() if l.startswith(("OK", "FAIL"))), last_line(out))
+        return rc == 0, line
+    return check
+
+
+XML_PART = re.compile(r"\.(xml|rels|opf|ncx|xhtml|html|htm|svg|apxl|plist)$", re.I)
+
+
+def check_xml_parts(ctx):
+    """xmllint on every XML part of the package."""
+    try:
+        z = zipfile.ZipFile(ctx.output)
+    except (zipfile.BadZipFile, OSError) as e:
+        return False, "not a zip: %s" % e
+    folder = tempfile.mkdtemp(prefix="xml.", dir=ctx.work)
+    files = []
+    with z:
+        for i, info in enumerate(z.infolist()):
+            if info.is_dir() or not XML_PART.search(info.filename):
+                continue
+            path = os.path.join(folder, "%d.xml" % i)
+            with open(path, "wb") as f:
+                f.write(z.read(info))
+            files.append((path, info.filename))
+    if not files:
+        return False, "no XML parts"
+    rc, _, err = run(["xmllint", "--noout", "--nonet"] + [p for p, _ in files], timeout=300)
+    if rc != 0:
+        names = dict(files)
+        first = last_line(err) if rc is None else err.splitlines()[0] if err else "xmllint failed"
+        for p, n in names.items():
+            first = first.replace(p, n)
+        return False, "xmllint: " + first
+    return True, "%d XML parts well-formed" % len(files)
+
+
+def check_lo_opens(ctx):
+    """LibreOffice headless converts the output to PDF; it exits 0 even when it could not load the file."""
+    folder = tempfile.mkdtemp(prefix="lo.", dir=ctx.work)
+    profile = "file://" + os.path.join(folder, "profile")
+    rc, _, err = run(["soffice", "-env:UserInstallation=" + profile, "--headless", "--convert-to", "pdf",
+                      "--outdir", folder, ctx.output], timeout=LO_TIMEOUT)
+    pdf = os.path.join(folder, os.path.splitext(os.path.basename(ctx.output))[0] + ".pdf")
+    if rc is None:
+        return False, "LibreOffice did not finish within %d s" % LO_TIMEOUT
+    if not os.path.exists(pdf) or os.path.getsize(pdf) == 0:
+        return False, "LibreOffice could not open it: " + (last_line(err) or "no output")
+    return True, ""
+
+
+def check_epubcheck(ctx):
+    rc, out, err = run(["epubcheck", "-q", ctx.output], timeout=600)
+    if rc != 0:
+        return False, "epubcheck: " + (last_line(err) or last_line(out) or "time-out")
+    return True, ""
+
+
+CHECKS = {
+    "txt_bytes": check_txt_bytes,
+    "text": check_text,
+    "images": check_images,
+    "ooxml": tool_script_check("ooxml_check.py"),
+    "iwork": tool_script_check("iwork_check.py"),
+    "xml_parts": check_xml_parts,
+    "lo_opens": check_lo_opens,
+    "epubcheck": check_epubcheck,
+}
+
+# ---------------------------------------------------------------------------------------------------------
+# One conversion and its verdict.
+
+
+def child_env(work, exp, with_password):
+    env = {k: v for k, v in os.environ.items() if k not in ("VELMORA_USER_PASSWORD", "VELMORA_OWNER_PASSWORD")}
+    env.setdefault("FONTCONFIG_FILE", os.path.join(REPO, "tests", "fonts", "fonts.conf"))
+    env.setdefault("VELMORA_RESOURCE_DIR", os.path.join(REPO, "Resource") + "/")
+    env["TMPDIR"] = work  # the converter's private temporary folders go where we clean up
+    if with_password:
+        if exp.get("password"):
+            env["VELMORA_USER_PASSWORD"] = exp["password"]
+        if exp.get("owner_password"):
+            env["VELMORA_OWNER_PASSWORD"] = exp["owner_password"]
+    return env
+
+
+def convert(tool, src, args, work, timeout, with_password):
+    """Runs velmora-convert into a fresh folder. Returns (rc, stdout, stderr, output path or None)."""
+    out_dir = tempfile.mkdtemp(prefix="out.", dir=work)
+    cmd = [tool] + args + ["--out", out_dir, src.path]
+    rc, out, err = run(cmd, timeout=timeout, env=child_env(work, src.exp, with_password))
+    produced = None
+    line = last_line(out)
+    if line.startswith("succeeded "):
+        produced = line[len("succeeded "):]
+    return rc, out, err, produced
+
+
+def describe_exit(rc, err):
+    if rc is None:
+        return "timed out"
+    if rc < 0:
+        try:
+            return "killed by " + signal.Signals(-rc).name
+        except ValueError:
+            return "killed by signal %d" % -rc
+    reason = next((l for l in reversed(err.splitlines()) if l.startswith("velmora-convert: ")), last_line(err))
+    return "result %d%s" % (rc, (": " + reason) if reason else "")
+
+
+def crashed(rc, err):
+    return rc is not None and (rc < 0 or rc > 2 or "Sanitizer" in err or "runtime error:" in err)
+
+
+def judge_failure_result(rc, err, message, path):
+    """A conversion that must fail: result 1, a 'failed' line, and a reason that names the problem."""
+    if rc != 1:
+        return False, "expected result 1, got " + describe_exit(rc, err)
+    reason = "\n".join(l for l in err.splitlines() if l.startswith("velmora-convert: "))
+    # The reason names the source; its path must not be what matches (a file may be called "password").
+    reason = reason.replace(path, os.path.basename(path))
+    shown = reason
+    reason = reason.replace(os.path.basename(path), "FILE")
+    if not reason:
+        return False, "result 1 without a reason on standard error"
+    if message and not re.search(message, reason, re.I):
+        return False, "reason %r does not match %r" % (last_line(shown), message)
+    return True, "result 1: " + last_line(shown)[len("velmora-convert: "):]
+
+
+def run_unit(tool, src, fmt, work, timeout, verbose):
+    """Returns (ok, detail, crashed, score). ok is None when the unit could not be judged (skip)."""
+    if src.prep_error:
+        return False, src.prep_error, False, None
+    if fmt is None:  # the encrypted file without its password
+        rc, out, err, produced = convert(tool, src, ["--type", "5"], work, timeout, with_password=False)
+        ok, detail = judge_failure_result(rc, err, src.exp.get("nopassword", {}).get("message", "password"), src.path)
+        return ok, detail, crashed(rc, err), None
+    fexp = src.exp["formats"].get(fmt.name, {})
+    rc, out, err, produced = convert(tool, src, ["--type", str(fmt.type)] + fmt.args, work, timeout, True)
+    if src.exp["result"] != 0:
+        ok, detail = judge_failure_result(rc, err, src.exp.get("message"), src.path)
+        return ok, detail, crashed(rc, err), None
+    if rc != 0:
+        detail = describe_exit(rc, err)
+        if verbose:
+            detail += "\n" + out + err
+        return False, detail, crashed(rc, err), None
+    if produced is None:
+        return False, "result 0 without a \"succeeded PATH\" line", False, None
+    ctx = Ctx(src, fmt, produced, work, fexp)
+    details = []
+    for name in fmt.checks:
+        ok, detail = CHECKS[name](ctx)
+        if detail:
+            details.append(detail)
+        if not ok:
+            return ok, "; ".join(details), False, ctx.score
+    return True, "; ".join(details), False, ctx.score
+
+
+# ---------------------------------------------------------------------------------------------------------
+
+def load_expectations():
+    with open(EXPECTATIONS, encoding="utf-8") as f:
+        return json.load(f)
+
+
+def save_expectations(data):
+    """One line per file, so that a change to a file's expectations is one line in a diff."""
+    lines = ["{"]
+    for key, value in data.items():
+        if key != "files":
+            lines.append("  %s: %s," % (json.dumps(key), json.dumps(value, ensure_ascii=False)))
+    lines.append('  "files": {')
+    items = sorted(data.get("files", {}).items())
+    for n, (key, value) in enumerate(items):
+        comma = "," if n + 1 < len(items) else ""
+        lines.append("    %s: %s%s" % (json.dumps(key), json.dumps(value, ensure_ascii=False), comma))
+    lines.append("  }")
+    lines.append("}")
+    tmp = EXPECTATIONS + ".tmp"
+    with open(tmp, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+    os.replace(tmp, EXPECTATIONS)
+
+
+def entry_for(data, key):
+    exp = dict(data.get("files", {}).get(key, {}))
+    exp.setdefault("result", 0)
+    exp.setdefault("formats", {})
+    exp["_known"] = key in data.get("files", {})
+    return exp
+
+
+def xfail_note(src, fmt_name):
+    """The expected-failure note that covers this check, if any."""
+    if fmt_name == "nopassword":  # refusing a missing password does not depend on reading pages
+        return src.exp.get("nopassword", {}).get("xfail")
+    return src.exp["formats"].get(fmt_name, {}).get("xfail") or src.exp.get("xfail")
+
+
+def raise_floors(data, results):
+    """Raises each floor to the score reached (two decimals, never lower) and drops the notes of checks that pass."""
+    changed = []
+    by_file = {}
+    for key, fmt_name, status, score in results:
+        by_file.setdefault(key, []).append(status)
+        entry = data.setdefault("files", {}).setdefault(key, {})
+        if status == XPASS:
+            holder = entry.get("nopassword", {}) if fmt_name == "nopassword" else entry.get("formats", {}).get(fmt_name, {})
+            if "xfail" in holder:
+                del holder["xfail"]
+                changed.append("%s %s: expected failure removed" % (key, fmt_name))
+        if score is not None and status in (PASS, XPASS):
+            f = entry.setdefault("formats", {}).setdefault(fmt_name, {})
+            new = math.floor(score * 100 + 1e-9) / 100
+            if new > float(f.get("floor", 0.0)):
+                changed.append("%s %s: floor %.2f -> %.2f" % (key, fmt_name, float(f.get("floor", 0.0)), new))
+                f["floor"] = new
+    for key, statuses in sorted(by_file.items()):
+        entry = data["files"].get(key, {})
+        if "xfail" not in entry:
+            continue
+        if all(s in (PASS, XPASS) for s in statuses):
+            del entry["xfail"]
+            changed.append("%s: file-wide expected failure removed" % key)
+        elif XPASS in statuses:
+            changed.append("%s: some checks pass; the file-wide expected failure stays (move it to the failing formats)"
+                           % key)
+    save_expectations(data)
+    return changed
+
+
+def main(argv):
+    opts = {"jobs": min(8, os.cpu_count() or 2), "timeout": 300, "only": [], "formats": None,
+            "fixtures": os.path.normpath(os.path.join(REPO, "..", "shared", "fixtures")),
+            "raise": False, "v": False}
+    positional, i = [], 0
+    while i < len(argv):
+        a = argv[i]
+        if a in ("--jobs", "--timeout", "--only", "--formats", "--fixtures") and i + 1 < len(argv):
+            v = argv[i + 1]
+            if a == "--only":
+                opts["only"].append(v)
+            elif a == "--formats":
+                opts["formats"] = v.split(",")
+            elif a in ("--jobs", "--timeout"):
+                opts[a[2:]] = max(1, int(v))
+            else:
+                opts["fixtures"] = v
+            i += 2
+            continue
+        if a == "--raise-floors":
+            opts["raise"] = True
+        elif a == "-v":
+            opts["v"] = True
+        elif a in ("-h", "--help"):
+            print(__doc__)
+            return 0
+        else:
+            positional.append(a)
+        i += 1
+    if len(positional) != 1:
+        print(__doc__, file=sys.stderr)
+        return 2
+    tool = os.path.abspath(positional[0])
+    if not os.access(tool, os.X_OK):
+        print("velmora-convert not found at %s" % tool, file=sys.stderr)
+        return 2
+
+    data = load_expectations()
+    sources = []
+    repo_fixtures = os.path.join(REPO, "tests", "fixtures")
+    for name in sorted(os.listdir(repo_fixtures)):
+        if name.endswith(".pdf"):
+            sources.append(("repo/" + name, os.path.join(repo_fixtures, name)))
+    if os.path.isdir(opts["fixtures"]):
+        for name in sorted(os.listdir(opts["fixtures"])):
+            if name.endswith(".pdf"):
+                sources.append(("shared/" + name, os.path.join(opts["fixtures"], name)))
+    else:
+        print("skipping the real-world PDFs: %s is not there (only the repository's fixtures run)" % opts["fixtures"])
+    if opts["only"]:
+        sources = [s for s in sources if any(o in s[0] for o in opts["only"])]
+
+    formats = [f for f in FORMATS if opts["formats"] is None or f.name in opts["formats"]]
+    check_no_password = opts["formats"] is None or "nopassword" in opts["formats"]
+    if opts["formats"]:
+        unknown = set(opts["formats"]) - {f.name for f in FORMATS} - {"nopassword"}
+        if unknown:
+            print("unknown format(s): %s" % ", ".join(sorted(unknown)), file=sys.stderr)
+            return 2
+
+    passed = failed = skipped = xfailed = xpassed = 0
+    results = []
+    work = tempfile.mkdtemp(prefix="velmora-e2e.")
+    try:
+        srcs = [Source(key, path, entry_for(data, key)) for key, path in sources]
+        for s in srcs:
+            if not s.exp["_known"]:
+                print("note: %s has no entry in expectations.json; expecting result 0 and floor 0" % s.key)
+        with concurrent.futures.ThreadPoolExecutor(max_workers=opts["jobs"]) as pool:
+            list(pool.map(lambda s: prepare(s, work), srcs))
+
+            units = []
+            for fmt in formats:
+                missing = [p for p in fmt.needs if shutil.which(p) is None]
+                if missing:
+                    print("SKIP  %-10s every file: %s not installed" % (fmt.name, ", ".join(missing)))
+                    skipped += len(srcs)
+                    continue
+                units += [(s, fmt) for s in srcs]
+            units += [(s, None) for s in srcs
+                      if check_no_password and s.exp["result"] == 0
+                      and (s.exp.get("password") or s.exp.get("owner_password"))]
+
+            def one(unit):
+                s, fmt = unit
+                name = fmt.name if fmt else "nopassword"
+                timeout = int(s.exp.get("timeout", opts["timeout"]))
+                try:
+                    ok, detail, crash, score = run_unit(tool, s, fmt, work, timeout, opts["v"])
+                except Exception as e:  # a fault in the harness is a failure, never a silent pass
+                    ok, detail, crash, score = False, "harness error: %r" % e, False, None
+                note = xfail_note(s, name)
+                if ok is None:
+                    status = SKIP
+                elif crash:
+                    status = FAIL  # a crash is never an expected failure
+                elif note and ok:
+                    status, detail = XPASS, "unexpectedly passed (%s); drop its xfail note, raise its floor (--raise-floors)" % (
+                        detail or "ok")
+                elif note:
+                    status, detail = XFAIL, "expected failure (%s): %s" % (note, detail)
+                else:
+                    status = PASS if ok else FAIL
+                return s.key, name, status, score, detail
+
+            # Lines come in table order; map hands back each result as soon as those before it are in.
+            for key, name, status, score, detail in pool.map(one, units):
+                print("%-5s %-10s %s  %s" % (status, name, key, detail), flush=True)
+                r = (key, name, status, score)
+                results.append(r)
+                status = r[2]
+                if status in (PASS, XPASS):
+                    passed += 1
+                if status == XPASS:
+                    xpassed += 1
+                elif status == XFAIL:
+                    xfailed += 1
+                elif status == FAIL:
+                    failed += 1
+                elif status == SKIP:
+                    skipped += 1
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+    if opts["raise"]:
+        for line in raise_floors(data, results):
+            print("expectations: " + line)
+    if xfailed or xpassed:
+        print("%d expected failure(s), %d unexpectedly passed" % (xfailed, xpassed))
+    print("%d passed, %d failed%s" % (passed, failed, (", %d skipped" % skipped) if skipped else ""))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
