@@ -1,22 +1,45 @@
 #pragma once
 // The page reader: one open PDF document, read one page at a time into the page model.
 //
-// The conversion driver owns one reader for the life of the program and drives it only from its
-// worker thread: it configures the reader for each job with the setters, opens the job's document,
-// hands over the user's areas before each read, reads the selected pages and closes the document.
-// The operations the driver calls are virtual so that the driver can be exercised with a
-// recording reader.
+// Three kinds of owner make readers: the conversion driver (one for the life of the program, driven
+// only from its worker thread), the main window (password probes only) and each queued file of the
+// page view (table detection and grid editing). The driver configures the reader for each job with
+// the setters, opens the job's document, hands over the user's areas before each read, reads the
+// selected pages and closes the document. The operations the driver calls are virtual so that the
+// driver can be exercised with a recording reader.
+//
+// Every reader has an engine context of its own; nothing made in one reader's context (fonts,
+// images, pixmaps) is ever handed to another reader. The process-wide capture state is guarded by
+// the capture lock, which the reader takes itself where it touches that state: callers never hold
+// it around a reader call.
 
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Common/BaseData/DataTypes.h"
+#include "PdfCapture/Fonts/FontMatcher.h"
 
 namespace nsPDFData {
 class CTextPage;
 class CGrid;
+class CLayout;
+class WexelLink;
 }  // namespace nsPDFData
+
+namespace nsCapture {
+class CGlyphNameMapping;
+}
+
+// The page-image renderer (platform rendering for image output and covers, engine rendering for
+// OCR). The reader only holds it; making, using and deleting it go through the renderer hooks below.
+class CXpdfImageOutputDev;
+
+// Engine handles, declared as the engine declares them.
+struct fz_context;
+struct fz_page;
+struct pdf_document;
 
 class CMuInterface {
 public:
@@ -27,7 +50,7 @@ public:
     CMuInterface(const CMuInterface&) = delete;
     CMuInterface& operator=(const CMuInterface&) = delete;
 
-    // Settings: each stores its argument for the next Open or Read.
+    // Settings: each stores its argument for the next Open or Read; none checks its value.
     virtual void setType(nsPDFData::EFileType type, nsPDFData::EWordOption wordOption);
     virtual void setUseOCR(bool useOCR);
     virtual void setOCRLanguage(const std::string& language);
@@ -37,45 +60,107 @@ public:
     virtual void setCanReleasePage(bool canRelease);
     virtual void setTableToImage(bool tableToImage);
     virtual void setNeedImage(bool needImage);
+    // Stores the folder wide and as UTF-8 (a folder that cannot be carried over exactly is stored
+    // empty, so nothing is written to a different place) and hands it to the renderer, if any.
     virtual void SetTempFilePath(const std::wstring& path);
     virtual void SetDataPath(const std::wstring& path);
     virtual void SetGetStringWidthFunc(GetStringWidthFunc func);
+    // Hands the glyph-coverage callback to the font matcher; ignored without one.
     virtual void SetGetFontCanTakeString(GetFontCanTakeStringFunc func);
     // Folder (UTF-8) the EPUB writer gave for the book's images; EPUB crops and the cover go there.
     virtual void SetEPubImagePath(const std::string& path);
 
-    // Opens the document: its page count, or -1 (engine cannot start), -4 (wrong or missing
-    // password), -5 (any other error). Uses the user password when it is not empty, else the owner
-    // password. A reader that is still open is closed first.
+    // Opens the document: its page count, or -1 (engine cannot start; "cannot initialise context"
+    // on standard error), -4 (wrong or missing password), -5 (not a readable PDF, or any engine
+    // error). Uses the user password when it is not empty, else the owner password. A reader that
+    // is still open is closed first. After a negative result no document is held. For image output
+    // (type 8) the document is authenticated by the engine as well, then handed to the renderer.
     virtual int Open(const std::wstring& path, const std::string& userPassword, const std::string& ownerPassword);
-    // Whether the document opens with these passwords, with the codes of Open; the reader is untouched.
+    // Whether the document opens with these passwords, with the codes of Open, in a private engine
+    // context; the reader is untouched and no lock is taken.
     virtual int TryPassword(const std::wstring& path, const std::string& userPassword,
                             const std::string& ownerPassword);
-    // Releases everything that belongs to the open document and wipes the stored password.
-    // Nothing happens on a closed reader.
+    // Releases everything that belongs to the open document (pages, renderer, temporary files, links,
+    // engine document and context) and wipes the stored password. Settings stay. Nothing happens on
+    // a closed reader.
     virtual void Close();
 
     // Reads the 1-based page into a new page that the reader owns (until the next Read with page
-    // release on, or until Close). Never null.
+    // release on, or until Close). Never null. Takes the capture lock for the whole call.
     virtual nsPDFData::CTextPage* Read(int pageNum, bool buildTables, bool baseOnData, bool minimunDivide);
     // The last page Read produced; still owned by the reader.
     nsPDFData::CTextPage* getTextPage() const { return m_pTextPage; }
 
     // Grid lists for the next Read: kind 2 joins the image areas, kind 1 the table areas, other kinds
-    // are ignored. The reader refers to the grids and never frees them.
+    // (and null) are ignored. The reader refers to the grids and never frees them.
     virtual void AddGrid(nsPDFData::CGrid* grid);
     virtual void ClearGrids();
     // A new empty table area for the caller, and its disposal (null is ignored).
     nsPDFData::CGrid* AllocGrid();
     void DeleteGrid(nsPDFData::CGrid* grid);
 
+    // ---- Services for the page pipeline, the renderer and the page view -------------------------
+
+    // True while an engine document is open.
+    bool HasEngineDocument() const { return m_pDocument != nullptr; }
+    // Number of pages of the open engine document (the size of the link lists), 0 when closed.
+    int PageCount() const { return static_cast<int>(m_vecLinkLists.size()); }
+
+    // Loads 1-based page pageNum of the engine document, patches the glyph-name tables of the fonts
+    // it uses and takes its bounds (rotated size in points, origin 0, 0). On failure writes "cannot
+    // load page N" to standard error, leaves page null and returns false; bounds are then zero.
+    // Must be called with the capture lock held (every capture holds it).
+    bool LoadEnginePage(int pageNum, fz_page*& page, nsPDFData::CLayout& bounds);
+    // Drops a page from LoadEnginePage (null is ignored) and sets the pointer to null.
+    void DropEnginePage(fz_page*& page);
+
+    // Creates a new, empty file inside the temporary folder (the private folder when none was set),
+    // named uniquely with the given suffix (such as ".jpg"), and gives its UTF-8 path. The file is
+    // created exclusively, so no planted name is ever followed. False when none can be made.
+    bool CreateTempFile(const std::string& suffix, std::string& path);
+
+    // ---- Hooks filled in by the page pipeline and the renderer ----------------------------------
+    // Read takes the capture lock, retires the previous page, starts the new one (StartNewPage) and
+    // then calls exactly one of the three branches below.
+
+    // Retires the current page by the page-release rule and makes a new current page carrying the
+    // measuring callback and the user's image areas. Called by Read under the capture lock.
+    nsPDFData::CTextPage* StartNewPage();
+    // Capture branch (OCR off, type other than 8): capture, convert, analyse and lay out the page.
+    // For now it only sets the page rectangle from the page bounds.
+    void ReadCapturedPage(nsPDFData::CTextPage& page, int pageNum, bool buildTables, bool baseOnData,
+                          bool minimunDivide);
+    // OCR branch: render the page, recognise it and run the OCR passes. For now it only sets the
+    // page rectangle from the page bounds.
+    void ReadOCRPage(nsPDFData::CTextPage& page, int pageNum, bool buildTables);
+    // Image branch (type 8): render the page into a temporary image file at m_imageDPI, store the
+    // path as the page's image file and append it to m_vecPageImageFiles.
+    void ReadPageImage(nsPDFData::CTextPage& page, int pageNum);
+    // Makes m_pImageOutputDev for m_wstrPath and m_strPassword (image output and OCR). False when
+    // the renderer cannot open or unlock the file; Open then fails image output with -5.
+    bool CreatePageImageRenderer();
+    // Deletes m_pImageOutputDev (with the renderer's copy of the password) and sets it to null.
+    void DeletePageImageRenderer();
+    // Hands m_wstrTempPath to m_pImageOutputDev when there is one (SetTempFilePath calls it).
+    void PassTempPathToRenderer();
+
+    // ---- Data ------------------------------------------------------------------------------------
+
     std::wstring m_wstrPath;                              // path of the open document
     std::string m_strPassword;                            // password handed to the engine; wiped by Close
     nsPDFData::CTextPage* m_pTextPage = nullptr;          // current page (owned)
+    CXpdfImageOutputDev* m_pImageOutputDev = nullptr;     // page-image renderer (owned), or null
+    std::unique_ptr<CFontMatcher> m_pFontMatcher;         // null for a reader made without one
     nsPDFData::EFileType m_fileType = nsPDFData::emFileTypeNone;
     nsPDFData::EWordOption m_wordOption = nsPDFData::emWordOptionNone;
+    std::vector<std::wstring> m_vecPageImageFiles;        // page images rendered for type 8 (deleted by Close)
     bool m_bCustomizedTable = false;                      // tables only inside the user's table areas
     int m_imageDPI = 0;                                   // resolution of page images for image output
+    fz_context* m_pContext = nullptr;                     // this reader's engine context, or null
+    pdf_document* m_pDocument = nullptr;                  // the open engine document, or null
+    // Glyph-name tables and decision of the open document; made after the document, destroyed
+    // before it is dropped.
+    std::unique_ptr<nsCapture::CGlyphNameMapping> m_pGlyphNames;
     bool m_bCanReleasePage = true;                        // free the current page at the next Read
     std::list<nsPDFData::CTextPage*> m_lstKeptPages;      // pages kept while release is off (owned)
     bool m_bUseOCR = false;
@@ -83,12 +168,17 @@ public:
     std::string m_strOCRLanguage = "eng";
     std::vector<nsPDFData::CGrid*> m_vecImageGrids;       // user's image areas (referenced)
     std::vector<nsPDFData::CGrid*> m_vecTableGrids;       // user's table areas (referenced)
+    std::list<std::string> m_lstTempCropFiles;            // UTF-8 paths of temporary crops (deleted by Close)
+    int m_cropsOfPage = 0;                                // image regions cut from the current page
     GetStringWidthFunc m_pfnGetStringWidth = nullptr;
     GetFontCanTakeStringFunc m_pfnGetFontCanTakeString = nullptr;
     std::wstring m_wstrTempPath;                          // temporary folder, wide
     std::string m_strTempPath;                            // the same as UTF-8
     std::string m_strDataPath;                            // OCR data folder (holds "tessdata/")
     std::string m_strEPubImagePath;                       // EPUB images folder
+    int m_nextEPubImageNum = 1;                           // numbers the EPUB image files of the document
+    std::vector<std::list<nsPDFData::WexelLink*>> m_vecLinkLists;  // page links per target page (owned)
+    int m_nextBookmarkId = 1;                             // page-link bookmark ids of the document
     bool m_bTableToImage = false;                         // EPUB: tables cut out as pictures
     bool m_bNeedImage = false;                            // EPUB: keep the page's images
 };
