@@ -291,3 +291,54 @@ inline std::wstring AllText(const CTextBase* node) {
 }
 
 }  // namespace pb
+
+// ---- Appended for the destination layout pass tests ---------------------------------------------
+namespace pb {
+
+// A table over rect with one cell per given line (each cell owns its line, words marked -1 as the
+// table passes leave them).
+inline CLogicTable* TableWithCells(const CLayout& rect, std::initializer_list<CTextLine*> cellLines) {
+    CLogicTable* table = Table(rect, {rect.pos.y, rect.pos.y + rect.siz.sy}, {rect.pos.x, rect.pos.x + rect.siz.sx});
+    table->m_iTextSeq = 0;
+    for (CTextLine* line : cellLines) {
+        auto* cell = new nsPDFData::CLogicUnitCell();
+        cell->m_startCell = nsPDFData::CBaseUnitCellNum(1, 1);
+        cell->m_endCell = nsPDFData::CBaseUnitCellNum(1, 1);
+        cell->m_pContent = line;
+        table->m_vecCells.push_back(cell);
+    }
+    return table;
+}
+
+// A table area over the table's rectangle that owns the table, as the table passes leave it.
+inline CGrid* GridWithTable(CLogicTable* table) {
+    const CLayout& r = table->m_layout;
+    CGrid* grid = Grid(r, {r.pos.x, r.pos.x + r.siz.sx}, {r.pos.y, r.pos.y + r.siz.sy});
+    grid->m_pLogicTable = table;
+    return grid;
+}
+
+// Every word below node: its own words, its children's, and the words in a table's cells.
+inline void CollectWords(const CTextBase* node, std::vector<const CTextBase*>& out) {
+    const auto* n = dynamic_cast<const CTextLine*>(node);
+    if (n == nullptr) return;
+    for (const CTextBase* w : n->m_lstWords) out.push_back(w);
+    for (const CTextBase* c : n->m_lstChildren) CollectWords(c, out);
+    if (const auto* t = dynamic_cast<const CLogicTable*>(node)) {
+        for (const nsPDFData::CLogicUnitCell* cell : t->m_vecCells) {
+            if (cell != nullptr) CollectWords(cell->m_pContent, out);
+        }
+    }
+}
+
+// Every word the page holds in its text list and its text boxes.
+inline std::vector<const CTextBase*> PageWords(const CTextPage* page) {
+    std::vector<const CTextBase*> out;
+    for (const CTextBase* e : page->m_lstTexts) CollectWords(e, out);
+    for (const nsPDFData::CTextBox* box : page->m_vecTextBoxes) {
+        if (box != nullptr) CollectWords(box->m_pContent, out);
+    }
+    return out;
+}
+
+}  // namespace pb
