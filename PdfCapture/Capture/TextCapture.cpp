@@ -1,0 +1,496 @@
+// The text capture device: styles, pen movement, space insertion, span and line building.
+
+#include "PdfCapture/Capture/TextCapture.h"
+
+#include <cmath>
+#include <new>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "PdfCapture/Capture/CaptureColor.h"
+#include "PdfCapture/Capture/MuTry.h"
+#include "PdfCapture/Fonts/GlyphNamePatch.h"
+
+namespace nsCapture {
+
+text_sheet::~text_sheet() {
+    for (const std::unique_ptr<text_style>& style : styles) {
+        fz_drop_font(m_ctx, style->font);
+    }
+}
+
+namespace {
+
+constexpr int32_t kSpace = 32;
+
+void GrowBox(fz_box_f& box, const fz_box_f& add, bool first) {
+    if (first) {
+        box = add;
+        return;
+    }
+    box.x0 = std::fmin(box.x0, add.x0);
+    box.y0 = std::fmin(box.y0, add.y0);
+    box.x1 = std::fmax(box.x1, add.x1);
+    box.y1 = std::fmax(box.y1, add.y1);
+}
+
+fz_box_f ToBox(const fz_rect& r) {
+    return fz_box_f{r.x0, r.y0, r.x1, r.y1};
+}
+
+// A unit vector along v; zero for a zero (or non-finite) vector instead of a division by zero.
+fz_point Normalised(fz_point v) {
+    const float len = std::sqrt(v.x * v.x + v.y * v.y);
+    if (!(len > 0.0f) || !std::isfinite(len)) {
+        return fz_point{0.0f, 0.0f};
+    }
+    return fz_point{v.x / len, v.y / len};
+}
+
+// Where the device stands between calls: the span and line being filled, the pen and the last
+// character placed.
+struct text_device_state {
+    text_line line;
+    text_span span;
+    bool spanStarted = false;      // the span has a style (the very first one has none)
+    fz_point pen{-1.0f, -1.0f};    // (-1, -1): no glyph placed yet
+    int32_t lastchar = kSpace;
+};
+
+struct CTextDevice {
+    fz_context* ctx;
+    text_sheet* sheet;
+    text_page* page;
+    CaptureState* state;
+    const CGlyphNameMapping* glyphNames;
+    text_device_state cur;
+    std::vector<float> advances;   // per-call scratch: advance of every item of one engine span
+};
+
+struct STextDeviceHandle {
+    fz_device super;
+    CTextDevice* dev;
+};
+
+CTextDevice& Dev(fz_device* dev) {
+    return *reinterpret_cast<STextDeviceHandle*>(dev)->dev;
+}
+
+// Starts a new, empty span in the device (the characters' storage is reused).
+void StartSpan(text_device_state& cur, const text_style* style, const fz_matrix& matrix) {
+    cur.span.text.clear();
+    cur.span.bbox = fz_box_f{};
+    cur.span.text_seq = 0;
+    cur.span.cmd_seq = 0;
+    cur.span.style = style;
+    cur.span.matrix = matrix;
+    cur.span.ignore = 0;
+    cur.spanStarted = style != nullptr;
+}
+
+// Ends the line: the span goes to the line, the line to the page, and both start afresh.
+void BreakLine(CTextDevice& d, const text_style* style, const fz_matrix& matrix) {
+    append_span(d.cur.line, d.cur.span, *d.state);
+    insert_line(*d.page, std::move(d.cur.line));
+    d.cur.line.spans.clear();
+    d.cur.line.bbox = fz_box_f{};
+    StartSpan(d.cur, style, matrix);
+}
+
+// Adds one character (fz_add_text_char_imp): starts spans as the rules say and grows the span.
+void AddCharImp(CTextDevice& d, text_style* style, const fz_matrix& matrix, int32_t c, const fz_box_f& box,
+                uint32_t baseGlyph) {
+    text_device_state& cur = d.cur;
+    if (!cur.spanStarted) {
+        cur.span.style = style;
+        cur.span.matrix = matrix;
+        cur.spanStarted = true;
+    }
+    if (c < 32 || c == 0x00A0 || c == 0x2029 || c == 0x3000) {
+        c = kSpace;
+    }
+    const bool oneSpace = cur.span.text.size() == 1 && cur.span.text[0].c == kSpace;
+    if (c == kSpace || style->new_span == 1 || oneSpace) {
+        append_span(cur.line, cur.span, *d.state);
+        StartSpan(cur, style, matrix);
+        style->new_span = 0;
+    }
+    text_char ch;
+    ch.bbox = box;
+    ch.c = c;
+    ch.glyph = static_cast<uint32_t>(d.state->charSeqNum);
+    ch.base_glyph = baseGlyph;
+    GrowBox(cur.span.bbox, box, cur.span.text.empty());
+    cur.span.text.push_back(ch);
+    cur.span.cmd_seq = d.state->cmdSeqNum;
+    cur.span.ignore = d.state->ignoreText;
+}
+
+// Splits the ligature characters into letters over equal parts of the box (fz_add_text_char).
+void AddChar(CTextDevice& d, text_style* style, const fz_matrix& matrix, int32_t c, const fz_box_f& box,
+             uint32_t baseGlyph) {
+    const char* letters = nullptr;
+    switch (c) {
+    case 0xFB00: letters = "ff"; break;
+    case 0xFB01: letters = "fi"; break;
+    case 0xFB02: letters = "fl"; break;
+    case 0xFB03: letters = "ffi"; break;
+    case 0xFB04: letters = "ffl"; break;
+    case 0xFB05:
+    case 0xFB06: letters = "st"; break;
+    case -1: return;  // one character drawn with several glyphs: only the first carries it
+    default:
+        AddCharImp(d, style, matrix, c, box, baseGlyph);
+        return;
+    }
+    const int n = letters[2] != '\0' ? 3 : 2;
+    const float part = (box.x1 - box.x0) / static_cast<float>(n);
+    for (int k = 0; k < n; ++k) {
+        fz_box_f b = box;
+        b.x0 = box.x0 + part * static_cast<float>(k);
+        b.x1 = k + 1 == n ? box.x1 : box.x0 + part * static_cast<float>(k + 1);
+        AddCharImp(d, style, matrix, letters[k], b, baseGlyph);
+    }
+}
+
+// Ascender and descender of a font in text units.
+void FontExtent(fz_context* ctx, fz_font* font, const CGlyphNameMapping* glyphNames, float& asc, float& desc) {
+    asc = 1.0f;
+    desc = 0.0f;
+    FT_Face face = static_cast<FT_Face>(fz_font_ft_face(ctx, font));
+    if (face != nullptr) {
+        if (glyphNames != nullptr && glyphNames->IsFlagged(font)) {
+            asc = static_cast<float>(face->ascender) / 1000.0f;
+            desc = static_cast<float>(face->descender) / 1000.0f;
+        } else if (face->units_per_EM != 0) {
+            asc = static_cast<float>(face->ascender) / static_cast<float>(face->units_per_EM);
+            desc = static_cast<float>(face->descender) / static_cast<float>(face->units_per_EM);
+        }
+        return;
+    }
+    if (fz_font_t3_procs(ctx, font) != nullptr) {
+        const fz_rect bbox = fz_font_bbox(ctx, font);
+        if (!fz_is_empty_rect(bbox)) {
+            asc = bbox.y1;
+            desc = bbox.y0;
+        }
+    }
+}
+
+// The advances of one engine span's items into d.advances (0 for items without a glyph). False when
+// the engine failed; the items then advance by 0.
+bool SpanAdvances(fz_context* ctx, CTextDevice& d, const fz_text_span* span) {
+    d.advances.assign(static_cast<std::size_t>(span->len), 0.0f);
+    float* out = d.advances.data();
+    const int code = MuTry(ctx, [&]() noexcept {
+        for (int i = 0; i < span->len; ++i) {
+            const int gid = span->items[i].gid;
+            out[i] = gid >= 0 ? fz_advance_glyph(ctx, span->font, gid, 0) : 0.0f;
+        }
+    });
+    if (code != 0) {
+        d.advances.assign(static_cast<std::size_t>(span->len), 0.0f);
+        return false;
+    }
+    return true;
+}
+
+int32_t ItemUnicode(const CTextDevice& d, const fz_text_span* span, int i) {
+    const int ucs = span->items[i].ucs;
+    return d.glyphNames != nullptr ? d.glyphNames->CaptureUnicode(span->font, ucs) : ucs;
+}
+
+// Adds the characters of one engine span of a text call. index counts the call's items.
+void ExtractSpan(fz_context* ctx, CTextDevice& d, const fz_text_span* span, fz_matrix ctm, const double color[3],
+                 bool fill, uint32_t& index) {
+    if (span->len <= 0) {
+        return;
+    }
+    fz_matrix tm = span->trm;
+    tm.e = 0.0f;
+    tm.f = 0.0f;
+    const fz_matrix lin = fz_concat(tm, ctm);
+    const float size = fz_matrix_expansion(lin);
+    const int wmode = span->wmode ? 1 : 0;
+
+    const std::size_t stylesBefore = d.sheet->styles.size();
+    text_style* style = fz_lookup_text_style(*d.sheet, span->font, size, wmode, color);
+    const fz_matrix callMatrix = fz_concat(ctm, tm);
+    if (fill || d.sheet->styles.size() != stylesBefore) {
+        // Fills set the matrix; a style that a stroke, clip or ignore call has just made starts with
+        // that call's matrix rather than none.
+        style->matrix = callMatrix;
+    }
+
+    float asc = 1.0f;
+    float desc = 0.0f;
+    FontExtent(ctx, span->font, d.glyphNames, asc, desc);
+    const fz_point dirRaw = fz_transform_vector(wmode ? fz_point{0.0f, 1.0f} : fz_point{1.0f, 0.0f}, lin);
+    const fz_point dir = Normalised(dirRaw);
+    SpanAdvances(ctx, d, span);
+
+    text_device_state& cur = d.cur;
+    style->new_span = 1;
+    for (int i = 0; i < span->len; ++i) {
+        const fz_text_item& item = span->items[i];
+        style->new_span = i == 0 ? 1 : 0;
+
+        fz_matrix trm = tm;
+        trm.e = item.x;
+        trm.f = item.y;
+        trm = fz_concat(trm, ctm);
+
+        float dist = 0.0f;
+        fz_point delta{0.0f, 0.0f};
+        if (cur.pen.x != -1.0f || cur.pen.y != -1.0f) {
+            delta = fz_point{trm.e - cur.pen.x, trm.f - cur.pen.y};
+            dist = std::sqrt(delta.x * delta.x + delta.y * delta.y);
+        }
+        if (dist > 0.9f * size) {
+            BreakLine(d, style, callMatrix);
+            cur.lastchar = kSpace;
+        } else if (dist > 0.2f * size) {
+            const fz_point move = Normalised(delta);
+            const float dot = move.x * dir.x + move.y * dir.y;
+            if (std::fabs(dot) > 0.95f && cur.lastchar != kSpace) {
+                const fz_rect spaceBox = fz_transform_rect(fz_rect{-0.2f, desc, 0.0f, asc}, trm);
+                AddChar(d, style, callMatrix, kSpace, ToBox(spaceBox), static_cast<uint32_t>(d.state->charSeqNum));
+                cur.lastchar = kSpace;
+            }
+        }
+
+        const float adv = d.advances[static_cast<std::size_t>(i)];
+        const fz_box_f box = ToBox(fz_transform_rect(fz_rect{0.0f, desc, adv, asc}, trm));
+        cur.pen = fz_point{trm.e + dirRaw.x * adv, trm.f + dirRaw.y * adv};
+
+        // The items that follow without a glyph are further characters of this glyph.
+        int extra = 0;
+        while (i + 1 + extra < span->len && span->items[i + 1 + extra].gid < 0) {
+            ++extra;
+        }
+        const uint32_t base = index;
+        if (extra == 0) {
+            d.state->charSeqNum = static_cast<int32_t>(index);
+            AddChar(d, style, callMatrix, ItemUnicode(d, span, i), box, base);
+        } else {
+            const float part = (box.x1 - box.x0) / static_cast<float>(extra + 1);
+            for (int j = 0; j <= extra; ++j) {
+                fz_box_f b = box;
+                b.x0 = box.x0 + part * static_cast<float>(j);
+                b.x1 = j == extra ? box.x1 : box.x0 + part * static_cast<float>(j + 1);
+                d.state->charSeqNum = static_cast<int32_t>(index + static_cast<uint32_t>(j));
+                AddChar(d, style, callMatrix, ItemUnicode(d, span, i + j), b, base);
+            }
+        }
+        cur.lastchar = ItemUnicode(d, span, i + extra);
+        index += static_cast<uint32_t>(extra) + 1;
+        i += extra;
+    }
+}
+
+// Adds one text call's characters (fz_text_extract). False when memory ran out.
+bool Extract(fz_context* ctx, CTextDevice& d, const fz_text* text, fz_matrix ctm, const double color[3],
+             bool fill) noexcept {
+    d.state->charSeqNum = 0;
+    if (text == nullptr) {
+        return true;
+    }
+    try {
+        uint32_t index = 0;
+        for (const fz_text_span* span = text->head; span != nullptr; span = span->next) {
+            ExtractSpan(ctx, d, span, ctm, color, fill, index);
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+void FailMemory(fz_context* ctx) {
+    fz_throw(ctx, FZ_ERROR_MEMORY, "cannot record captured text");
+}
+
+// The device calls. No C++ object with a destructor lives in these frames when they throw.
+
+void fz_text_fill_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_colorspace* cs,
+                       const float* color, float alpha, fz_color_params cp) {
+    float rgb[3] = {0.0f, 0.0f, 0.0f};
+    if (cs != nullptr && color != nullptr) {
+        if (MuTry(ctx, [&]() noexcept { fz_convert_color(ctx, cs, color, fz_device_rgb(ctx), rgb, nullptr, cp); }) !=
+            0) {
+            rgb[0] = rgb[1] = rgb[2] = 0.0f;
+        }
+    }
+    const double captured[3] = {CapturedTextColorComponent(rgb[0], alpha), CapturedTextColorComponent(rgb[1], alpha),
+                                CapturedTextColorComponent(rgb[2], alpha)};
+    if (!Extract(ctx, Dev(dev), text, ctm, captured, true)) {
+        FailMemory(ctx);
+    }
+}
+
+const double kNoColor[3] = {kTextNoColor, 0.0, 0.0};
+
+void fz_text_stroke_text(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state*, fz_matrix ctm,
+                         fz_colorspace*, const float*, float, fz_color_params) {
+    if (!Extract(ctx, Dev(dev), text, ctm, kNoColor, false)) {
+        FailMemory(ctx);
+    }
+}
+
+void fz_text_clip_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_rect) {
+    if (!Extract(ctx, Dev(dev), text, ctm, kNoColor, false)) {
+        FailMemory(ctx);
+    }
+}
+
+void fz_text_clip_stroke_text(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state*,
+                              fz_matrix ctm, fz_rect) {
+    if (!Extract(ctx, Dev(dev), text, ctm, kNoColor, false)) {
+        FailMemory(ctx);
+    }
+}
+
+void fz_text_ignore_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm) {
+    if (!Extract(ctx, Dev(dev), text, ctm, kNoColor, false)) {
+        FailMemory(ctx);
+    }
+}
+
+// End of the pass: the last span goes to its line and the line to the page.
+bool Flush(CTextDevice& d) noexcept {
+    try {
+        append_span(d.cur.line, d.cur.span, *d.state);
+        insert_line(*d.page, std::move(d.cur.line));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    d.cur.line.spans.clear();
+    d.cur.line.bbox = fz_box_f{};
+    StartSpan(d.cur, nullptr, fz_identity);
+    return true;
+}
+
+void fz_text_free_user(fz_context* ctx, fz_device* dev) {
+    if (!Flush(Dev(dev))) {
+        FailMemory(ctx);
+    }
+}
+
+void DropTextDevice(fz_context*, fz_device* dev) {
+    STextDeviceHandle* handle = reinterpret_cast<STextDeviceHandle*>(dev);
+    delete handle->dev;
+    handle->dev = nullptr;
+}
+
+}  // namespace
+
+text_page fz_new_text_page(fz_rect box, CaptureState& state) {
+    state.currTextSeqNum = 0;
+    text_page page;
+    page.mediabox = ToBox(box);
+    return page;
+}
+
+text_style* fz_lookup_text_style(text_sheet& sheet, fz_font* font, float size, int wmode, const double color[3]) {
+    if (!sheet.styles.empty()) {
+        text_style* head = sheet.styles.back().get();
+        if (head->font == font && head->size == size && head->wmode == wmode && head->script == 0 &&
+            (color[0] < -1.0 || (std::fabs(head->r - color[0]) < 0.001 && std::fabs(head->g - color[1]) < 0.001 &&
+                                 std::fabs(head->b - color[2]) < 0.001))) {
+            return head;
+        }
+    }
+    std::unique_ptr<text_style> style = std::make_unique<text_style>();
+    style->id = sheet.next_id;
+    style->size = size;
+    style->wmode = wmode;
+    style->r = color[0];
+    style->g = color[1];
+    style->b = color[2];
+    sheet.styles.push_back(std::move(style));  // may throw: nothing kept yet
+    ++sheet.next_id;
+    text_style* added = sheet.styles.back().get();
+    added->font = fz_keep_font(sheet.context(), font);
+    return added;
+}
+
+void append_span(text_line& line, const text_span& span, CaptureState& state) {
+    if (span.text.empty()) {
+        return;
+    }
+    const bool first = line.spans.empty();
+    line.spans.push_back(span);
+    GrowBox(line.bbox, span.bbox, first);
+    text_span& added = line.spans.back();
+    bool word = false;
+    for (const text_char& ch : added.text) {
+        if (ch.c != kSpace) {
+            word = true;
+            break;
+        }
+    }
+    if (word) {
+        added.text_seq = state.currTextSeqNum++;
+    } else {
+        added.text_seq = -1;
+        added.cmd_seq = -1;
+    }
+}
+
+void insert_line(text_page& page, text_line&& line) {
+    if (line.spans.empty()) {
+        return;
+    }
+    const text_style* style = line.spans.front().style;
+    const float size = style != nullptr ? style->size : 1.0f;
+    const fz_box_f& lb = line.bbox;
+    for (text_block& block : page.blocks) {
+        const fz_box_f& bb = block.bbox;
+        const float gap = lb.y0 - bb.y1;
+        const bool near = gap > -1.5f * size && gap < 0.5f * size;
+        const bool overlaps = lb.x0 < bb.x1 && lb.x1 > bb.x0;
+        const bool aligned = std::fabs(lb.x0 - bb.x0) < 0.5f * (bb.x1 - bb.x0);
+        if (near && overlaps && aligned) {
+            const fz_box_f add = lb;
+            block.lines.push_back(std::move(line));
+            GrowBox(block.bbox, add, false);
+            return;
+        }
+    }
+    text_block block;
+    block.bbox = lb;
+    block.lines.push_back(std::move(line));
+    page.blocks.push_back(std::move(block));
+}
+
+fz_device* fz_new_text_device(fz_context* ctx, text_sheet& sheet, text_page& page, CaptureState& state,
+                              const CGlyphNameMapping* glyphNames) noexcept {
+    CTextDevice* impl = new (std::nothrow) CTextDevice{ctx, &sheet, &page, &state, glyphNames, {}, {}};
+    if (impl == nullptr) {
+        return nullptr;
+    }
+    try {
+        impl->cur.span.text.reserve(64);
+        impl->cur.line.spans.reserve(8);
+    } catch (const std::bad_alloc&) {
+        delete impl;
+        return nullptr;
+    }
+    STextDeviceHandle* handle = nullptr;
+    if (MuTry(ctx, [&]() noexcept { handle = fz_new_derived_device(ctx, STextDeviceHandle); }) != 0) {
+        delete impl;
+        return nullptr;
+    }
+    handle->dev = impl;
+    handle->super.fill_text = fz_text_fill_text;
+    handle->super.stroke_text = fz_text_stroke_text;
+    handle->super.clip_text = fz_text_clip_text;
+    handle->super.clip_stroke_text = fz_text_clip_stroke_text;
+    handle->super.ignore_text = fz_text_ignore_text;
+    handle->super.close_device = fz_text_free_user;
+    handle->super.drop_device = DropTextDevice;
+    return &handle->super;
+}
+
+}  // namespace nsCapture
