@@ -3,37 +3,26 @@
 #include <fontconfig/fontconfig.h>
 
 #include <mutex>
+#include <string>
 #include <vector>
+
+#include "Platform/FontAliases.h"
 
 namespace nsFontMetrics {
 
 namespace {
 
-// Documents ask for the fonts of the platform they were made on. The Liberation fonts share the
-// metrics of Times New Roman, Arial and Courier New; the CJK names go to the installed CJK font.
-// "accept" puts the alias right after the asked family, so a real font of that name still wins.
-const char kAliases[] = R"(<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig>
-  <alias binding="same"><family>Times New Roman</family><accept><family>Liberation Serif</family></accept></alias>
-  <alias binding="same"><family>Arial</family><accept><family>Liberation Sans</family></accept></alias>
-  <alias binding="same"><family>Courier New</family><accept><family>Liberation Mono</family></accept></alias>
-  <alias binding="same"><family>STSong</family><accept><family>WenQuanYi Zen Hei</family></accept></alias>
-  <alias binding="same"><family>Heiti TC Medium</family><accept><family>WenQuanYi Zen Hei</family></accept></alias>
-  <alias binding="same"><family>Hiragino Maru Gothic ProN W4</family><accept><family>WenQuanYi Zen Hei</family></accept></alias>
-  <alias binding="same"><family>Arial Unicode MS</family><accept><family>WenQuanYi Zen Hei</family></accept></alias>
-</fontconfig>
-)";
-
 // Our own configuration, apart from the one other code in the process (the GUI toolkit) uses:
-// the system's (or FONTCONFIG_FILE's) rules and fonts plus the aliases above. Built once, kept
-// for the life of the process. Calls into it are serialised by MatchLock().
+// the system's (or FONTCONFIG_FILE's) rules and fonts plus the bindings of the names documents
+// ask for to installed fonts (FontAliasConfig). Built once, kept for the life of the process.
+// Calls into it are serialised by MatchLock().
 FcConfig* OurConfig() {
     static FcConfig* config = [] {
         FcConfig* c = FcInitLoadConfig();
         if (c == nullptr) return c;
         // Should the fragment not load, the fonts still work and only the aliased names fail.
-        (void)FcConfigParseAndLoadFromMemory(c, reinterpret_cast<const FcChar8*>(kAliases), FcTrue);
+        const std::string aliases = FontAliasConfig();
+        (void)FcConfigParseAndLoadFromMemory(c, reinterpret_cast<const FcChar8*>(aliases.c_str()), FcTrue);
         if (!FcConfigBuildFonts(c)) {
             FcConfigDestroy(c);
             return static_cast<FcConfig*>(nullptr);

@@ -16,8 +16,10 @@ struct FaceFile {
 // embolden or slant synthetically does not count either, so bold asked of a family without a
 // bold face fails. Thread-safe; each call asks fontconfig, so callers cache the answer.
 // Our configuration is the system's (or FONTCONFIG_FILE's) plus built-in aliases that send the
-// names documents ask for to installed fonts: "Times New Roman", "Arial", "Courier New" to the
-// metric-compatible Liberation fonts, the CJK names to WenQuanYi Zen Hei.
+// names documents ask for to installed fonts (Platform/FontAliases.h): "Times New Roman",
+// "Arial", "Courier New" to the metric-compatible Liberation fonts, the CJK names to WenQuanYi Zen
+// Hei, the other names the font matcher hands out to a font of their class. An alias holds only
+// for the faces the asked family has, so bold asked of a name whose family has no bold face fails.
 bool MatchFaceFile(const std::string& family, bool bold, bool italic, FaceFile& out);
 
 }  // namespace nsFontMetrics

@@ -66,7 +66,7 @@ TEST(TextMetricsBridge, FontRulesThresholdsAndPresentationHeight) {
          cjkLine10},
         {"no bold face", L"\u4E2D", L"WenQuanYi Zen Hei", 12, true, false, false, false, 0, 0, 0},
         {"no italic face", L"\u4E2D", L"WenQuanYi Zen Hei", 12, false, true, true, false, 0, 0, 0},
-        {"unknown font", L"Hello", L"Helvetica Neue", 12, false, false, false, false, 0, 0, 0},
+        {"unknown font", L"Hello", L"No Such Family", 12, false, false, false, false, 0, 0, 0},
         {"empty text", L"", L"Arial", 12, false, false, false, false, 0, 0, 0},
         {"empty text, CJK name", L"", L"STSong", 12, false, false, true, false, 0, 0, 0},
         {"narrower than 0.1 pt", L"i", L"Arial", 0.2f, false, false, false, false, 0, 0, 0},
@@ -139,7 +139,7 @@ TEST(TextMetricsBridge, CoverageCallback) {
         {L"a\u4E2Db", L"Arial", 2},
         {L"a\u4E2Db", L"STSong", 3},
         {L"a\U0001F600", L"DejaVu Sans", 3},
-        {L"abc", L"Helvetica Neue", 0},
+        {L"abc", L"No Such Family", 0},
         {L"", L"Arial", 0},
     };
     for (const Case& c : cases) {

@@ -99,7 +99,6 @@ TEST(FontMetricsMatch, FindsTheRealFaceOrFails) {
         {L"DejaVu Math TeX Gyre", true, false, "", 0},
         // Unknown families do not fall back to some other font.
         {L"No Such Family", false, false, "", 0},
-        {L"Helvetica Neue", false, false, "", 0},
         {L"", false, false, "", 0},
     };
     for (const FaceCase& c : cases) {
