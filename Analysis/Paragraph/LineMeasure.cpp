@@ -1,0 +1,178 @@
+// Pre-measurement of a paragraph line: trailing spaces and tabs between its words, its stretch
+// against the measured text, its list-item marker, and the width of its first word.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "Analysis/Paragraph/Paragraph.h"
+#include "Analysis/Paragraph/ParagraphDetail.h"
+
+namespace nsAnalysis {
+
+using nsPDFData::CTextLine;
+using nsPDFData::CTextWord;
+using namespace paragraph_detail;
+
+namespace {
+
+constexpr int kMarkerChars = 8;
+// Bound on the spaces counted in one gap before the count is cast; far beyond the 4 that make a tab.
+constexpr double kMaxSpacesPerGap = 1.0e6;
+
+// How many spaces a gap of `gap` points holds at `ratio` * `sp` per space; < 0 for an overlap.
+// A space width or ratio that is not above 0 cannot be divided by: a real gap then counts as one space.
+void CountSpaces(double gap, double ratio, double sp, int& count, double& m) {
+    const double unit = ratio * sp;
+    if (!(unit > 0.0) || !std::isfinite(unit) || !std::isfinite(gap)) {
+        count = gap > 0.0 ? 1 : 0;
+        m = count;
+        return;
+    }
+    m = std::clamp(gap / unit, -kMaxSpacesPerGap, kMaxSpacesPerGap);
+    const double whole = std::trunc(m);
+    count = static_cast<int>(whole);
+    if (m - whole > 0.70) {
+        ++count;
+    }
+}
+
+}  // namespace
+
+float paragraph_detail::PreMeasureLine(CTextLine* line, bool& bTab, float tabOrigin, CompressedFontList& fonts,
+                                       GetStringWidthFunc callback, bool& measurable) {
+    bTab = false;
+    measurable = false;
+    const std::vector<CTextWord*> words = Words(line);
+    if (line == nullptr || words.empty()) {
+        return 1.0f;
+    }
+
+    double captured = 0.0;
+    double measured = 0.0;
+    const CTextWord* first = words.front();
+    bool sameFont = true;
+    for (CTextWord* w : words) {
+        captured += w->m_layout.siz.sx;
+        measured += WordWidth(w, callback);
+        if (w->m_font.m_wstrName != first->m_font.m_wstrName || w->m_font.m_fSize != first->m_font.m_fSize) {
+            sameFont = false;
+        }
+        line->m_fMaxFontSize = std::max(line->m_fMaxFontSize, w->m_font.m_fSize);
+    }
+    const double firstRatio = measured > 0.0 ? captured / measured : 0.0;
+
+    double spaceSum = 0.0;
+    double gapSum = 0.0;
+    wchar_t marker[kMarkerChars] = {};
+    int collected = 0;
+    bool collecting = true;
+    for (size_t i = 0; i + 1 < words.size(); ++i) {
+        CTextWord* w = words[i];
+        CTextWord* x = words[i + 1];
+        const double gap = static_cast<double>(x->m_layout.pos.x) - Right(w);
+        const double sp = SpaceWidth(w, callback);
+        int count = 0;
+        double m = 0.0;
+        CountSpaces(gap, firstRatio, sp, count, m);
+        if (count == 0) {
+            if (m > 0.35) {
+                count = 1;
+                spaceSum += sp;
+                gapSum += gap;
+            } else {
+                // A gap too narrow for a space (or an overlap) is split between the two words, so
+                // the line's words touch and the captured extent keeps the whole distance.
+                const float half = static_cast<float>(gap / 2.0);
+                w->m_layout.siz.sx += half;
+                const float right = Right(x);
+                x->m_layout.pos.x -= half;
+                x->m_layout.siz.sx = right - x->m_layout.pos.x;
+                captured += gap;
+            }
+        } else if (count < 0) {
+            count = 0;
+        } else if (count <= 3) {
+            spaceSum += count * sp;
+            gapSum += gap;
+        } else {
+            count = -1;
+            w->m_fTabPos = x->m_layout.pos.x - tabOrigin;
+            bTab = true;
+        }
+        w->m_iTrailingSpaces = count;
+
+        if (collecting) {
+            for (wchar_t ch : w->m_wstrText) {
+                if (collected == kMarkerChars) break;
+                marker[collected++] = ch;
+            }
+            if (collected == kMarkerChars || count != 0) {
+                collecting = false;
+            }
+        }
+    }
+    if (words.size() == 1) {
+        words.front()->m_iTrailingSpaces = 0;
+    }
+
+    line->m_bListItem = fitListItem(marker, static_cast<uint16_t>(collected));
+    line->m_bUniformStyle = sameFont;
+
+    const double extent = gapSum + captured - 0.2;
+    const double natural = measured + spaceSum;
+    if (!(measured > 0.0) || !(natural > 0.0) || !std::isfinite(extent)) {
+        // Nothing measured: the line can neither be fitted nor said to need compression.
+        line->m_bCompress = false;
+        return 1.0f;
+    }
+    line->m_bCompress = std::fabs(extent - natural) > 0.3 * natural;
+    if (line->m_bCompress && sameFont) {
+        addCompressedFontInfo(first, fonts);
+    }
+    const double ratio = extent / natural;
+    if (!std::isfinite(ratio)) {
+        return 1.0f;
+    }
+    measurable = true;
+    return static_cast<float>(ratio);
+}
+
+float preCalculateLineCompress(CTextLine* line, bool& bTab, float tabOrigin, CompressedFontList& fonts,
+                               GetStringWidthFunc callback) {
+    bool measurable = false;
+    return PreMeasureLine(line, bTab, tabOrigin, fonts, callback, measurable);
+}
+
+float GetNextWordWidth(CTextLine* line, GetStringWidthFunc callback) {
+    double total = 0.0;
+    bool takenAny = false;
+    for (CTextWord* w : Words(line)) {
+        std::wstring taken;
+        bool metWide = false;
+        for (wchar_t ch : w->m_wstrText) {
+            if (ch >= kCjkStart) {
+                if (!takenAny && taken.empty()) {
+                    taken.push_back(ch);
+                }
+                metWide = true;
+                break;
+            }
+            taken.push_back(ch);
+        }
+        if (!taken.empty()) {
+            takenAny = true;
+            if (taken.size() == w->m_wstrText.size()) {
+                total += WordWidth(w, callback);
+            } else {
+                total += MeasureText(w, taken, callback);
+            }
+        }
+        if (metWide || w->m_iTrailingSpaces != 0) {
+            break;
+        }
+    }
+    return static_cast<float>(total);
+}
+
+}  // namespace nsAnalysis
