@@ -3,5 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh run
+scripts/link_tessdata.sh
 scripts/build.sh build Release >&2
 exec build/tools/velmora-convert "$@"

@@ -2,10 +2,18 @@
 // Word document writer: one ".docx" package per job. The driver holds one instance for the life of
 // the program and calls it from its worker thread only. The entry points are virtual so that the
 // driver can be exercised with a recording writer.
+//
+// One job: initConvert builds the package tree in the temporary folder; writePage appends each page's
+// body XML and moves it to a spill file every 50 pages, so memory holds at most 50 pages of XML;
+// writeDocxFile streams the document part (head, spill files, the rest, tail), writes the
+// relationships part and archives the tree into the destination. A package with a missing part is
+// never archived: the final write then reports false and leaves no destination behind.
 
 #include <string>
+#include <vector>
 
 #include "Common/BaseData/DataTypes.h"
+#include "DocxLib/DocxGenerate/DocxRelationships.h"
 
 namespace nsPDFData {
 class CTextPage;
@@ -32,7 +40,40 @@ public:
 
     // Writer-wide: write fewer whitespace runs (set from the job's OCR flag by the driver).
     static void setUseLessWhitespace(bool useLessWhitespace);
+    static bool useLessWhitespace() { return m_bUseLessWhitespace; }
+    // Writer-wide page-number flag of the current job, set by every initConvert.
+    static bool writePageNumber() { return m_bWritePageNumber; }
     static bool m_bUseLessWhitespace;
+    static bool m_bWritePageNumber;
+
+    // Package steps of initConvert and writePage. Each reports whether it did its work.
+    bool createSubDirs();
+    bool createSubDir(const std::wstring& name);
+    bool copyDocxFiles();
+    bool createThumbnail(const nsPDFData::CTextPage& page);
+    // Writes "word/document.xml": head, every spill file in order, the rest of the body, tail; then
+    // removes the spill folder. False when any of it could not be read or written.
+    bool writeHeader();
+
+    std::wstring body;         // body XML collected since init or since the last spill
+    std::wstring packageDir;   // the package folder inside the temporary folder
+    std::wstring resourceDir;  // the application resource folder; the templates lie below it
+    std::wstring outPath;      // the destination ".docx"
+    int pageCount = 0;         // number of pages the driver hands over
+    nsPDFData::EFileType fileType = nsPDFData::emFileTypeNone;
+    nsPDFData::EWordOption wordOption = nsPDFData::emWordOptionNone;
+    CRelationshipList relationships;  // entries rId7 onwards; appended to by the page's writers
+
+    std::vector<int> m_vecSpillFiles;  // numbers of the spill files written, in order
+    bool m_bPackageReady = false;      // the tree and every template part are in place
+    bool m_bSpillFailed = false;       // a spill file could not be written: the document is incomplete
+
+protected:
+    // Body XML of one page. The page assembly by default; tests put markers in its place.
+    virtual std::wstring getPageBody(const nsPDFData::CTextPage& page, int position);
 };
+
+// Spill file k of a package folder: packageDir + "/PagesFile/" + k + ".tmp".
+std::wstring SpillFilePath(const std::wstring& packageDir, int k);
 
 }  // namespace nsDocxWriter

@@ -1,0 +1,58 @@
+#pragma once
+// Recognising a page image with the OCR engine and filling the page with the result.
+
+#include <string>
+
+#include "Common/BaseData/DataTypes.h"
+
+struct Pix;
+
+namespace tesseract {
+class TessBaseAPI;
+}
+
+namespace nsPDFData {
+class CTextPage;
+}
+
+namespace nsOcr {
+
+// Which page builder turns the result into text (see OcrTextPage.h).
+enum EOcrBuilder {
+    emPositionedText = 0,  // BuildOcrTextPage
+    emPlainText = 1,       // BuildOcrTextPageFormatted
+};
+
+// Recognises the image file (UTF-8 path, any format the image library reads by content) with an
+// initialised engine and adds the text to the page. timeoutMs > 0 stops recognition after that
+// many milliseconds (a failure). False when the file cannot be opened ("Image file %s cannot be
+// opened!" on standard error), cannot be decoded, or recognition fails; the page is then untouched.
+bool ProcessPagesToTextPage(tesseract::TessBaseAPI& api, const std::string& imagePath, int timeoutMs,
+                            EOcrBuilder builder, float pixelsPerPoint, nsPDFData::CTextPage& page);
+
+// The same for an image already decoded (the caller keeps it).
+bool ProcessPageToTextPage(tesseract::TessBaseAPI& api, Pix* image, const std::string& imagePath, int timeoutMs,
+                           EOcrBuilder builder, float pixelsPerPoint, nsPDFData::CTextPage& page);
+
+// Builds the page from the engine's current recognition result. False when the engine holds none.
+bool GetHOCRTextToTextPage(tesseract::TessBaseAPI& api, EOcrBuilder builder, float pixelsPerPoint,
+                           nsPDFData::CTextPage& page);
+
+// The reader's OCR step for one page: recognises the page's image file (m_wstrPageImageFile) in the
+// language, with language data from dataPath (the resource folder holding "tessdata/", or that
+// folder itself), and fills the page's text for the destination type:
+//   - Word, PowerPoint, Excel, CSV, EPUB, RTF and DOC: positioned text; for Word, PowerPoint, EPUB,
+//     RTF and DOC every word is then set in "Times New Roman" at the size that fits its box;
+//   - plain text: text only, in block, paragraph and line order;
+//   - any other type: nothing is recognised and the page stays without text (returns true).
+// pixelsPerPoint is the rendering's resolution over 72 (4 at 288 dpi); word boxes and sizes are
+// divided by it. The image must carry the 72-dpi density the page renderer writes, which is what makes
+// the engine's point sizes pixel rows.
+// On failure (language outside the ten, missing language data, unreadable or undecodable image,
+// recognition error) writes "Error during processing." to standard output, removes any text and
+// text boxes from the page (its rectangle, image file, measuring callback and pictures stay) and
+// returns false. Uses the process-wide engine: call only with the capture lock held.
+bool ProcessOCRImage(nsPDFData::CTextPage& page, nsPDFData::EFileType type, const std::string& language,
+                     const std::string& dataPath, float pixelsPerPoint = 4.0f);
+
+}  // namespace nsOcr

@@ -1,0 +1,541 @@
+#!/usr/bin/env python3
+"""Strict lint of the Office Open XML packages we write (.docx, and the package rules for .pptx/.xlsx).
+
+Usage:
+    ooxml_lint.py PACKAGE...      a .docx/.pptx/.xlsx file or an unpacked package folder
+    ooxml_lint.py --self-test     check that the linter catches each fault it knows
+
+Prints one line per problem ("PACKAGE: part: message"), then "OK PACKAGE" or "FAIL PACKAGE (n)".
+Exit status 0 when every package is clean, 1 when one is not, 2 on bad usage.
+
+Package rules (every format):
+  - the archive opens, CRCs match, entry names are relative, use "/", have no "." or ".." segments,
+    no duplicates (also ignoring case), no ".DS_Store" and no left-over "PagesFile/" spill entries;
+  - every .xml and .rels part is well-formed;
+  - [Content_Types].xml covers every part, has no Override for an absent part;
+  - every .rels part belongs to an existing source part; ids are unique XML names; internal targets
+    exist; external targets use http, https, ftp or mailto;
+  - every r:* attribute (and o:relid) in a part names a relationship of that part;
+  - _rels/.rels has an officeDocument relationship to an existing part with an Override.
+WordprocessingML rules (parts in the w namespace):
+  - ECMA-376 child order in pPr, rPr, sectPr, tblPr, tcPr, tcBorders, tblBorders, tblCellMar, tcMar,
+    pBdr; pPr first in w:p and rPr first in w:r;
+  - w:pgMar carries top, right, bottom, left, header, footer and gutter; w:pgSz is at most 31680;
+  - w:br, w:t, w:pict, w:drawing, w:cr only in w:r; w:tab only in w:r or w:tabs;
+  - w:body holds only block-level content, and a body-level w:sectPr only as its last child;
+  - every w:tc and w:txbxContent ends with a w:p;
+  - no negative line, firstLine, hanging, before, after, space, or w:gridCol width;
+  - w:w (text scale) in 1..600, w:sz/w:szCs in 1..3276;
+  - bookmark names and ids are unique; every w:hyperlink w:anchor names a bookmark of the part.
+Standard library only.
+"""
+import io
+import os
+import posixpath
+import re
+import sys
+import zipfile
+import xml.etree.ElementTree as ET
+
+CT_NS = "{http://schemas.openxmlformats.org/package/2006/content-types}"
+REL_NS = "{http://schemas.openxmlformats.org/package/2006/relationships}"
+R_NS = "{http://schemas.openxmlformats.org/officeDocument/2006/relationships}"
+O_NS = "{urn:schemas-microsoft-com:office:office}"
+W_NS = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
+OFFDOC = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument"
+SAFE_SCHEMES = ("http", "https", "ftp", "mailto")
+REL_ID = re.compile(r"^[A-Za-z_][A-Za-z0-9_.\-]*$")
+SCHEME = re.compile(r"^([A-Za-z][A-Za-z0-9+.\-]*):")
+
+# ECMA-376 (transitional) sequences of the property elements we write. Names on one entry share a
+# position (alternatives or freely repeated members of a group).
+SEQUENCES = {
+    "pPr": ["pStyle", "keepNext", "keepLines", "pageBreakBefore", "framePr", "widowControl", "numPr",
+            "suppressLineNumbers", "pBdr", "shd", "tabs", "suppressAutoHyphens", "kinsoku", "wordWrap",
+            "overflowPunct", "topLinePunct", "autoSpaceDE", "autoSpaceDN", "bidi", "adjustRightInd",
+            "snapToGrid", "spacing", "ind", "contextualSpacing", "mirrorIndents", "suppressOverlap", "jc",
+            "textDirection", "textAlignment", "textboxTightWrap", "outlineLvl", "divId", "cnfStyle", "rPr",
+            "sectPr", "pPrChange"],
+    "rPr": ["ins", "del", "moveFrom", "moveTo", "rStyle", "rFonts", "b", "bCs", "i", "iCs", "caps",
+            "smallCaps", "strike", "dstrike", "outline", "shadow", "emboss", "imprint", "noProof",
+            "snapToGrid", "vanish", "webHidden", "color", "spacing", "w", "kern", "position", "sz", "szCs",
+            "highlight", "u", "effect", "bdr", "shd", "fitText", "vertAlign", "rtl", "cs", "em", "lang",
+            "eastAsianLayout", "specVanish", "oMath", "rPrChange"],
+    "sectPr": [("headerReference", "footerReference"), "footnotePr", "endnotePr", "type", "pgSz", "pgMar",
+               "paperSrc", "pgBorders", "lnNumType", "pgNumType", "cols", "formProt", "vAlign", "noEndnote",
+               "titlePg", "textDirection", "bidi", "rtlGutter", "docGrid", "printerSettings", "sectPrChange"],
+    "tblPr": ["tblStyle", "tblpPr", "tblOverlap", "bidiVisual", "tblStyleRowBandSize", "tblStyleColBandSize",
+              "tblW", "jc", "tblCellSpacing", "tblInd", "tblBorders", "shd", "tblLayout", "tblCellMar", "tblLook",
+              "tblCaption", "tblDescription", "tblPrChange"],
+    "tcPr": ["cnfStyle", "tcW", "gridSpan", "hMerge", "vMerge", "tcBorders", "shd", "noWrap", "tcMar",
+             "textDirection", "tcFitText", "vAlign", "hideMark", "headers", "cellIns", "cellDel", "cellMerge",
+             "tcPrChange"],
+    "tcBorders": ["top", ("left", "start"), "bottom", ("right", "end"), "insideH", "insideV", "tl2br", "tr2bl"],
+    "tblBorders": ["top", ("left", "start"), "bottom", ("right", "end"), "insideH", "insideV"],
+    "tblCellMar": ["top", ("left", "start"), "bottom", ("right", "end")],
+    "tcMar": ["top", ("left", "start"), "bottom", ("right", "end")],
+    "pBdr": ["top", "left", "bottom", "right", "between", "bar"],
+}
+REPEATABLE = {("sectPr", "headerReference"), ("sectPr", "footerReference")}
+PGMAR_ATTRS = ("top", "right", "bottom", "left", "header", "footer", "gutter")
+RUN_ONLY = {"br": ("r",), "t": ("r",), "pict": ("r", "numPicBullet"), "drawing": ("r",), "cr": ("r",),
+            "tab": ("r", "tabs")}
+BODY_CHILDREN = {"p", "tbl", "sdt", "customXml", "altChunk", "bookmarkStart", "bookmarkEnd", "proofErr",
+                 "permStart", "permEnd", "commentRangeStart", "commentRangeEnd", "moveFromRangeStart",
+                 "moveFromRangeEnd", "moveToRangeStart", "moveToRangeEnd", "ins", "del", "moveFrom", "moveTo",
+                 "sectPr"}
+TRAILING_MARKUP = {"bookmarkStart", "bookmarkEnd", "proofErr", "permStart", "permEnd", "commentRangeStart",
+                   "commentRangeEnd"}
+UNSIGNED_ATTRS = ("line", "firstLine", "hanging", "before", "after", "space")
+
+
+def local(tag):
+    return tag.rsplit("}", 1)[-1] if isinstance(tag, str) else ""
+
+
+def is_w(el):
+    return isinstance(el.tag, str) and el.tag.startswith(W_NS)
+
+
+def int_attr(el, name):
+    v = el.get(W_NS + name)
+    if v is None:
+        return None
+    try:
+        return int(v)
+    except ValueError:
+        return None
+
+
+class Package:
+    """Parts of a zip archive or of an unpacked folder, with the archive-level problems."""
+
+    def __init__(self, path):
+        self.path = path
+        self.parts = {}
+        self.order = []
+        self.problems = []
+        if os.path.isdir(path):
+            for root, dirs, files in os.walk(path):
+                dirs.sort()
+                for f in sorted(files):
+                    full = os.path.join(root, f)
+                    name = os.path.relpath(full, path).replace(os.sep, "/")
+                    with open(full, "rb") as fh:
+                        self.parts[name] = fh.read()
+                    self.order.append(name)
+            return
+        try:
+            z = zipfile.ZipFile(path)
+        except (zipfile.BadZipFile, OSError) as e:
+            self.problems.append(("", "not a zip archive: %s" % e))
+            return
+        with z:
+            try:
+                bad = z.testzip()
+            except Exception as e:  # noqa: BLE001 - any decompression error is a broken archive
+                bad = "?"
+                self.problems.append(("", "archive cannot be read: %s" % e))
+            if bad:
+                self.problems.append((bad, "CRC error"))
+            seen = set()
+            for info in z.infolist():
+                n = info.filename
+                self.order.append(n)
+                if n.startswith("/") or "\\" in n or any(s in ("..", ".") for s in n.rstrip("/").split("/")):
+                    self.problems.append((n, "entry name is not a plain relative path"))
+                if n.lower() in seen:
+                    self.problems.append((n, "duplicate entry name"))
+                seen.add(n.lower())
+                if n.endswith("/"):
+                    continue
+                try:
+                    self.parts[n] = z.read(n)
+                except Exception as e:  # noqa: BLE001
+                    self.problems.append((n, "cannot be read: %s" % e))
+
+
+def check_package_rules(pkg, trees):
+    probs = []
+    names = set(pkg.parts)
+    for n in names:
+        base = posixpath.basename(n)
+        if base == ".DS_Store":
+            probs.append((n, "stray .DS_Store"))
+        if n.startswith("PagesFile/"):
+            probs.append((n, "left-over spill file"))
+
+    # content types
+    ct = trees.get("[Content_Types].xml")
+    if ct is None:
+        probs.append(("[Content_Types].xml", "missing"))
+        defaults, overrides = {}, {}
+    else:
+        defaults, overrides = {}, {}
+        for e in ct.iter(CT_NS + "Default"):
+            ext = (e.get("Extension") or "").lower()
+            if ext in defaults:
+                probs.append(("[Content_Types].xml", "duplicate Default for %s" % ext))
+            defaults[ext] = e.get("ContentType")
+        for e in ct.iter(CT_NS + "Override"):
+            pn = e.get("PartName") or ""
+            if not pn.startswith("/"):
+                probs.append(("[Content_Types].xml", "Override PartName %r does not start with /" % pn))
+            overrides[pn.lstrip("/")] = e.get("ContentType")
+        for o in overrides:
+            if o not in names:
+                probs.append(("[Content_Types].xml", "Override for absent part /%s" % o))
+    for n in names:
+        if n == "[Content_Types].xml":
+            continue
+        base = posixpath.basename(n)
+        ext = base.rsplit(".", 1)[-1].lower() if "." in base else ""
+        if n not in overrides and ext not in defaults:
+            probs.append((n, "no content type"))
+
+    # relationships
+    rels_of = {}
+    if "_rels/.rels" not in names:
+        probs.append(("_rels/.rels", "missing"))
+    main_part = None
+    for rn, t in trees.items():
+        if not rn.endswith(".rels"):
+            continue
+        folder, base = posixpath.split(rn)
+        if posixpath.basename(folder) != "_rels":
+            probs.append((rn, "relationships part outside a _rels folder"))
+            continue
+        src_dir = posixpath.dirname(folder)
+        source = posixpath.join(src_dir, base[:-len(".rels")]) if base != ".rels" else ""
+        if source and source not in names:
+            probs.append((rn, "relationships of absent part %s" % source))
+        ids = {}
+        for r in t.iter(REL_NS + "Relationship"):
+            rid = r.get("Id") or ""
+            if not REL_ID.match(rid):
+                probs.append((rn, "bad relationship id %r" % rid))
+            if rid in ids:
+                probs.append((rn, "duplicate relationship id %s" % rid))
+            if not r.get("Type"):
+                probs.append((rn, "relationship %s has no Type" % rid))
+            tgt = r.get("Target")
+            if tgt is None:
+                probs.append((rn, "relationship %s has no Target" % rid))
+                tgt = ""
+            mode = r.get("TargetMode")
+            ids[rid] = (mode, tgt)
+            if mode not in (None, "Internal", "External"):
+                probs.append((rn, "relationship %s has TargetMode %r" % (rid, mode)))
+            if mode == "External":
+                m = SCHEME.match(tgt)
+                if tgt and (not m or m.group(1).lower() not in SAFE_SCHEMES):
+                    probs.append((rn, "relationship %s: external target %r is not http, https, ftp or mailto"
+                                  % (rid, tgt[:80])))
+                continue
+            full = tgt.lstrip("/") if tgt.startswith("/") else posixpath.normpath(posixpath.join(src_dir, tgt))
+            full = full.split("#")[0]
+            if not full or full not in names:
+                probs.append((rn, "relationship %s -> missing part %s" % (rid, full)))
+            if base == ".rels" and folder == "_rels" and r.get("Type") == OFFDOC:
+                main_part = full
+        rels_of[source] = ids
+    if "_rels/.rels" in trees:
+        if main_part is None:
+            probs.append(("_rels/.rels", "no officeDocument relationship"))
+        elif main_part in names and main_part not in overrides:
+            probs.append((main_part, "main part has no Override content type"))
+
+    # relationship ids used in parts
+    for n, t in trees.items():
+        if n.endswith(".rels") or n == "[Content_Types].xml":
+            continue
+        known = rels_of.get(n, {})
+        for el in t.iter():
+            for k, v in el.attrib.items():
+                if k.startswith(R_NS) or k == O_NS + "relid":
+                    if local(k) in ("id", "embed", "link", "pict", "href", "relid", "dm", "lo", "qs", "cs") \
+                            and v not in known:
+                        probs.append((n, "%s=%r names no relationship of the part" % (local(k), v)))
+    return probs
+
+
+def check_order(el, name, probs, part):
+    seq = SEQUENCES[name]
+    pos = {}
+    for i, entry in enumerate(seq):
+        for nm in (entry if isinstance(entry, tuple) else (entry,)):
+            pos[nm] = i
+    last, last_name = -1, None
+    for ch in el:
+        if not isinstance(ch.tag, str):
+            continue
+        ln = local(ch.tag)
+        if not is_w(ch):
+            probs.append((part, "w:%s holds foreign element %s" % (name, ch.tag)))
+            continue
+        if ln not in pos:
+            probs.append((part, "w:%s holds unexpected w:%s" % (name, ln)))
+            continue
+        p = pos[ln]
+        if p < last:
+            probs.append((part, "w:%s: w:%s after w:%s (schema order)" % (name, ln, last_name)))
+        elif p == last and (name, ln) not in REPEATABLE:
+            probs.append((part, "w:%s: w:%s repeated" % (name, ln)))
+        if p >= last:
+            last, last_name = p, ln
+
+
+def ends_with_paragraph(el):
+    kids = [c for c in el if isinstance(c.tag, str) and local(c.tag) not in ("tcPr",)]
+    while kids and is_w(kids[-1]) and local(kids[-1].tag) in TRAILING_MARKUP:
+        kids.pop()
+    return bool(kids) and kids[-1].tag == W_NS + "p"
+
+
+def check_word_rules(part, root):
+    probs = []
+    parent = {c: p for p in root.iter() for c in p}
+    bookmark_names, bookmark_ids, anchors = set(), set(), []
+    for el in root.iter():
+        if not is_w(el):
+            continue
+        ln = local(el.tag)
+        if ln in SEQUENCES:
+            check_order(el, ln, probs, part)
+        if ln in RUN_ONLY:
+            par = parent.get(el)
+            if par is None or not is_w(par) or local(par.tag) not in RUN_ONLY[ln]:
+                probs.append((part, "w:%s inside %s, allowed only in %s"
+                              % (ln, local(par.tag) if par is not None else "nothing",
+                                 " or ".join("w:" + a for a in RUN_ONLY[ln]))))
+        if ln == "p":
+            kids = [c for c in el if isinstance(c.tag, str)]
+            if any(local(c.tag) == "pPr" and is_w(c) for c in kids[1:]):
+                probs.append((part, "w:pPr is not the first child of w:p"))
+        elif ln == "r":
+            kids = [c for c in el if isinstance(c.tag, str)]
+            if any(local(c.tag) == "rPr" and is_w(c) for c in kids[1:]):
+                probs.append((part, "w:rPr is not the first child of w:r"))
+        elif ln == "pgMar":
+            missing = [a for a in PGMAR_ATTRS if el.get(W_NS + a) is None]
+            if missing:
+                probs.append((part, "w:pgMar lacks %s" % ", ".join(missing)))
+        elif ln == "pgSz":
+            for a in ("w", "h"):
+                v = int_attr(el, a)
+                if v is not None and not 0 < v <= 31680:
+                    probs.append((part, "w:pgSz w:%s=%d outside 1..31680" % (a, v)))
+        elif ln == "body":
+            kids = [c for c in el if isinstance(c.tag, str)]
+            for i, c in enumerate(kids):
+                cl = local(c.tag)
+                if is_w(c) and cl not in BODY_CHILDREN:
+                    probs.append((part, "w:%s directly in w:body" % cl))
+                if is_w(c) and cl == "sectPr" and i != len(kids) - 1:
+                    probs.append((part, "body-level w:sectPr is not the last child of w:body"))
+        elif ln in ("tc", "txbxContent"):
+            if not ends_with_paragraph(el):
+                probs.append((part, "w:%s does not end with a w:p" % ln))
+        elif ln == "gridCol":
+            v = int_attr(el, "w")
+            if v is not None and v < 0:
+                probs.append((part, "w:gridCol w:w=%d is negative" % v))
+        elif ln == "w" and parent.get(el) is not None and local(parent[el].tag) == "rPr":
+            v = int_attr(el, "val")
+            if v is None or not 1 <= v <= 600:
+                probs.append((part, "w:w w:val=%r outside 1..600" % el.get(W_NS + "val")))
+        elif ln in ("sz", "szCs") and parent.get(el) is not None and local(parent[el].tag) == "rPr":
+            v = int_attr(el, "val")
+            if v is None or not 1 <= v <= 3276:
+                probs.append((part, "w:%s w:val=%r outside 1..3276" % (ln, el.get(W_NS + "val"))))
+        elif ln == "bookmarkStart":
+            name, bid = el.get(W_NS + "name"), el.get(W_NS + "id")
+            if name in bookmark_names:
+                probs.append((part, "duplicate bookmark name %r" % name))
+            if bid in bookmark_ids:
+                probs.append((part, "duplicate bookmark id %r" % bid))
+            bookmark_names.add(name)
+            bookmark_ids.add(bid)
+        elif ln == "hyperlink" and el.get(W_NS + "anchor") is not None:
+            anchors.append(el.get(W_NS + "anchor"))
+        for a in UNSIGNED_ATTRS:
+            v = int_attr(el, a)
+            if v is not None and v < 0:
+                probs.append((part, "w:%s w:%s=%d is negative" % (ln, a, v)))
+    body_sects = 0
+    for body in root.iter(W_NS + "body"):
+        body_sects += sum(1 for c in body if c.tag == W_NS + "sectPr")
+    if body_sects > 1:
+        probs.append((part, "more than one body-level w:sectPr"))
+    for a in anchors:
+        if a not in bookmark_names:
+            probs.append((part, "hyperlink anchor %r names no bookmark" % a))
+    return probs
+
+
+def lint(path):
+    pkg = Package(path)
+    probs = list(pkg.problems)
+    trees = {}
+    for n, data in pkg.parts.items():
+        if n.endswith(".xml") or n.endswith(".rels"):
+            try:
+                trees[n] = ET.fromstring(data)
+            except ET.ParseError as e:
+                probs.append((n, "not well-formed: %s" % e))
+    if pkg.parts or not probs:
+        probs += check_package_rules(pkg, trees)
+    for n, t in trees.items():
+        if t.tag.startswith(W_NS):
+            probs += check_word_rules(n, t)
+    return probs
+
+
+def main(argv):
+    if len(argv) < 2:
+        print(__doc__.strip().splitlines()[0], file=sys.stderr)
+        print("usage: ooxml_lint.py PACKAGE... | --self-test", file=sys.stderr)
+        return 2
+    if argv[1] == "--self-test":
+        return self_test()
+    bad = 0
+    for path in argv[1:]:
+        probs = lint(path)
+        for part, msg in probs:
+            print("%s: %s: %s" % (path, part or "-", msg))
+        print(("FAIL %s (%d)" % (path, len(probs))) if probs else ("OK %s" % path))
+        bad += bool(probs)
+    return 1 if bad else 0
+
+
+# ---------------------------------------------------------------------------------------------
+# Self-test: a clean minimal package, then one fault at a time; each must give its message.
+
+W_DECL = 'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" ' \
+         'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" ' \
+         'xmlns:v="urn:schemas-microsoft-com:vml"'
+GOOD_BODY = ('<w:p><w:pPr><w:tabs><w:tab w:val="left" w:pos="720"/></w:tabs><w:spacing w:line="240" '
+             'w:lineRule="auto"/><w:ind w:left="0" w:hanging="20"/></w:pPr><w:bookmarkStart w:id="0" '
+             'w:name="PageMark1"/><w:r><w:rPr><w:rFonts w:ascii="Arial"/><w:b/><w:color w:val="000000"/>'
+             '<w:w w:val="90"/><w:sz w:val="21"/><w:szCs w:val="21"/></w:rPr><w:t>A&amp;B</w:t><w:tab/></w:r>'
+             '<w:hyperlink r:id="rId7"><w:r><w:t>x</w:t></w:r></w:hyperlink><w:hyperlink w:anchor="PageMark1">'
+             '<w:r><w:t>y</w:t></w:r></w:hyperlink><w:bookmarkEnd w:id="0"/></w:p>'
+             '<w:tbl><w:tblPr><w:tblInd w:w="0" w:type="dxa"/><w:tblCellMar><w:top w:w="0" w:type="dxa"/>'
+             '<w:left w:w="0" w:type="dxa"/></w:tblCellMar><w:tblLook w:val="0000"/></w:tblPr><w:tblGrid>'
+             '<w:gridCol w:w="100"/></w:tblGrid><w:tr><w:tc><w:tcPr><w:tcW w:w="100" w:type="dxa"/>'
+             '<w:tcBorders><w:top w:val="single"/><w:left w:val="single"/><w:bottom w:val="single"/>'
+             '<w:right w:val="single"/></w:tcBorders></w:tcPr><w:p/></w:tc></w:tr></w:tbl>'
+             '<w:p><w:r><w:pict><v:shape><v:textbox><w:txbxContent><w:p/></w:txbxContent></v:textbox>'
+             '</v:shape></w:pict></w:r></w:p>')
+GOOD_SECT = ('<w:sectPr><w:type w:val="continuous"/><w:pgSz w:w="12240" w:h="15840"/><w:pgMar w:top="0" '
+             'w:right="0" w:bottom="0" w:left="0" w:header="0" w:footer="0" w:gutter="0"/><w:cols '
+             'w:space="0"/></w:sectPr>')
+GOOD_RELS = ('<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/'
+             'package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/'
+             'officeDocument/2006/relationships/styles" Target="styles.xml"/><Relationship Id="rId7" '
+             'Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink" '
+             'Target="http://a/?x=1&amp;y=2" TargetMode="External"/></Relationships>')
+GOOD_CT = ('<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/'
+           '2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.'
+           'relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override '
+           'PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.'
+           'wordprocessingml.document.main+xml"/></Types>')
+PKG_RELS = ('<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/'
+            'package/2006/relationships"><Relationship Id="rId1" Type="%s" Target="word/document.xml"/>'
+            '</Relationships>' % OFFDOC)
+
+
+def make_package(body=GOOD_BODY, sect=GOOD_SECT, rels=GOOD_RELS, ct=GOOD_CT, extra=None, drop=()):
+    parts = {
+        "[Content_Types].xml": ct,
+        "_rels/.rels": PKG_RELS,
+        "word/document.xml": '<?xml version="1.0" encoding="UTF-8"?><w:document %s><w:body>%s%s</w:body>'
+                             '</w:document>' % (W_DECL, body, sect),
+        "word/_rels/document.xml.rels": rels,
+        "word/styles.xml": '<w:styles %s/>' % W_DECL,
+    }
+    parts.update(extra or {})
+    buf = io.BytesIO()
+    with zipfile.ZipFile(buf, "w") as z:
+        for n, data in parts.items():
+            if n not in drop:
+                z.writestr(n, data)
+    return buf.getvalue()
+
+
+def self_test():
+    import tempfile
+    cases = [
+        ("clean", {}, None),
+        ("ill-formed", {"body": "<w:p>"}, "not well-formed"),
+        ("no content type", {"extra": {"word/media/image/7.jpeg": b"\xff\xd8\xff"}}, "no content type"),
+        ("absent override", {"drop": ("word/document.xml",)}, "Override for absent part"),
+        ("missing target", {"drop": ("word/styles.xml",)}, "missing part word/styles.xml"),
+        ("unknown r:id", {"body": '<w:p><w:hyperlink r:id="rId9"><w:r><w:t>x</w:t></w:r></w:hyperlink></w:p>'},
+         "names no relationship"),
+        ("duplicate rel id", {"rels": GOOD_RELS.replace('Id="rId7"', 'Id="rId1"')}, "duplicate relationship id"),
+        ("unsafe target", {"rels": GOOD_RELS.replace("http://a/?x=1&amp;y=2", "file:///etc/passwd")},
+         "is not http"),
+        ("pPr order", {"body": '<w:p><w:pPr><w:spacing w:line="240"/><w:tabs/></w:pPr></w:p>'},
+         "w:tabs after w:spacing"),
+        ("rPr order", {"body": '<w:p><w:r><w:rPr><w:sz w:val="20"/><w:b/></w:rPr></w:r></w:p>'},
+         "w:b after w:sz"),
+        ("rPr u before highlight", {"body": '<w:p><w:r><w:rPr><w:u w:val="single"/><w:highlight '
+                                            'w:val="yellow"/></w:rPr></w:r></w:p>'}, "w:highlight after w:u"),
+        ("sectPr order", {"sect": GOOD_SECT.replace('<w:type w:val="continuous"/>', '') .replace(
+            '</w:sectPr>', '<w:type w:val="continuous"/></w:sectPr>')}, "w:type after w:cols"),
+        ("pgMar gutter", {"sect": GOOD_SECT.replace(' w:gutter="0"', '')}, "w:pgMar lacks gutter"),
+        ("tcBorders order", {"body": GOOD_BODY.replace('<w:top w:val="single"/><w:left w:val="single"/>',
+                                                       '<w:left w:val="single"/><w:top w:val="single"/>')},
+         "w:top after w:left"),
+        ("tblCellMar after tblLook", {"body": GOOD_BODY.replace(
+            '<w:tblCellMar><w:top w:w="0" w:type="dxa"/><w:left w:w="0" w:type="dxa"/></w:tblCellMar>'
+            '<w:tblLook w:val="0000"/>', '<w:tblLook w:val="0000"/><w:tblCellMar/>')},
+         "w:tblCellMar after w:tblLook"),
+        ("pict in body", {"body": '<w:pict/>'}, "w:pict inside body"),
+        ("br in p", {"body": '<w:p><w:br w:type="column"/></w:p>'}, "w:br inside p"),
+        ("tab in p", {"body": '<w:p><w:tab/></w:p>'}, "w:tab inside p"),
+        ("cell without p", {"body": GOOD_BODY.replace('</w:tcPr><w:p/></w:tc>', '</w:tcPr></w:tc>')},
+         "w:tc does not end with a w:p"),
+        ("empty text box", {"body": GOOD_BODY.replace('<w:txbxContent><w:p/></w:txbxContent>',
+                                                      '<w:txbxContent/>')}, "w:txbxContent does not end"),
+        ("negative firstLine", {"body": '<w:p><w:pPr><w:ind w:firstLine="-70"/></w:pPr></w:p>'},
+         "w:firstLine=-70 is negative"),
+        ("negative before", {"body": '<w:p><w:pPr><w:spacing w:before="-3"/></w:pPr></w:p>'}, "negative"),
+        ("negative col space", {"sect": GOOD_SECT.replace('w:space="0"', 'w:space="-5"')}, "negative"),
+        ("negative gridCol", {"body": GOOD_BODY.replace('<w:gridCol w:w="100"/>', '<w:gridCol w:w="-1"/>')},
+         "w:gridCol w:w=-1"),
+        ("text scale", {"body": '<w:p><w:r><w:rPr><w:w w:val="0"/></w:rPr></w:r></w:p>'}, "outside 1..600"),
+        ("sectPr not last", {"body": GOOD_SECT + '<w:p/>', "sect": ""}, "not the last child"),
+        ("dead anchor", {"body": '<w:p><w:hyperlink w:anchor="PageMark9"><w:r><w:t>x</w:t></w:r>'
+                                 '</w:hyperlink></w:p>'}, "names no bookmark"),
+        ("stray file", {"extra": {".DS_Store": b"x"}}, "stray .DS_Store"),
+        ("spill left", {"extra": {"PagesFile/1.tmp": b"x"}}, "left-over spill file"),
+    ]
+    failures = 0
+    with tempfile.TemporaryDirectory() as tmp:
+        for name, kw, want in cases:
+            path = os.path.join(tmp, "t.docx")
+            with open(path, "wb") as f:
+                f.write(make_package(**kw))
+            msgs = [m for _, m in lint(path)]
+            if want is None:
+                ok = not msgs
+            else:
+                ok = any(want in m for m in msgs)
+            if not ok:
+                failures += 1
+                print("self-test %s: expected %r, got %r" % (name, want or "no problem", msgs))
+        # an unpacked folder is linted like its archive
+        folder = os.path.join(tmp, "pkg")
+        with zipfile.ZipFile(io.BytesIO(make_package())) as z:
+            z.extractall(folder)
+        if lint(folder):
+            failures += 1
+            print("self-test folder: %r" % lint(folder))
+    print("self-test: %d cases, %d failed" % (len(cases) + 1, failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
