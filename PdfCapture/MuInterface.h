@@ -32,6 +32,12 @@ namespace nsCapture {
 class CGlyphNameMapping;
 }
 
+namespace nsPipeline {
+struct SPassTable;
+struct SPassSettings;
+class CPageCapture;
+}
+
 // The page-image renderer (platform rendering for image output and covers, engine rendering for
 // OCR). The reader only holds it; making, using and deleting it go through the renderer hooks below.
 class CXpdfImageOutputDev;
@@ -127,14 +133,15 @@ public:
     // measuring callback and the user's image areas. Called by Read under the capture lock.
     nsPDFData::CTextPage* StartNewPage();
     // Capture branch (OCR off, type other than 8): capture, convert, analyse and lay out the page.
-    // For now it only sets the page rectangle from the page bounds.
+    // A page that cannot be loaded or interpreted comes back empty (with its bounds when known).
     void ReadCapturedPage(nsPDFData::CTextPage& page, int pageNum, bool buildTables, bool baseOnData,
                           bool minimunDivide);
     // OCR branch: render the page, recognise it and run the OCR passes. For now it only sets the
     // page rectangle from the page bounds.
     void ReadOCRPage(nsPDFData::CTextPage& page, int pageNum, bool buildTables);
-    // Image branch (type 8): render the page into a temporary image file at m_imageDPI, store the
-    // path as the page's image file and append it to m_vecPageImageFiles.
+    // Image branch (type 8): render the page into a temporary image file at m_imageDPI (dots per
+    // inch), store the path as the page's image file and append it to m_vecPageImageFiles. A page
+    // that cannot be rendered keeps no image file ("cannot render page N" on standard error).
     void ReadPageImage(nsPDFData::CTextPage& page, int pageNum);
     // Makes m_pImageOutputDev for m_wstrPath and m_strPassword (image output and OCR). False when
     // the renderer cannot open or unlock the file; Open then fails image output with -5.
@@ -143,6 +150,10 @@ public:
     void DeletePageImageRenderer();
     // Hands m_wstrTempPath to m_pImageOutputDev when there is one (SetTempFilePath calls it).
     void PassTempPathToRenderer();
+    // Deletes the page's image file from disk and clears its path, so nothing later (a writer's
+    // thumbnail copy, the page's destructor) refers to a file that is gone. The OCR branch calls it
+    // once recognition has read the rendering.
+    void DiscardPageImage(nsPDFData::CTextPage& page);
 
     // ---- Data ------------------------------------------------------------------------------------
 
@@ -155,7 +166,7 @@ public:
     nsPDFData::EWordOption m_wordOption = nsPDFData::emWordOptionNone;
     std::vector<std::wstring> m_vecPageImageFiles;        // page images rendered for type 8 (deleted by Close)
     bool m_bCustomizedTable = false;                      // tables only inside the user's table areas
-    int m_imageDPI = 0;                                   // resolution of page images for image output
+    int m_imageDPI = 0;                                   // resolution of page images for image output, dots per inch
     fz_context* m_pContext = nullptr;                     // this reader's engine context, or null
     pdf_document* m_pDocument = nullptr;                  // the open engine document, or null
     // Glyph-name tables and decision of the open document; made after the document, destroyed
@@ -181,4 +192,17 @@ public:
     int m_nextBookmarkId = 1;                             // page-link bookmark ids of the document
     bool m_bTableToImage = false;                         // EPUB: tables cut out as pictures
     bool m_bNeedImage = false;                            // EPUB: keep the page's images
+
+    // ---- Page pipeline ---------------------------------------------------------------------------
+
+    // The analysis passes Read runs; null means nsPipeline::DefaultPassTable(). Tests hand in their
+    // own table to watch the passes. Not owned.
+    const nsPipeline::SPassTable* m_pPassTable = nullptr;
+    // The table in use and the reader's settings as pass settings for one read.
+    const nsPipeline::SPassTable& Passes() const;
+    nsPipeline::SPassSettings PassSettings(bool buildTables, bool baseOnData, bool minimunDivide) const;
+    // Capture branch after a successful capture: conversion into the page model, analysis passes,
+    // link binding and layout pass.
+    void AnalyseCapturedPage(nsPipeline::CPageCapture& capture, nsPDFData::CTextPage& page, int pageNum,
+                             fz_page* enginePage, const nsPipeline::SPassSettings& settings);
 };

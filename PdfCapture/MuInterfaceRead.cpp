@@ -1,20 +1,66 @@
-// The reader's page read: page lifetime, the branch choice, and engine page loading shared by every
-// capture. The branches themselves stay minimal here until the page pipeline fills them in.
+// The reader's page read: page lifetime, the branch choice, engine page loading shared by every
+// capture, and the capture branch: record, text pass, graphics pass, conversion into the page
+// model, analysis passes, link binding and the destination's layout pass.
 
 #include <cassert>
+#include <climits>
+#include <cmath>
 #include <cstdio>
+#include <new>
+#include <vector>
 
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
 #include "Common/BaseData/BaseData.h"
 #include "PdfCapture/Capture/CaptureLock.h"
+#include "PdfCapture/Capture/CaptureState.h"
 #include "PdfCapture/Capture/MuTry.h"
 #include "PdfCapture/Fonts/GlyphNamePatch.h"
+#include "PdfCapture/Links/LinkFilter.h"
+#include "PdfCapture/Model/GraphicsToModel.h"
+#include "PdfCapture/Model/TextToModel.h"
 #include "PdfCapture/MuInterface.h"
+#include "PdfCapture/Ocr/OcrRecognize.h"
+#include "PdfCapture/Pipeline/PageCapture.h"
+#include "PdfCapture/Pipeline/PagePasses.h"
+#include "PdfCapture/Pipeline/PagePictures.h"
+#include "PdfCapture/Pipeline/PassTable.h"
+#include "PdfCapture/Render/ImageOutputDev.h"
+
+namespace {
+
+// Resolution of the graphics pass of a page read, and of the rendering OCR reads.
+constexpr float kReadDpi = 120.0f;
+constexpr float kOcrDpi = 288.0f;
+
+// Nothing in the registries outlives the capture that filled them.
+void ClearRegistries(nsCapture::CaptureState& state) {
+    state.clearPaintedAreas();
+    state.clearClippedGlyphs();
+    state.clearBoldText();
+    state.clearTableLines();
+}
+
+// Drops everything a failed capture put on the page; its rectangle stays.
+void EmptyPage(nsPDFData::CTextPage& page) {
+    for (nsPDFData::CTextBase* t : page.m_lstTexts) delete t;
+    page.m_lstTexts.clear();
+    for (nsPDFData::CGraphicsLine* g : page.m_vecGraphics) delete g;
+    page.m_vecGraphics.clear();
+    for (nsPDFData::CImage* i : page.m_lstImages) delete i;
+    page.m_lstImages.clear();
+    for (nsPDFData::CTextBox* b : page.m_vecTextBoxes) delete b;
+    page.m_vecTextBoxes.clear();
+    page.m_vecFonts.clear();
+    page.m_lstLinks.clear();
+}
+
+}  // namespace
 
 nsPDFData::CTextPage* CMuInterface::Read(int pageNum, bool buildTables, bool baseOnData, bool minimunDivide) {
     nsCapture::CCaptureLock lock;
+    nsCapture::ProcessCaptureState().BeginPageCapture(kReadDpi);
     nsPDFData::CTextPage* page = StartNewPage();
     if (m_fileType == nsPDFData::emImage)
         ReadPageImage(*page, pageNum);
@@ -81,13 +127,107 @@ void CMuInterface::DropEnginePage(fz_page*& page) {
     nsCapture::MuTry(ctx, [&]() noexcept { fz_drop_page(ctx, dropped); });
 }
 
-void CMuInterface::ReadCapturedPage(nsPDFData::CTextPage& page, int pageNum, bool /*buildTables*/,
-                                    bool /*baseOnData*/, bool /*minimunDivide*/) {
-    fz_page* enginePage = nullptr;
-    if (LoadEnginePage(pageNum, enginePage, page.m_layout)) DropEnginePage(enginePage);
+nsPipeline::SPassSettings CMuInterface::PassSettings(bool buildTables, bool baseOnData, bool minimunDivide) const {
+    nsPipeline::SPassSettings s;
+    s.type = m_fileType;
+    s.wordOption = m_wordOption;
+    s.buildTables = buildTables;
+    s.byData = baseOnData;
+    s.minimunDivide = minimunDivide;
+    s.customizedTable = m_bCustomizedTable;
+    s.tableToImage = m_bTableToImage;
+    s.needImage = m_bNeedImage;
+    s.tableAreas = &m_vecTableGrids;
+    s.ocrRotation = m_pageImageRotation;
+    return s;
 }
 
-void CMuInterface::ReadOCRPage(nsPDFData::CTextPage& page, int pageNum, bool /*buildTables*/) {
+const nsPipeline::SPassTable& CMuInterface::Passes() const {
+    return m_pPassTable != nullptr ? *m_pPassTable : nsPipeline::DefaultPassTable();
+}
+
+void CMuInterface::ReadCapturedPage(nsPDFData::CTextPage& page, int pageNum, bool buildTables, bool baseOnData,
+                                    bool minimunDivide) {
+    nsCapture::CaptureState& state = nsCapture::ProcessCaptureState();
     fz_page* enginePage = nullptr;
-    if (LoadEnginePage(pageNum, enginePage, page.m_layout)) DropEnginePage(enginePage);
+    if (!LoadEnginePage(pageNum, enginePage, page.m_layout)) return;
+    const nsPipeline::SPassSettings settings = PassSettings(buildTables, baseOnData, minimunDivide);
+    try {
+        nsPipeline::CPageCapture capture(m_pContext, state);
+        const nsPDFData::CLayout& r = page.m_layout;
+        const fz_rect bounds = fz_make_rect(r.pos.x, r.pos.y, r.pos.x + r.siz.sx, r.pos.y + r.siz.sy);
+        if (capture.Record(enginePage) != 0 || capture.TextPass(bounds, m_pGlyphNames.get()) != 0 ||
+            capture.GraphicsPass(bounds) != 0 || capture.drawLists() == nullptr) {
+            std::fprintf(stderr, "cannot interpret page %d\n", pageNum);
+        } else {
+            AnalyseCapturedPage(capture, page, pageNum, enginePage, settings);
+        }
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "out of memory reading page %d\n", pageNum);
+        EmptyPage(page);
+    }
+    ClearRegistries(state);
+    DropEnginePage(enginePage);
+}
+
+void CMuInterface::AnalyseCapturedPage(nsPipeline::CPageCapture& capture, nsPDFData::CTextPage& page, int pageNum,
+                                       fz_page* enginePage, const nsPipeline::SPassSettings& settings) {
+    const nsPipeline::SPassTable& passes = Passes();
+    nsCapture::CaptureState& state = capture.state();
+
+    nsCapture::ConvertCapturedDrawing(*capture.drawLists(), &page, page.m_vecAreas, nsPipeline::ConvertsImages(settings));
+
+    std::vector<nsPDFData::CGraphicsLine*> decorationLines;
+    std::vector<nsPDFData::CGraphicsLine*> filledRects;
+    passes.GetTextAttrGraphics(&page, decorationLines, filledRects, false);
+
+    if (m_pFontMatcher) m_pFontMatcher->ResetFontStatus();
+    nsCapture::STextModelInputs inputs;
+    inputs.ctx = m_pContext;
+    inputs.state = &state;
+    inputs.fontMatcher = m_pFontMatcher.get();
+    inputs.measure = m_pfnGetStringWidth;
+    nsCapture::fz_set_text_page_for_table(capture.textPage(), filledRects, &page, true, inputs);
+    if (m_pFontMatcher) nsCapture::SetCJKFontsForWords(page, *m_pFontMatcher);
+    if (!page.m_vecFonts.empty()) nsCapture::ResetWordsFont(page);
+    if (m_pFontMatcher) m_pFontMatcher->ResetFontStatus();
+    state.clearClippedGlyphs();
+    state.clearBoldText();
+
+    nsPipeline::RunAnalysisPasses(passes, page, settings, decorationLines, filledRects);
+
+    // Links after the table passes (words may have moved into cells), before the layout pass.
+    uint32_t nextBookmarkId = m_nextBookmarkId > 0 ? static_cast<uint32_t>(m_nextBookmarkId) : 1u;
+    nsCapture::SetLinks(m_pContext, enginePage, &page, m_vecLinkLists, nextBookmarkId);
+    m_nextBookmarkId = nextBookmarkId > static_cast<uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(nextBookmarkId);
+    nsCapture::AppendIncomingLinks(m_vecLinkLists, pageNum, page.m_lstLinks);
+
+    nsPipeline::RunLayoutPass(passes, page, settings);
+
+    nsPipeline::CutPagePictures(*this, capture, page, pageNum, settings);
+}
+
+void CMuInterface::ReadOCRPage(nsPDFData::CTextPage& page, int pageNum, bool buildTables) {
+    nsCapture::ProcessCaptureState().drawText = 1;
+    int width = 0;
+    int height = 0;
+    float usedDpi = kOcrDpi;
+    std::wstring path;
+    if (m_pImageOutputDev != nullptr && m_pContext != nullptr && m_pDocument != nullptr) {
+        m_pImageOutputDev->SetPageImageRotation(m_pageImageRotation);
+        path = m_pImageOutputDev->Read(pageNum, kOcrDpi, m_pContext, &m_pDocument->super, width, height, &page,
+                                       &usedDpi);
+    }
+    if (path.empty()) {
+        std::fprintf(stderr, "cannot render page %d\n", pageNum);
+        return;
+    }
+    page.m_wstrPageImageFile = path;
+    // Four pixels per point at 288 dpi; a page over the pixel cap was rendered coarser.
+    const float pixelsPerPoint = usedDpi > 0.0f ? usedDpi / 72.0f : 4.0f;
+    page.m_layout = nsPDFData::CLayout(0.0f, 0.0f, std::trunc(static_cast<float>(width) / pixelsPerPoint),
+                                       std::trunc(static_cast<float>(height) / pixelsPerPoint));
+    nsOcr::ProcessOCRImage(page, m_fileType, m_strOCRLanguage, m_strDataPath, pixelsPerPoint);
+    DiscardPageImage(page);
+    nsPipeline::RunOCRPasses(Passes(), page, PassSettings(buildTables, false, false));
 }

@@ -1,26 +1,64 @@
-// Where the reader meets its page-image renderer. Until the renderer is linked in, no renderer is
-// made: image output produces no page images (the driver then fails the file), and OCR pages are
-// read without a rendering.
+// Where the reader meets its page-image renderer: making and dropping it, and the image branch of
+// Read (type 8), which only renders the page.
 
-#include <cassert>
+#include <cmath>
 #include <cstdio>
 
 #include "Common/BaseData/BaseData.h"
+#include "Common/CommonFunction/FileHelpers.h"
 #include "PdfCapture/MuInterface.h"
+#include "PdfCapture/Render/ImageOutputDev.h"
+
+namespace {
+
+// The job's page-image resolution is in dots per inch; the renderer takes a scale in percent of
+// one pixel per point (100 is 72 dpi).
+int DpiToRendererScale(int dpi) {
+    if (dpi <= 0) return 0;
+    return static_cast<int>(std::lround(static_cast<double>(dpi) * 100.0 / 72.0));
+}
+
+}  // namespace
 
 bool CMuInterface::CreatePageImageRenderer() {
-    assert(m_pImageOutputDev == nullptr);
+    DeletePageImageRenderer();
+    auto* renderer = new CXpdfImageOutputDev(m_wstrPath, m_strPassword);
+    if (renderer->GetOpenResult() != 0) {
+        delete renderer;
+        return false;
+    }
+    m_pImageOutputDev = renderer;
+    PassTempPathToRenderer();
     return true;
 }
 
 void CMuInterface::DeletePageImageRenderer() {
-    // Nothing can have made a renderer yet.
-    assert(m_pImageOutputDev == nullptr);
+    delete m_pImageOutputDev;
     m_pImageOutputDev = nullptr;
 }
 
-void CMuInterface::PassTempPathToRenderer() {}
+void CMuInterface::PassTempPathToRenderer() {
+    if (m_pImageOutputDev != nullptr) m_pImageOutputDev->SetTempFilePath(m_wstrTempPath);
+}
 
-void CMuInterface::ReadPageImage(nsPDFData::CTextPage& /*page*/, int pageNum) {
-    std::fprintf(stderr, "page %d: page images cannot be rendered in this build\n", pageNum);
+void CMuInterface::ReadPageImage(nsPDFData::CTextPage& page, int pageNum) {
+    int width = 0;
+    int height = 0;
+    std::wstring path;
+    if (m_pImageOutputDev != nullptr) {
+        m_pImageOutputDev->SetPageImageRotation(0);
+        path = m_pImageOutputDev->Read(pageNum, DpiToRendererScale(m_imageDPI), width, height);
+    }
+    if (path.empty()) {
+        std::fprintf(stderr, "cannot render page %d\n", pageNum);
+        return;
+    }
+    page.m_wstrPageImageFile = path;
+    m_vecPageImageFiles.push_back(path);
+}
+
+void CMuInterface::DiscardPageImage(nsPDFData::CTextPage& page) {
+    if (page.m_wstrPageImageFile.empty()) return;
+    deleteFile(page.m_wstrPageImageFile);
+    page.m_wstrPageImageFile.clear();
 }

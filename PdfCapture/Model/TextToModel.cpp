@@ -1,0 +1,553 @@
+#include "PdfCapture/Model/TextToModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <mupdf/fitz.h>
+
+#include "Analysis/Geometry.h"
+#include "Common/CommonFunction/FontNames.h"
+#include "Common/CommonFunction/StringConvert.h"
+#include "Common/CommonFunction/Utf8Scan.h"
+#include "PdfCapture/Fonts/FontMatcher.h"
+#include "PdfCapture/Model/GraphicsToModel.h"
+
+namespace nsCapture {
+
+using nsAnalysis::BottomOf;
+using nsAnalysis::RightOf;
+using nsAnalysis::UnionRect;
+using nsPDFData::CColor;
+using nsPDFData::CGraphicsLine;
+using nsPDFData::CImage;
+using nsPDFData::CLayout;
+using nsPDFData::CTextBase;
+using nsPDFData::CTextBox;
+using nsPDFData::CTextLine;
+using nsPDFData::CTextPage;
+using nsPDFData::CTextWord;
+
+namespace {
+
+constexpr float kTwoPi = 6.2831855f;
+// A span narrower than this is an artefact (a zero-advance glyph run), not text.
+constexpr float kMinSpanWidth = 0.1f;
+// Sizes outside this range read from the matrix are taken as wrong (a scaled form, a Type 3 font).
+constexpr float kMinMatrixSize = 5.0f;
+constexpr float kMaxMatrixSize = 100.0f;
+// Two glyphs are one when they overlap by more than this share of the smaller width and height.
+constexpr float kDuplicateOverlap = 0.7f;
+
+CLayout BoxRect(const fz_box_f& b) { return CLayout(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0); }
+
+double ClampColor(double v) {
+    if (!(v > 0.0)) return 0.0;
+    return v > 255.0 ? 255.0 : v;
+}
+
+wchar_t ModelChar(int32_t c) {
+    if (c == 0x00AD) return L'-';       // a soft hyphen at a line end is shown as a hyphen
+    if (c == 0x2F00) return 0x4E00;     // the Kangxi radical ONE looks like and means the ideograph
+    const wchar_t w = static_cast<wchar_t>(c);
+    return nsUtf8Scan::IsScalarValue(w) ? w : static_cast<wchar_t>(0xFFFD);
+}
+
+// PostScript name of the face the engine actually draws with (a substitute for a font that is not
+// embedded), or null.
+const char* EngineFontName(fz_context* ctx, fz_font* font) {
+    if (ctx == nullptr || font == nullptr) return nullptr;
+    FT_Face face = static_cast<FT_Face>(fz_font_ft_face(ctx, font));
+    return face != nullptr ? FT_Get_Postscript_Name(face) : nullptr;
+}
+
+float HeightOf(const CTextWord& w) { return w.m_layout.siz.sy; }
+
+bool MeasureSpace(const CTextWord& p, GetStringWidthFunc measure, float& width) {
+    if (measure == nullptr) return false;
+    float w = 0.0f;
+    float h = 0.0f;
+    if (!measure(L" ", p.m_font.m_wstrName, p.m_font.m_fSize, p.m_font.m_bBold, p.m_font.m_bItalic, w, h))
+        return false;
+    width = w;
+    return true;
+}
+
+// The words of a line (only CTextWord elements).
+CTextWord* AsWord(CTextBase* e) { return e != nullptr && e->m_type == CTextBase::emWord ? static_cast<CTextWord*>(e) : nullptr; }
+const CTextWord* AsWord(const CTextBase* e) {
+    return e != nullptr && e->m_type == CTextBase::emWord ? static_cast<const CTextWord*>(e) : nullptr;
+}
+
+// Keeps the page's text list sorted by top: the new flow goes after every flow that is not lower.
+void InsertFlowByTop(CTextPage& page, CTextBase* flow) {
+    auto it = page.m_lstTexts.end();
+    while (it != page.m_lstTexts.begin()) {
+        auto prev = std::prev(it);
+        if (!((*prev)->m_layout.pos.y > flow->m_layout.pos.y)) break;
+        it = prev;
+    }
+    page.m_lstTexts.insert(it, flow);
+}
+
+void SortTextsByTop(CTextPage& page) { page.m_lstTexts.sort(nsAnalysis::SortByYPos); }
+
+// The line in a block in a flow, all with the line's rectangle; the flow goes into the text list.
+struct SWrapped {
+    CTextLine* line = nullptr;
+    CTextLine* block = nullptr;
+    CTextLine* flow = nullptr;
+};
+
+SWrapped WrapLine(CTextPage& page, std::unique_ptr<CTextLine> line) {
+    const CLayout rect = MergeWordRect(*line);
+    line->m_layout = rect;
+    auto block = std::make_unique<CTextLine>(CTextBase::emBlock);
+    auto flow = std::make_unique<CTextLine>(CTextBase::emFlow);
+    block->m_layout = rect;
+    flow->m_layout = rect;
+    SWrapped out{line.get(), block.get(), flow.get()};
+    block->m_iTextSeq = line->m_iTextSeq;
+    flow->m_iTextSeq = line->m_iTextSeq;
+    block->m_lstChildren.push_back(line.release());
+    flow->m_lstChildren.push_back(block.release());
+    InsertFlowByTop(page, flow.get());
+    flow.release();
+    return out;
+}
+
+// State of the conversion of one engine line, and what survives to the next.
+struct SConverter {
+    CTextPage& page;
+    std::vector<CGraphicsLine*>& filledRects;
+    bool recordCJK;
+    const STextModelInputs& in;
+
+    std::unique_ptr<CTextLine> line;  // the current horizontal line
+    bool rotationDecided = false;
+    CTextBox* vbox = nullptr;         // open vertical box of this engine line
+    SWrapped prev;                    // previous line, for joining a split engine line
+
+    void ProcessSpan(const text_span& span);
+    void PlaceWord(std::unique_ptr<CTextWord> word, bool vertical, int rotation);
+    void CloseLine();
+    void DropWord(std::unique_ptr<CTextWord> word) {
+        if (recordCJK && in.fontMatcher != nullptr) in.fontMatcher->RemoveTextWord(word.get());
+    }
+};
+
+void SConverter::ProcessSpan(const text_span& span) {
+    const float pageW = page.m_layout.siz.sx;
+    const float pageH = page.m_layout.siz.sy;
+    const fz_box_f& b = span.bbox;
+    if (span.text_seq < 0 || span.ignore != 0 || span.style == nullptr) return;
+    if (b.x1 < 0.0f || b.y1 < 0.0f || b.x0 > pageW || b.y0 > pageH) return;
+    if (std::fabs(b.x1 - b.x0) < kMinSpanWidth) return;
+    if (ImageRectContainSpan(page.m_vecAreas, b) || SpanUnderImage(page, filledRects, b, span.cmd_seq)) return;
+
+    const CaptureState* state = in.state;
+    auto word = std::make_unique<CTextWord>();
+    bool first = true;
+    for (const text_char& ch : span.text) {
+        // All characters of a glyph a clip cut away go with it.
+        if (state != nullptr && state->isGlyphClipped(span.cmd_seq, ch.base_glyph)) continue;
+        const CLayout rect = BoxRect(ch.bbox);
+        word->m_wstrText.push_back(ModelChar(ch.c));
+        word->m_vecCharRects.push_back(rect);
+        word->m_layout = first ? rect : UnionRect(word->m_layout, rect);
+        first = false;
+    }
+    // A span whose glyphs were all clipped away leaves nothing.
+    if (word->m_wstrText.empty()) return;
+
+    const text_style& style = *span.style;
+    const char* pdfNameBytes = style.font != nullptr ? fz_font_name(in.ctx, style.font) : nullptr;
+    const std::wstring pdfFontName = DecodePdfFontName(pdfNameBytes);
+    word->m_font.m_wstrName = pdfFontName;
+
+    const fz_matrix& m = span.matrix;
+    int rotation = getMatrixRotateValue(m.a, -m.b, -m.c, m.d);
+    const bool vertical = IsVerticalRotation(rotation);
+    if (vertical && !rotationDecided && span.text.size() >= 2) {
+        rotation = span.text[0].bbox.y0 > span.text[1].bbox.y0 ? 90 : 270;
+        rotationDecided = true;
+    }
+
+    word->m_font.m_fSize = SpanFontSize(m, vertical, style.size);
+    word->m_textColor = CColor(ClampColor(style.r), ClampColor(style.g), ClampColor(style.b), 255.0);
+    word->m_iTextSeq = span.text_seq;
+    if (line->m_iTextSeq < 0) line->m_iTextSeq = span.text_seq;
+
+    const char* engineName = EngineFontName(in.ctx, style.font);
+    const fz_font_flags_t* flags = style.font != nullptr ? fz_font_flags(style.font) : nullptr;
+    bool bold = (flags != nullptr && flags->fake_bold) || FindBoldString(engineName) || FindBoldString(pdfNameBytes) ||
+                (state != nullptr && state->isBoldText(span.cmd_seq));
+    bool italic = (flags != nullptr && flags->fake_italic) || FindItalicString(engineName) ||
+                  FindItalicString(pdfNameBytes);
+    if (in.fontMatcher != nullptr) {
+        bool cjk = false;
+        CTextWord* w = word.get();
+        in.fontMatcher->GetMatchedFont(w, pdfFontName, w->m_font.m_wstrName, w->m_font.m_wstrFamily,
+                                       w->m_font.m_wstrPSName, w->m_font.m_wstrPdfFontName, bold, italic, cjk,
+                                       w->m_wstrText, recordCJK);
+    } else {
+        word->m_font.m_wstrPdfFontName = CFontMatcher::GetRealFontName(pdfFontName);
+    }
+    word->m_font.m_bBold = bold;
+    word->m_font.m_bItalic = italic;
+
+    if (word->m_layout.siz.sy < 0.1f) SetTextWordLayout(*word, in.measure);
+    PlaceWord(std::move(word), vertical, rotation);
+}
+
+void SConverter::PlaceWord(std::unique_ptr<CTextWord> word, bool vertical, int rotation) {
+    if (vertical || vbox != nullptr) {
+        if (vbox == nullptr) {
+            auto boxLine = std::make_unique<CTextLine>(CTextBase::emLine);
+            boxLine->m_iTextSeq = word->m_iTextSeq;
+            boxLine->m_layout = word->m_layout;
+            auto box = std::make_unique<CTextBox>();
+            box->m_iRotation = rotation;
+            box->m_layout = word->m_layout;
+            boxLine->m_lstWords.push_back(word.release());
+            box->m_pContent = boxLine.release();
+            page.m_vecTextBoxes.push_back(box.get());
+            vbox = box.release();
+            return;
+        }
+        auto* boxLine = static_cast<CTextLine*>(vbox->m_pContent);
+        if (vertical && !rotationDecided && !boxLine->m_lstWords.empty()) {
+            vbox->m_iRotation = boxLine->m_lstWords.front()->m_layout.pos.y > word->m_layout.pos.y ? 90 : 270;
+            rotationDecided = true;
+        }
+        boxLine->m_lstWords.push_back(word.release());
+        return;
+    }
+
+    if (RemoveDuplicatedGlyphsInPage(page, line.get(), *word) && word->m_wstrText.empty()) {
+        DropWord(std::move(word));
+        return;
+    }
+    if (line->m_lstWords.empty()) {
+        line->m_lstWords.push_back(word.release());
+        return;
+    }
+    const CTextWord* last = AsWord(line->m_lstWords.back());
+    if (last != nullptr && needMergeWords(*last, *word, in.measure)) {
+        line->m_lstWords.push_back(word.release());
+        return;
+    }
+    // The engine put on one line what is two lines here (a size jump, a wide gap).
+    const int32_t seq = word->m_iTextSeq;
+    WrapLine(page, std::move(line));
+    line = std::make_unique<CTextLine>(CTextBase::emLine);
+    line->m_iTextSeq = seq;
+    line->m_lstWords.push_back(word.release());
+    prev = SWrapped{};
+}
+
+void SConverter::CloseLine() {
+    if (vbox != nullptr) {
+        auto* boxLine = static_cast<CTextLine*>(vbox->m_pContent);
+        boxLine->m_layout = MergeWordRect(*boxLine);
+        vbox->m_layout = boxLine->m_layout;
+        vbox = nullptr;
+        prev = SWrapped{};
+    }
+    std::unique_ptr<CTextLine> done = std::move(line);
+    line = std::make_unique<CTextLine>(CTextBase::emLine);
+    line->m_iTextSeq = -1;
+    rotationDecided = false;
+    if (done->m_lstWords.empty()) return;
+
+    done->m_layout = MergeWordRect(*done);
+    if (prev.line != nullptr && needMergeWordsBetweenLines(*prev.line, *done, in.measure)) {
+        // Splice, so the emptied line frees no word it handed on.
+        prev.line->m_lstWords.splice(prev.line->m_lstWords.end(), done->m_lstWords);
+        const CLayout rect = MergeWordRect(*prev.line);
+        prev.line->m_layout = rect;
+        prev.block->m_layout = rect;
+        prev.flow->m_layout = rect;
+        SortTextsByTop(page);
+        return;
+    }
+    prev = WrapLine(page, std::move(done));
+}
+
+}  // namespace
+
+int getMatrixRotateValue(float a, float b, float c, float d) {
+    const float ac = std::sqrt(a * a + c * c);
+    if (!(ac > 0.0f) || !std::isfinite(ac) || !std::isfinite(b) || !std::isfinite(d)) return 0;
+    float angle = std::acos(std::clamp(a / ac, -1.0f, 1.0f));
+    const float bd = std::sqrt(b * b + d * d);
+    // b / |(b, d)| not >= 0 also holds when (b, d) is zero: the ratio is then not a number.
+    if (!(bd > 0.0f && b / bd >= 0.0f)) angle = kTwoPi - angle;
+    const int e = static_cast<int>(360.0f - angle * 360.0f / kTwoPi);
+    return e < 360 ? e : e - 360;
+}
+
+bool IsVerticalRotation(int degrees) { return std::abs(degrees - 90) <= 9 || std::abs(degrees - 270) <= 9; }
+
+float RoundFontSize(float size) {
+    if (!std::isfinite(size)) return 0.0f;
+    const float i = std::trunc(size);
+    const float f = size - i;
+    if (f < 0.3f) return i;
+    if (f < 0.8f) return i + 0.5f;
+    return i + 1.0f;
+}
+
+float SpanFontSize(const fz_matrix& matrix, bool vertical, float nominalSize) {
+    float size = std::fabs(vertical ? matrix.c : matrix.d);
+    if (!(size >= kMinMatrixSize && size <= kMaxMatrixSize)) size = nominalSize;
+    return RoundFontSize(size);
+}
+
+std::wstring DecodePdfFontName(const char* name) {
+    std::wstring out;
+    if (name == nullptr) return out;
+    const std::string bytes(name);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    bool valid = true;
+    for (const unsigned char* q = p; q < end && valid;) q += nsUtf8Scan::SequenceLength(q, end, valid);
+    if (valid) {
+        utf8string_to_wstring(bytes, out);
+        return out;
+    }
+    for (const unsigned char* q = p; q < end; ++q) out.push_back(static_cast<wchar_t>(*q));
+    return out;
+}
+
+bool needMergeWords(const CTextWord& p, const CTextWord& w, GetStringWidthFunc measure) {
+    const float gap = w.m_layout.pos.x - RightOf(p.m_layout);
+    if (p.m_font.m_fSize < gap) return false;
+    const float hp = HeightOf(p);
+    const float hw = HeightOf(w);
+    if (hp > 1.8f * hw || hw > 1.8f * hp) return false;
+    float space = 0.0f;
+    return MeasureSpace(p, measure, space) && gap < 2.0f * space;
+}
+
+bool needMergeWordsBetweenLines(const CTextLine& L, const CTextLine& M, GetStringWidthFunc measure) {
+    const CTextWord* p = L.m_lstWords.empty() ? nullptr : AsWord(L.m_lstWords.back());
+    const CTextWord* q = M.m_lstWords.empty() ? nullptr : AsWord(M.m_lstWords.front());
+    if (p == nullptr || q == nullptr) return false;
+    const float gap = q->m_layout.pos.x - RightOf(p->m_layout);
+    if (gap < 0.0f || gap > p->m_font.m_fSize) return false;
+    const float hp = HeightOf(*p);
+    const float hq = HeightOf(*q);
+    if (hp > 1.3f * hq || hq > 1.3f * hp) return false;
+    const CLayout common = nsAnalysis::CommonRect(L.m_layout, M.m_layout);
+    if (common.siz.sy < 0.8f * std::min(L.m_layout.siz.sy, M.m_layout.siz.sy)) return false;
+    float space = 0.0f;
+    return MeasureSpace(*p, measure, space) && gap < 1.5f * space;
+}
+
+void RemoveCharacterInWord(CTextWord& word, size_t index) {
+    if (index < word.m_wstrText.size()) word.m_wstrText.erase(index, 1);
+    if (index < word.m_vecCharRects.size())
+        word.m_vecCharRects.erase(word.m_vecCharRects.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+bool RemoveDuplicatedGlyphsInLine(const CTextLine& line, CTextWord& word) {
+    bool any = false;
+    for (const CTextBase* e : line.m_lstWords) {
+        const CTextWord* w = AsWord(e);
+        if (w == nullptr || w == &word || !w->HasCharRects()) continue;
+        bool removed = false;
+        for (size_t i = 0; i < w->m_wstrText.size(); ++i) {
+            const CLayout& ri = w->m_vecCharRects[i];
+            for (size_t j = 0; j < word.m_wstrText.size() && j < word.m_vecCharRects.size();) {
+                const CLayout& rj = word.m_vecCharRects[j];
+                const CLayout common = nsAnalysis::CommonRect(ri, rj);
+                if (w->m_wstrText[i] == word.m_wstrText[j] &&
+                    common.siz.sx > kDuplicateOverlap * std::min(ri.siz.sx, rj.siz.sx) &&
+                    common.siz.sy > kDuplicateOverlap * std::min(ri.siz.sy, rj.siz.sy)) {
+                    RemoveCharacterInWord(word, j);
+                    removed = true;
+                    any = true;
+                    if (word.m_wstrText.empty()) return true;
+                    continue;
+                }
+                ++j;
+            }
+        }
+        if (removed) ResetTextWordLayout(word);
+    }
+    return any;
+}
+
+bool RemoveDuplicatedGlyphsInPage(CTextPage& page, const CTextLine* currentLine, CTextWord& word) {
+    bool any = false;
+    const float top = word.m_layout.pos.y;
+    const float bottom = BottomOf(word.m_layout);
+    for (const CTextBase* flow : page.m_lstTexts) {
+        if (top > BottomOf(flow->m_layout)) continue;
+        if (flow->m_layout.pos.y > bottom) break;
+        const CLayout common = nsAnalysis::CommonRect(flow->m_layout, word.m_layout);
+        if (common.siz.sx < 1.0f || common.siz.sy < 1.0f) continue;
+        if (flow->m_type != CTextBase::emFlow) continue;
+        for (const CTextBase* block : static_cast<const CTextLine*>(flow)->m_lstChildren) {
+            if (block->m_type != CTextBase::emBlock) continue;
+            for (const CTextBase* l : static_cast<const CTextLine*>(block)->m_lstChildren) {
+                if (l->m_type != CTextBase::emLine) continue;
+                any = RemoveDuplicatedGlyphsInLine(*static_cast<const CTextLine*>(l), word) || any;
+                if (word.m_wstrText.empty()) return true;
+            }
+        }
+    }
+    if (currentLine != nullptr) any = RemoveDuplicatedGlyphsInLine(*currentLine, word) || any;
+    return any;
+}
+
+void ResetTextWordLayout(CTextWord& word) {
+    if (word.m_vecCharRects.empty()) return;
+    CLayout rect = word.m_vecCharRects.front();
+    for (size_t i = 1; i < word.m_vecCharRects.size(); ++i) rect = UnionRect(rect, word.m_vecCharRects[i]);
+    word.m_layout = rect;
+}
+
+void SetTextWordLayout(CTextWord& word, GetStringWidthFunc measure) {
+    if (measure == nullptr) return;
+    const size_t n = std::min(word.m_wstrText.size(), word.m_vecCharRects.size());
+    for (size_t i = 0; i < n; ++i) {
+        float w = 0.0f;
+        float h = 0.0f;
+        measure(std::wstring(1, word.m_wstrText[i]), word.m_font.m_wstrName, word.m_font.m_fSize, word.m_font.m_bBold,
+                word.m_font.m_bItalic, w, h);
+        word.m_vecCharRects[i].siz = nsPDFData::CSize(w, h);
+        if (i == 0)
+            word.m_layout.siz = nsPDFData::CSize(w, h);
+        else
+            word.m_layout = UnionRect(word.m_layout, word.m_vecCharRects[i]);
+    }
+}
+
+CLayout MergeWordRect(const CTextLine& line) {
+    CLayout rect;
+    bool first = true;
+    for (const CTextBase* w : line.m_lstWords) {
+        if (w == nullptr) continue;
+        rect = first ? w->m_layout : UnionRect(rect, w->m_layout);
+        first = false;
+    }
+    return rect;
+}
+
+void fz_set_text_page_for_table(const text_page& textPage, std::vector<CGraphicsLine*>& filledRects, CTextPage* page,
+                                bool recordCJK, const STextModelInputs& in) {
+    if (page == nullptr) return;
+    std::stable_sort(filledRects.begin(), filledRects.end(), [](const CGraphicsLine* a, const CGraphicsLine* b) {
+        return a->m_iCommandSeq < b->m_iCommandSeq;
+    });
+    page->m_lstImages.sort([](const CImage* a, const CImage* b) { return a->m_iCommandSeq < b->m_iCommandSeq; });
+
+    SConverter conv{*page, filledRects, recordCJK, in, nullptr, false, nullptr, SWrapped{}};
+    for (const text_block& block : textPage.blocks) {
+        for (const text_line& engineLine : block.lines) {
+            conv.line = std::make_unique<CTextLine>(CTextBase::emLine);
+            conv.line->m_iTextSeq = -1;
+            conv.rotationDecided = false;
+            conv.vbox = nullptr;
+            for (const text_span& span : engineLine.spans) conv.ProcessSpan(span);
+            conv.CloseLine();
+        }
+    }
+}
+
+void AddFontInfo(const CTextWord& word, CTextPage& page) {
+    for (const nsPDFData::sFontInfo& f : page.m_vecFonts)
+        if (f.m_wstrPdfFontName == word.m_font.m_wstrPdfFontName) return;
+    page.m_vecFonts.emplace_back(word.m_font);
+}
+
+namespace {
+
+void GiveCJKFont(CTextWord& word, const std::wstring& font, CTextPage& page) {
+    word.m_font.m_wstrName = font;
+    word.m_font.m_wstrFamily = font;
+    word.m_font.m_wstrPSName = font;
+    AddFontInfo(word, page);
+}
+
+}  // namespace
+
+void SetCJKFontsForAllWords(const CFontMatcher& matcher, const std::wstring& fontName, CTextPage& page) {
+    for (const CFontMatcher::CTextCanTakeFonts& r : matcher.m_lstTextFonts)
+        if (r.m_pWord != nullptr) GiveCJKFont(*r.m_pWord, fontName, page);
+}
+
+void SetCJKFontsForMoreWords(const CFontMatcher& matcher, const std::wstring& preferred, CTextPage& page) {
+    for (const CFontMatcher::CTextCanTakeFonts& r : matcher.m_lstTextFonts) {
+        if (r.m_pWord == nullptr) continue;
+        auto can = [&r](const std::wstring& font) {
+            if (font == g_fontSimsun) return r.m_bSTSong;
+            if (font == g_fontJHenghei) return r.m_bHeiti;
+            if (font == g_fontGothic) return r.m_bHiragino;
+            if (font == g_fontArialUnicode) return r.m_bArialUnicode;
+            return false;
+        };
+        std::wstring font = g_fontArialUnicode;
+        if (can(preferred))
+            font = preferred;
+        else if (r.m_bSTSong)
+            font = g_fontSimsun;
+        else if (r.m_bHeiti)
+            font = g_fontJHenghei;
+        else if (r.m_bHiragino)
+            font = g_fontGothic;
+        GiveCJKFont(*r.m_pWord, font, page);
+    }
+}
+
+void SetCJKFontsForWords(CTextPage& page, const CFontMatcher& matcher) {
+    bool arial = false;
+    bool song = false;
+    bool hiragino = false;
+    bool heiti = false;
+    const auto& records = matcher.getTextFontMap(arial, song, hiragino, heiti);
+    if (records.empty()) return;
+    if (song)
+        SetCJKFontsForAllWords(matcher, g_fontSimsun, page);
+    else if (heiti)
+        SetCJKFontsForAllWords(matcher, g_fontJHenghei, page);
+    else if (hiragino)
+        SetCJKFontsForAllWords(matcher, g_fontGothic, page);
+    else if (arial)
+        SetCJKFontsForAllWords(matcher, g_fontArialUnicode, page);
+    else
+        SetCJKFontsForMoreWords(matcher, matcher.getMoreFontName(), page);
+}
+
+void ResetWordsFont(CTextPage& page) {
+    if (page.m_vecFonts.empty()) return;
+    for (CTextBase* flow : page.m_lstTexts) {
+        if (flow->m_type != CTextBase::emFlow) continue;
+        for (CTextBase* block : static_cast<CTextLine*>(flow)->m_lstChildren) {
+            if (block->m_type != CTextBase::emBlock) continue;
+            for (CTextBase* l : static_cast<CTextLine*>(block)->m_lstChildren) {
+                if (l->m_type != CTextBase::emLine) continue;
+                for (CTextBase* e : static_cast<CTextLine*>(l)->m_lstWords) {
+                    CTextWord* w = AsWord(e);
+                    if (w == nullptr) continue;
+                    for (const nsPDFData::sFontInfo& f : page.m_vecFonts) {
+                        if (f.m_wstrPdfFontName != w->m_font.m_wstrPdfFontName) continue;
+                        if (f.m_wstrName != w->m_font.m_wstrName) {
+                            w->m_font.m_wstrName = f.m_wstrName;
+                            w->m_font.m_wstrFamily = f.m_wstrFamily;
+                            w->m_font.m_wstrPSName = f.m_wstrPSName;
+                        }
+                        break;
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace nsCapture

@@ -1,0 +1,370 @@
+// Which analysis passes a page read runs, in which order and with which flags, for every destination;
+// and the state a read leaves behind. A recording pass table stands in for the analysis library.
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Common/BaseData/BaseData.h"
+#include "PdfCapture/Capture/CaptureState.h"
+#include "PdfCapture/MuInterface.h"
+#include "PdfCapture/Pipeline/PagePasses.h"
+#include "PdfCapture/Pipeline/PassTable.h"
+#include "page_dump.h"
+
+using namespace nsPipeline;
+using namespace nsPDFData;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+std::string B(bool v) { return v ? "true" : "false"; }
+
+bool AnyWordLinked(const CTextBase* t) {
+    if (t == nullptr) return false;
+    if (t->m_type == CTextBase::emWord) return static_cast<const CTextWord*>(t)->m_link.m_iKind > 0;
+    if (t->m_type == CTextBase::emPage || t->m_type == CTextBase::emTable) return false;
+    const auto* l = static_cast<const CTextLine*>(t);
+    for (const CTextBase* c : l->m_lstChildren)
+        if (AnyWordLinked(c)) return true;
+    for (const CTextBase* w : l->m_lstWords)
+        if (AnyWordLinked(w)) return true;
+    return false;
+}
+
+// Notes "links" once, before the first layout pass that sees linked words.
+void NoteLinks(CTextPage* page) {
+    for (const CTextBase* t : page->m_lstTexts) {
+        if (AnyWordLinked(t)) {
+            g_calls.push_back("links");
+            return;
+        }
+    }
+}
+
+SPassTable RecordingTable() {
+    SPassTable t{};
+    t.GetTextAttrGraphics = [](CTextPage*, std::vector<CGraphicsLine*>&, std::vector<CGraphicsLine*>&, bool no) {
+        g_calls.push_back("GetTextAttrGraphics(" + B(no) + ")");
+    };
+    t.TextLineFilter = [](CTextPage*, const std::vector<CGraphicsLine*>&, std::vector<CGraphicsLine*>&, bool no) {
+        g_calls.push_back("TextLineFilter(" + B(no) + ")");
+    };
+    t.TableFilter = [](CTextPage*, std::vector<CGraphicsLine*>&, bool byData, bool minDivide) {
+        g_calls.push_back("TableFilter(" + B(byData) + ", " + B(minDivide) + ")");
+    };
+    t.TableFilterCustomized = [](CTextPage*, std::vector<CGraphicsLine*>&, const std::vector<CGrid*>& areas, int rot) {
+        g_calls.push_back("TableFilterCustomized(" + std::to_string(areas.size()) + ", " + std::to_string(rot) + ")");
+    };
+    t.ClearGraphicsLinesForTable = [](std::vector<CGraphicsLine*>&) { g_calls.push_back("ClearGraphicsLinesForTable"); };
+    t.GraphicsFilter = [](CTextPage*) { g_calls.push_back("GraphicsFilter"); };
+    t.ImageWordFilter = [](CTextPage*) { g_calls.push_back("ImageWordFilter"); };
+    t.SortImageByYPos = [](CTextPage*) { g_calls.push_back("SortImageByYPos"); };
+    t.WordFilter = [](CTextPage* p) {
+        NoteLinks(p);
+        g_calls.push_back("WordFilter");
+    };
+    t.PptFilter = [](CTextPage* p, bool presentation) {
+        NoteLinks(p);
+        g_calls.push_back("PptFilter(" + B(presentation) + ")");
+    };
+    t.ParagraphFilter = [](CTextPage*, bool a, bool b, bool c, bool d) {
+        g_calls.push_back("ParagraphFilter(" + B(a) + ", " + B(b) + ", " + B(c) + ", " + B(d) + ")");
+    };
+    t.EPubTextFilter = [](CTextPage* p) {
+        NoteLinks(p);
+        g_calls.push_back("EPubTextFilter");
+    };
+    t.linesToSectionForEPub = [](CTextPage*) { g_calls.push_back("linesToSectionForEPub"); };
+    t.WordFilterOCR = [](CTextPage*) { g_calls.push_back("WordFilterOCR"); };
+    t.PptFilterOCR = [](CTextPage*, bool presentation) { g_calls.push_back("PptFilterOCR(" + B(presentation) + ")"); };
+    return t;
+}
+
+const SPassTable kRecording = RecordingTable();
+
+std::wstring Fixture(const std::string& name) {
+    std::wstring wide;
+    utf8string_to_wstring(std::string(VELMORA_FIXTURES_DIR) + "/" + name, wide);
+    return wide;
+}
+
+const std::vector<std::string> kTables = {"TextLineFilter(false)", "TableFilter(false, true)",
+                                          "ClearGraphicsLinesForTable"};
+
+std::vector<std::string> Join(std::vector<std::vector<std::string>> parts) {
+    std::vector<std::string> out;
+    for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+}  // namespace
+
+TEST(PipelinePasses, OrderForEveryDestination) {
+    struct Case {
+        const char* name;
+        EFileType type;
+        EWordOption option;
+        bool tableToImage;
+        bool needImage;
+        std::vector<std::string> passes;
+    };
+    const std::vector<std::string> wordAndParagraph = {"WordFilter", "ParagraphFilter(false, true, false, false)"};
+    const std::vector<Case> cases = {
+        {"Word, option 1", emDocx, emWordOption1, false, false, Join({kTables, {"GraphicsFilter"}, wordAndParagraph})},
+        {"Word, option 2", emDocx, emWordOption2, false, false, Join({kTables, {"GraphicsFilter"}, wordAndParagraph})},
+        {"Word, option 3: no layout pass", emDocx, emWordOption3, false, false, Join({kTables, {"GraphicsFilter"}})},
+        {"RTF, option 1", emRtf, emWordOption1, false, false, Join({kTables, {"GraphicsFilter"}, wordAndParagraph})},
+        {"DOC, option 3", emDoc, emWordOption3, false, false, Join({kTables, {"GraphicsFilter"}})},
+        {"slides", emPptx, emWordOption1, false, false,
+         Join({kTables, {"GraphicsFilter", "PptFilter(true)", "ParagraphFilter(false, false, true, false)"}})},
+        {"Excel", emXlsx, emWordOption1, false, false, Join({kTables, {"GraphicsFilter", "PptFilter(false)"}})},
+        {"CSV", emCsv, emWordOption1, false, false, Join({kTables, {"GraphicsFilter", "PptFilter(false)"}})},
+        {"plain text: no decoration or table pass", emTxt, emWordOption1, false, false, {"GraphicsFilter", "WordFilter"}},
+        {"EPUB without images", emEpub, emWordOption1, false, false, {"EPubTextFilter", "linesToSectionForEPub"}},
+        {"EPUB with images", emEpub, emWordOption1, false, true,
+         {"ImageWordFilter", "SortImageByYPos", "EPubTextFilter", "linesToSectionForEPub"}},
+        {"EPUB, tables as images", emEpub, emWordOption1, true, false,
+         Join({kTables, {"EPubTextFilter", "linesToSectionForEPub"}})},
+        {"HTML", emHtml, emWordOption1, false, false,
+         Join({kTables, {"GraphicsFilter", "EPubTextFilter", "linesToSectionForEPub"}})},
+        {"Pages", emPages, emWordOption1, false, false,
+         Join({kTables, {"GraphicsFilter", "WordFilter", "ParagraphFilter(false, false, false, true)"}})},
+        {"Numbers", emNumbers, emWordOption1, false, false, Join({kTables, {"GraphicsFilter", "WordFilter"}})},
+        {"Keynote", emKeynote, emWordOption3, false, false, Join({kTables, {"GraphicsFilter", "WordFilter"}})},
+    };
+    for (const Case& c : cases) {
+        g_calls.clear();
+        CTextPage page;
+        SPassSettings s;
+        s.type = c.type;
+        s.wordOption = c.option;
+        s.buildTables = true;
+        s.minimunDivide = true;
+        s.tableToImage = c.tableToImage;
+        s.needImage = c.needImage;
+        std::vector<CGraphicsLine*> lines, rects;
+        RunAnalysisPasses(kRecording, page, s, lines, rects);
+        RunLayoutPass(kRecording, page, s);
+        EXPECT_EQ(g_calls, c.passes) << c.name;
+    }
+}
+
+TEST(PipelinePasses, TableModes) {
+    CGrid area;
+    const std::vector<CGrid*> areas = {&area};
+    struct Case {
+        const char* name;
+        bool buildTables;
+        bool customized;
+        std::string pass;  // empty: no table pass
+    };
+    const Case cases[] = {
+        {"automatic", true, false, "TableFilter(true, false)"},
+        {"user areas, always rotation 0", true, true, "TableFilterCustomized(1, 0)"},
+        {"tables not asked for", false, false, ""},
+    };
+    for (const Case& c : cases) {
+        g_calls.clear();
+        CTextPage page;
+        SPassSettings s;
+        s.type = emDocx;
+        s.buildTables = c.buildTables;
+        s.byData = true;
+        s.customizedTable = c.customized;
+        s.tableAreas = &areas;
+        s.ocrRotation = 90;
+        std::vector<CGraphicsLine*> lines, rects;
+        RunAnalysisPasses(kRecording, page, s, lines, rects);
+        std::vector<std::string> expected = {"TextLineFilter(false)"};
+        if (!c.pass.empty()) expected.push_back(c.pass);
+        expected.insert(expected.end(), {"ClearGraphicsLinesForTable", "GraphicsFilter"});
+        EXPECT_EQ(g_calls, expected) << c.name;
+    }
+}
+
+TEST(PipelinePasses, RecognisedPages) {
+    CGrid area;
+    const std::vector<CGrid*> areas = {&area};
+    const std::vector<CGrid*> none;
+    struct Case {
+        const char* name;
+        EFileType type;
+        const std::vector<CGrid*>* areas;
+        std::vector<std::string> passes;
+    };
+    const std::vector<Case> cases = {
+        {"Word with a table area", emDocx, &areas, {"TableFilterCustomized(1, 90)", "WordFilterOCR"}},
+        {"Word without table areas", emDocx, &none, {"WordFilterOCR"}},
+        {"Keynote", emKeynote, &none, {"WordFilterOCR"}},
+        {"slides", emPptx, &areas, {"TableFilterCustomized(1, 90)", "PptFilterOCR(true)"}},
+        {"Excel", emXlsx, &none, {"PptFilterOCR(false)"}},
+        {"plain text: no table or layout pass", emTxt, &areas, {}},
+        {"EPUB", emEpub, &none, {}},
+    };
+    for (const Case& c : cases) {
+        g_calls.clear();
+        CTextPage page;
+        SPassSettings s;
+        s.type = c.type;
+        s.buildTables = true;
+        s.tableAreas = c.areas;
+        s.ocrRotation = 90;
+        RunOCRPasses(kRecording, page, s);
+        EXPECT_EQ(g_calls, c.passes) << c.name;
+    }
+}
+
+TEST(PipelinePasses, ImageDivisionAndCoverChoice) {
+    for (EFileType t : {emXlsx, emCsv, emTxt}) EXPECT_FALSE(DividesImages(t)) << t;
+    for (EFileType t : {emDocx, emPptx, emEpub, emRtf, emDoc, emPages, emNumbers, emKeynote}) EXPECT_TRUE(DividesImages(t)) << t;
+    for (EFileType t : {emDocx, emPptx, emXlsx, emEpub, emDoc}) {
+        EXPECT_TRUE(MakesCover(t, 1)) << t;
+        EXPECT_FALSE(MakesCover(t, 2)) << t;
+    }
+    for (EFileType t : {emCsv, emTxt, emRtf, emPages}) EXPECT_FALSE(MakesCover(t, 1)) << t;
+}
+
+// A real read: decoration candidates first, link binding before the layout pass, and nothing left
+// in the capture registries afterwards.
+TEST(PipelineRead, PlainTextReadRunsItsPassesAroundLinkBinding) {
+    CMuInterface reader;
+    reader.m_pPassTable = &kRecording;
+    reader.SetGetStringWidthFunc(capture_test::StubMeasure);
+    reader.setType(emTxt, emWordOption1);
+    ASSERT_EQ(reader.Open(Fixture("links.pdf"), "", ""), 3);
+    g_calls.clear();
+    CTextPage* page = reader.Read(1, true, false, false);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(g_calls, std::vector<std::string>({"GetTextAttrGraphics(false)", "GraphicsFilter", "links", "WordFilter"}));
+    EXPECT_TRUE(page->m_wstrPageImageFile.empty()) << "plain text makes no cover";
+
+    nsCapture::CaptureState& state = nsCapture::ProcessCaptureState();
+    EXPECT_TRUE(state.lstPaintedArea().empty());
+    EXPECT_TRUE(state.vecClippedText().empty());
+    EXPECT_TRUE(state.lstTableLines().empty());
+    EXPECT_TRUE(state.vecBoldText().empty());
+    EXPECT_EQ(state.drawText, 0);
+    EXPECT_EQ(state.render_dpi, 120.0f);
+    EXPECT_EQ(state.drawTableLine, 1);
+    EXPECT_EQ(state.extractText, 0);
+    reader.Close();
+}
+
+TEST(PipelineRead, UserTableModeAndEpubWithoutImages) {
+    CMuInterface reader;
+    reader.m_pPassTable = &kRecording;
+    reader.SetGetStringWidthFunc(capture_test::StubMeasure);
+    reader.setType(emDocx, emWordOption3);
+    reader.setCustomizedTable(true);
+    CGrid* area = reader.AllocGrid();
+    reader.AddGrid(area);
+    ASSERT_EQ(reader.Open(Fixture("images.pdf"), "", ""), 1);
+    g_calls.clear();
+    reader.Read(1, true, false, false);
+    EXPECT_EQ(g_calls, std::vector<std::string>({"GetTextAttrGraphics(false)", "TextLineFilter(false)",
+                                                 "TableFilterCustomized(1, 0)", "ClearGraphicsLinesForTable",
+                                                 "GraphicsFilter"}));
+    reader.Close();
+    reader.ClearGrids();
+    reader.DeleteGrid(area);
+
+    // EPUB without images: the page's image is not even converted.
+    CMuInterface epub;
+    epub.m_pPassTable = &kRecording;
+    epub.setType(emEpub, emWordOption1);
+    epub.setNeedImage(false);
+    ASSERT_EQ(epub.Open(Fixture("images.pdf"), "", ""), 1);
+    g_calls.clear();
+    CTextPage* page = epub.Read(1, false, false, false);
+    EXPECT_TRUE(page->m_lstImages.empty());
+    EXPECT_EQ(g_calls, std::vector<std::string>({"GetTextAttrGraphics(false)", "EPubTextFilter", "linesToSectionForEPub"}));
+    epub.Close();
+}
+
+TEST(PipelineRead, PageBeyondTheDocumentIsEmptyAndTheNextReadsNormally) {
+    CMuInterface reader;
+    reader.SetGetStringWidthFunc(capture_test::StubMeasure);
+    reader.setType(emTxt, emWordOption1);
+    ASSERT_EQ(reader.Open(Fixture("text_two_pages.pdf"), "", ""), 2);
+    testing::internal::CaptureStderr();
+    CTextPage* bad = reader.Read(5, true, false, false);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot load page 5"), std::string::npos) << err;
+    ASSERT_NE(bad, nullptr);
+    EXPECT_TRUE(bad->m_lstTexts.empty());
+    EXPECT_TRUE(bad->m_vecGraphics.empty());
+    EXPECT_EQ(bad->m_layout.siz.sx, 0.0f);
+
+    CTextPage* good = reader.Read(2, true, false, false);
+    ASSERT_NE(good, nullptr);
+    EXPECT_EQ(good->m_layout.siz.sx, 612.0f);
+    EXPECT_EQ(good->m_layout.siz.sy, 792.0f);
+    EXPECT_FALSE(good->m_lstTexts.empty());
+    reader.Close();
+}
+
+TEST(PipelineRead, HugePageIsCapturedScaledDown) {
+    CMuInterface reader;
+    reader.setType(emDocx, emWordOption1);
+    ASSERT_EQ(reader.Open(Fixture("huge_page.pdf"), "", ""), 1);
+    CTextPage* page = reader.Read(1, true, false, false);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->m_layout.siz.sx, 14400.0f);
+    // The black box keeps its point geometry whatever resolution the capture ran at.
+    bool found = false;
+    for (const CGraphicsLine* g : page->m_vecGraphics) {
+        if (g->m_bounds.siz.sx > 1400.0f && g->m_bounds.siz.sx < 1480.0f) found = true;
+    }
+    for (const CImage* i : page->m_lstImages) {
+        if (i->m_layout.siz.sx > 1400.0f && i->m_layout.siz.sx < 1480.0f) found = true;
+    }
+    EXPECT_TRUE(found) << capture_test::DumpPage(*page);
+    reader.Close();
+}
+
+// OCR: the page is rendered at 288 dpi (4 pixels per point), recognised, and its rendering deleted.
+TEST(PipelineRead, RecognisedPageTakesItsSizeFromTheRendering) {
+    const char* resources = std::getenv("VELMORA_RESOURCE_DIR");
+    if (resources == nullptr) GTEST_SKIP() << "VELMORA_RESOURCE_DIR is not set";
+    CMuInterface reader;
+    reader.m_pPassTable = &kRecording;
+    std::wstring data;
+    utf8string_to_wstring(resources, data);
+    reader.SetDataPath(data);
+    reader.setType(emPptx, emWordOption1);
+    reader.setUseOCR(true);
+    ASSERT_EQ(reader.Open(Fixture("text_two_pages.pdf"), "", ""), 2);
+    g_calls.clear();
+    CTextPage* page = reader.Read(1, true, false, false);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->m_layout.siz.sx, 612.0f);  // 2448 / 4
+    EXPECT_EQ(page->m_layout.siz.sy, 792.0f);
+    EXPECT_TRUE(page->m_wstrPageImageFile.empty()) << "the OCR input is deleted and forgotten";
+    EXPECT_EQ(g_calls, std::vector<std::string>({"PptFilterOCR(true)"}));
+    EXPECT_EQ(nsCapture::ProcessCaptureState().drawText, 1);
+    reader.Close();
+}
+
+// Image output only renders, with or without OCR.
+TEST(PipelineRead, ImageOutputOnlyRenders) {
+    for (bool ocr : {false, true}) {
+        CMuInterface reader;
+        reader.m_pPassTable = &kRecording;
+        reader.setType(emImage, emWordOption1);
+        reader.setImageDPI(72);
+        reader.setUseOCR(ocr);
+        ASSERT_EQ(reader.Open(Fixture("text_two_pages.pdf"), "", ""), 2) << ocr;
+        g_calls.clear();
+        CTextPage* page = reader.Read(1, true, false, false);
+        ASSERT_NE(page, nullptr);
+        EXPECT_FALSE(page->m_wstrPageImageFile.empty()) << ocr;
+        EXPECT_TRUE(page->m_lstTexts.empty()) << ocr;
+        EXPECT_TRUE(g_calls.empty()) << ocr;
+        reader.Close();
+    }
+}

@@ -1,0 +1,195 @@
+// Image output (type 8) through the page reader: each read only renders its page into a temporary
+// image file at the job's resolution, with the document's password.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Common/BaseData/BaseData.h"
+#include "Common/CommonFunction/PathBytes.h"
+#include "Common/CommonFunction/StringConvert.h"
+#include "PdfCapture/MuInterface.h"
+#include "jpeg_test_support.h"
+
+namespace {
+
+using jpeg_test::ScratchFolder;
+
+std::wstring Fixture(const std::string& name) {
+    std::wstring path;
+    utf8string_to_wstring(std::string(VELMORA_FIXTURES_DIR) + "/" + name, path);
+    return path;
+}
+
+std::string Utf8(const std::wstring& path) {
+    std::string bytes;
+    PathToBytes(path, bytes);
+    return bytes;
+}
+
+std::wstring Wide(const std::string& bytes) {
+    std::wstring path;
+    PathFromBytes(bytes, path);
+    return path;
+}
+
+bool Exists(const std::wstring& path) { return std::filesystem::exists(Utf8(path)); }
+
+// A reader for image output whose temporary files go into a scratch folder.
+struct ImageReader {
+    explicit ImageReader(int dpi) {
+        reader.setType(nsPDFData::emImage, nsPDFData::emWordOptionNone);
+        reader.setImageDPI(dpi);
+        reader.SetTempFilePath(Wide(temp.path));
+    }
+    ScratchFolder temp;
+    CMuInterface reader{false};
+};
+
+struct SizeCase {
+    const char* name;
+    const char* fixture;
+    const char* password;
+    int page;
+    int dpi;
+    double widthPt, heightPt;  // the page as shown (crop box, rotation)
+};
+
+class ReaderImageSize : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(ReaderImageSize, RendersThePageAtTheJobsDotsPerInch) {
+    const SizeCase& c = GetParam();
+    ImageReader r(c.dpi);
+    ASSERT_GT(r.reader.Open(Fixture(c.fixture), c.password, ""), 0);
+    nsPDFData::CTextPage* page = r.reader.Read(c.page, true, false, false);
+    ASSERT_NE(page, nullptr);
+    const std::string file = Utf8(page->m_wstrPageImageFile);
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(file.rfind(r.temp.path, 0), 0u) << file;
+    int width = 0, height = 0, format = 0;
+    ASSERT_TRUE(jpeg_test::FileSize(file, width, height, format));
+    EXPECT_EQ(jpeg_test::Describe(file).rfind("TIFF image data", 0), 0u);
+    // The renderer's scale is a whole percentage of one pixel per point, so the size may be off by
+    // half a percent of one pixel per point, plus the pixel rounding.
+    const double w = c.widthPt * c.dpi / 72.0;
+    const double h = c.heightPt * c.dpi / 72.0;
+    EXPECT_NEAR(width, w, 0.005 * c.widthPt + 1.0);
+    EXPECT_NEAR(height, h, 0.005 * c.heightPt + 1.0);
+    EXPECT_NEAR(static_cast<double>(width) / height, c.widthPt / c.heightPt, 0.01);
+    // Only the image: no page content.
+    EXPECT_EQ(page->m_layout.siz.sx, 0.0f);
+    EXPECT_TRUE(page->m_lstTexts.empty());
+    EXPECT_TRUE(page->m_lstImages.empty());
+    EXPECT_EQ(r.reader.m_vecPageImageFiles, std::vector<std::wstring>{page->m_wstrPageImageFile});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, ReaderImageSize,
+    ::testing::Values(SizeCase{"Letter72", "text_two_pages.pdf", "", 1, 72, 612, 792},
+                      SizeCase{"Letter150", "text_two_pages.pdf", "", 2, 150, 612, 792},
+                      SizeCase{"Letter96", "text_two_pages.pdf", "", 1, 96, 612, 792},
+                      SizeCase{"Rotated", "rotated_page.pdf", "", 1, 72, 792, 612},
+                      SizeCase{"SmallPage50", "three_pages.pdf", "", 3, 50, 300, 200},
+                      SizeCase{"EncryptedUser", "enc_aes256.pdf", "user", 2, 72, 612, 792},
+                      SizeCase{"EncryptedOwner", "enc_rc4_128.pdf", "owner", 1, 100, 612, 792}),
+    [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
+
+TEST(ReaderImage, OcrRequestedStillOnlyRenders) {
+    ImageReader r(72);
+    r.reader.setUseOCR(true);
+    ASSERT_EQ(r.reader.Open(Fixture("text_two_pages.pdf"), "", ""), 2);
+    EXPECT_FALSE(r.reader.HasEngineDocument());
+    nsPDFData::CTextPage* page = r.reader.Read(1, true, false, false);
+    EXPECT_TRUE(Exists(page->m_wstrPageImageFile));
+    EXPECT_TRUE(page->m_lstTexts.empty());
+    EXPECT_TRUE(page->m_lstImages.empty());
+}
+
+TEST(ReaderImage, PageBeyondTheDocumentGivesNoImageAndTheNextReadsNormally) {
+    ImageReader r(72);
+    ASSERT_EQ(r.reader.Open(Fixture("text_two_pages.pdf"), "", ""), 2);
+    for (const int bad : {3, 0, -1}) {
+        testing::internal::CaptureStderr();
+        nsPDFData::CTextPage* page = r.reader.Read(bad, true, false, false);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "cannot render page " + std::to_string(bad) + "\n");
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->m_wstrPageImageFile.empty());
+    }
+    EXPECT_TRUE(r.reader.m_vecPageImageFiles.empty());
+    EXPECT_TRUE(Exists(r.reader.Read(2, true, false, false)->m_wstrPageImageFile));
+}
+
+TEST(ReaderImage, NoResolutionGivesNoImage) {
+    ImageReader r(0);
+    ASSERT_EQ(r.reader.Open(Fixture("three_pages.pdf"), "", ""), 3);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(r.reader.Read(1, true, false, false)->m_wstrPageImageFile.empty());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "cannot render page 1\n");
+}
+
+TEST(ReaderImage, ClosedReaderRendersNothing) {
+    ImageReader r(72);
+    ASSERT_EQ(r.reader.Open(Fixture("three_pages.pdf"), "", ""), 3);
+    r.reader.Close();
+    EXPECT_EQ(r.reader.m_pImageOutputDev, nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(r.reader.Read(1, true, false, false)->m_wstrPageImageFile.empty());
+    testing::internal::GetCapturedStderr();
+    // A failed open leaves no renderer either.
+    EXPECT_EQ(r.reader.Open(Fixture("enc_aes256.pdf"), "wrong", ""), -4);
+    EXPECT_EQ(r.reader.m_pImageOutputDev, nullptr);
+}
+
+// The driver gives the temporary folder after opening, before each read.
+TEST(ReaderImage, TemporaryFolderGivenAfterOpenReachesTheRenderer) {
+    ScratchFolder first, second;
+    CMuInterface reader(false);
+    reader.setType(nsPDFData::emImage, nsPDFData::emWordOptionNone);
+    reader.setImageDPI(36);
+    reader.SetTempFilePath(Wide(first.path));
+    ASSERT_EQ(reader.Open(Fixture("three_pages.pdf"), "", ""), 3);
+    EXPECT_EQ(Utf8(reader.Read(1, true, false, false)->m_wstrPageImageFile).rfind(first.path, 0), 0u);
+    reader.SetTempFilePath(Wide(second.path));
+    EXPECT_EQ(Utf8(reader.Read(2, true, false, false)->m_wstrPageImageFile).rfind(second.path, 0), 0u);
+}
+
+TEST(ReaderImage, PageImagesGoWithTheirPagesAndAtClose) {
+    ImageReader r(36);
+    r.reader.setCanReleasePage(false);
+    ASSERT_EQ(r.reader.Open(Fixture("three_pages.pdf"), "", ""), 3);
+    std::vector<std::wstring> files;
+    for (int p = 1; p <= 3; ++p) files.push_back(r.reader.Read(p, true, false, false)->m_wstrPageImageFile);
+    for (const std::wstring& file : files) EXPECT_TRUE(Exists(file));
+    EXPECT_EQ(r.reader.m_vecPageImageFiles, files);
+    // The driver takes a page's image away once saved; Close removes the rest.
+    nsPDFData::CTextPage* last = r.reader.getTextPage();
+    std::filesystem::remove(Utf8(last->m_wstrPageImageFile));
+    last->m_wstrPageImageFile.clear();
+    r.reader.Close();
+    for (const std::wstring& file : files) EXPECT_FALSE(Exists(file));
+    EXPECT_TRUE(r.reader.m_vecPageImageFiles.empty());
+    EXPECT_EQ(r.temp.FileCount(), 0u);
+
+    ImageReader released(36);
+    ASSERT_EQ(released.reader.Open(Fixture("three_pages.pdf"), "", ""), 3);
+    const std::wstring one = released.reader.Read(1, true, false, false)->m_wstrPageImageFile;
+    released.reader.Read(2, true, false, false);
+    EXPECT_FALSE(Exists(one));
+}
+
+TEST(ReaderImage, DiscardedPageImageIsGoneAndForgotten) {
+    ImageReader r(36);
+    ASSERT_EQ(r.reader.Open(Fixture("three_pages.pdf"), "", ""), 3);
+    nsPDFData::CTextPage* page = r.reader.Read(1, true, false, false);
+    const std::wstring file = page->m_wstrPageImageFile;
+    ASSERT_TRUE(Exists(file));
+    r.reader.DiscardPageImage(*page);
+    EXPECT_FALSE(Exists(file));
+    EXPECT_TRUE(page->m_wstrPageImageFile.empty());
+    r.reader.DiscardPageImage(*page);  // nothing left to discard
+}
+
+}  // namespace

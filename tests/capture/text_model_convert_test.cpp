@@ -1,0 +1,373 @@
+// Captured text into the page model, on hand-built text pages: span filters, size, rotation, word and
+// line joining, duplicate and clipped glyphs, bold from the fake-bold registry and the CJK fonts.
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Common/BaseData/BaseData.h"
+#include "PdfCapture/Fonts/FontMatcher.h"
+#include "PdfCapture/Model/TextToModel.h"
+#include "page_dump.h"
+
+using namespace nsCapture;
+using nsPDFData::CLayout;
+using nsPDFData::CTextBase;
+using nsPDFData::CTextLine;
+using nsPDFData::CTextPage;
+using nsPDFData::CTextWord;
+
+namespace {
+
+std::map<std::wstring, int> g_cover;  // font -> characters covered (-1 all)
+
+int StubCover(const std::wstring& text, const std::wstring& font) {
+    auto it = g_cover.find(font);
+    if (it == g_cover.end()) return 0;
+    return it->second < 0 ? static_cast<int>(text.size()) : it->second;
+}
+
+// A text page built by hand. Spans are laid out as characters of equal width.
+class TextPageBuilder {
+public:
+    TextPageBuilder() : sheet(nullptr) {}
+
+    const text_style* Style(float size, double r = 0.0, double g = 0.0, double b = 0.0) {
+        auto s = std::make_unique<text_style>();
+        s->size = size;
+        s->r = r;
+        s->g = g;
+        s->b = b;
+        sheet.styles.push_back(std::move(s));
+        return sheet.styles.back().get();
+    }
+
+    // Starts a new engine line (in a new block when newBlock).
+    void Line(bool newBlock = false) {
+        if (newBlock || page.blocks.empty()) page.blocks.emplace_back();
+        page.blocks.back().lines.emplace_back();
+    }
+
+    // A horizontal span of size at (x, top), characters charW wide and size high.
+    text_span& Span(const std::u32string& text, float x, float top, float size, const text_style* style,
+                    float charW = -1.0f) {
+        if (charW < 0.0f) charW = 0.5f * size;
+        return Add(text, x, top, charW, 0.0f, size, style, fz_make_matrix(size, 0, 0, -size, x, top + size));
+    }
+
+    // A vertical span running down (dy > 0) or up (dy < 0), one character per step of |dy|.
+    text_span& VerticalSpan(const std::u32string& text, float x, float top, float dy, float size,
+                            const text_style* style) {
+        const fz_matrix m = dy > 0 ? fz_make_matrix(0, -size, -size, 0, x, top) : fz_make_matrix(0, size, size, 0, x, top);
+        return Add(text, x, top, size, dy, size, style, m);
+    }
+
+    text_span& Add(const std::u32string& text, float x, float top, float dx, float dy, float h, const text_style* style,
+                   fz_matrix m) {
+        if (page.blocks.empty()) Line();
+        text_span span;
+        span.style = style;
+        span.matrix = m;
+        span.cmd_seq = ++cmd;
+        span.text_seq = seq++;
+        for (size_t i = 0; i < text.size(); ++i) {
+            text_char c;
+            const float cx = x + (dy == 0.0f ? dx * static_cast<float>(i) : 0.0f);
+            const float cy = top + dy * static_cast<float>(i);
+            c.bbox = fz_box_f{cx, cy, cx + (dy == 0.0f ? dx : h), cy + (dy == 0.0f ? h : std::fabs(dy))};
+            c.c = static_cast<int32_t>(text[i]);
+            c.glyph = c.base_glyph = static_cast<uint32_t>(i);
+            span.text.push_back(c);
+        }
+        span.bbox = span.text.front().bbox;
+        for (const text_char& c : span.text) {
+            span.bbox.x0 = std::fmin(span.bbox.x0, c.bbox.x0);
+            span.bbox.y0 = std::fmin(span.bbox.y0, c.bbox.y0);
+            span.bbox.x1 = std::fmax(span.bbox.x1, c.bbox.x1);
+            span.bbox.y1 = std::fmax(span.bbox.y1, c.bbox.y1);
+        }
+        page.blocks.back().lines.back().spans.push_back(span);
+        return page.blocks.back().lines.back().spans.back();
+    }
+
+    // Converts onto a Letter page with a font matcher (so every word has a measurable font).
+    std::unique_ptr<CTextPage> Convert(bool withMatcher = true) {
+        auto out = std::make_unique<CTextPage>();
+        out->m_layout = CLayout(0, 0, 612, 792);
+        matcher.ResetFontStatus();
+        matcher.SetGetFontCanTakeString(StubCover);
+        STextModelInputs in;
+        in.state = &state;
+        in.fontMatcher = withMatcher ? &matcher : nullptr;
+        in.measure = capture_test::StubMeasure;
+        std::vector<nsPDFData::CGraphicsLine*> rects;
+        fz_set_text_page_for_table(page, rects, out.get(), true, in);
+        return out;
+    }
+
+    text_sheet sheet;
+    text_page page;
+    CaptureState state;
+    CFontMatcher matcher;
+    int32_t cmd = 0;
+    int32_t seq = 0;
+};
+
+// Each line of the page's flows as its words joined by "|", top to bottom.
+std::vector<std::string> Lines(const CTextPage& page) {
+    std::vector<std::string> out;
+    for (const CTextBase* flow : page.m_lstTexts) {
+        for (const CTextBase* block : static_cast<const CTextLine*>(flow)->m_lstChildren) {
+            for (const CTextBase* line : static_cast<const CTextLine*>(block)->m_lstChildren) {
+                std::string s;
+                for (const CTextBase* w : static_cast<const CTextLine*>(line)->m_lstWords) {
+                    if (!s.empty()) s += "|";
+                    s += capture_test::Utf8(static_cast<const CTextWord*>(w)->m_wstrText);
+                }
+                out.push_back(s);
+            }
+        }
+    }
+    return out;
+}
+
+const CTextWord* FirstWord(const CTextPage& page) {
+    if (page.m_lstTexts.empty()) return nullptr;
+    const auto* flow = static_cast<const CTextLine*>(page.m_lstTexts.front());
+    const auto* block = static_cast<const CTextLine*>(flow->m_lstChildren.front());
+    const auto* line = static_cast<const CTextLine*>(block->m_lstChildren.front());
+    return static_cast<const CTextWord*>(line->m_lstWords.front());
+}
+
+}  // namespace
+
+TEST(TextModelConvert, FontSizeRule) {
+    struct Case {
+        float in;
+        float out;
+    };
+    const Case cases[] = {{11.2f, 11.0f}, {11.3f, 11.5f}, {11.79f, 11.5f}, {11.8f, 12.0f}, {12.0f, 12.0f}, {9.5f, 9.5f}};
+    for (const Case& c : cases) EXPECT_EQ(RoundFontSize(c.in), c.out) << c.in;
+    // Read from the matrix; outside 5..100 the nominal size is taken instead.
+    EXPECT_EQ(SpanFontSize(fz_make_matrix(3.9f, 0, 0, -3.9f, 0, 0), false, 12.0f), 12.0f);
+    EXPECT_EQ(SpanFontSize(fz_make_matrix(120, 0, 0, -120, 0, 0), false, 24.0f), 24.0f);
+    EXPECT_EQ(SpanFontSize(fz_make_matrix(11.3f, 0, 0, -11.3f, 0, 0), false, 99.0f), 11.5f);
+    EXPECT_EQ(SpanFontSize(fz_make_matrix(0, -14, -14, 0, 0, 0), true, 99.0f), 14.0f);
+}
+
+TEST(TextModelConvert, MatrixRotation) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float a, b, c, d;
+        int degrees;
+    };
+    const Case cases[] = {
+        {12, 0, 0, -12, 0},      // ordinary text (b and c already negated: nothing to negate)
+        {0, 0, 0, 0, 0},         // degenerate text matrix (Tz 0): no division by zero
+        {nan, 0, 0, 1, 0},       // not a number
+        {-12, 0, 0, 12, 180},    // upside down
+    };
+    for (const Case& c : cases) EXPECT_EQ(getMatrixRotateValue(c.a, c.b, c.c, c.d), c.degrees) << c.a << " " << c.b;
+    const int up = getMatrixRotateValue(0, 1, 1, 0);
+    EXPECT_TRUE(IsVerticalRotation(up)) << up;
+    EXPECT_TRUE(IsVerticalRotation(81));
+    EXPECT_FALSE(IsVerticalRotation(80));
+    EXPECT_TRUE(IsVerticalRotation(279));
+    EXPECT_FALSE(IsVerticalRotation(0));
+}
+
+TEST(TextModelConvert, SpanFilters) {
+    TextPageBuilder b;
+    const text_style* s = b.Style(10);
+    b.Span(U"kept", 100, 100, 10, s);
+    b.Span(U"   ", 140, 100, 10, s).text_seq = -1;  // spaces only
+    b.Span(U"ignored", 100, 200, 10, s).ignore = 1;
+    b.Span(U"left", -50, 300, 10, s);               // ends left of the page
+    b.Span(U"below", 100, 800, 10, s);              // starts below the page
+    b.Span(U"thin", 100, 400, 10, s, 0.01f);        // narrower than 0.1
+    auto page = b.Convert();
+    EXPECT_EQ(Lines(*page), std::vector<std::string>({"kept"}));
+}
+
+TEST(TextModelConvert, WordJoining) {
+    struct Case {
+        const char* name;
+        float gap;
+        float secondSize;
+        std::vector<std::string> lines;
+    };
+    // Stub measure: a space in a 10-pt font is 5 pt wide.
+    const Case cases[] = {
+        {"3 pt apart", 3.0f, 10.0f, {"one|two"}},
+        {"overlapping", -1.0f, 10.0f, {"one|two"}},
+        {"25 pt apart: gap beyond the size", 25.0f, 10.0f, {"one", "two"}},
+        {"a 10-pt word after a 30-pt word", 2.0f, 30.0f, {"one", "two"}},
+    };
+    for (const Case& c : cases) {
+        TextPageBuilder b;
+        const text_style* first = b.Style(c.secondSize == 10.0f ? 10.0f : 30.0f);
+        const text_style* second = b.Style(10.0f);
+        const float firstSize = first->size;
+        b.Span(U"one", 100, 100, firstSize, first);
+        const float right = 100 + 3 * 0.5f * firstSize;
+        b.Span(U"two", right + c.gap, 100 + firstSize - 10.0f, 10.0f, second);
+        auto page = b.Convert();
+        EXPECT_EQ(Lines(*page), c.lines) << c.name;
+    }
+}
+
+TEST(TextModelConvert, SplitEngineLinesJoinAndFreeTheirWordsOnce) {
+    TextPageBuilder b;
+    const text_style* s = b.Style(10);
+    b.Line();
+    b.Span(U"left", 100, 100, 10, s);   // 100..120
+    b.Line(true);
+    b.Span(U"right", 124, 100, 10, s);  // gap 4 < 1.5 spaces (7.5)
+    b.Line(true);
+    b.Span(U"far", 300, 100, 10, s);    // gap beyond the size: its own line
+    auto page = b.Convert();
+    EXPECT_EQ(Lines(*page), std::vector<std::string>({"left|right", "far"}));
+    const auto* flow = static_cast<const CTextLine*>(page->m_lstTexts.front());
+    EXPECT_FLOAT_EQ(flow->m_layout.siz.sx, 49.0f) << "the joined flow covers both words";
+}
+
+TEST(TextModelConvert, TextDrawnTwiceComesOutOnce) {
+    TextPageBuilder b;
+    const text_style* s = b.Style(12);
+    b.Span(U"Shadow", 100, 100, 12, s);
+    b.Line(true);
+    b.Span(U"Shadow", 100.5f, 100.5f, 12, s);  // the same glyphs half a point off
+    b.Line(true);
+    b.Span(U"Shade", 100, 100, 12, s);         // a different word over the first: only "e" differs
+    auto page = b.Convert();
+    EXPECT_EQ(Lines(*page), std::vector<std::string>({"Shadow", "e"}));
+}
+
+TEST(TextModelConvert, ClippedGlyphs) {
+    TextPageBuilder b;
+    const text_style* s = b.Style(10);
+    const int32_t all = b.Span(U"gone", 100, 100, 10, s).cmd_seq;
+    b.Line(true);
+    const int32_t part = b.Span(U"partly", 100, 200, 10, s).cmd_seq;
+    for (uint32_t i = 0; i < 4; ++i) b.state.addClippedGlyph(all, i);
+    b.state.addClippedGlyph(part, 0);
+    b.state.addClippedGlyph(part, 5);
+    auto page = b.Convert();
+    EXPECT_EQ(Lines(*page), std::vector<std::string>({"artl"}));
+    const CTextWord* w = FirstWord(*page);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->m_vecCharRects.size(), 4u);
+    EXPECT_FLOAT_EQ(w->m_layout.pos.x, 105.0f) << "the word's rectangle covers only what is left";
+    EXPECT_FLOAT_EQ(w->m_layout.siz.sx, 20.0f);
+}
+
+TEST(TextModelConvert, CharactersColourAndBoldRegistry) {
+    TextPageBuilder b;
+    const text_style* s = b.Style(10, 1.0, 0.5, 300.0);
+    const int32_t cmd = b.Span(U"co\u00ADop \u2F00", 100, 100, 10, s).cmd_seq;
+    b.state.addBoldText(cmd);
+    auto page = b.Convert(false);
+    const CTextWord* w = FirstWord(*page);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->m_wstrText, L"co-op \u4E00");
+    EXPECT_TRUE(w->m_font.m_bBold);
+    EXPECT_FALSE(w->m_font.m_bItalic);
+    EXPECT_EQ(w->m_textColor.r, 1.0);
+    EXPECT_EQ(w->m_textColor.g, 0.5);
+    EXPECT_EQ(w->m_textColor.b, 255.0);
+    EXPECT_EQ(w->m_textColor.a, 255.0);
+    EXPECT_EQ(w->m_font.m_fSize, 10.0f);
+    EXPECT_EQ(w->m_iTextSeq, 0);
+}
+
+TEST(TextModelConvert, VerticalTextBecomesATextBox) {
+    struct Case {
+        const char* name;
+        float dy;
+        int rotation;
+    };
+    const Case cases[] = {{"running downward", 12.0f, 270}, {"running upward", -12.0f, 90}};
+    for (const Case& c : cases) {
+        TextPageBuilder b;
+        const text_style* s = b.Style(12);
+        b.VerticalSpan(U"\u7E26\u66F8\u304D", 300, 300, c.dy, 12, s);
+        b.Span(U"after", 320, 300, 12, s);  // horizontal text later on the same engine line joins the box
+        auto page = b.Convert();
+        EXPECT_TRUE(page->m_lstTexts.empty()) << c.name;
+        ASSERT_EQ(page->m_vecTextBoxes.size(), 1u) << c.name;
+        const nsPDFData::CTextBox* box = page->m_vecTextBoxes.front();
+        EXPECT_EQ(box->m_iRotation, c.rotation) << c.name;
+        const auto* line = static_cast<const CTextLine*>(box->m_pContent);
+        ASSERT_EQ(line->m_lstWords.size(), 2u) << c.name;
+        EXPECT_FLOAT_EQ(box->m_layout.pos.x, 300.0f) << c.name;
+        EXPECT_FLOAT_EQ(box->m_layout.siz.sy, line->m_layout.siz.sy) << c.name;
+    }
+}
+
+TEST(TextModelConvert, CJKFontsForThePage) {
+    g_cover = {{g_fontSimsun, -1}, {g_fontArialUnicode, -1}};
+    TextPageBuilder b;
+    const text_style* s = b.Style(12);
+    b.Span(U"\u4E2D\u6587", 100, 100, 12, s);
+    b.Line(true);
+    b.Span(U"\u65E5\u672C", 100, 200, 12, s);
+    auto page = b.Convert();
+    SetCJKFontsForWords(*page, b.matcher);
+    ResetWordsFont(*page);
+    for (const CTextBase* flow : page->m_lstTexts) {
+        const auto* block = static_cast<const CTextLine*>(static_cast<const CTextLine*>(flow)->m_lstChildren.front());
+        const auto* line = static_cast<const CTextLine*>(block->m_lstChildren.front());
+        EXPECT_EQ(static_cast<const CTextWord*>(line->m_lstWords.front())->m_font.m_wstrName, g_fontSimsun);
+    }
+    ASSERT_EQ(page->m_vecFonts.size(), 1u);
+    EXPECT_EQ(page->m_vecFonts[0].m_wstrName, g_fontSimsun);
+
+    // No candidate shows both words: each word gets its own font, and the first font chosen for a
+    // PDF font then goes to every word of that font.
+    g_cover = {{g_fontGothic, -1}, {g_fontSimsun, 0}, {g_fontArialUnicode, 1}};
+    TextPageBuilder c;
+    const text_style* t = c.Style(12);
+    c.Span(U"\u3042\u3044", 100, 100, 12, t);
+    auto second = c.Convert();
+    SetCJKFontsForWords(*second, c.matcher);
+    EXPECT_EQ(FirstWord(*second)->m_font.m_wstrName, g_fontGothic);
+    g_cover.clear();
+}
+
+TEST(TextModelConvert, ResetWordsFontFollowsTheFirstRecordOfThePdfFont) {
+    CTextPage page;
+    auto flow = std::make_unique<CTextLine>(CTextBase::emFlow);
+    auto block = std::make_unique<CTextLine>(CTextBase::emBlock);
+    auto line = std::make_unique<CTextLine>(CTextBase::emLine);
+    for (const wchar_t* pdf : {L"Mincho", L"Mincho", L"Other"}) {
+        auto w = std::make_unique<CTextWord>();
+        w->m_font.m_wstrName = L"Times New Roman";
+        w->m_font.m_wstrPdfFontName = pdf;
+        line->m_lstWords.push_back(w.release());
+    }
+    block->m_lstChildren.push_back(line.release());
+    flow->m_lstChildren.push_back(block.release());
+    page.m_lstTexts.push_back(flow.release());
+    nsPDFData::sFontInfo info;
+    info.m_wstrName = info.m_wstrFamily = info.m_wstrPSName = g_fontGothic;
+    info.m_wstrPdfFontName = L"Mincho";
+    page.m_vecFonts.push_back(info);
+    ResetWordsFont(page);
+    std::vector<std::wstring> names;
+    const auto* b = static_cast<const CTextLine*>(static_cast<const CTextLine*>(page.m_lstTexts.front())->m_lstChildren.front());
+    for (const CTextBase* w : static_cast<const CTextLine*>(b->m_lstChildren.front())->m_lstWords)
+        names.push_back(static_cast<const CTextWord*>(w)->m_font.m_wstrName);
+    EXPECT_EQ(names, std::vector<std::wstring>({g_fontGothic, g_fontGothic, L"Times New Roman"}));
+}
+
+TEST(TextModelConvert, PdfFontNamesDecodeAsUtf8OrLatin1) {
+    EXPECT_EQ(DecodePdfFontName(nullptr), L"");
+    EXPECT_EQ(DecodePdfFontName("ABCDEF+Arial-BoldMT"), L"ABCDEF+Arial-BoldMT");
+    EXPECT_EQ(DecodePdfFontName("Caf\xC3\xA9"), L"Caf\u00E9");
+    EXPECT_EQ(DecodePdfFontName("Caf\xE9"), L"Caf\u00E9");
+}
