@@ -62,7 +62,7 @@ void SubLineByYPos(CTextPage* page) {
     }
 }
 
-void SubLineByXPos(CTextLine* band, CTextPage* /*page*/) {
+void JoinBlocksByXPos(CTextLine* band, bool (*join)(const CLayout& kept, const CLayout& block)) {
     if (band == nullptr) {
         return;
     }
@@ -81,8 +81,7 @@ void SubLineByXPos(CTextLine* band, CTextPage* /*page*/) {
             continue;
         }
         CTextLine* kept = AsNode(*current);
-        // Touching blocks stay apart: columns set edge to edge are still columns.
-        if (!(HorizontalOverlap(kept->m_layout, block->m_layout) > 0.0f)) {
+        if (!join(kept->m_layout, block->m_layout)) {
             current = it++;
             continue;
         }
@@ -91,6 +90,13 @@ void SubLineByXPos(CTextLine* band, CTextPage* /*page*/) {
         delete block;
         it = blocks.erase(it);
     }
+}
+
+void SubLineByXPos(CTextLine* band, CTextPage* /*page*/) {
+    // Touching blocks stay apart: columns set edge to edge are still columns.
+    JoinBlocksByXPos(band, [](const CLayout& kept, const CLayout& block) {
+        return HorizontalOverlap(kept, block) > 0.0f;
+    });
 }
 
 }  // namespace nsAnalysis

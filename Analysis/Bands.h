@@ -31,6 +31,13 @@ void SubLineByYPos(nsPDFData::CTextPage* page);
 // apart). The page is not used.
 void SubLineByXPos(nsPDFData::CTextLine* band, nsPDFData::CTextPage* page);
 
+// The walk of SubLineByXPos with its own join test: sorts the band's blocks by x, then each block
+// for which join(kept's rectangle, block's rectangle) holds hands its children to the block kept
+// before it, which grows to cover both, and is destroyed; any other block is kept and meets the
+// next. Children that are not nodes are passed over.
+void JoinBlocksByXPos(nsPDFData::CTextLine* band,
+                      bool (*join)(const nsPDFData::CLayout& kept, const nsPDFData::CLayout& block));
+
 // Cleans the lines of every block of every band: tables and much taller lines that overlap a
 // neighbour leave the block as floating text boxes (appended to the page's text-box vector), lines
 // lying almost on each other are joined, and runs of lines that still touch or overlap are re-laid

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Analysis/Geometry.h"
+#include "Analysis/TextTree.h"
 
 namespace nsAnalysis::bands_detail {
 
@@ -11,11 +12,8 @@ using nsPDFData::CLayout;
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
 
-// The element as a line-like node (line, section, table, block, flow), or null.
-inline CTextLine* AsNode(CTextBase* e) { return dynamic_cast<CTextLine*>(e); }
-inline const CTextLine* AsNode(const CTextBase* e) { return dynamic_cast<const CTextLine*>(e); }
-
-inline bool IsTable(const CTextBase* e) { return e != nullptr && e->m_type == CTextBase::emTable; }
+using text_tree::AsNode;
+using text_tree::IsTable;
 
 // True when the block's first child is a table.
 inline bool StartsWithTable(const CTextBase* block) {

@@ -53,6 +53,17 @@ float Middle(const CLayout* gap) { return gap->pos.x + 0.5f * gap->siz.sx; }
 
 bool InColumn(const CLayout& block, float lo, float hi) { return lo < block.pos.x && RightOf(block) < hi; }
 
+// Adds the words of the flow's blocks that lie in the column between lo and hi. Blocks without
+// words carry no sequence and add nothing.
+void AddColumn(SeqRange& range, const CTextLine* flow, float lo, float hi) {
+    for (const CTextBase* blockBase : flow->m_lstChildren) {
+        const CTextLine* block = AsNode(blockBase);
+        if (block != nullptr && InColumn(block->m_layout, lo, hi)) {
+            range.AddTree(block);
+        }
+    }
+}
+
 }  // namespace
 
 void GetLineMinMaxSeq(const CTextLine* line, int& min, int& max) {
@@ -93,43 +104,17 @@ bool IsBlockSeqNumContinuous(int count, const std::vector<CTextLine*>& flows, co
         const float lo = Middle(gaps[c - 1]);
         const float hi = Middle(gaps[c]);
 
-        // Blocks without words carry no sequence and do not take part.
-        bool haveG = false;
-        int maxG = 0;
+        SeqRange group;
         for (const CTextLine* flow : flows) {
-            if (flow == nullptr) {
-                continue;
-            }
-            for (const CTextBase* blockBase : flow->m_lstChildren) {
-                const CTextLine* block = AsNode(blockBase);
-                if (block == nullptr || !InColumn(block->m_layout, lo, hi)) {
-                    continue;
-                }
-                SeqRange range;
-                range.AddTree(block);
-                if (range.any) {
-                    maxG = haveG ? std::max(maxG, range.max) : range.max;
-                    haveG = true;
-                }
+            if (flow != nullptr) {
+                AddColumn(group, flow, lo, hi);
             }
         }
-        bool haveB = false;
-        int minB = 0;
-        for (const CTextBase* blockBase : B->m_lstChildren) {
-            const CTextLine* block = AsNode(blockBase);
-            if (block == nullptr || !InColumn(block->m_layout, lo, hi)) {
-                continue;
-            }
-            SeqRange range;
-            range.AddTree(block);
-            if (range.any) {
-                minB = haveB ? std::min(minB, range.min) : range.min;
-                haveB = true;
-            }
-        }
-        if (haveG && haveB) {
+        SeqRange band;
+        AddColumn(band, B, lo, hi);
+        if (group.any && band.any) {
             counted = true;
-            if (static_cast<long long>(maxG) + 1 != minB) {
+            if (static_cast<long long>(group.max) + 1 != band.min) {
                 return false;
             }
         }

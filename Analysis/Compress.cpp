@@ -126,12 +126,9 @@ bool calcWordsCompressBetweenTab(const std::vector<CTextWord*>& words, int scale
     if (seg.empty()) {
         return true;
     }
-    double captured = 0.0;
-    double measured = 0.0;
-    for (CTextWord* w : seg) {
-        captured += w->m_layout.siz.sx;
-        measured += Measured(w, callback);
-    }
+    const Widths widths = SumWidths(seg, callback);
+    const double captured = widths.captured;
+    const double measured = widths.measured;
     double gapSum = 0.0;
     double spaceSum = 0.0;
     int64_t spaceCount = 0;  // counts come from outside; their sum must not overflow
@@ -225,12 +222,9 @@ bool calcLineCompress(float rightEdge, CTextLine* line, bool bLastLine, const Co
         return true;
     }
 
-    double captured = 0.0;
-    double measured = 0.0;
-    for (CTextWord* w : words) {
-        captured += w->m_layout.siz.sx;
-        measured += Measured(w, callback);
-    }
+    const Widths widths = SumWidths(words, callback);
+    const double captured = widths.captured;
+    const double measured = widths.measured;
     double gapSum = 0.0;
     double spaceSum = 0.0;
     int64_t spaceCount = 0;  // counts come from outside; their sum must not overflow

@@ -63,18 +63,22 @@ inline int ClampScale(int scale) { return std::clamp(scale, static_cast<int>(kMi
 inline double Right(const CTextWord* w) { return static_cast<double>(w->m_layout.pos.x) + w->m_layout.siz.sx; }
 inline double Bottom(const CTextWord* w) { return static_cast<double>(w->m_layout.pos.y) + w->m_layout.siz.sy; }
 
-inline double Measured(CTextWord* w, GetStringWidthFunc cb) {
-    float width = 0.0f;
-    float height = 0.0f;
-    CalculateWordSize(w, width, height, cb);
-    return width;
-}
+// The measured widths, widened: every sum and product of the compression is taken in double.
+inline double Measured(CTextWord* w, GetStringWidthFunc cb) { return MeasuredWidth(w, cb); }
+inline double SpaceWidth(CTextWord* w, GetStringWidthFunc cb) { return MeasuredSpaceWidth(w, cb); }
 
-inline double SpaceWidth(CTextWord* w, GetStringWidthFunc cb) {
-    float width = 0.0f;
-    float height = 0.0f;
-    CalculateWordSpaceSize(w, width, height, cb);
-    return width;
+// The words' widths as captured on the page and as measured in their fonts, summed in order.
+struct Widths {
+    double captured = 0.0;
+    double measured = 0.0;
+};
+inline Widths SumWidths(const std::vector<CTextWord*>& words, GetStringWidthFunc cb) {
+    Widths sum;
+    for (CTextWord* w : words) {
+        sum.captured += w->m_layout.siz.sx;
+        sum.measured += Measured(w, cb);
+    }
+    return sum;
 }
 
 // Gap after w: the next word's x less w's right edge.
@@ -105,31 +109,21 @@ struct Factors {
     double s = 0.0;
 };
 
-// Sets c = s = value / denom, or fails on a zero divisor or a non-finite result.
-inline Factors Both(double value, double denom) {
+// value / denom into c, into s, or into both; not ok on a divisor not above 0 (both stay 0) or a
+// non-finite result.
+inline Factors Divide(double value, double denom, bool toChars, bool toSpaces) {
     Factors f;
     if (denom > 0.0) {
-        f.c = f.s = value / denom;
-        f.ok = std::isfinite(f.c);
+        const double q = value / denom;
+        f.ok = std::isfinite(q);
+        f.c = toChars ? q : 0.0;
+        f.s = toSpaces ? q : 0.0;
     }
     return f;
 }
-inline Factors SpacesOnly(double value, double denom) {
-    Factors f;
-    if (denom > 0.0) {
-        f.s = value / denom;
-        f.ok = std::isfinite(f.s);
-    }
-    return f;
-}
-inline Factors CharsOnly(double value, double denom) {
-    Factors f;
-    if (denom > 0.0) {
-        f.c = value / denom;
-        f.ok = std::isfinite(f.c);
-    }
-    return f;
-}
+inline Factors Both(double value, double denom) { return Divide(value, denom, true, true); }
+inline Factors SpacesOnly(double value, double denom) { return Divide(value, denom, false, true); }
+inline Factors CharsOnly(double value, double denom) { return Divide(value, denom, true, false); }
 
 // The horizontal scale for a line that may be scaled, and the rest r it leaves (points).
 struct ScaledRest {

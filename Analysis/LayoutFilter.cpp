@@ -140,7 +140,7 @@ void ApplyBlockFontRuns(CTextPage* page) {
     }
 }
 
-void CleanUpTextTree(CTextPage* page) {
+void CleanUpTextTree(CTextPage* page, LaterBlockTables tables) {
     auto& texts = page->m_lstTexts;
     for (auto fit = texts.begin(); fit != texts.end();) {
         CTextLine* flow = AsFlow(*fit);
@@ -159,7 +159,7 @@ void CleanUpTextTree(CTextPage* page) {
             auto& children = block->m_lstChildren;
             for (auto cit = children.begin(); cit != children.end();) {
                 CTextBase* child = *cit;
-                if (IsTable(child) && !firstBlock) {
+                if (IsTable(child) && !firstBlock && tables == LaterBlockTables::FloatOut) {
                     // Only the first block of a flow can carry a table in the flowing text.
                     auto* box = new CTextBox();
                     box->m_pContent = child;

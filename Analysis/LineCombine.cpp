@@ -33,6 +33,17 @@ float HorizontalOverlap(const CLayout& a, const CLayout& b) {
     return std::min(RightOf(a), RightOf(b)) - std::max(a.pos.x, b.pos.x);
 }
 
+// Rebuilds the gaps of every flow (band), then sorts the text list by y: where both joins start.
+void GapsThenSortByY(CTextPage* page) {
+    const float pageWidth = page->m_layout.siz.sx;
+    for (CTextBase* e : page->m_lstTexts) {
+        if (CTextLine* flow = AsFlow(e)) {
+            CountWhiteWidth(flow, pageWidth);
+        }
+    }
+    page->m_lstTexts.sort(SortByYPos);
+}
+
 // ------------------------------------------------------------------------------------------------
 // CombineWordLines
 
@@ -199,13 +210,7 @@ void CombineWordLines(CTextPage* page) {
         return;
     }
     auto& texts = page->m_lstTexts;
-    const float pageWidth = page->m_layout.siz.sx;
-    for (CTextBase* e : texts) {
-        if (CTextLine* flow = AsFlow(e)) {
-            CountWhiteWidth(flow, pageWidth);
-        }
-    }
-    texts.sort(SortByYPos);
+    GapsThenSortByY(page);
     if (texts.empty()) {
         return;
     }
@@ -279,13 +284,7 @@ void CombinePptLines(CTextPage* page) {
         return;
     }
     auto& texts = page->m_lstTexts;
-    const float pageWidth = page->m_layout.siz.sx;
-    for (CTextBase* e : texts) {
-        if (CTextLine* flow = AsFlow(e)) {
-            CountWhiteWidth(flow, pageWidth);
-        }
-    }
-    texts.sort(SortByYPos);
+    GapsThenSortByY(page);
 
     auto current = texts.end();
     for (auto it = texts.begin(); it != texts.end();) {
@@ -316,7 +315,7 @@ void CombinePptLines(CTextPage* page) {
         texts.erase(nPos);
         delete n;
         CombineSubRect(m);
-        CountWhiteWidth(m, pageWidth);
+        CountWhiteWidth(m, page->m_layout.siz.sx);
         it = next;
     }
 }

@@ -68,6 +68,20 @@ void CalculateWordSpaceSize(CTextBase* word, float& width, float& height, GetStr
     MeasureCached(*textWord, kSpace, textWord->m_spaceSize, width, height, callback);
 }
 
+float MeasuredWidth(CTextBase* word, GetStringWidthFunc callback) {
+    float width = 0.0f;
+    float height = 0.0f;
+    CalculateWordSize(word, width, height, callback);
+    return width;
+}
+
+float MeasuredSpaceWidth(CTextBase* word, GetStringWidthFunc callback) {
+    float width = 0.0f;
+    float height = 0.0f;
+    CalculateWordSpaceSize(word, width, height, callback);
+    return width;
+}
+
 float getLineHeight(CTextLine* line, GetStringWidthFunc callback) {
     if (line == nullptr) {
         return -1.0f;

@@ -21,6 +21,12 @@ void CalculateWordSize(nsPDFData::CTextBase* word, float& width, float& height, 
 // The same for one space (" ") in the word's font, cached in the word's space size.
 void CalculateWordSpaceSize(nsPDFData::CTextBase* word, float& width, float& height, GetStringWidthFunc callback);
 
+// The width alone of CalculateWordSize, for callers that need no height.
+float MeasuredWidth(nsPDFData::CTextBase* word, GetStringWidthFunc callback);
+
+// The width alone of CalculateWordSpaceSize.
+float MeasuredSpaceWidth(nsPDFData::CTextBase* word, GetStringWidthFunc callback);
+
 // A table's layout height; otherwise the largest measured height among the line's words, or -1 for
 // a line without words (and for null). Callers dividing by it must test for a value above 0.
 float getLineHeight(nsPDFData::CTextLine* line, GetStringWidthFunc callback);

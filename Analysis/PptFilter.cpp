@@ -102,7 +102,7 @@ void PptFilter(CTextPage* page, bool presentation) {
     ArrangeBands(page);
     CombineWordLines(page);
     SortTextTree(page);
-    CleanUpTextTree(page);
+    CleanUpTextTree(page, LaterBlockTables::FloatOut);
 }
 
 void PptFilterOCR(CTextPage* page, bool presentation) {

@@ -24,7 +24,7 @@ void WordFilter(CTextPage* page) {
     ArrangeBands(page);
     CombineWordLines(page);
     SortTextTree(page);
-    CleanUpTextTree(page);
+    CleanUpTextTree(page, LaterBlockTables::FloatOut);
 }
 
 void WordFilterOCR(CTextPage* page) {

@@ -44,7 +44,7 @@ bool IsTable(const CTextLine* line) { return line->m_type == CTextBase::emTable;
 
 // The shape capture gives every flow: one block holding one line. The merge steps read and destroy
 // whole flows while looking only at that line, so any other shape is left alone rather than lost.
-bool IsCapturedFlow(const CTextLine* flow) {
+bool IsCapturedFlow(const CTextLine* flow, const WordMergePolicy& policy) {
     if (flow == nullptr || flow->m_type != CTextBase::emFlow || flow->m_lstChildren.size() != 1) {
         return false;
     }
@@ -53,7 +53,8 @@ bool IsCapturedFlow(const CTextLine* flow) {
         return false;
     }
     const CTextLine* line = FlowLine(flow);
-    return line != nullptr && line->m_type == CTextBase::emLine;
+    return line != nullptr && line->m_type == CTextBase::emLine &&
+           (!policy.plainLinesOnly || line->m_lstChildren.empty());
 }
 
 struct SeqRange {
@@ -62,7 +63,12 @@ struct SeqRange {
 };
 
 // Smallest and largest text sequence of the flow's words, widened so that max + 1 cannot overflow.
-SeqRange FlowSeqRange(const CTextLine* flow) {
+// The default range for anything that is not a node.
+SeqRange FlowSeqRange(const CTextBase* flowBase) {
+    const auto* flow = dynamic_cast<const CTextLine*>(flowBase);
+    if (flow == nullptr) {
+        return SeqRange{};
+    }
     int min = 65535;
     int max = -1;
     GetMinMaxSeq(flow, min, max);
@@ -106,18 +112,99 @@ enum class Outcome {
     RemovedA,  // A is gone; B becomes the current flow
 };
 
-Outcome CompareFlows(CTextPage* page, std::list<CTextBase*>::iterator itA, std::list<CTextBase*>::iterator itB,
-                     SeqRange& rangeA) {
-    auto* flowA = dynamic_cast<CTextLine*>(*itA);
-    auto* flowB = dynamic_cast<CTextLine*>(*itB);
-    if (!IsCapturedFlow(flowA) || !IsCapturedFlow(flowB)) {
+// Two flows in reading order: A (current) and B (the next), their lines, their overlaps as measured
+// before any height alignment (v vertical, o horizontal) and the smaller width w.
+struct FlowPair {
+    std::list<CTextBase*>::iterator itA;
+    std::list<CTextBase*>::iterator itB;
+    CTextLine* flowA;
+    CTextLine* lineA;
+    CTextLine* lineB;
+    float o;
+    float w;
+};
+
+// B's words join A's line, which spans both; B is destroyed.
+Outcome JoinBIntoA(CTextPage* page, const FlowPair& f, const nsPDFData::CLayout& united, SeqRange& rangeA) {
+    f.lineA->m_lstWords.splice(f.lineA->m_lstWords.end(), f.lineB->m_lstWords);
+    f.lineA->m_layout = united;
+    SetFlowLayout(f.flowA, united);
+    RemoveFlow(page, f.itB);
+    rangeA = FlowSeqRange(f.flowA);
+    return Outcome::RemovedB;
+}
+
+// A large initial standing alone (one word, short, or followed by a long word) that floats out.
+Outcome FloatInitial(CTextPage* page, const FlowPair& f, SeqRange& rangeA) {
+    const CTextWord* wordA = FirstWord(f.lineA);
+    const CTextWord* wordB = FirstWord(f.lineB);
+    if (wordA == nullptr || wordA->m_font.m_fSize < 18.0f || f.o > 0.7f * f.w) {
         return Outcome::MoveOn;
     }
-    const nsPDFData::CLayout ra = flowA->m_layout;
-    const nsPDFData::CLayout rb = flowB->m_layout;
-    const float v = std::min(BottomOf(ra), BottomOf(rb)) - std::max(ra.pos.y, rb.pos.y);
-    const float h = std::min(ra.siz.sy, rb.siz.sy);
-    const float o = std::min(RightOf(ra), RightOf(rb)) - std::max(ra.pos.x, rb.pos.x);
+    if (f.lineA->m_lstWords.size() == 1 &&
+        (wordA->m_wstrText.size() < 4 || (wordB != nullptr && wordB->m_wstrText.size() > 3))) {
+        FlowLineToTextBox(page, f.itA);
+        return Outcome::RemovedA;
+    }
+    return JoinBIntoA(page, f, UnionRect(f.lineA->m_layout, f.lineB->m_layout), rangeA);
+}
+
+// Puts the word (and its character rectangles) at y with the given height; x and widths stay.
+void FitIntoHeight(CTextBase* base, float y, float height) {
+    base->m_layout.pos.y = y;
+    base->m_layout.siz.sy = height;
+    if (auto* word = dynamic_cast<CTextWord*>(base)) {
+        for (nsPDFData::CLayout& r : word->m_vecCharRects) {
+            r.pos.y = y;
+            r.siz.sy = height;
+        }
+    }
+}
+
+// A large initial that joins the line it opens.
+Outcome JoinInitial(CTextPage* page, const FlowPair& f, SeqRange& rangeA) {
+    const CTextWord* wordA = FirstWord(f.lineA);
+    const CTextWord* wordB = FirstWord(f.lineB);
+    if (wordA == nullptr || !(wordA->m_font.m_fSize >= 18.0f) || !(f.o <= 0.7f * f.w)) {
+        return Outcome::MoveOn;
+    }
+    // A lone initial letter must not make the joined line as tall as itself: the line keeps the
+    // text's y and height and only grows in x.
+    const bool initialOnly = f.lineA->m_lstWords.size() <= 1 &&
+                             (wordA->m_wstrText.size() < 4 || (wordB != nullptr && wordB->m_wstrText.size() > 3));
+    nsPDFData::CLayout united = UnionRect(f.lineA->m_layout, f.lineB->m_layout);
+    if (initialOnly) {
+        united.pos.y = f.lineB->m_layout.pos.y;
+        united.siz.sy = f.lineB->m_layout.siz.sy;
+        // The initial's own rectangle takes that height too. Otherwise the next bottom-up
+        // recomputation of the line grows it back to the initial's height, and the lines below,
+        // which it then overlaps, are merged into it word by word.
+        for (CTextBase* word : f.lineA->m_lstWords) {
+            FitIntoHeight(word, united.pos.y, united.siz.sy);
+        }
+    }
+    return JoinBIntoA(page, f, united, rangeA);
+}
+
+Outcome CompareFlows(CTextPage* page, std::list<CTextBase*>::iterator itA, std::list<CTextBase*>::iterator itB,
+                     SeqRange& rangeA, const WordMergePolicy& policy) {
+    auto* flowA = dynamic_cast<CTextLine*>(*itA);
+    auto* flowB = dynamic_cast<CTextLine*>(*itB);
+    if (!IsCapturedFlow(flowA, policy) || !IsCapturedFlow(flowB, policy)) {
+        return Outcome::MoveOn;
+    }
+    nsPDFData::CLayout ra = flowA->m_layout;
+    nsPDFData::CLayout rb = flowB->m_layout;
+    const nsPDFData::CLayout common = CommonRect(ra, rb);
+    const float v = common.siz.sy;
+    const float o = common.siz.sx;
+    float h = std::min(ra.siz.sy, rb.siz.sy);
+    if (policy.alignHeights != nullptr && v > 0.9f * h && std::max(ra.siz.sy, rb.siz.sy) > 1.3f * h) {
+        policy.alignHeights(flowA, flowB);
+        ra = flowA->m_layout;  // the overlaps keep the values measured before
+        rb = flowB->m_layout;
+        h = std::min(ra.siz.sy, rb.siz.sy);
+    }
     const float w = std::min(ra.siz.sx, rb.siz.sx);
 
     if (static_cast<double>(v) <= 0.8 * static_cast<double>(h)) {
@@ -125,9 +212,10 @@ Outcome CompareFlows(CTextPage* page, std::list<CTextBase*>::iterator itA, std::
     }
     CTextLine* lineA = FlowLine(flowA);
     CTextLine* lineB = FlowLine(flowB);
+    const FlowPair pair{itA, itB, flowA, lineA, lineB, o, w};
 
     // Text drawn twice, or a piece painted over a run that already holds it.
-    if (o > 1.0f) {
+    if (o > policy.duplicateOverlap) {
         if (DeleteSameText(flowA, flowB, 0)) {
             RemoveFlow(page, itB);
             CombineSubRect(flowA);
@@ -145,25 +233,10 @@ Outcome CompareFlows(CTextPage* page, std::list<CTextBase*>::iterator itA, std::
         }
     }
 
-    // Partly beside each other vertically: a drop cap beside the text it opens.
-    if (!(v > 0.95f * h)) {
+    // Drop caps: a much taller piece starting left of the text beside it.
+    if (policy.joinDropCaps || !(v > 0.95f * h)) {
         if (MuchTaller(ra.siz.sy, rb.siz.sy) && rb.pos.x > ra.pos.x) {
-            const CTextWord* wordA = FirstWord(lineA);
-            const CTextWord* wordB = FirstWord(lineB);
-            if (wordA == nullptr || wordA->m_font.m_fSize < 18.0f || o > 0.7f * w) {
-                return Outcome::MoveOn;
-            }
-            if (lineA->m_lstWords.size() == 1 &&
-                (wordA->m_wstrText.size() < 4 || (wordB != nullptr && wordB->m_wstrText.size() > 3))) {
-                FlowLineToTextBox(page, itA);
-                return Outcome::RemovedA;
-            }
-            lineA->m_lstWords.splice(lineA->m_lstWords.end(), lineB->m_lstWords);
-            lineA->m_layout = UnionRect(lineA->m_layout, lineB->m_layout);
-            SetFlowLayout(flowA, lineA->m_layout);
-            RemoveFlow(page, itB);
-            rangeA = FlowSeqRange(flowA);
-            return Outcome::RemovedB;
+            return policy.joinDropCaps ? JoinInitial(page, pair, rangeA) : FloatInitial(page, pair, rangeA);
         }
         if (MuchTaller(rb.siz.sy, ra.siz.sy) && rb.pos.x > ra.pos.x) {
             const CTextWord* wordB = FirstWord(lineB);
@@ -206,7 +279,7 @@ Outcome CompareFlows(CTextPage* page, std::list<CTextBase*>::iterator itA, std::
 
 }  // namespace
 
-void MergeWords(CTextPage* page) {
+void MergeWords(CTextPage* page, const WordMergePolicy& policy) {
     if (page == nullptr) {
         return;
     }
@@ -215,28 +288,27 @@ void MergeWords(CTextPage* page) {
     if (texts.empty()) {
         return;
     }
-    auto makeRange = [](CTextBase* flow) {
-        const auto* line = dynamic_cast<const CTextLine*>(flow);
-        return line != nullptr ? FlowSeqRange(line) : SeqRange{};
-    };
+    // Every step either removes a flow or advances, so the walk ends.
     auto cur = texts.begin();
-    SeqRange rangeA = makeRange(*cur);
+    SeqRange rangeA = FlowSeqRange(*cur);
     while (true) {
         auto next = std::next(cur);
         if (next == texts.end()) {
             break;
         }
-        switch (CompareFlows(page, cur, next, rangeA)) {
+        switch (CompareFlows(page, cur, next, rangeA, policy)) {
             case Outcome::RemovedB:
                 break;
             case Outcome::MoveOn:
             case Outcome::RemovedA:
                 cur = next;
-                rangeA = makeRange(*cur);
+                rangeA = FlowSeqRange(*cur);
                 break;
         }
     }
 }
+
+void MergeWords(CTextPage* page) { MergeWords(page, WordMergePolicy{}); }
 
 bool DeleteSameText(CTextLine* flowA, CTextLine* flowB, int mark) {
     CTextLine* lineA = FlowLine(flowA);

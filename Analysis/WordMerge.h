@@ -11,9 +11,30 @@
 
 namespace nsAnalysis {
 
+// What the destinations choose differently in the word merge. The defaults are those of the
+// positioned and flowing destinations; the reflow pass has its own.
+struct WordMergePolicy {
+    // Two flows lying on each other are compared for text drawn twice only when they overlap
+    // horizontally by more than this (pt).
+    float duplicateOverlap = 1.0f;
+    // Called first for two flows that overlap vertically by more than 0.9 of the smaller height
+    // while the taller is more than 1.3 times as tall; it may bring their heights together. The
+    // overlaps are not measured again. Null: nothing is called.
+    void (*alignHeights)(nsPDFData::CTextLine* flowA, nsPDFData::CTextLine* flowB) = nullptr;
+    // A large initial beside the text it opens joins that line (keeping the text's y and height
+    // when the initial stands alone) instead of floating out as a text box, and it is looked for
+    // whatever the vertical overlap; when it floats, only a piece partly beside the other counts.
+    bool joinDropCaps = false;
+    // A flow counts as captured only when its line has no children as well.
+    bool plainLinesOnly = false;
+};
+
 // Sorts the page's flows by the text sequence of their first words and merges, removes or floats
 // the artefact pieces. Flows that do not have the captured shape (one block holding one line) are
 // left as they are, so nothing beyond their first line can be lost.
+void MergeWords(nsPDFData::CTextPage* page, const WordMergePolicy& policy);
+
+// MergeWords with the default policy.
 void MergeWords(nsPDFData::CTextPage* page);
 
 // DeleteSameWords on the two flows' lines; on true each flow and its first block take its line's

@@ -120,34 +120,12 @@ void RelayTouchingLines(CTextLine* block, GetStringWidthFunc callback) {
 }  // namespace
 
 void SubLineByXPosForEPub(CTextLine* band, CTextPage* /*page*/) {
-    if (band == nullptr) {
-        return;
-    }
-    auto& blocks = band->m_lstChildren;
-    blocks.sort(SortByXPos);
-    auto current = blocks.end();
-    for (auto it = blocks.begin(); it != blocks.end();) {
-        CTextLine* block = AsNode(*it);
-        if (block == nullptr) {
-            ++it;
-            continue;
-        }
-        if (current == blocks.end()) {
-            current = it++;
-            continue;
-        }
-        CTextLine* kept = AsNode(*current);
-        const CLayout c = CommonRect(kept->m_layout, block->m_layout);
-        const float m = std::min(kept->m_layout.siz.sy, block->m_layout.siz.sy);
-        if (!(c.siz.sx > 0.0f || (c.siz.sx > -4.0f && c.siz.sy > 0.8f * m))) {
-            current = it++;
-            continue;
-        }
-        kept->m_lstChildren.splice(kept->m_lstChildren.end(), block->m_lstChildren);
-        kept->m_layout = UnionRect(kept->m_layout, block->m_layout);
-        delete block;
-        it = blocks.erase(it);
-    }
+    // A reflowing reader has no columns to keep apart: blocks that almost touch on one line join.
+    JoinBlocksByXPos(band, [](const CLayout& kept, const CLayout& block) {
+        const CLayout c = CommonRect(kept, block);
+        const float m = std::min(kept.siz.sy, block.siz.sy);
+        return c.siz.sx > 0.0f || (c.siz.sx > -4.0f && c.siz.sy > 0.8f * m);
+    });
 }
 
 void EPubSubColumnByYPos(CTextPage* page) {

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the reflow files. Not for other passes.
 
+#include "Analysis/TextTree.h"
 #include "Common/BaseData/BaseData.h"
 
 namespace nsAnalysis::epub_detail {
@@ -9,12 +10,9 @@ using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
 using nsPDFData::CTextWord;
 
-// The element as a line-like node (line, section, table, block, flow), or null.
-inline CTextLine* AsNode(CTextBase* e) { return dynamic_cast<CTextLine*>(e); }
-inline const CTextLine* AsNode(const CTextBase* e) { return dynamic_cast<const CTextLine*>(e); }
-
-inline bool IsTable(const CTextBase* e) { return e != nullptr && e->m_type == CTextBase::emTable; }
-inline bool IsFlow(const CTextBase* e) { return e != nullptr && e->m_type == CTextBase::emFlow; }
+using text_tree::AsNode;
+using text_tree::IsFlow;
+using text_tree::IsTable;
 
 // A plain line: type 1 and no children, so joining its words elsewhere loses nothing.
 inline bool IsPlainLine(const CTextBase* e) {

@@ -3,71 +3,13 @@
 #include "Analysis/Bands.h"
 #include "Analysis/Epub/EPub.h"
 #include "Analysis/Epub/EPubDetail.h"
-#include "Analysis/Geometry.h"
+#include "Analysis/LayoutFilterDetail.h"
 #include "Analysis/LineCombine.h"
 
 namespace nsAnalysis {
 
 using namespace epub_detail;
 using nsPDFData::CTextPage;
-
-namespace {
-
-// A line that holds no words (and nothing else).
-bool IsWordlessLine(const CTextBase* e) {
-    const CTextLine* node = AsNode(e);
-    return node != nullptr && node->m_type == CTextBase::emLine && node->m_lstWords.empty() &&
-           node->m_lstChildren.empty();
-}
-
-bool IsEmptyNode(const CTextLine* node) { return node->m_lstChildren.empty() && node->m_lstWords.empty(); }
-
-// Text list by y, each flow's blocks by x and each block's children by y (all stable); then
-// wordless lines, empty blocks and empty flows are destroyed.
-void SortAndClean(CTextPage* page) {
-    auto& texts = page->m_lstTexts;
-    texts.sort(SortByYPos);
-    for (auto fit = texts.begin(); fit != texts.end();) {
-        CTextLine* flow = AsNode(*fit);
-        if (!IsFlow(flow)) {
-            ++fit;  // not a flow: nothing of it is ours to rearrange
-            continue;
-        }
-        auto& blocks = flow->m_lstChildren;
-        blocks.sort(SortByXPos);
-        for (auto bit = blocks.begin(); bit != blocks.end();) {
-            CTextLine* block = AsNode(*bit);
-            if (block == nullptr) {
-                ++bit;
-                continue;
-            }
-            auto& children = block->m_lstChildren;
-            children.sort(SortByYPos);
-            for (auto cit = children.begin(); cit != children.end();) {
-                if (IsWordlessLine(*cit)) {
-                    delete *cit;
-                    cit = children.erase(cit);
-                } else {
-                    ++cit;
-                }
-            }
-            if (IsEmptyNode(block)) {
-                delete block;
-                bit = blocks.erase(bit);
-            } else {
-                ++bit;
-            }
-        }
-        if (IsEmptyNode(flow)) {
-            delete flow;
-            fit = texts.erase(fit);
-        } else {
-            ++fit;
-        }
-    }
-}
-
-}  // namespace
 
 void EPubTextFilter(CTextPage* page) {
     if (page == nullptr || page->m_lstTexts.empty()) {
@@ -82,7 +24,9 @@ void EPubTextFilter(CTextPage* page) {
     }
     EPubSubColumnByYPos(page);
     CombineWordLines(page);
-    SortAndClean(page);
+    // Tables stay wherever they stand: a reflowing reader places them in the text.
+    layout_detail::SortTextTree(page);
+    layout_detail::CleanUpTextTree(page, layout_detail::LaterBlockTables::Stay);
 }
 
 }  // namespace nsAnalysis

@@ -54,7 +54,7 @@ float paragraph_detail::PreMeasureLine(CTextLine* line, bool& bTab, float tabOri
     bool sameFont = true;
     for (CTextWord* w : words) {
         captured += w->m_layout.siz.sx;
-        measured += WordWidth(w, callback);
+        measured += MeasuredWidth(w, callback);
         if (w->m_font.m_wstrName != first->m_font.m_wstrName || w->m_font.m_fSize != first->m_font.m_fSize) {
             sameFont = false;
         }
@@ -71,7 +71,7 @@ float paragraph_detail::PreMeasureLine(CTextLine* line, bool& bTab, float tabOri
         CTextWord* w = words[i];
         CTextWord* x = words[i + 1];
         const double gap = static_cast<double>(x->m_layout.pos.x) - Right(w);
-        const double sp = SpaceWidth(w, callback);
+        const double sp = MeasuredSpaceWidth(w, callback);
         int count = 0;
         double m = 0.0;
         CountSpaces(gap, firstRatio, sp, count, m);
@@ -163,7 +163,7 @@ float GetNextWordWidth(CTextLine* line, GetStringWidthFunc callback) {
         if (!taken.empty()) {
             takenAny = true;
             if (taken.size() == w->m_wstrText.size()) {
-                total += WordWidth(w, callback);
+                total += MeasuredWidth(w, callback);
             } else {
                 total += MeasureText(w, taken, callback);
             }

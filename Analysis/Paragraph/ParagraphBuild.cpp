@@ -188,7 +188,7 @@ private:
 
             const float lwRight = Right(lw);
             if (k == j) {
-                lineEnd = lwRight + (cjk ? 0.0f : SpaceWidth(lw, cb));
+                lineEnd = lwRight + (cjk ? 0.0f : MeasuredSpaceWidth(lw, cb));
             } else if (lk->m_bListItem) {
                 return k - 1;
             }
@@ -196,7 +196,7 @@ private:
             float nextWidth = 0.0f;
             float position = lwRight;
             if (!cjk) {
-                const float space = std::min(SpaceWidth(lw, cb), right - lwRight);
+                const float space = std::min(MeasuredSpaceWidth(lw, cb), right - lwRight);
                 nextWidth = GetNextWordWidth(next, cb);
                 position = lwRight + space;
             } else if (fwFirst < kCjkStart) {
@@ -219,7 +219,7 @@ private:
             float end = Right(nextLast);
             if (k + 1 < e && LineFirstChar(k + 2 < n ? L[k + 2] : nullptr) != 0 &&
                 LineFirstChar(L[k + 2]) < kCjkStart && LastChar(nextLast) != 0 && LastChar(nextLast) < kCjkStart) {
-                end += SpaceWidth(nextLast, cb);
+                end += MeasuredSpaceWidth(nextLast, cb);
             }
             end = std::min(end, right);
             if (end > lineEnd) {

@@ -9,6 +9,7 @@
 #include "Analysis/Compress.h"
 
 #include "Analysis/Measure.h"
+#include "Analysis/TextTree.h"
 #include "Common/BaseData/BaseData.h"
 
 namespace nsAnalysis::paragraph_detail {
@@ -28,7 +29,7 @@ inline constexpr double kStepTolerance = 1e-3;
 inline float Bottom(const CTextBase* e) { return e->m_layout.pos.y + e->m_layout.siz.sy; }
 inline float Right(const CTextBase* e) { return e->m_layout.pos.x + e->m_layout.siz.sx; }
 
-inline bool IsTable(const CTextBase* e) { return e != nullptr && e->m_type == CTextBase::emTable; }
+using text_tree::IsTable;
 
 inline CTextWord* FirstWord(const CTextLine* line) {
     if (line == nullptr) return nullptr;
@@ -75,20 +76,6 @@ inline double CutDown(double v, double steps) {
 }
 inline float Cut20(double v) { return static_cast<float>(CutDown(v, 20.0)); }
 inline float Cut240(double v) { return static_cast<float>(CutDown(v, 240.0)); }
-
-inline float SpaceWidth(CTextWord* w, GetStringWidthFunc cb) {
-    float width = 0.0f;
-    float height = 0.0f;
-    CalculateWordSpaceSize(w, width, height, cb);
-    return width;
-}
-
-inline float WordWidth(CTextWord* w, GetStringWidthFunc cb) {
-    float width = 0.0f;
-    float height = 0.0f;
-    CalculateWordSize(w, width, height, cb);
-    return width;
-}
 
 // Width of `text` in the word's font, size, bold and italic; 0 when it cannot be measured.
 inline float MeasureText(const CTextWord* w, const std::wstring& text, GetStringWidthFunc cb) {

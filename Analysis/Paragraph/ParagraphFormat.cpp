@@ -240,7 +240,7 @@ float SeveralLines(CTextLine* section, std::vector<CTextLine*>& lines, TextList&
             const wchar_t lastChar = LastChar(lw);
             const wchar_t nextChar = FirstChar(FirstWord(lines[i + 1]));
             if (lastChar != 0 && lastChar < kCjkStart && nextChar != 0 && nextChar < kCjkStart) {
-                space = SpaceWidth(lw, cb);
+                space = MeasuredSpaceWidth(lw, cb);
             }
         }
         const float r = std::min(right, Right(line) + space);
