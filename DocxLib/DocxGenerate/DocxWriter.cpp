@@ -9,6 +9,7 @@
 #include "Common/CommonFunction/StringConvert.h"
 #include "DocxLib/DocxGenerate/DocxPackage.h"
 #include "DocxLib/DocxGenerate/PageAssembly.h"
+#include "DocxLib/DocxGenerate/Sections.h"
 
 namespace nsDocxWriter {
 
@@ -62,6 +63,8 @@ void CDocxWriter::initConvert(int pages, nsPDFData::EFileType type, nsPDFData::E
                               const std::wstring& tempPath, bool writePageNumberFlag, GetStringWidthFunc measure)
 {
     pageCount = pages;
+    // Page links may only point at bookmarks this job will write.
+    CSectionWriter::setJobPageCount(pages);
     body.clear();
     fileType = type;
     wordOption = option;

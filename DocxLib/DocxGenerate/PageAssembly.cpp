@@ -1,63 +1,241 @@
 #include "DocxLib/DocxGenerate/PageAssembly.h"
 
+#include <algorithm>
+
+#include "Common/BaseData/Graphics.h"
 #include "Common/BaseData/TextTree.h"
-#include "Common/CommonFunction/NumberFormat.h"
-#include "Common/CommonFunction/XmlEscape.h"
+#include "DocxLib/DocxGenerate/GraphicsWriter.h"
+#include "DocxLib/DocxGenerate/ImageWriter.h"
+#include "DocxLib/DocxGenerate/ParagraphWriter.h"
+#include "DocxLib/DocxGenerate/Sections.h"
+#include "DocxLib/DocxGenerate/TextBoxWriter.h"
 
 namespace nsDocxWriter {
 namespace {
 
-// Interim body until the layout writers land: one plain paragraph per text line, in tree order,
-// and one page-sized section per page. Replaced by the flow, block and section writers.
-void AppendPlainLines(const nsPDFData::CTextBase& element, std::wstring& out)
+using nsPDFData::CTextBase;
+using nsPDFData::CTextLine;
+
+const CTextLine* AsLine(const CTextBase* element)
 {
-    if (element.m_type == nsPDFData::CTextBase::emWord || element.m_type == nsPDFData::CTextBase::emTable) return;
-    const auto& line = static_cast<const nsPDFData::CTextLine&>(element);
-    if (!line.m_lstWords.empty()) {
-        std::wstring text;
-        for (const nsPDFData::CTextBase* w : line.m_lstWords) {
-            if (w == nullptr || w->m_type != nsPDFData::CTextBase::emWord) continue;
-            if (!text.empty()) text += L' ';
-            text += static_cast<const nsPDFData::CTextWord*>(w)->m_wstrText;
-        }
-        std::wstring escaped;
-        ConvertSpecialCharForWord(text, escaped);
-        out += L"\n<w:p><w:r><w:t xml:space=\"preserve\">";
-        out += escaped;
-        out += L"</w:t></w:r></w:p>";
-    }
-    for (const nsPDFData::CTextBase* child : line.m_lstChildren)
-        if (child != nullptr) AppendPlainLines(*child, out);
+    return element != nullptr ? dynamic_cast<const CTextLine*>(element) : nullptr;
 }
 
-// Word takes pages of at most 22 inches a side.
-std::wstring PageTwips(float points)
+// A drawing is run content: each w:pict goes into a run of the page's drawing paragraph.
+void AppendDrawingRun(std::wstring& runs, const std::wstring& pict)
 {
-    const int twips = POUNDS_TO_T(points);
-    return ConvertIntToWstring(twips < 1 ? 1 : (twips > 31680 ? 31680 : twips), 10);
+    if (pict.empty()) return;
+    runs += L"\n\t\t<w:r>";
+    runs += pict;
+    runs += L"\n\t\t</w:r>";
 }
 
-std::wstring PlainSection(const nsPDFData::CTextPage& page)
+// One paragraph of exact height 1 twip and no indents carries the page's drawings, so the text
+// that follows keeps its place.
+void AppendDrawingParagraph(std::wstring& out, const std::wstring& runs)
 {
-    return L"<w:sectPr><w:pgSz w:w=\"" + PageTwips(page.m_layout.siz.sx) + L"\" w:h=\"" +
-           PageTwips(page.m_layout.siz.sy) +
-           L"\"/><w:pgMar w:top=\"0\" w:right=\"0\" w:bottom=\"0\" w:left=\"0\" w:header=\"0\" w:footer=\"0\" "
-           L"w:gutter=\"0\"/></w:sectPr>";
+    if (runs.empty()) return;
+    out += L"\n\t<w:p>\n\t\t<w:pPr>\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"1\" w:lineRule=\"exact\"/>"
+           L"\n\t\t\t<w:ind w:left=\"0\" w:right=\"0\"/>\n\t\t</w:pPr>";
+    out += runs;
+    out += L"\n\t</w:p>";
 }
+
+// A flow writes something (and so ends with a section) when it is blank or holds blocks.
+bool FlowWrites(const CTextLine& flow) { return flow.m_bBlank || !flow.m_lstChildren.empty(); }
 
 }  // namespace
 
-std::wstring CPageWriter::getPageString(const nsPDFData::CTextPage& page, CRelationshipList&, const std::wstring&,
-                                        bool lastPage, int, nsPDFData::EWordOption wordOption)
+bool isCross(const nsPDFData::CLayout& a, const nsPDFData::CLayout& b)
+{
+    const float overlapX = std::min(a.pos.x + a.siz.sx, b.pos.x + b.siz.sx) - std::max(a.pos.x, b.pos.x);
+    const float overlapY = std::min(a.pos.y + a.siz.sy, b.pos.y + b.siz.sy) - std::max(a.pos.y, b.pos.y);
+    return overlapX > 0.0f && overlapY > 0.0f;
+}
+
+bool isCrossText(const nsPDFData::CLayout& rect, const std::vector<nsPDFData::CLayout>& list)
+{
+    for (const nsPDFData::CLayout& r : list)
+        if (isCross(rect, r)) return true;
+    return false;
+}
+
+std::vector<nsPDFData::CLayout> CPageWriter::textRects(const nsPDFData::CTextPage& page)
+{
+    std::vector<nsPDFData::CLayout> rects;
+    for (const CTextBase* f : page.m_lstTexts) {
+        const CTextLine* flow = AsLine(f);
+        if (flow == nullptr) continue;
+        for (const CTextBase* b : flow->m_lstChildren) {
+            const CTextLine* block = AsLine(b);
+            if (block == nullptr) continue;
+            for (const CTextBase* child : block->m_lstChildren)
+                if (child != nullptr) rects.push_back(child->m_layout);
+        }
+    }
+    return rects;
+}
+
+std::vector<GraphicsImageObject> CPageWriter::sortedDrawings(const nsPDFData::CTextPage& page,
+                                                             const std::vector<nsPDFData::CLayout>& rects,
+                                                             nsPDFData::EWordOption wordOption)
+{
+    std::vector<GraphicsImageObject> entries;
+    entries.reserve(page.m_vecGraphics.size() + page.m_lstImages.size());
+    for (const nsPDFData::CGraphicsLine* g : page.m_vecGraphics) {
+        if (g == nullptr) continue;
+        GraphicsImageObject e;
+        e.order = g->m_iCommandSeq;
+        e.isGraph = true;
+        e.graphic = g;
+        e.overText = isCrossText(g->m_bounds, rects);
+        entries.push_back(e);
+    }
+    for (const nsPDFData::CImage* img : page.m_lstImages) {
+        if (img == nullptr) continue;
+        GraphicsImageObject e;
+        e.order = img->m_iCommandSeq;
+        e.isGraph = false;
+        e.image = img;
+        e.overText = wordOption == nsPDFData::emWordOption3 || isCrossText(img->m_layout, rects);
+        entries.push_back(e);
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const GraphicsImageObject& a, const GraphicsImageObject& b) { return a.order < b.order; });
+    return entries;
+}
+
+std::wstring CPageWriter::getPageString(const nsPDFData::CTextPage& page, CRelationshipList& relationships,
+                                        const std::wstring& packageDir, bool lastPage, int pageNumber,
+                                        nsPDFData::EWordOption wordOption)
 {
     if (wordOption == nsPDFData::emWordOption2) return std::wstring();
+    const bool positioned = wordOption == nsPDFData::emWordOption3;
+    const nsPDFData::CSize pageSize = page.m_layout.siz;
+
+    const nsPDFData::CLayout& tb = page.m_textBounds;
+    CSectionWriter::setPageTextMargin(tb.pos.x, tb.pos.y, pageSize.sx - (tb.pos.x + tb.siz.sx),
+                                      pageSize.sy - (tb.pos.y + tb.siz.sy));
+    CSectionWriter::setCurrentPage(pageNumber);
+
+    // Flows that end with a section of their own; the last of them on the document's last page ends
+    // the body, and a page where none does is closed by its bookmark paragraph and section.
+    std::vector<const CTextLine*> flows;
+    for (const CTextBase* f : page.m_lstTexts) {
+        const CTextLine* flow = AsLine(f);
+        if (flow != nullptr && FlowWrites(*flow)) flows.push_back(flow);
+    }
+    const bool flowsCloseThePage = !positioned && !flows.empty();
+
     std::wstring out;
-    for (const nsPDFData::CTextBase* flow : page.m_lstTexts)
-        if (flow != nullptr) AppendPlainLines(*flow, out);
-    if (lastPage)
-        out += L"\n" + PlainSection(page);
-    else
-        out += L"\n<w:p><w:pPr>" + PlainSection(page) + L"</w:pPr></w:p>";
+    out.reserve(1 << 14);
+    // The page's bookmark: in the closing paragraph when there is one, otherwise ahead of the page.
+    if (flowsCloseThePage) CSectionWriter::appendPageBookmark(out, pageNumber);
+
+    const std::vector<nsPDFData::CLayout> rects = textRects(page);
+    std::wstring drawings;
+    for (const GraphicsImageObject& e : sortedDrawings(page, rects, wordOption)) {
+        if (e.isGraph)
+            AppendDrawingRun(drawings, CGraphWriter::writeGraph(*e.graphic, relationships, e.overText));
+        else
+            AppendDrawingRun(drawings, CImageWriter::writeImage(*e.image, relationships, packageDir, e.overText));
+    }
+    for (const nsPDFData::CTextBox* box : page.m_vecTextBoxes)
+        if (box != nullptr && box->m_pContent != nullptr)
+            AppendDrawingRun(drawings, CTextboxWriter::writeRotatedTextbox(relationships, *box, pageNumber));
+    if (positioned) {
+        for (const CTextBase* f : page.m_lstTexts) {
+            const CTextLine* flow = AsLine(f);
+            if (flow == nullptr) continue;
+            for (const CTextBase* child : flow->m_lstChildren)
+                if (child != nullptr)
+                    AppendDrawingRun(drawings, CTextboxWriter::writeTextbox(relationships, child->m_layout, pageNumber,
+                                                                            *child, false));
+        }
+    }
+    AppendDrawingParagraph(out, drawings);
+
+    if (flowsCloseThePage) {
+        for (size_t i = 0; i < flows.size(); ++i) {
+            const CTextLine& flow = *flows[i];
+            const bool continuous = i > 0;
+            const bool wrap = !(lastPage && i + 1 == flows.size());
+            if (flow.m_bBlank)
+                CSectionWriter::appendWhiteParagraph(out, flow.m_fLineSpacing, flow.m_fLeftIndent, continuous, wrap,
+                                                     pageSize);
+            else
+                CFlowWriter::appendFlow(out, flow, continuous, wrap, pageNumber, pageSize, relationships);
+        }
+    } else {
+        CSectionWriter::appendGraphSect(out, pageSize, !lastPage, pageNumber);
+    }
+    return out;
+}
+
+void CFlowWriter::appendFlow(std::wstring& out, const CTextLine& flow, bool continuous, bool wrap, int pageNumber,
+                             const nsPDFData::CSize& pageSize, CRelationshipList& relationships)
+{
+    if (flow.m_lstChildren.empty()) return;
+    const size_t n = flow.m_lstChildren.size();
+    size_t i = 0;
+    for (const CTextBase* b : flow.m_lstChildren) {
+        const CTextLine* block = AsLine(b);
+        if (block != nullptr) CBlockWriter::appendBlock(out, *block, n != 1, i == 0, pageNumber, false, relationships);
+        ++i;
+    }
+    CSectionWriter::appendSection(out, pageSize, flow, continuous, wrap);
+}
+
+std::wstring CFlowWriter::writeFlow(const CTextLine& flow, bool continuous, bool wrap, bool, int pageNumber,
+                                    const nsPDFData::CSize& pageSize, CRelationshipList& relationships)
+{
+    std::wstring out;
+    appendFlow(out, flow, continuous, wrap, pageNumber, pageSize, relationships);
+    return out;
+}
+
+void CBlockWriter::appendBlock(std::wstring& out, const CTextLine& block, bool severalBlocks, bool firstBlock,
+                               int pageNumber, bool noIndent, CRelationshipList& relationships)
+{
+    if (block.m_lstChildren.empty()) {
+        // A bare line standing for a block (positioned output) still shows its words.
+        CSectionWriter::appendParagraphLines(out, &block, false, firstBlock, pageNumber, noIndent, relationships);
+        return;
+    }
+    // The column break belongs to the first child that writes something, so it is not lost with an
+    // empty first paragraph.
+    bool opening = true;
+    for (const CTextBase* child : block.m_lstChildren) {
+        if (child == nullptr) continue;
+        const size_t before = out.size();
+        const CTextLine* line = AsLine(child);
+        if (line != nullptr && line->m_bBlank)
+            CSectionWriter::appendBlackSection(out, line->m_fLineSpacing, line->m_fLeftIndent, opening && !firstBlock);
+        else
+            CSectionWriter::appendParagraphLines(out, child, opening && severalBlocks, firstBlock, pageNumber, noIndent,
+                                                 relationships);
+        if (out.size() != before) opening = false;
+    }
+}
+
+std::wstring CBlockWriter::writeBlock(const CTextLine& block, bool severalBlocks, bool firstBlock, bool, bool,
+                                      int pageNumber, bool noIndent, CRelationshipList& relationships)
+{
+    std::wstring out;
+    appendBlock(out, block, severalBlocks, firstBlock, pageNumber, noIndent, relationships);
+    return out;
+}
+
+std::wstring CBlockWriter::writeRotatedBlock(const CTextLine& block, bool, bool firstBlock, bool, bool, int pageNumber,
+                                             bool noIndent, CRelationshipList& relationships)
+{
+    std::wstring out;
+    if (block.m_lstChildren.empty()) {
+        CSectionWriter::appendParagraphLines(out, &block, false, firstBlock, pageNumber, noIndent, relationships);
+        return out;
+    }
+    for (const CTextBase* child : block.m_lstChildren)
+        CSectionWriter::appendParagraphLines(out, child, false, firstBlock, pageNumber, noIndent, relationships);
     return out;
 }
 

@@ -1,25 +1,80 @@
 #pragma once
-// Page assembly: the body XML of one analysed page.
+// Page assembly: the body XML of one analysed page, and the flow and block writers it is made of.
+//
+// A page reads: its bookmark, one drawing paragraph holding the page's graphics and pictures in
+// painting order and its floating text boxes (positioned output: every block in a text box too),
+// then the text flows, each ending with its section, and a closing section when no flow wrote one.
+// Drawings are run content, so they stand in runs of a paragraph of 1 twip that does not move text.
 
 #include <string>
+#include <vector>
 
 #include "Common/BaseData/DataTypes.h"
+#include "Common/BaseData/Geometry.h"
 #include "DocxLib/DocxGenerate/DocxRelationships.h"
 
 namespace nsPDFData {
+class CGraphicsLine;
+class CImage;
+class CTextLine;
 class CTextPage;
-}
+}  // namespace nsPDFData
 
 namespace nsDocxWriter {
+
+// One graphic or image of a page, sorted by painting order.
+struct GraphicsImageObject {
+    int order = 0;                               // painting order (the drawing command's sequence)
+    bool isGraph = false;                        // a vector graphic; else an image
+    const nsPDFData::CImage* image = nullptr;    // the image, or null
+    const nsPDFData::CGraphicsLine* graphic = nullptr;  // the graphic, or null
+    bool overText = false;                       // graphic: overlaps text; image: placed behind the text
+};
 
 class CPageWriter {
 public:
     // The page's body XML. Pictures go into packageDir and append to the relationship list;
     // lastPage closes the document's last section; pageNumber is the 1-based position among the
-    // converted pages. Word option 2 gives the empty string.
+    // converted pages. Word option 2 gives the empty string; options other than 2 and 3 flow as 1.
     static std::wstring getPageString(const nsPDFData::CTextPage& page, CRelationshipList& relationships,
                                       const std::wstring& packageDir, bool lastPage, int pageNumber,
                                       nsPDFData::EWordOption wordOption);
+    // The page's graphics and images in painting order (graphics first among equal orders), with
+    // their flags for the given option and text rectangles.
+    static std::vector<GraphicsImageObject> sortedDrawings(const nsPDFData::CTextPage& page,
+                                                           const std::vector<nsPDFData::CLayout>& textRects,
+                                                           nsPDFData::EWordOption wordOption);
+    // The rectangles of every child of every block of every flow, in that nested order.
+    static std::vector<nsPDFData::CLayout> textRects(const nsPDFData::CTextPage& page);
 };
+
+class CFlowWriter {
+public:
+    // A flow's blocks, one column each, then its section; a flow without blocks gives nothing.
+    static std::wstring writeFlow(const nsPDFData::CTextLine& flow, bool continuous, bool wrap, bool flowFlag,
+                                  int pageNumber, const nsPDFData::CSize& pageSize, CRelationshipList& relationships);
+    static void appendFlow(std::wstring& out, const nsPDFData::CTextLine& flow, bool continuous, bool wrap,
+                           int pageNumber, const nsPDFData::CSize& pageSize, CRelationshipList& relationships);
+};
+
+class CBlockWriter {
+public:
+    // A block's children one after another; every block but a flow's first opens its column with a
+    // column break. A bare line handed in as a block is written as one paragraph.
+    static std::wstring writeBlock(const nsPDFData::CTextLine& block, bool severalBlocks, bool firstBlock,
+                                   bool lastBlock, bool flowFlag, int pageNumber, bool noIndent,
+                                   CRelationshipList& relationships);
+    static void appendBlock(std::wstring& out, const nsPDFData::CTextLine& block, bool severalBlocks, bool firstBlock,
+                            int pageNumber, bool noIndent, CRelationshipList& relationships);
+    // The block of a rotated text box: no column breaks, blank children get no spacer.
+    static std::wstring writeRotatedBlock(const nsPDFData::CTextLine& block, bool severalBlocks, bool firstBlock,
+                                          bool lastBlock, bool flowFlag, int pageNumber, bool noIndent,
+                                          CRelationshipList& relationships);
+};
+
+// Whether two rectangles overlap by a positive area (touching edges do not).
+bool isCross(const nsPDFData::CLayout& a, const nsPDFData::CLayout& b);
+// Whether rect overlaps any rectangle of the list.
+bool isCrossText(const nsPDFData::CLayout& rect, const std::vector<nsPDFData::CLayout>& list);
 
 }  // namespace nsDocxWriter

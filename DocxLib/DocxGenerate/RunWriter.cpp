@@ -1,0 +1,200 @@
+#include "DocxLib/DocxGenerate/RunWriter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Common/BaseData/TextTree.h"
+#include "Common/CommonFunction/NumberFormat.h"
+#include "Common/CommonFunction/XmlEscape.h"
+#include "DocxLib/DocxGenerate/ColorHelper.h"
+#include "DocxLib/DocxGenerate/Sections.h"
+
+namespace nsDocxWriter {
+namespace {
+
+const CColorHelper colorHelper{};
+
+// Truncated toward zero and kept inside the int range; not-a-number gives 0.
+int Trunc(double v)
+{
+    if (!std::isfinite(v)) return 0;
+    return static_cast<int>(std::clamp(v, -2147483648.0, 2147483647.0));
+}
+
+// Half-points of a size, truncated; Word takes 1..3276.
+int HalfPoints(float size)
+{
+    const float twice = size + size;
+    if (!std::isfinite(twice)) return 1;
+    return std::clamp(Trunc(twice), 1, 3276);
+}
+
+void AppendFonts(std::wstring& out, const nsPDFData::CFont& font)
+{
+    std::wstring family;
+    ConvertSpecialChar(font.m_wstrFamily, family);
+    out += L"\n\t\t\t\t<w:rFonts w:ascii=\"";
+    out += family;
+    out += L"\" w:hAnsi=\"";
+    out += family;
+    out += L"\" w:cs=\"";
+    out += family;
+    out += L"\" w:eastAsia=\"";
+    out += family;
+    out += L"\"/>";
+}
+
+// Character spacing, then the text scale (schema order); scales are kept to 1..600 percent.
+void AppendScale(std::wstring& out, int hScale, float charSpacing)
+{
+    if (charSpacing != 0.0f && std::isfinite(charSpacing)) {
+        out += L"<w:spacing w:val=\"";
+        out += ConvertIntToWstring(POUNDS_TO_T(charSpacing), 10);
+        out += L"\" />";
+    }
+    if (hScale != 100) {
+        out += L"<w:w w:val=\"";
+        out += ConvertIntToWstring(std::clamp(hScale, 1, 600), 10);
+        out += L"\" />";
+    }
+}
+
+void AppendSizes(std::wstring& out, float size)
+{
+    const std::wstring hp = ConvertIntToWstring(HalfPoints(size), 10);
+    out += L"\n\t\t\t\t<w:sz w:val=\"";
+    out += hp;
+    out += L"\" />\n\t\t\t\t<w:szCs w:val=\"";
+    out += hp;
+    out += L"\" />";
+}
+
+// A page-link address names a page by 1 to 9 decimal digits; anything else is no page.
+long PageTarget(const std::wstring& address)
+{
+    if (address.empty() || address.size() > 9) return 0;
+    long page = 0;
+    for (wchar_t c : address) {
+        if (c < L'0' || c > L'9') return 0;
+        page = page * 10 + (c - L'0');
+    }
+    return page;
+}
+
+}  // namespace
+
+std::wstring CWordWriter::getUnderlineStr(const nsPDFData::CTextWord& word)
+{
+    const nsPDFData::CFont& font = word.m_font;
+    std::wstring out = font.m_iUnderLineType == 2 ? L"<w:u w:val=\"double\" w:color=\"" : L"<w:u w:val=\"single\" w:color=\"";
+    out += ConvertColorToWstring(Trunc(font.m_underLineColor.r), Trunc(font.m_underLineColor.g),
+                                 Trunc(font.m_underLineColor.b));
+    out += L"\" />";
+    return out;
+}
+
+std::wstring CWordWriter::getHighlightStr(const nsPDFData::CColor& color)
+{
+    std::wstring out = L"<w:highlight w:val=\"";
+    out += colorHelper.GetColor(color.r, color.g, color.b);
+    out += L"\" />";
+    return out;
+}
+
+void CWordWriter::appendWordCharacters(std::wstring& out, const nsPDFData::CTextWord& word,
+                                       CRelationshipList& relationships)
+{
+    const nsPDFData::CFont& font = word.m_font;
+    const nsPDFData::CHyperLink& link = word.m_link;
+
+    // The wrapper comes first: a web or mail link takes its id as it appends its relationship.
+    bool wrapped = false;
+    if (link.m_iKind == 3) {
+        const int mark = CSectionWriter::pageMarkFor(PageTarget(link.m_wstrAddress));
+        if (mark > 0) {
+            out += L"\n\t\t<w:hyperlink w:anchor=\"PageMark";
+            out += ConvertIntToWstring(mark, 10);
+            out += L"\" w:history=\"1\">";
+            wrapped = true;
+        }
+    } else if (link.m_iKind == emRelWebLink || link.m_iKind == emRelMailLink) {
+        const int number = AppendRelationship(relationships, static_cast<uint64_t>(link.m_iKind), link.m_wstrAddress);
+        if (number > 0) {
+            out += L"\n\t\t<w:hyperlink r:id=\"";
+            out += RelationshipId(number);
+            out += L"\" w:history=\"1\">";
+            wrapped = true;
+        }
+    }
+
+    out += L"\n\t\t<w:r>\n\t\t\t<w:rPr>";
+    AppendFonts(out, font);
+    if (font.m_bBold) out += L"<w:b />";
+    if (font.m_bItalic) out += L"<w:i />";
+    if (font.m_bStrike) out += L"<w:strike />";
+    out += L"\n\t\t\t\t<w:color w:val=\"";
+    out += ConvertColorToWstring(Trunc(word.m_textColor.r * 255.0), Trunc(word.m_textColor.g * 255.0),
+                                 Trunc(word.m_textColor.b * 255.0));
+    out += L"\" />";
+    AppendScale(out, word.m_iHScale, word.m_fCharSpacing);
+    AppendSizes(out, font.m_fSize);
+    if (word.m_bHighlighted) out += getHighlightStr(word.m_highlightColor);
+    if (font.m_bUnderLine) out += getUnderlineStr(word);
+    out += L"\n\t\t\t</w:rPr>\n\t\t\t<w:t>";
+    std::wstring text;
+    ConvertSpecialCharForWord(word.m_wstrText, text);
+    out += text;
+    out += L"</w:t>\n\t\t</w:r>";
+
+    if (wrapped) out += L"\n\t\t</w:hyperlink>";
+}
+
+std::wstring CWordWriter::writeWordCharacters(const nsPDFData::CTextWord& word, CRelationshipList& relationships)
+{
+    std::wstring out;
+    appendWordCharacters(out, word, relationships);
+    return out;
+}
+
+void CWordWriter::appendSpaceCharacter(std::wstring& out, const nsPDFData::CTextWord& word,
+                                       const nsPDFData::CTextWord* next)
+{
+    const nsPDFData::CFont& font = word.m_font;
+    const bool strike = next != nullptr && font.m_bStrike && next->m_font.m_bStrike;
+    const bool underline = next != nullptr && font.m_bUnderLine && next->m_font.m_bUnderLine;
+    const bool highlight = next != nullptr && word.m_bHighlighted && next->m_bHighlighted;
+
+    out += L"\n\t\t<w:r>\n\t\t\t<w:rPr>";
+    AppendFonts(out, font);
+    if (font.m_bBold) out += L"<w:b />";
+    if (font.m_bItalic) out += L"<w:i />";
+    if (strike) out += L"<w:strike />";
+    AppendScale(out, word.m_iSpaceHScale, word.m_fSpaceCharSpacing);
+    AppendSizes(out, font.m_fSize);
+    if (highlight) out += getHighlightStr(word.m_highlightColor);
+    if (underline) out += getUnderlineStr(word);
+    out += L"\n\t\t\t</w:rPr>\n\t\t\t<w:t>";
+    if (word.m_iTrailingSpaces > 0) out.append(static_cast<size_t>(word.m_iTrailingSpaces), L' ');
+    out += L"</w:t>\n\t\t</w:r>";
+}
+
+std::wstring CWordWriter::writeSpaceCharacter(const nsPDFData::CTextWord& word, const nsPDFData::CTextWord* next)
+{
+    std::wstring out;
+    appendSpaceCharacter(out, word, next);
+    return out;
+}
+
+void CWordWriter::appendTab(std::wstring& out, int count)
+{
+    for (int i = 0; i < count; ++i) out += L"\n\t\t<w:r>\n\t\t\t<w:tab/>\n\t\t</w:r>";
+}
+
+std::wstring CWordWriter::writeTab(int count)
+{
+    std::wstring out;
+    appendTab(out, count);
+    return out;
+}
+
+}  // namespace nsDocxWriter

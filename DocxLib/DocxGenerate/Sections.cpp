@@ -1,0 +1,186 @@
+#include "DocxLib/DocxGenerate/Sections.h"
+
+#include <algorithm>
+
+#include "Common/BaseData/TextTree.h"
+#include "Common/CommonFunction/NumberFormat.h"
+
+namespace nsDocxWriter {
+
+float CSectionWriter::m_pageMarginStart = 0.0f;
+int CSectionWriter::m_iJobPageCount = 0;
+int CSectionWriter::m_iCurrentPage = 0;
+
+std::wstring TwipsText(float points) { return ConvertIntToWstring(POUNDS_TO_T(points), 10); }
+
+namespace {
+
+// Lengths the format only takes unsigned (line heights, column widths and gaps, side margins).
+std::wstring UnsignedTwipsText(float points) { return ConvertIntToWstring(std::max(0, POUNDS_TO_T(points)), 10); }
+
+// Word takes pages of 1 twip up to 22 inches a side.
+std::wstring PageTwipsText(float points)
+{
+    return ConvertIntToWstring(std::clamp(POUNDS_TO_T(points), 1, 31680), 10);
+}
+
+void AppendSectPr(std::wstring& out, const nsPDFData::CSize& pageSize, bool continuous, const std::wstring& leftMargin,
+                  const std::wstring& columns)
+{
+    out += L"\n\t\t\t<w:sectPr>";
+    if (continuous) out += L"\n\t\t\t\t<w:type w:val=\"continuous\"/>";
+    out += L"\n\t\t\t\t\t<w:pgSz w:w=\"";
+    out += PageTwipsText(pageSize.sx);
+    out += L"\" w:h=\"";
+    out += PageTwipsText(pageSize.sy);
+    out += L"\"/>";
+    out += L"\n\t\t\t\t\t<w:pgMar w:header=\"0\" w:footer=\"0\" w:top=\"0\" w:bottom=\"0\" w:left=\"";
+    out += leftMargin;
+    out += L"\" w:right=\"0\" w:gutter=\"0\"/>";
+    out += columns;
+    out += L"\n\t\t\t</w:sectPr>";
+}
+
+void AppendSectionParagraph(std::wstring& out, const nsPDFData::CSize& pageSize, bool continuous,
+                            const std::wstring& leftMargin, const std::wstring& columns, bool wrap)
+{
+    if (!wrap) {
+        AppendSectPr(out, pageSize, continuous, leftMargin, columns);
+        return;
+    }
+    out += L"\n\t<w:p>\n\t\t<w:pPr>";
+    AppendSectPr(out, pageSize, continuous, leftMargin, columns);
+    out += L"\n\t\t</w:pPr>\n\t</w:p>";
+}
+
+std::wstring ColumnsElement(const nsPDFData::CTextLine& flow)
+{
+    const size_t n = flow.m_lstChildren.size();
+    if (n < 2) return std::wstring();
+    std::wstring cols = L"\n\t\t\t\t<w:cols w:num=\"";
+    cols += ConvertIntToWstring(static_cast<long>(n), 10);
+    cols += L"\" w:equalWidth=\"0\">";
+    size_t i = 0;
+    for (auto it = flow.m_lstChildren.begin(); it != flow.m_lstChildren.end(); ++it, ++i) {
+        const nsPDFData::CLayout& r = (*it)->m_layout;
+        if (i + 1 == n) {
+            cols += L"<w:col w:w=\"";
+            cols += UnsignedTwipsText(r.siz.sx);
+            cols += L"\"/>";
+            break;
+        }
+        const nsPDFData::CLayout& next = (*std::next(it))->m_layout;
+        cols += L"\n\t\t\t\t\t<w:col w:w=\"";
+        cols += UnsignedTwipsText(r.siz.sx);
+        cols += L"\" w:space=\"";
+        // Overlapping blocks would give a negative gap, which the format does not allow.
+        cols += UnsignedTwipsText(next.pos.x - (r.pos.x + r.siz.sx));
+        cols += L"\"/>";
+    }
+    cols += L"\n\t\t\t\t</w:cols>";
+    return cols;
+}
+
+}  // namespace
+
+void CSectionWriter::appendSection(std::wstring& out, const nsPDFData::CSize& pageSize, const nsPDFData::CTextLine& flow,
+                                   bool continuous, bool wrap)
+{
+    AppendSectionParagraph(out, pageSize, continuous, L"0", ColumnsElement(flow), wrap);
+}
+
+std::wstring CSectionWriter::writeSection(const nsPDFData::CSize& pageSize, const nsPDFData::CTextLine& flow,
+                                          bool continuous, bool wrap)
+{
+    std::wstring out;
+    appendSection(out, pageSize, flow, continuous, wrap);
+    return out;
+}
+
+void CSectionWriter::appendBlackSection(std::wstring& out, float height, float leftIndent, bool columnBreak)
+{
+    out += L"\n\t<w:p>\n\t\t<w:pPr>\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"";
+    out += UnsignedTwipsText(height);
+    out += L"\" w:lineRule=\"exact\"/>\n\t\t\t<w:ind w:left=\"";
+    out += TwipsText(leftIndent);
+    out += L"\" w:right=\"0\"/>\n\t\t</w:pPr>";
+    // A break is run content: it stands in a run of its own.
+    if (columnBreak) out += L"\n\t\t<w:r><w:br w:type=\"column\"/></w:r>";
+    out += L"\n\t</w:p>";
+}
+
+std::wstring CSectionWriter::writeBlackSection(float height, float leftIndent, bool columnBreak, bool, int)
+{
+    std::wstring out;
+    appendBlackSection(out, height, leftIndent, columnBreak);
+    return out;
+}
+
+void CSectionWriter::appendWhiteParagraph(std::wstring& out, float height, float leftIndent, bool continuous, bool wrap,
+                                          const nsPDFData::CSize& pageSize)
+{
+    appendBlackSection(out, height, 0.0f, false);
+    AppendSectionParagraph(out, pageSize, continuous, UnsignedTwipsText(leftIndent), std::wstring(), wrap);
+}
+
+std::wstring CSectionWriter::writeWhiteParagraph(float height, float leftIndent, bool continuous, bool,
+                                                 const nsPDFData::CSize& pageSize, int)
+{
+    std::wstring out;
+    appendWhiteParagraph(out, height, leftIndent, continuous, true, pageSize);
+    return out;
+}
+
+void CSectionWriter::appendGraphSect(std::wstring& out, const nsPDFData::CSize& pageSize, bool wrap, int pageNumber)
+{
+    const std::wstring id = ConvertIntToWstring(static_cast<long>(pageNumber) - 1, 10);
+    out += L"\n\t<w:p>\n\t\t<w:pPr>\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"240\" w:lineRule=\"exact\"/>"
+           L"\n\t\t\t<w:ind w:left=\"2000\" w:right=\"0\"/>\n\t\t</w:pPr>\n\t\t<w:bookmarkStart w:id=\"";
+    out += id;
+    out += L"\" w:name=\"PageMark";
+    out += ConvertIntToWstring(pageNumber, 10);
+    out += L"\"/>\n\t\t<w:bookmarkEnd w:id=\"";
+    out += id;
+    out += L"\"/></w:p>";
+    AppendSectionParagraph(out, pageSize, false, L"0", std::wstring(), wrap);
+}
+
+std::wstring CSectionWriter::writeGraphSect(const nsPDFData::CSize& pageSize, bool wrap, int pageNumber)
+{
+    std::wstring out;
+    appendGraphSect(out, pageSize, wrap, pageNumber);
+    return out;
+}
+
+void CSectionWriter::setPageTextMargin(float left, float, float, float)
+{
+    const double l = std::max(static_cast<double>(left), 0.0);
+    m_pageMarginStart = l > 5.9 ? static_cast<float>(std::min(84.0, l - 5.9)) : 0.0f;
+}
+
+void CSectionWriter::appendPageBookmark(std::wstring& out, int pageNumber)
+{
+    const std::wstring id = ConvertIntToWstring(static_cast<long>(pageNumber) - 1, 10);
+    out += L"\n\t<w:bookmarkStart w:id=\"";
+    out += id;
+    out += L"\" w:name=\"PageMark";
+    out += ConvertIntToWstring(pageNumber, 10);
+    out += L"\"/><w:bookmarkEnd w:id=\"";
+    out += id;
+    out += L"\"/>";
+}
+
+void CSectionWriter::setJobPageCount(int pageCount) { m_iJobPageCount = pageCount > 0 ? pageCount : 0; }
+
+void CSectionWriter::setCurrentPage(int pageNumber) { m_iCurrentPage = pageNumber; }
+
+int CSectionWriter::pageMarkFor(long targetPage)
+{
+    if (targetPage < 1) return 0;
+    // Every page of the job carries its mark, so any position up to the job's end exists; without
+    // the count only the pages written so far are certain.
+    const long last = m_iJobPageCount > 0 ? std::max(m_iJobPageCount, m_iCurrentPage) : m_iCurrentPage;
+    return targetPage <= last ? static_cast<int>(targetPage) : 0;
+}
+
+}  // namespace nsDocxWriter

@@ -1,0 +1,91 @@
+#pragma once
+// Sections, columns, spacer paragraphs and page bookmarks of the Word body, and the paragraph writer
+// (ParagraphWriter.cpp) that shares the class. Every operation returns a fragment for the caller to
+// append; the append* forms write into the caller's string so a page is built in one buffer.
+//
+// The body places text by paragraph indents on pages without margins; sections start each page on a
+// new page, lay the side-by-side blocks of a flow out as columns, and close pages that carry no text.
+
+#include <string>
+#include <vector>
+
+#include "Common/BaseData/Geometry.h"
+#include "DocxLib/DocxGenerate/DocxRelationships.h"
+
+namespace nsPDFData {
+class CTextBase;
+class CTextLine;
+class CLogicUnitCell;
+}  // namespace nsPDFData
+
+namespace nsDocxWriter {
+
+class CSectionWriter {
+public:
+    // ---- sections and spacers ----
+
+    // The section ending a flow: one column per block of the flow (none for a single block). Wrapped
+    // in a paragraph unless it is the document's last section (wrap false).
+    static std::wstring writeSection(const nsPDFData::CSize& pageSize, const nsPDFData::CTextLine& flow,
+                                     bool continuous, bool wrap);
+    static void appendSection(std::wstring& out, const nsPDFData::CSize& pageSize, const nsPDFData::CTextLine& flow,
+                              bool continuous, bool wrap);
+    // One empty paragraph of exact height (points), optionally opening the next column.
+    static std::wstring writeBlackSection(float height, float leftIndent, bool columnBreak, bool flowFlag,
+                                          int pageNumber);
+    static void appendBlackSection(std::wstring& out, float height, float leftIndent, bool columnBreak);
+    // A blank flow: a spacer, then a one-column section whose left page margin is the flow's indent.
+    static std::wstring writeWhiteParagraph(float height, float leftIndent, bool continuous, bool flowFlag,
+                                            const nsPDFData::CSize& pageSize, int pageNumber);
+    // The same; wrap false leaves the section bare when it ends the document.
+    static void appendWhiteParagraph(std::wstring& out, float height, float leftIndent, bool continuous, bool wrap,
+                                     const nsPDFData::CSize& pageSize);
+    // Closes a page without flowing text: its bookmark paragraph and a new-page section.
+    static std::wstring writeGraphSect(const nsPDFData::CSize& pageSize, bool wrap, int pageNumber);
+    static void appendGraphSect(std::wstring& out, const nsPDFData::CSize& pageSize, bool wrap, int pageNumber);
+    // Left page margin of the page being written, for the table indent.
+    static void setPageTextMargin(float left, float top, float right, float bottom);
+
+    // ---- page bookmarks and page links ----
+
+    // Bookmark "PageMark<n>" with id n - 1, standing directly in the body (for pages closed by a flow).
+    static void appendPageBookmark(std::wstring& out, int pageNumber);
+    // Number of pages of the current job (0: not known). Set when a job starts.
+    static void setJobPageCount(int pageCount);
+    // The page now being written; the page assembly sets it at the start of every page.
+    static void setCurrentPage(int pageNumber);
+    // The page mark a link to the given page may name, or 0 when no bookmark of that number is sure
+    // to exist in the document: targets beyond the job's pages (or, when the page count is not known,
+    // beyond the page being written) are not linked.
+    static int pageMarkFor(long targetPage);
+
+    // ---- paragraphs (ParagraphWriter.cpp) ----
+
+    // One child of a block: a paragraph, a table wrapper, or a bare line written as a paragraph.
+    static std::wstring writeParagraphLines(const nsPDFData::CTextBase* paragraph, bool columnBreak, bool firstBlock,
+                                            bool lastBlock, bool flowFlag, int pageNumber, bool noIndent,
+                                            CRelationshipList& relationships);
+    static void appendParagraphLines(std::wstring& out, const nsPDFData::CTextBase* paragraph, bool columnBreak,
+                                     bool firstBlock, int pageNumber, bool noIndent, CRelationshipList& relationships);
+    // The same for the block of a rotated text box.
+    static std::wstring writeRotatedParagraphLines(const nsPDFData::CTextBase* paragraph, bool columnBreak,
+                                                   bool firstBlock, bool lastBlock, bool flowFlag, int pageNumber,
+                                                   bool noIndent, CRelationshipList& relationships);
+    // The runs of one line; records its tab stops and whether it holds East-Asian text.
+    static std::wstring writeLineWords(const nsPDFData::CTextLine* line, std::vector<long>& tabStops, bool& eastAsian,
+                                       CRelationshipList& relationships);
+    static void appendLineWords(std::wstring& out, const nsPDFData::CTextLine* line, std::vector<long>& tabStops,
+                                bool& eastAsian, CRelationshipList& relationships, bool dropFinalSpaces);
+    // Content of one table cell; always ends with a paragraph.
+    static std::wstring writeLogicUnitCell(const nsPDFData::CLogicUnitCell* cell, int pageNumber,
+                                           CRelationshipList& relationships);
+
+    static float m_pageMarginStart;   // left page margin of the page being written, points
+    static int m_iJobPageCount;       // pages of the current job, 0 when not known
+    static int m_iCurrentPage;        // 1-based position of the page being written
+};
+
+// twips of a length in points, as decimal text.
+std::wstring TwipsText(float points);
+
+}  // namespace nsDocxWriter
