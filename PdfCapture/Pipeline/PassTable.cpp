@@ -1,11 +1,16 @@
 #include "PdfCapture/Pipeline/PassTable.h"
 
+#include <cassert>
+
 #include "Analysis/Decoration.h"
 #include "Analysis/Epub/EPub.h"
 #include "Analysis/Epub/ImageFilter.h"
 #include "Analysis/Graphics/Graphics.h"
 #include "Analysis/LayoutFilter.h"
 #include "Analysis/Paragraph/Paragraph.h"
+#include "Analysis/Table/TablePasses.h"
+#include "PdfCapture/Capture/CaptureLock.h"
+#include "PdfCapture/Capture/CaptureState.h"
 
 namespace nsPipeline {
 
@@ -31,10 +36,27 @@ SPassTable NoOpPassTable() {
 
 namespace {
 
+// Consumed graphics go into the process's table-rule registry, so that re-renderings of the page
+// (image division) leave them out. Page reads run the passes under the capture lock.
+void RecordTableLine(int64_t graphicSeq, const nsPDFData::CLayout& rect) {
+    assert(nsCapture::CaptureLockHeldByThisThread());
+    nsCapture::ProcessCaptureState().addTableLines(graphicSeq, rect);
+}
+
+void ClearGraphicsLinesForTable(std::vector<CGraphicsLine*>& graphics) {
+    nsAnalysis::ClearGraphicsLinesForTable(graphics, RecordTableLine);
+}
+
 SPassTable MakeDefaultPassTable() {
     SPassTable t = NoOpPassTable();
     // One line per pass that exists; the others stay no-ops until their analysis lands.
     t.GetTextAttrGraphics = nsAnalysis::GetTextAttrGraphics;
+    // Decorations and tables consume graphics; the clean-up must run with them or those graphics
+    // would be drawn as well as the attribute or table that replaced them.
+    t.TextLineFilter = nsAnalysis::TextLineFilter;
+    t.TableFilter = nsAnalysis::TableFilter;
+    t.TableFilterCustomized = nsAnalysis::TableFilterCustomized;
+    t.ClearGraphicsLinesForTable = ClearGraphicsLinesForTable;
     t.WordFilter = nsAnalysis::WordFilter;
     t.PptFilter = nsAnalysis::PptFilter;
     t.ParagraphFilter = nsAnalysis::ParagraphFilter;

@@ -1,0 +1,161 @@
+// Ruled tables in real PDFs read through the page reader with table detection on: the tables found
+// and their rows x columns against the shapes listed beside each file (tables/<name>/tableN.csv).
+// The number of exact matches is a floor that may only go up. Files without a shape folder are
+// still read, for the sanitizers.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Common/BaseData/BaseData.h"
+#include "PdfCapture/MuInterface.h"
+#include "page_dump.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Shape = std::pair<size_t, size_t>;  // rows, columns
+
+// Exact shape matches over all files with expected shapes; raise it when detection improves. These
+// files draw their rules as thin filled rectangles, which rule extraction leaves alone (only stroked
+// paths are rules), so today none of their tables is detected.
+constexpr size_t kMatchFloor = 0;
+
+const char* const kFiles[] = {
+    "camelot__column_span_1",
+    "camelot__twotables_2",
+    "pdfplumber__nics-background-checks-2015-11",
+    "tabula__award-bids-transport",
+};
+
+// Records of a CSV file (quoted fields may hold commas, quotes and line breaks): rows x widest row.
+Shape CsvShape(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string s = ss.str();
+    size_t rows = 0;
+    size_t cols = 0;
+    size_t fields = 1;
+    bool quoted = false;
+    bool any = false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < s.size() && s[i + 1] == '"') ++i;
+            else if (c == '"') quoted = false;
+            continue;
+        }
+        if (c == '"') quoted = true;
+        else if (c == ',') ++fields;
+        else if (c == '\n' || c == '\r') {
+            if (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+            ++rows;
+            cols = std::max(cols, fields);
+            fields = 1;
+            any = false;
+            continue;
+        }
+        any = true;
+    }
+    if (any || fields > 1) {
+        ++rows;
+        cols = std::max(cols, fields);
+    }
+    return {rows, cols};
+}
+
+std::vector<Shape> ExpectedShapes(const fs::path& folder) {
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        if (e.path().extension() == ".csv") files.push_back(e.path());
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<Shape> out;
+    for (const fs::path& f : files) out.push_back(CsvShape(f));
+    return out;
+}
+
+// Each expected shape matched by a distinct found table.
+size_t CountMatches(std::vector<Shape> found, const std::vector<Shape>& expected) {
+    size_t matches = 0;
+    for (const Shape& e : expected) {
+        auto it = std::find(found.begin(), found.end(), e);
+        if (it != found.end()) {
+            ++matches;
+            found.erase(it);
+        }
+    }
+    return matches;
+}
+
+std::vector<Shape> ReadTables(const fs::path& pdf) {
+    std::vector<Shape> found;
+    std::wstring wide;
+    utf8string_to_wstring(pdf.string(), wide);
+    CMuInterface reader;
+    reader.SetGetStringWidthFunc(capture_test::StubMeasure);
+    reader.setType(nsPDFData::emDocx, nsPDFData::emWordOption3);  // no layout pass: tables stay in the list
+    const int pages = reader.Open(wide, "", "");
+    EXPECT_GT(pages, 0) << pdf;
+    for (int i = 1; i <= pages; ++i) {
+        const nsPDFData::CTextPage* page = reader.Read(i, true, false, false);
+        if (page == nullptr) continue;
+        for (const nsPDFData::CGrid* g : page->m_vecTables) {
+            const nsPDFData::CLogicTable* t = g != nullptr ? g->m_pLogicTable : nullptr;
+            if (t == nullptr || t->m_vecRowBounds.size() < 2 || t->m_vecColBounds.size() < 2) continue;
+            found.emplace_back(t->m_vecRowBounds.size() - 1, t->m_vecColBounds.size() - 1);
+        }
+    }
+    reader.Close();
+    return found;
+}
+
+std::string Describe(const std::vector<Shape>& shapes) {
+    std::string out;
+    for (const Shape& s : shapes) out += " " + std::to_string(s.first) + "x" + std::to_string(s.second);
+    return out.empty() ? " none" : out;
+}
+
+TEST(TablePipelineFixtures, RuledTablesFoundWithTheirShapes) {
+    const fs::path root = VELMORA_SHARED_FIXTURES_DIR;
+    if (!fs::is_directory(root)) GTEST_SKIP() << "no shared fixtures at " << root;
+    size_t matches = 0;
+    size_t expectedTotal = 0;
+    for (const char* name : kFiles) {
+        const fs::path pdf = root / (std::string(name) + ".pdf");
+        if (!fs::exists(pdf)) continue;
+        const std::vector<Shape> found = ReadTables(pdf);
+        const fs::path shapes = root / "tables" / name;
+        if (!fs::is_directory(shapes)) {
+            std::printf("%s: found%s (no expected shapes)\n", name, Describe(found).c_str());
+            continue;
+        }
+        const std::vector<Shape> expected = ExpectedShapes(shapes);
+        const size_t m = CountMatches(found, expected);
+        std::printf("%s: found%s, expected%s, %zu exact\n", name, Describe(found).c_str(), Describe(expected).c_str(), m);
+        matches += m;
+        expectedTotal += expected.size();
+    }
+    std::printf("exact matches %zu of %zu (floor %zu)\n", matches, expectedTotal, kMatchFloor);
+    EXPECT_GE(matches, kMatchFloor);
+}
+
+TEST(TablePipelineFixtures, CsvShapeCountsQuotedFields) {
+    const fs::path tmp = fs::temp_directory_path() / "velmora_table_shape_test.csv";
+    {
+        std::ofstream out(tmp, std::ios::binary);
+        out << "\"a,b\",\"c\"\"d\",e\r\n\"multi\nline\",2\n1,2,3,4\n";
+    }
+    EXPECT_EQ(CsvShape(tmp), Shape(3, 4));
+    fs::remove(tmp);
+}
+
+}  // namespace

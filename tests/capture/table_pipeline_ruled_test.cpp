@@ -1,0 +1,139 @@
+// A ruled table drawn with stroked rules, read through the page reader with the default passes:
+// the table is detected with its cells' text and header fill, the words leave the page text, and the
+// rules and the fill leave the page graphics. The same page with a user area builds the table in a
+// copy of the area.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Common/BaseData/BaseData.h"
+#include "PdfCapture/MuInterface.h"
+#include "command_list_support.h"
+#include "page_dump.h"
+
+namespace {
+
+using namespace nsPDFData;
+
+// 400 x 300 page; columns at x 50, 125, 200, 275, 350 and rows at PDF y 250, 225, 200, 175 (page y
+// 50, 75, 100, 125): a 3 x 4 table with a light blue header row and a word in every cell.
+std::string RuledTablePdf() {
+    std::string content = "0.8 0.9 1 rg 50 225 300 25 re f\n0.5 w 0 0 0 RG\n";
+    for (int y : {250, 225, 200, 175}) content += "50 " + std::to_string(y) + " m 350 " + std::to_string(y) + " l S\n";
+    for (int x : {50, 125, 200, 275, 350}) content += std::to_string(x) + " 250 m " + std::to_string(x) + " 175 l S\n";
+    content += "0 g\n";
+    for (int r = 1; r <= 3; ++r) {
+        for (int c = 1; c <= 4; ++c) {
+            content += "BT /F1 10 Tf " + std::to_string(55 + 75 * (c - 1)) + " " + std::to_string(258 - 25 * r) +
+                       " Td (r" + std::to_string(r) + "c" + std::to_string(c) + ") Tj ET\n";
+        }
+    }
+    content += "BT /F1 10 Tf 50 100 Td (Below the table) Tj ET\n";
+    return capture_test::OnePagePdf(
+        content, "<< /Font << /F1 5 0 R >> >>",
+        {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"}, "0 0 400 300");
+}
+
+std::wstring CellWords(const CLogicTable* t, int row, int col) {
+    for (const CLogicUnitCell* c : t->m_vecCells) {
+        if (c->m_startCell.m_iRowNum != row || c->m_startCell.m_iColNum != col || c->m_pContent == nullptr) continue;
+        std::wstring out;
+        std::vector<const CTextLine*> stack{c->m_pContent};
+        while (!stack.empty()) {
+            const CTextLine* n = stack.back();
+            stack.pop_back();
+            for (const CTextBase* w : n->m_lstWords) out += static_cast<const CTextWord*>(w)->m_wstrText;
+            for (auto it = n->m_lstChildren.rbegin(); it != n->m_lstChildren.rend(); ++it) {
+                stack.push_back(static_cast<const CTextLine*>(*it));
+            }
+        }
+        return out;
+    }
+    return L"";
+}
+
+size_t PageWords(const CTextBase* t) {
+    if (t == nullptr || t->m_type == CTextBase::emTable) return 0;
+    if (t->m_type == CTextBase::emWord) return 1;
+    const auto* l = static_cast<const CTextLine*>(t);
+    size_t n = l->m_lstWords.size();
+    for (const CTextBase* c : l->m_lstChildren) n += PageWords(c);
+    return n;
+}
+
+TEST(TablePipelineRuled, DetectedTableTakesTextRulesAndFill) {
+    capture_test::TempPdf file(RuledTablePdf());
+    ASSERT_FALSE(file.path.empty());
+    CMuInterface reader;
+    reader.SetGetStringWidthFunc(capture_test::StubMeasure);
+    reader.setType(emDocx, emWordOption3);
+    ASSERT_EQ(reader.Open(file.wpath(), "", ""), 1);
+    const CTextPage* page = reader.Read(1, true, false, false);
+    ASSERT_NE(page, nullptr);
+
+    ASSERT_EQ(page->m_vecTables.size(), 1u) << capture_test::DumpPage(*page);
+    const CLogicTable* t = page->m_vecTables.front()->m_pLogicTable;
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->m_vecRowBounds.size(), 4u);
+    EXPECT_EQ(t->m_vecColBounds.size(), 5u);
+    EXPECT_EQ(CellWords(t, 1, 1), L"r1c1");
+    EXPECT_EQ(CellWords(t, 3, 4), L"r3c4");
+    EXPECT_GT(t->m_vecCells.front()->m_attributes.m_fillAttr.m_fillColor.a, 0.0);
+    EXPECT_EQ(t->m_vecCells.back()->m_attributes.m_fillAttr.m_fillColor.a, 0.0);
+
+    size_t words = 0;
+    for (const CTextBase* e : page->m_lstTexts) words += PageWords(e);
+    EXPECT_EQ(words, 3u);  // "Below the table"
+    EXPECT_TRUE(page->m_vecGraphics.empty()) << capture_test::DumpPage(*page);
+
+    // Without tables asked for, the page keeps everything.
+    const CTextPage* plain = reader.Read(1, false, false, false);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_TRUE(plain->m_vecTables.empty());
+    EXPECT_EQ(plain->m_vecGraphics.size(), 10u);
+    reader.Close();
+}
+
+TEST(TablePipelineRuled, UserAreaBuildsInACopyAndLeavesTheAreaAlone) {
+    capture_test::TempPdf file(RuledTablePdf());
+    CGrid area;
+    area.m_gridType = 1;
+    area.m_layout = CLayout(50, 50, 300, 75);
+    auto add = [&area](float x, float y, float w, float h, bool horizontal) {
+        auto* l = new CLineObject();
+        l->m_bounds = CLayout(x, y, w, h);
+        l->m_tableLine.m_ruleLayout = l->m_bounds;
+        l->m_tableLine.m_bHorizontal = horizontal;
+        (horizontal ? area.m_lstHoriLines : area.m_lstVertLines).push_back(l);
+        return l;
+    };
+    area.m_pTopLine = add(50, 50, 300, 1, true);
+    area.m_pBottomLine = add(50, 125, 300, 1, true);
+    area.m_pLeftLine = add(50, 50, 1, 75, false);
+    area.m_pRightLine = add(350, 50, 1, 75, false);
+
+    CMuInterface reader;
+    reader.SetGetStringWidthFunc(capture_test::StubMeasure);
+    reader.setType(emDocx, emWordOption3);
+    reader.setCustomizedTable(true);
+    reader.AddGrid(&area);
+    ASSERT_EQ(reader.Open(file.wpath(), "", ""), 1);
+    const CTextPage* page = reader.Read(1, true, false, false);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->m_vecTables.size(), 1u);
+    EXPECT_NE(page->m_vecTables.front(), &area);
+    const CLogicTable* t = page->m_vecTables.front()->m_pLogicTable;
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->m_vecCells.size(), 1u);  // the area's own lines: one cell
+    EXPECT_EQ(area.m_pLogicTable, nullptr);
+    EXPECT_EQ(area.m_lstHoriLines.size(), 2u);
+    EXPECT_TRUE(area.m_lstRealHoriLines.empty());
+    // The rules inside the area went with the table; the header fill did not fill its one cell.
+    ASSERT_EQ(page->m_vecGraphics.size(), 1u) << capture_test::DumpPage(*page);
+    EXPECT_TRUE(page->m_vecGraphics.front()->m_bFilled);
+    reader.Close();
+    reader.ClearGrids();
+}
+
+}  // namespace
