@@ -161,7 +161,7 @@ void CSectionWriter::appendParagraphLines(std::wstring& out, const CTextBase* pa
 {
     if (paragraph == nullptr) return;
     if (const nsPDFData::CLogicTable* table = TableOf(*paragraph)) {
-        out += CTableWriter::writeLogicTable(*table, pageNumber, noIndent, relationships);
+        out += CTableWriter::writeLogicTable(*table, pageNumber, noIndent, relationships, paragraph);
         return;
     }
     const auto* p = dynamic_cast<const CTextLine*>(paragraph);
