@@ -275,8 +275,17 @@ TEST(DocxPageAssembly, PositionedPageIsClosedByItsBookmarkParagraph)
     page->m_lstTexts.push_back(pb::Flow({BlockAt(36, 100, L"a"), BlockAt(150, 100, L"b"), BlockAt(260, 100, L"c")}));
     page->m_lstTexts.push_back(pb::Flow({BlockAt(36, 100, L"d"), BlockAt(150, 100, L"e"), BlockAt(260, 100, L"f")}));
     const std::wstring s = Page(*page, true, 4, nsPDFData::emWordOption3);
-    // No flowing text: the page ends with its bookmark paragraph and a bare last section.
-    EXPECT_EQ(s.find(L">a<"), std::wstring::npos);
+    // No flowing text: each block stands in a text box of its own, and the page ends with its
+    // bookmark paragraph and a bare last section.
+    size_t boxes = 0;
+    for (size_t at = s.find(L"type=\"#_x0000_t202\""); at != std::wstring::npos;
+         at = s.find(L"type=\"#_x0000_t202\"", at + 1)) {
+        ++boxes;
+    }
+    EXPECT_EQ(boxes, 6u);
+    const size_t word = s.find(L">a<");
+    ASSERT_NE(word, std::wstring::npos);
+    EXPECT_LT(s.rfind(L"<w:txbxContent>", word), word);
     EXPECT_TRUE(EndsWith(s, CSectionWriter::writeGraphSect(CSize(612, 792), false, 4))) << docx_kit::Utf8(s);
 }
 
