@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Common/BaseData/DataTypes.h"
+#include "DocxLib/DocxGenerate/DocxRelationships.h"
 
 namespace nsPDFData {
 class CTextPage;
@@ -20,7 +21,8 @@ public:
     CDocxWriter(const CDocxWriter&) = delete;
     CDocxWriter& operator=(const CDocxWriter&) = delete;
 
-    // type 1: Word package; type 5: plain text. Resets everything from the last job.
+    // type 1: Word package; type 5: plain text; type 8: nothing (the driver saves page images).
+    // Resets everything from the last job and prepares the package folder for every type.
     virtual void initConvert(int pageCount, nsPDFData::EFileType type, nsPDFData::EWordOption wordOption,
                              const std::wstring& destPath, const std::wstring& resourcePath,
                              const std::wstring& tempPath, bool writePageNumber, GetStringWidthFunc measure);
@@ -28,8 +30,17 @@ public:
     // Plain text: writes the collected text to the destination. False when nothing was written,
     // either because no page produced text or because the write failed.
     virtual bool writeTxtFile(const std::wstring& destDir);
-    // Word package (type 1 only). False when the document could not be written.
+    // Word package (type 1 only). False when the document could not be written; an incomplete
+    // package is never archived. Other types write nothing and report true.
     virtual bool writeDocxFile(const std::wstring& destDir);
+
+    // Package steps of the Word output, each reporting whether it did its work.
+    bool createSubDirs();
+    bool createSubDir(const std::wstring& name);
+    bool copyDocxFiles();
+    bool createThumbnail(const nsPDFData::CTextPage& page);
+    // Wraps the collected page bodies (wordBody) in the document part's head and tail, in memory.
+    void writeHeader();
 
     // Writer-wide page banner switch of the plain text, set by every initConvert.
     static bool writePageNumber() { return m_bWritePageNumber; }
@@ -44,6 +55,12 @@ public:
     int pageCount = 0;         // number of pages the driver hands over
     nsPDFData::EFileType fileType = nsPDFData::emFileTypeNone;
     nsPDFData::EWordOption wordOption = nsPDFData::emWordOptionNone;
+    nsDocxWriter::CRelationshipList relationships;  // images and links of the document, rId7 on
+    // Type 1: the body XML of the pages written so far, kept apart from the text so that a Word job
+    // never hands XML to the text output.
+    std::wstring wordBody;
+
+    bool m_bPackageReady = false;  // the package folder and its templates are in place
 
     static bool m_bWritePageNumber;
     static bool m_bUseLessWhitespace;

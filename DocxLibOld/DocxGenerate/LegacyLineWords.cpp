@@ -1,0 +1,143 @@
+// The horizontal side of a legacy line: the gaps between words become spaces or tab stops, and the
+// line gets one text scale when its measured text is wider than the room it has.
+#include "DocxLibOld/DocxGenerate/LegacyLineWords.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Common/BaseData/TextTree.h"
+#include "Common/CommonFunction/NumberFormat.h"
+#include "DocxLibOld/DocxGenerate/LegacyRuns.h"
+#include "DocxLibOld/DocxGenerate/LegacySections.h"
+
+namespace nsDocxWriterOld {
+namespace {
+
+using nsPDFData::CTextBase;
+using nsPDFData::CTextWord;
+
+const wchar_t kFirstFallback[] = L"Times New Roman";
+const wchar_t kSecondFallback[] = L"Arial Unicode MS";
+
+// Share of a space that still counts as one space.
+constexpr float kHalfSpace = 0.5f;
+// Width of a space, as a share of the font size, when it cannot be measured.
+constexpr float kSpaceShareOfSize = 0.2f;
+// Share of the room right of a line that its scale may use.
+constexpr float kRoomShare = 0.8f;
+// Fit ratio above which the line keeps its natural width.
+constexpr double kNoScaleRatio = 0.995;
+
+CTextWord* AsWord(CTextBase* element) {
+    return element != nullptr && element->m_type == CTextBase::emWord ? static_cast<CTextWord*>(element) : nullptr;
+}
+
+bool MeasureIn(const nsPDFData::CFont& font, const std::wstring& text, float& width) {
+    const nsPDFData::ConvertData* settings = nsPDFData::ConvertData::GetInstance();
+    GetStringWidthFunc measure = settings != nullptr ? settings->m_pfnGetStringWidth : nullptr;
+    width = 0.0f;
+    if (measure == nullptr) return false;
+    float w = 0.0f;
+    float h = 0.0f;
+    if (!measure(text, font.m_wstrName, font.m_fSize, font.m_bBold, font.m_bItalic, w, h)) return false;
+    if (!std::isfinite(w)) return false;
+    width = w;
+    return true;
+}
+
+}  // namespace
+
+bool MeasureWithFallbacks(CTextWord& word, const std::wstring& text, float& width) {
+    if (MeasureIn(word.m_font, text, width)) return true;
+    word.m_font.m_wstrName = kFirstFallback;
+    if (MeasureIn(word.m_font, text, width)) return true;
+    word.m_font.m_wstrName = kSecondFallback;
+    return MeasureIn(word.m_font, text, width);
+}
+
+int SpaceCount(float gap, float spaceWidth) {
+    if (!std::isfinite(gap)) return 0;
+    if (!(spaceWidth > 0.0f) || !std::isfinite(spaceWidth)) return gap > 0.0f ? 1 : 0;
+    // Far beyond any page: the count only has to stay a tab.
+    const float q = std::clamp(gap / spaceWidth, -1.0e6f, 1.0e6f);
+    const int count = static_cast<int>(q);
+    if (count <= 0 && q > kHalfSpace) return 1;
+    return count;
+}
+
+bool CSectionWriter::calcLineCompress(float right, nsPDFData::CTextLine& line, int& percent) {
+    double total = 0.0;
+    CTextWord* previous = nullptr;
+    for (CTextBase* element : line.m_lstWords) {
+        CTextWord* word = AsWord(element);
+        if (word == nullptr) continue;
+        if (previous != nullptr) {
+            float space = 0.0f;
+            if (!MeasureWithFallbacks(*previous, L" ", space) || !(space > 0.0f)) return false;
+            const float gap = word->m_layout.pos.x - (previous->m_layout.pos.x + previous->m_layout.siz.sx);
+            total += static_cast<double>(space) * SpaceCount(gap, space);
+        }
+        float width = 0.0f;
+        if (!MeasureWithFallbacks(*word, word->m_wstrText, width)) return false;
+        total += width;
+        previous = word;
+    }
+    // Overlapping words can bring the total to nothing or below: such a line gets no scale.
+    if (!(total > 0.0) || !std::isfinite(total)) return false;
+    const float lineRight = line.m_layout.pos.x + line.m_layout.siz.sx;
+    const float room = line.m_layout.siz.sx + kRoomShare * (right - lineRight);
+    const double ratio = static_cast<double>(room) / total;
+    if (!std::isfinite(ratio)) return false;
+    if (ratio > kNoScaleRatio) {
+        percent = 100;
+        return true;
+    }
+    // A scale below 1 % is no text scale the format takes.
+    const float scaled = std::clamp(static_cast<float>(ratio) * 100.0f, 1.0f, 100.0f);
+    percent = static_cast<int>(scaled);
+    return true;
+}
+
+std::wstring CSectionWriter::writeWords(float left, float right, bool pageMark, int pageNumber,
+                                        nsPDFData::CTextLine& line, std::vector<long>& tabStops,
+                                        CRelationshipList& relationships) {
+    int percent = 100;
+    const bool fits = calcLineCompress(right, line, percent);
+    const int scale = fits && percent < 100 ? percent : 100;
+
+    std::wstring out;
+    CTextWord* previous = nullptr;
+    for (CTextBase* element : line.m_lstWords) {
+        CTextWord* word = AsWord(element);
+        if (word == nullptr) continue;
+        if (previous == nullptr) {
+            if (pageMark) {
+                const std::wstring id = ConvertIntToWstring(static_cast<long>(pageNumber) - 1, 10);
+                out += L"\n\t<w:bookmarkStart w:id=\"";
+                out += id;
+                out += L"\" w:name=\"PageMark";
+                out += ConvertIntToWstring(pageNumber, 10);
+                out += L"\"/>\n\t<w:bookmarkEnd w:id=\"";
+                out += id;
+                out += L"\"/>";
+            }
+        } else {
+            const float gap = word->m_layout.pos.x - (previous->m_layout.pos.x + previous->m_layout.siz.sx);
+            float space = 0.0f;
+            if (!MeasureWithFallbacks(*previous, L" ", space) || IsFloatEqual(space, 0.0f))
+                space = kSpaceShareOfSize * previous->m_font.m_fSize;
+            const int count = SpaceCount(gap, space);
+            if (count > 1) {
+                tabStops.push_back(POUNDS_TO_T(word->m_layout.pos.x - left));
+                out += CWordWriter::writeTab(1);
+            } else {
+                CWordWriter::appendSpaceStr(out, previous->m_font, count, previous, word, scale);
+            }
+        }
+        CWordWriter::appendWord(out, *word, relationships, scale);
+        previous = word;
+    }
+    return out;
+}
+
+}  // namespace nsDocxWriterOld
