@@ -9,6 +9,8 @@
 #include "Analysis/Table/GridCells.h"
 #include "Analysis/Table/Rules.h"
 #include "Analysis/Table/TableAreas.h"
+#include "Analysis/Table/TableByData.h"
+#include "Analysis/Table/TableMinDivide.h"
 
 namespace nsAnalysis {
 
@@ -91,17 +93,11 @@ TableMethod ChooseTableMethod(bool byData, bool minimunDivide) {
 }
 
 CLogicTable* BuildTableForArea(TableMethod method, CGrid* grid, std::list<CTextBase*>& texts, CTextPage* page) {
-    (void)texts;
-    (void)page;
     switch (method) {
         case TableMethod::MinimumDivide:
-            // PENDING(minimum-divide): BuildTableMinimunDivide(grid, texts, page) belongs here. Until
-            // the structure-by-minimum-divide builder exists, the area is built by its border lines.
-            return BuildTableByBorder(grid);
+            return BuildTableMinimunDivide(grid, texts, page);
         case TableMethod::Data:
-            // PENDING(by-data): BuildTableByDataStruct(grid, texts, page) belongs here. Until the
-            // structure-by-data builder exists, the area is built by its border lines.
-            return BuildTableByBorder(grid);
+            return BuildTableByDataStruct(grid, texts, page);
         case TableMethod::Border:
             break;
     }
@@ -148,7 +144,14 @@ void TableFilter(CTextPage* page, std::vector<CGraphicsLine*>& rects, bool byDat
             AreaTexts texts;
             GetTableAreaText(texts.list, page, grid->m_layout);
             if (!texts.list.empty()) {
-                table.reset(BuildTableForArea(method, grid.get(), texts.list, page));
+                // The text-based builders reshape the list they are given into row bands, and a band
+                // spanning a whole row lies mostly in no single cell: the acceptance test would then
+                // find no text in any cell of a multi-column table. Those builders get copies of
+                // their own, and the test sees the area's text as captured, whatever the method.
+                AreaTexts shaped;
+                if (method != TableMethod::Border) GetTableAreaText(shaped.list, page, grid->m_layout);
+                std::list<CTextBase*>& buildTexts = method == TableMethod::Border ? texts.list : shaped.list;
+                table.reset(BuildTableForArea(method, grid.get(), buildTexts, page));
                 if (!AcceptDetectedTable(texts.list, table.get())) table.reset();
             }
         }

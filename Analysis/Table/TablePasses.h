@@ -49,13 +49,16 @@ nsPDFData::CLogicTable* BuildTableForArea(TableMethod method, nsPDFData::CGrid* 
 
 // The acceptance test of a detected table: at least 3 row and 3 column boundaries, and visiting
 // the cells in order, the sum of foundTextForLogicCell over texts (sorted by y here) exceeds 1
-// before any cell answers -1 and before the cells run out.
+// before any cell answers -1 and before the cells run out. texts are the area's text copies as
+// collected: a list a text-based builder has reshaped into row bands finds no text in the cells of
+// a multi-column table.
 bool AcceptDetectedTable(std::list<nsPDFData::CTextBase*>& texts, const nsPDFData::CLogicTable* table);
 
 // Automatic detection: extracts the page's rules, groups them into candidate areas, builds and tests
-// a table in each, and for every accepted one moves the cell text out of the page text, gives the
-// cells their borders and fills (rects: the filled-rectangle candidates of the decoration pass, left
-// sorted by y) and marks the rules it used. Null page: nothing.
+// a table in each (built by the method the two flags choose, minimum division winning; tested on the
+// area's text as captured), and for every accepted one moves the cell text out of the page text,
+// gives the cells their borders and fills (rects: the filled-rectangle candidates of the decoration
+// pass, left sorted by y) and marks the rules it used. Null page: nothing.
 void TableFilter(nsPDFData::CTextPage* page, std::vector<nsPDFData::CGraphicsLine*>& rects, bool byData,
                  bool minimunDivide);
 

@@ -21,6 +21,10 @@ using nsAnalysis::TableFilterCustomized;
 const std::vector<float> kXs{100, 200, 300, 400, 500};  // 4 columns
 const std::vector<float> kYs{100, 120, 140, 160};       // 3 rows
 
+// By data, by minimum division, and both (minimum division wins); then the same with by border first.
+const std::pair<bool, bool> kMethodFlags[] = {{true, false}, {false, true}, {true, true}};
+const std::pair<bool, bool> kAllMethodFlags[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+
 std::wstring CellName(int r, int c) { return L"r" + std::to_wstring(r) + L"c" + std::to_wstring(c); }
 
 // A ruled 3 x 4 table with a word in every cell, and one paragraph word below it.
@@ -125,7 +129,8 @@ TEST(TableFilter, FilledHeaderRowFillsItsCellsAndTheRectangleGoes) {
     rects.clear();  // the candidates are dead after the clean-up
 }
 
-// Rejected candidates leave the page's text and graphics as they were.
+// Acceptance does not depend on the method; rejected candidates leave the page's text and graphics
+// as they were.
 struct RejectCase {
     const char* name;
     std::vector<float> xs;
@@ -145,24 +150,27 @@ TEST(TableFilter, AcceptanceBoundaries) {
         // 3 x 3 with text in two corner cells.
         {"3x3 two cells", {100, 200, 300, 400}, {100, 130, 160, 190}, {{110, 105, 40, 10}, {310, 165, 40, 10}}, true},
     };
-    for (const RejectCase& c : cases) {
-        RuledPage p;
-        p.Ruled(c.xs, c.ys);
-        for (const CLayout& w : c.words) p.Text(L"w", w);
-        const size_t graphics = p.page->m_vecGraphics.size();
-        std::vector<CGraphicsLine*> rects;
-        TableFilter(p.page.get(), rects, false, false);
-        EXPECT_EQ(p.page->m_vecTables.size(), c.accepted ? 1u : 0u) << c.name;
-        if (!c.accepted) {
-            EXPECT_EQ(PageWordCount(p.page.get()), c.words.size()) << c.name;
-            EXPECT_FALSE(AnySegmentMarked(p.page.get())) << c.name;
-            for (const CTextBase* w : pb::PageWords(p.page.get())) {
-                EXPECT_GT(static_cast<const CTextWord*>(w)->m_iTextSeq, 0) << c.name;
+    for (auto [byData, minDivide] : kAllMethodFlags) {
+        for (const RejectCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << "byData " << byData << " minDivide " << minDivide);
+            RuledPage p;
+            p.Ruled(c.xs, c.ys);
+            for (const CLayout& w : c.words) p.Text(L"w", w);
+            const size_t graphics = p.page->m_vecGraphics.size();
+            std::vector<CGraphicsLine*> rects;
+            TableFilter(p.page.get(), rects, byData, minDivide);
+            EXPECT_EQ(p.page->m_vecTables.size(), c.accepted ? 1u : 0u) << c.name;
+            if (!c.accepted) {
+                EXPECT_EQ(PageWordCount(p.page.get()), c.words.size()) << c.name;
+                EXPECT_FALSE(AnySegmentMarked(p.page.get())) << c.name;
+                for (const CTextBase* w : pb::PageWords(p.page.get())) {
+                    EXPECT_GT(static_cast<const CTextWord*>(w)->m_iTextSeq, 0) << c.name;
+                }
+                SinkLog log;
+                ClearGraphicsLinesForTable(p.page->m_vecGraphics, log.Sink());
+                EXPECT_EQ(p.page->m_vecGraphics.size(), graphics) << c.name;
+                EXPECT_TRUE(log.calls.empty()) << c.name;
             }
-            SinkLog log;
-            ClearGraphicsLinesForTable(p.page->m_vecGraphics, log.Sink());
-            EXPECT_EQ(p.page->m_vecGraphics.size(), graphics) << c.name;
-            EXPECT_TRUE(log.calls.empty()) << c.name;
         }
     }
 }
@@ -204,14 +212,73 @@ TEST(TableFilter, MethodChoiceMinimumDivideWins) {
     EXPECT_EQ(ChooseTableMethod(true, true), TableMethod::MinimumDivide);
 }
 
+// The text-based builders reshape their text into row bands; the acceptance test must still see the
+// text cell by cell, or a full ruled table is lost as soon as a method flag is set.
 TEST(TableFilter, EveryMethodFlagStillFindsARuledTable) {
-    for (auto [byData, minDivide] : {std::pair{true, false}, std::pair{false, true}, std::pair{true, true}}) {
+    RuledPage byBorder;
+    BuildRuled3x4(byBorder);
+    std::vector<CGraphicsLine*> none;
+    TableFilter(byBorder.page.get(), none, false, false);
+    ASSERT_EQ(byBorder.page->m_vecTables.size(), 1u);
+    const CLogicTable* expected = byBorder.page->m_vecTables.front()->m_pLogicTable;
+    ASSERT_EQ(expected->m_vecRowBounds.size(), 4u);
+    ASSERT_EQ(expected->m_vecColBounds.size(), 5u);
+
+    for (auto [byData, minDivide] : kMethodFlags) {
+        SCOPED_TRACE(testing::Message() << "byData " << byData << " minDivide " << minDivide);
         RuledPage p;
         BuildRuled3x4(p);
         std::vector<CGraphicsLine*> rects;
         TableFilter(p.page.get(), rects, byData, minDivide);
         ASSERT_EQ(p.page->m_vecTables.size(), 1u);
-        EXPECT_EQ(p.page->m_vecTables.front()->m_pLogicTable->m_vecCells.size(), 12u);
+        const CLogicTable* table = p.page->m_vecTables.front()->m_pLogicTable;
+        ASSERT_NE(table, nullptr);
+        // Every row and column the rules draw, and nothing the text does not call for.
+        EXPECT_EQ(table->m_vecRowBounds, expected->m_vecRowBounds);
+        EXPECT_EQ(table->m_vecColBounds, expected->m_vecColBounds);
+        ASSERT_EQ(table->m_vecCells.size(), 12u);
+        for (int r = 1; r <= 3; ++r) {
+            for (int c = 1; c <= 4; ++c) EXPECT_EQ(CellText(CellAt(table, r, c)), CellName(r, c));
+        }
+        EXPECT_EQ(PageWordCount(p.page.get()), 1u);
+        ClearGraphicsLinesForTable(p.page->m_vecGraphics, nullptr);
+        EXPECT_TRUE(p.page->m_vecGraphics.empty());
+    }
+}
+
+// The flags choose how a detected area is divided: the rules give 2 x 2 cells, but in the right
+// column the text stands in two groups with white space running through every row. By border the
+// two groups share a cell; by data and by minimum division that white space becomes a column.
+TEST(TableFilter, MethodFlagsDivideTheDetectedArea) {
+    for (auto [byData, minDivide] : kAllMethodFlags) {
+        SCOPED_TRACE(testing::Message() << "byData " << byData << " minDivide " << minDivide);
+        RuledPage p;
+        p.Ruled({100, 200, 400}, {100, 130, 160});
+        for (float y : {105.0f, 135.0f}) {
+            p.Text(L"a", CLayout(110, y, 40, 10));
+            p.Text(L"b", CLayout(210, y, 40, 10));
+            p.Text(L"c", CLayout(310, y, 40, 10));
+        }
+        std::vector<CGraphicsLine*> rects;
+        TableFilter(p.page.get(), rects, byData, minDivide);
+        ASSERT_EQ(p.page->m_vecTables.size(), 1u);
+        const CLogicTable* table = p.page->m_vecTables.front()->m_pLogicTable;
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->m_vecRowBounds.size(), 3u);
+        EXPECT_EQ(table->m_vecRowBounds[1], 130.0f);
+        if (!byData && !minDivide) {
+            ASSERT_EQ(table->m_vecColBounds.size(), 3u);
+            EXPECT_EQ(table->m_vecColBounds[1], 200.0f);
+            EXPECT_EQ(CellText(CellAt(table, 2, 2)), L"b c");
+        } else {
+            // The new boundary lies in the middle of the white space 250..310.
+            ASSERT_EQ(table->m_vecColBounds.size(), 4u);
+            EXPECT_EQ(table->m_vecColBounds[1], 200.0f);
+            EXPECT_EQ(table->m_vecColBounds[2], 280.0f);
+            EXPECT_EQ(CellText(CellAt(table, 2, 2)), L"b");
+            EXPECT_EQ(CellText(CellAt(table, 2, 3)), L"c");
+        }
+        EXPECT_EQ(PageWordCount(p.page.get()), 0u);
     }
 }
 
