@@ -26,6 +26,8 @@ class CTextPage;
 class CGrid;
 class CLayout;
 class WexelLink;
+class CLineObject;
+class CSelectedCellInfo;
 }  // namespace nsPDFData
 
 namespace nsCapture {
@@ -104,6 +106,41 @@ public:
     // A new empty table area for the caller, and its disposal (null is ignored).
     nsPDFData::CGrid* AllocGrid();
     void DeleteGrid(nsPDFData::CGrid* grid);
+
+    // ---- Page view: table recognition and grid editing ------------------------------------------
+    // Each queued file of the page view has a reader of its own for these; they run on the caller's
+    // thread (the main thread, or the table-detection thread) while the driver's reader may be reading
+    // another document.
+
+    // A light capture of 1-based page pageNum for table recognition, into a new page the caller owns
+    // (never null): words, lines, graphics, images and decoration lines, captured at 72 dpi without
+    // fake-bold detection, with m_iPageNum set. The reader's current page is not touched and the
+    // user's image areas are not applied. A page that cannot be loaded ("cannot load page N" on
+    // standard error) or interpreted comes back empty. Takes the capture lock for the whole call.
+    nsPDFData::CTextPage* RecognizePage(int pageNum);
+    // RecognizePage, then whole-page table detection: the page's m_vecTables holds the tables found
+    // as new grids (kind 1, with their tables and the page number). The page owns them until the
+    // caller takes them out of the list, which it must do before deleting the page to keep them.
+    // Takes the capture lock for the whole call.
+    nsPDFData::CTextPage* RecognizeTable(int pageNum, bool baseOnData, bool minimunDivide);
+    // Builds the table of a user-drawn area on a page from RecognizePage (nsAnalysis::RecognizeTableArea),
+    // and rebuilds an area's table from its lines after an edit (nsAnalysis::RebuildTableArea). No lock.
+    void RecognizeTableArea(nsPDFData::CTextPage* page, nsPDFData::CGrid* grid, bool baseOnData, bool minimunDivide);
+    void RebuildTableArea(nsPDFData::CGrid* grid);
+    // Grid editing: each passes its arguments to the nsAnalysis function of the same name (GridEdit.h)
+    // and returns its result. They use nothing of the reader, need no open document and take no lock.
+    void AddGridLine(nsPDFData::CGrid* grid, float x, float y, float width, float height);
+    int GetHorilizeRowPos(nsPDFData::CGrid* grid, float x, float y);
+    int GetVerticalColPos(nsPDFData::CGrid* grid, float x, float y);
+    void RemoveRow(nsPDFData::CGrid* grid, int index);
+    void RemoveColumn(nsPDFData::CGrid* grid, int index);
+    void DeleteGridLine(nsPDFData::CGrid* grid, nsPDFData::CLineObject* line);
+    void MoveHorilizeLine(nsPDFData::CGrid* grid, int index, float y);
+    void MoveVerticalLine(nsPDFData::CGrid* grid, int index, float x);
+    void GetSelectedCells(nsPDFData::CGrid* grid, nsPDFData::CSelectedCellInfo* selection);
+    void MergeSelectedCells(nsPDFData::CGrid* grid, nsPDFData::CSelectedCellInfo* selection);
+    void MergeSelectedRows(nsPDFData::CGrid* grid, nsPDFData::CSelectedCellInfo* selection);
+    void SplitSelectedCells(nsPDFData::CGrid* grid, nsPDFData::CSelectedCellInfo* selection);
 
     // ---- Services for the page pipeline, the renderer and the page view -------------------------
 

@@ -1,5 +1,6 @@
 // Plain-text output: the text of every page collected in the writer's body, written at the end as
 // one UTF-8 file with a byte-order mark and "\r\n" line ends.
+#include <algorithm>
 #include <list>
 #include <string>
 
@@ -32,13 +33,36 @@ const ElementList& WordsOf(const CTextBase* element) {
     return kNoElements;
 }
 
-// The words' texts, unchanged, with one space between neighbours.
-void AppendWords(const ElementList& words, std::wstring& out) {
-    size_t left = words.size();
+const nsPDFData::CTextWord* AsWord(const CTextBase* element) {
+    if (element == nullptr || element->m_type != CTextBase::emWord) return nullptr;
+    return dynamic_cast<const nsPDFData::CTextWord*>(element);
+}
+
+// Two neighbouring words of a line that touch on the page (a subscript after its base, a letter in
+// another colour) are one word to the reader: no space goes between them. The capture breaks words
+// at gaps wider than 0.15 of the size, so a gap under a tenth of it was never a space.
+bool Touching(const nsPDFData::CTextWord& a, const nsPDFData::CTextWord& b) {
+    const float size = std::max(a.m_font.m_fSize, b.m_font.m_fSize);
+    if (!(size > 0.0f) || a.m_layout.siz.sy <= 0.0f || b.m_layout.siz.sy <= 0.0f) return false;
+    const float gap = b.m_layout.pos.x - (a.m_layout.pos.x + a.m_layout.siz.sx);
+    if (!(gap < 0.1f * size) || !(gap > -0.5f * size)) return false;
+    const float top = std::max(a.m_layout.pos.y, b.m_layout.pos.y);
+    const float bottom = std::min(a.m_layout.pos.y + a.m_layout.siz.sy, b.m_layout.pos.y + b.m_layout.siz.sy);
+    return bottom > top;
+}
+
+// The words' texts, unchanged, with one space between neighbours; horizontal lines leave it out
+// between words that touch.
+void AppendWords(const ElementList& words, std::wstring& out, bool horizontal) {
+    const nsPDFData::CTextWord* previous = nullptr;
+    bool first = true;
     for (const CTextBase* element : words) {
-        if (element != nullptr && element->m_type == CTextBase::emWord)
-            if (const auto* word = dynamic_cast<const nsPDFData::CTextWord*>(element)) out += word->m_wstrText;
-        if (--left > 0) out += L' ';
+        const nsPDFData::CTextWord* word = AsWord(element);
+        if (!first && !(horizontal && previous != nullptr && word != nullptr && Touching(*previous, *word)))
+            out += L' ';
+        first = false;
+        if (word != nullptr) out += word->m_wstrText;
+        previous = word;
     }
 }
 
@@ -58,12 +82,12 @@ std::wstring CPageWriter::getPageTextString(const nsPDFData::CTextPage& page, in
 
     for (const CTextBase* flow : page.m_lstTexts) {
         for (const CTextBase* block : ChildrenOf(flow)) {
-            // A block is one text line: its lines joined by single spaces.
-            const ElementList& lines = ChildrenOf(block);
-            size_t left = lines.size();
-            for (const CTextBase* line : lines) {
-                AppendWords(WordsOf(line), text);
-                if (--left > 0) text += L' ';
+            // A block is one line of the text file: its lines joined by single spaces.
+            bool firstLine = true;
+            for (const CTextBase* line : ChildrenOf(block)) {
+                if (!firstLine) text += L' ';
+                firstLine = false;
+                AppendWords(WordsOf(line), text, true);
             }
             text += L"\r\n";
         }
@@ -72,7 +96,7 @@ std::wstring CPageWriter::getPageTextString(const nsPDFData::CTextPage& page, in
 
     for (const nsPDFData::CTextBox* box : page.m_vecTextBoxes) {
         if (box == nullptr) continue;
-        AppendWords(WordsOf(box->m_pContent), text);
+        AppendWords(WordsOf(box->m_pContent), text, box->m_iRotation == 0);
         text += L"\r\n";
     }
     return text;

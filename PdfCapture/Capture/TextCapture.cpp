@@ -24,6 +24,12 @@ namespace {
 
 constexpr int32_t kSpace = 32;
 
+// A pen jump along the line wider than this fraction of the size is a word break. Justified text
+// often sets its word gaps at just under a fifth of the size with no space glyph at all (about
+// 0.197 in typeset papers), so a fifth would run whole lines into one word; kerning and tracking
+// stay well below three twentieths.
+constexpr float kWordGap = 0.15f;
+
 void GrowBox(fz_box_f& box, const fz_box_f& add, bool first) {
     if (first) {
         box = add;
@@ -250,7 +256,7 @@ void ExtractSpan(fz_context* ctx, CTextDevice& d, const fz_text_span* span, fz_m
         if (dist > 0.9f * size) {
             BreakLine(d, style, callMatrix);
             cur.lastchar = kSpace;
-        } else if (dist > 0.2f * size) {
+        } else if (dist > kWordGap * size) {
             const fz_point move = Normalised(delta);
             const float dot = move.x * dir.x + move.y * dir.y;
             if (std::fabs(dot) > 0.95f && cur.lastchar != kSpace) {

@@ -41,6 +41,9 @@ constexpr float kMinMatrixSize = 5.0f;
 constexpr float kMaxMatrixSize = 100.0f;
 // Two glyphs are one when they overlap by more than this share of the smaller width and height.
 constexpr float kDuplicateOverlap = 0.7f;
+// The capture breaks words at pen jumps wider than this share of the size; boxes of two spans closer
+// than that along the line are pieces of one word.
+constexpr float kWordGap = 0.15f;
 
 CLayout BoxRect(const fz_box_f& b) { return CLayout(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0); }
 
@@ -130,9 +133,13 @@ struct SConverter {
     bool rotationDecided = false;
     CTextBox* vbox = nullptr;         // open vertical box of this engine line
     SWrapped prev;                    // previous line, for joining a split engine line
+    // The word made from the span just before, while nothing (a space, a skipped span) stood between
+    // them; a piece of the same word may still follow it.
+    CTextWord* openWord = nullptr;
 
     void ProcessSpan(const text_span& span);
-    void PlaceWord(std::unique_ptr<CTextWord> word, bool vertical, int rotation);
+    void PlaceWord(std::unique_ptr<CTextWord> word, bool vertical, int rotation, bool joinable);
+    bool JoinOpenWord(CTextWord& word) const;
     void CloseLine();
     void DropWord(std::unique_ptr<CTextWord> word) {
         if (recordCJK && in.fontMatcher != nullptr) in.fontMatcher->RemoveTextWord(word.get());
@@ -143,6 +150,8 @@ void SConverter::ProcessSpan(const text_span& span) {
     const float pageW = page.m_layout.siz.sx;
     const float pageH = page.m_layout.siz.sy;
     const fz_box_f& b = span.bbox;
+    CTextWord* const before = openWord;
+    openWord = nullptr;
     if (span.text_seq < 0 || span.ignore != 0 || span.style == nullptr) return;
     if (b.x1 < 0.0f || b.y1 < 0.0f || b.x0 > pageW || b.y0 > pageH) return;
     if (std::fabs(b.x1 - b.x0) < kMinSpanWidth) return;
@@ -187,8 +196,8 @@ void SConverter::ProcessSpan(const text_span& span) {
                 (state != nullptr && state->isBoldText(span.cmd_seq));
     bool italic = (flags != nullptr && flags->fake_italic) || FindItalicString(engineName) ||
                   FindItalicString(pdfNameBytes);
+    bool cjk = false;
     if (in.fontMatcher != nullptr) {
-        bool cjk = false;
         CTextWord* w = word.get();
         in.fontMatcher->GetMatchedFont(w, pdfFontName, w->m_font.m_wstrName, w->m_font.m_wstrFamily,
                                        w->m_font.m_wstrPSName, w->m_font.m_wstrPdfFontName, bold, italic, cjk,
@@ -200,11 +209,42 @@ void SConverter::ProcessSpan(const text_span& span) {
     word->m_font.m_bItalic = italic;
 
     if (word->m_layout.siz.sy < 0.1f) SetTextWordLayout(*word, in.measure);
-    PlaceWord(std::move(word), vertical, rotation);
+    openWord = before;
+    // CJK words stay as recorded for the font choice; they need no spaces between them anyway.
+    PlaceWord(std::move(word), vertical, rotation, !cjk);
 }
 
-void SConverter::PlaceWord(std::unique_ptr<CTextWord> word, bool vertical, int rotation) {
+// A text object per glyph or per syllable (common in generated tables and forms) gives spans that
+// touch with no space between them: one word on the page, so one word in the model, or every
+// writer would put spaces inside it. Only a piece drawn in the same style joins, so no run loses
+// its formatting.
+bool SConverter::JoinOpenWord(CTextWord& word) const {
+    CTextWord* const p = openWord;
+    if (p == nullptr || line->m_lstWords.empty() || line->m_lstWords.back() != p) return false;
+    if (p->m_wstrText.empty() || !p->HasCharRects() || !word.HasCharRects()) return false;
+    const nsPDFData::CFont& a = p->m_font;
+    const nsPDFData::CFont& b = word.m_font;
+    if (a.m_fSize != b.m_fSize || a.m_bBold != b.m_bBold || a.m_bItalic != b.m_bItalic ||
+        a.m_wstrName != b.m_wstrName || p->m_textColor != word.m_textColor)
+        return false;
+    const float size = a.m_fSize;
+    const float gap = word.m_layout.pos.x - RightOf(p->m_layout);
+    if (!(size > 0.0f) || gap > kWordGap * size || gap < -kWordGap * size) return false;
+    // Same baseline band: a raised or lowered piece is a separate word.
+    const float h = std::min(HeightOf(*p), HeightOf(word));
+    if (std::fabs(word.m_layout.pos.y - p->m_layout.pos.y) > 0.2f * h ||
+        std::fabs(BottomOf(word.m_layout) - BottomOf(p->m_layout)) > 0.2f * h)
+        return false;
+
+    p->m_wstrText += word.m_wstrText;
+    p->m_vecCharRects.insert(p->m_vecCharRects.end(), word.m_vecCharRects.begin(), word.m_vecCharRects.end());
+    p->m_layout = UnionRect(p->m_layout, word.m_layout);
+    return true;
+}
+
+void SConverter::PlaceWord(std::unique_ptr<CTextWord> word, bool vertical, int rotation, bool joinable) {
     if (vertical || vbox != nullptr) {
+        openWord = nullptr;
         if (vbox == nullptr) {
             auto boxLine = std::make_unique<CTextLine>(CTextBase::emLine);
             boxLine->m_iTextSeq = word->m_iTextSeq;
@@ -229,14 +269,22 @@ void SConverter::PlaceWord(std::unique_ptr<CTextWord> word, bool vertical, int r
 
     if (RemoveDuplicatedGlyphsInPage(page, line.get(), *word) && word->m_wstrText.empty()) {
         DropWord(std::move(word));
+        openWord = nullptr;
         return;
     }
+    if (!joinable) openWord = nullptr;
     if (line->m_lstWords.empty()) {
+        openWord = joinable ? word.get() : nullptr;
         line->m_lstWords.push_back(word.release());
         return;
     }
     const CTextWord* last = AsWord(line->m_lstWords.back());
     if (last != nullptr && needMergeWords(*last, *word, in.measure)) {
+        if (JoinOpenWord(*word)) {
+            DropWord(std::move(word));
+            return;
+        }
+        openWord = joinable ? word.get() : nullptr;
         line->m_lstWords.push_back(word.release());
         return;
     }
@@ -245,11 +293,13 @@ void SConverter::PlaceWord(std::unique_ptr<CTextWord> word, bool vertical, int r
     WrapLine(page, std::move(line));
     line = std::make_unique<CTextLine>(CTextBase::emLine);
     line->m_iTextSeq = seq;
+    openWord = joinable ? word.get() : nullptr;
     line->m_lstWords.push_back(word.release());
     prev = SWrapped{};
 }
 
 void SConverter::CloseLine() {
+    openWord = nullptr;
     if (vbox != nullptr) {
         auto* boxLine = static_cast<CTextLine*>(vbox->m_pContent);
         boxLine->m_layout = MergeWordRect(*boxLine);
@@ -447,7 +497,7 @@ void fz_set_text_page_for_table(const text_page& textPage, std::vector<CGraphics
     });
     page->m_lstImages.sort([](const CImage* a, const CImage* b) { return a->m_iCommandSeq < b->m_iCommandSeq; });
 
-    SConverter conv{*page, filledRects, recordCJK, in, nullptr, false, nullptr, SWrapped{}};
+    SConverter conv{*page, filledRects, recordCJK, in, nullptr, false, nullptr, SWrapped{}, nullptr};
     for (const text_block& block : textPage.blocks) {
         for (const text_line& engineLine : block.lines) {
             conv.line = std::make_unique<CTextLine>(CTextBase::emLine);

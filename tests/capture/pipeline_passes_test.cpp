@@ -286,6 +286,37 @@ TEST(PipelineRead, UserTableModeAndEpubWithoutImages) {
     epub.Close();
 }
 
+// Plain text of a real page: justified words set apart only by positioning (a gap of 0.197 of the
+// size, no space glyph) stay apart, a word drawn one glyph per text object stays whole, and every
+// printed line is a line of the page's tree.
+TEST(PipelineRead, WordsOfAPlainTextPageFollowThePrintedLines) {
+    CMuInterface reader;
+    reader.SetGetStringWidthFunc(capture_test::StubMeasure);
+    reader.setType(emTxt, emWordOption1);
+    ASSERT_EQ(reader.Open(Fixture("word_gaps.pdf"), "", ""), 1);
+    CTextPage* page = reader.Read(1, true, false, false);
+    ASSERT_NE(page, nullptr);
+    std::vector<std::string> lines;
+    for (const CTextBase* flow : page->m_lstTexts) {
+        for (const CTextBase* block : static_cast<const CTextLine*>(flow)->m_lstChildren) {
+            for (const CTextBase* line : static_cast<const CTextLine*>(block)->m_lstChildren) {
+                std::string text;
+                for (const CTextBase* w : static_cast<const CTextLine*>(line)->m_lstWords) {
+                    if (!text.empty()) text += "|";
+                    text += capture_test::Utf8(static_cast<const CTextWord*>(w)->m_wstrText);
+                }
+                lines.push_back(text);
+            }
+        }
+    }
+    EXPECT_EQ(lines, std::vector<std::string>({"Since|no|concrete|type|information|is|available,",
+                                               "traditional|compilers|need|to|emit|generic|code",
+                                               "that|can|handle|all|possible|type|combinations.",
+                                               "district|table"}))
+        << capture_test::DumpPage(*page);
+    reader.Close();
+}
+
 TEST(PipelineRead, PageBeyondTheDocumentIsEmptyAndTheNextReadsNormally) {
     CMuInterface reader;
     reader.SetGetStringWidthFunc(capture_test::StubMeasure);

@@ -257,6 +257,8 @@ TEST_F(TextDeviceTest, PenMovementAddsSpacesAndBreaksLines) {
     };
     const Case cases[] = {
         {0.1f, 0, false, 1}, {0.3f, 0, true, 1}, {0.85f, 0, true, 1}, {0.95f, 0, false, 2},
+        // Justified text without space glyphs: a word gap of 0.197 x size is still a word break.
+        {0.197f, 0, true, 1}, {0.13f, 0, false, 1},
         {0, 0.5f, false, 1},  // across the writing direction: neither
         {-0.3f, 0, true, 1},  // backwards along the line counts too
     };

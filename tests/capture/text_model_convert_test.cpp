@@ -67,6 +67,14 @@ public:
         return Add(text, x, top, size, dy, size, style, m);
     }
 
+    // A span of one space, as the capture makes at a word break: no text sequence, no command.
+    void Space(float x, float top, float size, const text_style* style) {
+        text_span& span = Span(U" ", x, top, size, style, 0.2f * size);
+        span.text_seq = -1;
+        span.cmd_seq = -1;
+        --seq;
+    }
+
     text_span& Add(const std::u32string& text, float x, float top, float dx, float dy, float h, const text_style* style,
                    fz_matrix m) {
         if (page.blocks.empty()) Line();
@@ -199,14 +207,21 @@ TEST(TextModelConvert, WordJoining) {
         const char* name;
         float gap;
         float secondSize;
+        bool space;  // the capture saw a word break between the spans
         std::vector<std::string> lines;
     };
     // Stub measure: a space in a 10-pt font is 5 pt wide.
     const Case cases[] = {
-        {"3 pt apart", 3.0f, 10.0f, {"one|two"}},
-        {"overlapping", -1.0f, 10.0f, {"one|two"}},
-        {"25 pt apart: gap beyond the size", 25.0f, 10.0f, {"one", "two"}},
-        {"a 10-pt word after a 30-pt word", 2.0f, 30.0f, {"one", "two"}},
+        {"3 pt apart", 3.0f, 10.0f, true, {"one|two"}},
+        {"overlapping", -1.0f, 10.0f, true, {"one|two"}},
+        {"25 pt apart: gap beyond the size", 25.0f, 10.0f, true, {"one", "two"}},
+        {"a 10-pt word after a 30-pt word", 2.0f, 30.0f, true, {"one", "two"}},
+        // Without a space between them, spans that touch are pieces of one word (a text object per
+        // glyph or syllable); pieces further apart than a word gap stay words of their own.
+        {"touching pieces", 0.0f, 10.0f, false, {"onetwo"}},
+        {"kerned pieces", -1.0f, 10.0f, false, {"onetwo"}},
+        {"pieces a word gap apart", 3.0f, 10.0f, false, {"one|two"}},
+        {"a smaller piece", 0.0f, 30.0f, false, {"one", "two"}},
     };
     for (const Case& c : cases) {
         TextPageBuilder b;
@@ -215,9 +230,39 @@ TEST(TextModelConvert, WordJoining) {
         const float firstSize = first->size;
         b.Span(U"one", 100, 100, firstSize, first);
         const float right = 100 + 3 * 0.5f * firstSize;
+        if (c.space) b.Space(right, 100 + firstSize - 10.0f, 10.0f, second);
         b.Span(U"two", right + c.gap, 100 + firstSize - 10.0f, 10.0f, second);
         auto page = b.Convert();
         EXPECT_EQ(Lines(*page), c.lines) << c.name;
+    }
+}
+
+TEST(TextModelConvert, PiecesJoinOnlyInOneStyleAndBaseline) {
+    struct Case {
+        const char* name;
+        double red;   // colour of the second piece
+        float raise;  // how far the second piece sits above the first
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"same style", 0.0, 0.0f, {"abcdef"}},
+        {"another colour keeps its run", 1.0, 0.0f, {"abc|def"}},
+        {"a raised piece", 0.0, 4.0f, {"abc|def"}},
+    };
+    for (const Case& c : cases) {
+        TextPageBuilder b;
+        const text_style* s = b.Style(10);
+        const text_style* t = b.Style(10, c.red);
+        b.Span(U"abc", 100, 100, 10, s);  // 100..115
+        b.Span(U"def", 115, 100 - c.raise, 10, t);
+        auto page = b.Convert();
+        EXPECT_EQ(Lines(*page), c.lines) << c.name;
+        if (c.lines.size() == 1 && c.lines[0] == "abcdef") {
+            const CTextWord* w = FirstWord(*page);
+            ASSERT_NE(w, nullptr);
+            EXPECT_TRUE(w->HasCharRects());
+            EXPECT_FLOAT_EQ(w->m_layout.siz.sx, 30.0f) << "the word covers both pieces";
+        }
     }
 }
 

@@ -39,6 +39,23 @@ CTextLine* Line(std::initializer_list<std::wstring> words) {
     return line;
 }
 
+// A line of words placed on the page: text, left x, top y, width, height, font size.
+struct Placed {
+    std::wstring text;
+    float x, y, w, h, size;
+};
+CTextLine* LaidLine(std::initializer_list<Placed> words) {
+    auto* line = new CTextLine(CTextBase::emLine);
+    for (const Placed& p : words) {
+        auto* word = new nsPDFData::CTextWord();
+        word->m_wstrText = p.text;
+        word->m_layout = nsPDFData::CLayout(p.x, p.y, p.w, p.h);
+        word->m_font.m_fSize = p.size;
+        line->m_lstWords.push_back(word);
+    }
+    return line;
+}
+
 CTextLine* Node(CTextBase::eTextType type, std::initializer_list<CTextLine*> children) {
     auto* node = new CTextLine(type);
     for (CTextLine* child : children) node->m_lstChildren.push_back(child);
@@ -127,6 +144,24 @@ INSTANTIATE_TEST_SUITE_P(
         PageTextCase{"EachBlockIsALine",
                      [] { return Page({Flow({Block({Line({L"x"})}), Block({Line({L"y"})})})}); }, false, 1,
                      L"x\r\ny\r\n\r\n"},
+        // Pieces of one word the model keeps apart (a subscript, another colour) touch on the page.
+        PageTextCase{"TouchingWordsTakeNoSpace",
+                     [] {
+                         return Page({Flow({Block({LaidLine({{L"T", 100, 100, 6, 10, 10},
+                                                             {L"45", 106, 104, 7, 7, 7},
+                                                             {L"is", 115, 100, 8, 10, 10},
+                                                             {L"set", 124.4f, 100, 13, 10, 10},
+                                                             {L"apart", 139, 100, 20, 10, 10},
+                                                             {L"below", 159, 112, 20, 10, 10}})})})});
+                     },
+                     false, 1, L"T45 is set apart below\r\n\r\n"},
+        PageTextCase{"VerticalBoxKeepsItsSpaces",
+                     [] {
+                         auto page = Page({}, {LaidLine({{L"a", 100, 100, 10, 10, 10}, {L"b", 100, 110, 10, 10, 10}})});
+                         page->m_vecTextBoxes.front()->m_iRotation = 270;
+                         return page;
+                     },
+                     false, 1, L"a b\r\n"},
         PageTextCase{"EmptyFlow", [] { return Page({Flow({})}); }, false, 1, L"\r\n"},
         PageTextCase{"BlockWithoutLines", [] { return Page({Flow({Block({})})}); }, false, 1, L"\r\n\r\n"},
         PageTextCase{"WordsTakenUnchanged", [] { return Page({Flow({Block({Line({L" <a&b> ", L"\t\""})})})}); },

@@ -11,6 +11,7 @@ anything failed.
 
 Options:
   --jobs N          conversions run at once (default: the number of processors, at most 8)
+  --lo-jobs N       LibreOffice runs at once (default: half the processors, at most --jobs); more thrash
   --timeout S       seconds one conversion may take (default 300; a file may set its own "timeout")
   --only TEXT       only files whose name contains TEXT (may be repeated)
   --formats A,B     only these format rows (names as in FORMATS; "nopassword" for the password checks)
@@ -46,7 +47,7 @@ PYTHON = "/usr/bin/python3"
 class Format:
     """One row of the format table: how to ask velmora-convert for it and which checks judge it."""
 
-    def __init__(self, name, type_number, ext, args, checks, needs=(), textsim_args=()):
+    def __init__(self, name, type_number, ext, args, checks, needs=(), textsim_args=(), repo_only=()):
         self.name = name                  # key in expectations.json and in the printed lines
         self.type = type_number           # velmora-convert --type
         self.ext = ext                    # extension of the output file, or "/" for a folder
@@ -54,6 +55,7 @@ class Format:
         self.checks = checks              # names from CHECKS, run in order; the first failure ends the row
         self.needs = needs                # programs that must be installed, else the row is skipped
         self.textsim_args = list(textsim_args)
+        self.repo_only = set(repo_only)   # checks run on the small repository fixtures only (tests/fixtures)
 
 
 # Adding a format is one row. The checks are defined further down (CHECKS).
@@ -61,10 +63,16 @@ FORMATS = [
     Format("text", 5, ".txt", [], ("txt_bytes", "text"), needs=("pdftotext",)),
     Format("png", 8, "/", ["--image-format", "png", "--dpi", "50"], ("images",), needs=("pdfinfo",)),
     Format("jpg", 8, "/", ["--image-format", "jpg"], ("images",), needs=("pdfinfo",)),
+    # Flowing Word output: LibreOffice reads every file, its text export must match and its PDF the page count.
+    Format("docx", 1, ".docx", ["--word-option", "1"],
+           ("ooxml_lint", "ooxml", "xml_parts", "python_docx", "lo_pages", "text"), needs=("soffice", "xmllint")),
+    # Positioned Word output is made of text boxes, which LibreOffice takes minutes over on big files: the strict
+    # package checks and python3-docx judge every file, LibreOffice only the small repository fixtures, and the
+    # text is read from the XML (LibreOffice's text export drops text boxes).
+    Format("docx3", 1, ".docx", ["--word-option", "3"],
+           ("ooxml_lint", "ooxml", "xml_parts", "python_docx", "lo_pages", "text"), needs=("soffice", "xmllint"),
+           textsim_args=("--via", "xml"), repo_only=("lo_pages",)),
     # Rows for the writers still to come; uncomment the one whose writer lands:
-    # Format("docx", 1, ".docx", [], ("ooxml", "xml_parts", "lo_opens", "text"), needs=("soffice", "xmllint")),
-    # Format("docx-exact", 1, ".docx", ["--word-option", "3"], ("ooxml", "xml_parts", "text"),
-    #        needs=("xmllint",), textsim_args=("--via", "xml")),
     # Format("pptx", 2, ".pptx", [], ("ooxml", "xml_parts", "text"), needs=("xmllint",), textsim_args=("--via", "xml")),
     # Format("xlsx", 3, ".xlsx", [], ("ooxml", "xml_parts", "lo_opens", "text"), needs=("soffice", "xmllint"),
     #        textsim_args=("--ref", "layout")),
@@ -204,8 +212,18 @@ def check_text(ctx):
         return None, "textsim.py not found in " + TOOLS
     mode = ctx.fexp.get("ref", ctx.src.exp.get("ref", "raw"))
     ref = reference_text(ctx.src, mode)
-    cmd = [PYTHON, textsim, ctx.src.readable, ctx.output, "--ref-text", ref, "-v"] + ctx.fmt.textsim_args
-    rc, out, err = run(cmd, timeout=LO_TIMEOUT + 120)
+    args = list(ctx.fmt.textsim_args)
+    if "via" in ctx.fexp:  # a file whose text LibreOffice's text export cannot show (text boxes) is read another way
+        if "--via" in args:
+            del args[args.index("--via"):args.index("--via") + 2]
+        args += ["--via", ctx.fexp["via"]]
+    cmd = [PYTHON, textsim, ctx.src.readable, ctx.output, "--ref-text", ref, "-v"] + args
+    via_lo = ctx.output.lower().endswith(OFFICE_EXT) and option_value(args, "--via", "lo") != "xml"
+    if via_lo:
+        with LO_SLOTS:
+            rc, out, err = run(cmd, timeout=LO_TIMEOUT + 120)
+    else:
+        rc, out, err = run(cmd, timeout=LO_TIMEOUT + 120)
     try:
         score = float(last_line(out))
     except ValueError:
@@ -219,7 +237,8 @@ def check_text(ctx):
         return False, "no words out, pdftotext finds %d" % ref_words
     if score + 1e-9 < floor:
         return False, "score %.4f below floor %.2f" % (score, floor)
-    return True, "score %.4f (floor %.2f)" % (score, floor)
+    via = (" via " + ctx.fexp["via"]) if "via" in ctx.fexp else ""
+    return True, "score %.4f (floor %.2f)%s" % (score, floor, via)
 
 
 IMAGE_EXT = {"png": "png", "jpg": "jpg", "gif": "gif", "bmp": "bmp", "tiff": "tiff"}
@@ -313,8 +332,10 @@ def tool_script_check(script):
         if not os.path.exists(path):
             return None, script + " not found in " + TOOLS
         rc, out, _ = run([PYTHON, path, ctx.output], timeout=300)
-        line = next((l for l in out.splitlines() if l.startswith(("OK", "FAIL"))), last_line(out))
-        return rc == 0, line
+        if rc == 0:
+            return True, script + " OK"
+        line = next((l for l in out.splitlines() if l.startswith("FAIL")), last_line(out))
+        return False, "%s: %s" % (script, line or "time-out")
     return check
 
 
@@ -346,21 +367,95 @@ def check_xml_parts(ctx):
         for p, n in names.items():
             first = first.replace(p, n)
         return False, "xmllint: " + first
-    return True, "%d XML parts well-formed" % len(files)
+    return True, "%d XML parts" % len(files)
+
+
+# LibreOffice runs take a profile, a few hundred megabytes and most of a core each: at most this many run at
+# once, whatever the pool size (main sets it from --lo-jobs).
+LO_SLOTS = threading.BoundedSemaphore(4)
+OFFICE_EXT = (".docx", ".pptx", ".xlsx", ".rtf", ".doc", ".odt", ".pages", ".numbers", ".key")
+
+
+def lo_to_pdf(ctx):
+    """LibreOffice headless converts the output to PDF in a private folder with its own profile.
+    Returns (pdf path or None, detail); it exits 0 even when it could not load the file, so the PDF must exist."""
+    folder = tempfile.mkdtemp(prefix="lo.", dir=ctx.work)
+    profile = "file://" + os.path.join(folder, "profile")
+    with LO_SLOTS:
+        rc, _, err = run(["soffice", "-env:UserInstallation=" + profile, "--headless", "--convert-to", "pdf",
+                          "--outdir", folder, ctx.output], timeout=LO_TIMEOUT)
+    pdf = os.path.join(folder, os.path.splitext(os.path.basename(ctx.output))[0] + ".pdf")
+    if rc is None:
+        return None, "LibreOffice did not finish within %d s" % LO_TIMEOUT
+    if not os.path.exists(pdf) or os.path.getsize(pdf) == 0:
+        return None, "LibreOffice could not open it: " + (last_line(err) or "no output")
+    return pdf, ""
 
 
 def check_lo_opens(ctx):
-    """LibreOffice headless converts the output to PDF; it exits 0 even when it could not load the file."""
-    folder = tempfile.mkdtemp(prefix="lo.", dir=ctx.work)
-    profile = "file://" + os.path.join(folder, "profile")
-    rc, _, err = run(["soffice", "-env:UserInstallation=" + profile, "--headless", "--convert-to", "pdf",
-                      "--outdir", folder, ctx.output], timeout=LO_TIMEOUT)
-    pdf = os.path.join(folder, os.path.splitext(os.path.basename(ctx.output))[0] + ".pdf")
+    pdf, detail = lo_to_pdf(ctx)
+    return pdf is not None, detail
+
+
+def check_lo_pages(ctx):
+    """LibreOffice opens the output and lays it out on as many pages as the source has."""
+    pdf, detail = lo_to_pdf(ctx)
+    if pdf is None:
+        return False, detail
+    rc, out, err = run(["pdfinfo", pdf], timeout=120)
+    m = re.search(r"^Pages:\s+(\d+)", out, re.M)
+    if rc != 0 or not m:
+        return False, "pdfinfo cannot read LibreOffice's PDF: " + last_line(err)
+    got = int(m.group(1))
+    if ctx.src.pages is None:
+        return True, "LibreOffice: %d page(s) (the source's count unknown)" % got
+    if got != len(ctx.src.pages):
+        return False, "LibreOffice lays it out on %d page(s), the source has %d" % (got, len(ctx.src.pages))
+    return True, "LibreOffice: %d page(s)" % got
+
+
+def check_ooxml_lint(ctx):
+    """The repository's strict package and WordprocessingML lint; the first problem it names is shown."""
+    lint = os.path.join(REPO, "tests", "tools", "ooxml_lint.py")
+    rc, out, err = run([PYTHON, lint, ctx.output], timeout=300)
+    if rc == 0:
+        return True, "lint clean"
     if rc is None:
-        return False, "LibreOffice did not finish within %d s" % LO_TIMEOUT
-    if not os.path.exists(pdf) or os.path.getsize(pdf) == 0:
-        return False, "LibreOffice could not open it: " + (last_line(err) or "no output")
-    return True, ""
+        return False, "ooxml_lint.py timed out"
+    problems = [l[len(ctx.output) + 2:] for l in out.splitlines() if l.startswith(ctx.output + ": ")]
+    count = len(problems)
+    first = problems[0] if problems else (last_line(err) or last_line(out))
+    return False, "ooxml_lint: %s%s" % (first, (" (+%d more)" % (count - 1)) if count > 1 else "")
+
+
+# Opens the document with python3-docx and walks what it reads: paragraphs, every table cell (which builds
+# the table grid from spans and merges), nested tables, sections and pictures.
+PYTHON_DOCX = r"""
+import sys, docx
+d = docx.Document(sys.argv[1])
+counts = {"paragraphs": 0, "tables": 0, "cells": 0}
+def walk(container):
+    for p in container.paragraphs:
+        p.text
+        counts["paragraphs"] += 1
+    for t in container.tables:
+        counts["tables"] += 1
+        for row in t.rows:
+            for cell in row.cells:
+                counts["cells"] += 1
+                walk(cell)
+walk(d)
+sections = [(s.page_width, s.page_height) for s in d.sections]
+print("python3-docx: %d paragraphs, %d tables (%d cells), %d sections, %d inline pictures" % (
+    counts["paragraphs"], counts["tables"], counts["cells"], len(sections), len(d.inline_shapes)))
+"""
+
+
+def check_python_docx(ctx):
+    rc, out, err = run([PYTHON, "-c", PYTHON_DOCX, ctx.output], timeout=300)
+    if rc != 0:
+        return False, "python3-docx cannot read it: " + (last_line(err) or "time-out")
+    return True, last_line(out)
 
 
 def check_epubcheck(ctx):
@@ -378,6 +473,9 @@ CHECKS = {
     "iwork": tool_script_check("iwork_check.py"),
     "xml_parts": check_xml_parts,
     "lo_opens": check_lo_opens,
+    "lo_pages": check_lo_pages,
+    "ooxml_lint": check_ooxml_lint,
+    "python_docx": check_python_docx,
     "epubcheck": check_epubcheck,
 }
 
@@ -465,6 +563,8 @@ def run_unit(tool, src, fmt, work, timeout, verbose):
     ctx = Ctx(src, fmt, produced, work, fexp)
     details = []
     for name in fmt.checks:
+        if name in fmt.repo_only and not src.key.startswith("repo/"):
+            continue
         ok, detail = CHECKS[name](ctx)
         if detail:
             details.append(detail)
@@ -547,20 +647,20 @@ def raise_floors(data, results):
 
 
 def main(argv):
-    opts = {"jobs": min(8, os.cpu_count() or 2), "timeout": 300, "only": [], "formats": None,
+    opts = {"jobs": min(8, os.cpu_count() or 2), "lo_jobs": None, "timeout": 300, "only": [], "formats": None,
             "fixtures": os.path.normpath(os.path.join(REPO, "..", "shared", "fixtures")),
             "raise": False, "v": False}
     positional, i = [], 0
     while i < len(argv):
         a = argv[i]
-        if a in ("--jobs", "--timeout", "--only", "--formats", "--fixtures") and i + 1 < len(argv):
+        if a in ("--jobs", "--lo-jobs", "--timeout", "--only", "--formats", "--fixtures") and i + 1 < len(argv):
             v = argv[i + 1]
             if a == "--only":
                 opts["only"].append(v)
             elif a == "--formats":
                 opts["formats"] = v.split(",")
-            elif a in ("--jobs", "--timeout"):
-                opts[a[2:]] = max(1, int(v))
+            elif a in ("--jobs", "--lo-jobs", "--timeout"):
+                opts[a[2:].replace("-", "_")] = max(1, int(v))
             else:
                 opts["fixtures"] = v
             i += 2
@@ -582,6 +682,10 @@ def main(argv):
     if not os.access(tool, os.X_OK):
         print("velmora-convert not found at %s" % tool, file=sys.stderr)
         return 2
+
+    global LO_SLOTS
+    lo_jobs = opts["lo_jobs"] or max(1, (os.cpu_count() or 2) // 2)
+    LO_SLOTS = threading.BoundedSemaphore(min(lo_jobs, opts["jobs"]))
 
     data = load_expectations()
     sources = []

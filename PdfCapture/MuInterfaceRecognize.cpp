@@ -1,0 +1,212 @@
+// The reader's services for the page view: a light capture of one page for table recognition, and
+// the forwarders to the table builders and grid editors of the analysis library.
+//
+// The recognition capture differs from a page read: the drawing pass runs at 72 dots per inch, the
+// text pass does not look for fake bold, the page gets its page number, the reader's current page
+// and the user's image areas are left alone, and only the decoration passes run on the result (no
+// CJK fonts, links, clustering, layout or image cutting).
+
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include <mupdf/fitz.h>
+
+#include "Analysis/Table/GridEdit.h"
+#include "Analysis/Table/TableRecognize.h"
+#include "Common/BaseData/BaseData.h"
+#include "PdfCapture/Capture/CaptureLock.h"
+#include "PdfCapture/Capture/CaptureState.h"
+#include "PdfCapture/Capture/CommandList.h"
+#include "PdfCapture/Capture/MuTry.h"
+#include "PdfCapture/Capture/TextCapture.h"
+#include "PdfCapture/Model/GraphicsToModel.h"
+#include "PdfCapture/Model/TextToModel.h"
+#include "PdfCapture/MuInterface.h"
+#include "PdfCapture/Pipeline/PageCapture.h"
+#include "PdfCapture/Pipeline/PassTable.h"
+
+namespace {
+
+using nsPDFData::CGraphicsLine;
+using nsPDFData::CGrid;
+using nsPDFData::CTextPage;
+
+// Resolution of the recognition capture's drawing pass: one pixel per point.
+constexpr float kRecognizeDpi = 72.0f;
+
+// Nothing in the registries outlives the capture that filled them.
+void ClearRegistries(nsCapture::CaptureState& state) {
+    state.clearPaintedAreas();
+    state.clearClippedGlyphs();
+    state.clearBoldText();
+    state.clearTableLines();
+}
+
+// Drops everything a failed capture put on the page; its rectangle stays.
+void EmptyPage(CTextPage& page) {
+    for (nsPDFData::CTextBase* t : page.m_lstTexts) delete t;
+    page.m_lstTexts.clear();
+    for (CGraphicsLine* g : page.m_vecGraphics) delete g;
+    page.m_vecGraphics.clear();
+    for (nsPDFData::CImage* i : page.m_lstImages) delete i;
+    page.m_lstImages.clear();
+    for (nsPDFData::CTextBox* b : page.m_vecTextBoxes) delete b;
+    page.m_vecTextBoxes.clear();
+    for (CGrid* g : page.m_vecTables) delete g;
+    page.m_vecTables.clear();
+    page.m_lstHoriRules.clear();
+    page.m_lstVertRules.clear();
+    page.m_bRulesExtracted = false;
+    page.m_vecFonts.clear();
+}
+
+// The text pass of a recognition capture: like a page read's, but with text extraction mode off, so
+// no fill-and-stroke pair is taken for fake bold. The sheet must outlive every use of textPage (its
+// spans point at the sheet's styles).
+int RecognitionTextPass(fz_context* ctx, const nsCapture::CCommandList& list, const fz_rect& bounds,
+                        const nsCapture::CGlyphNameMapping* glyphNames, nsCapture::CaptureState& state,
+                        nsCapture::text_sheet& sheet, nsCapture::text_page& textPage) {
+    textPage = nsCapture::fz_new_text_page(bounds, state);
+    fz_device* dev = nsCapture::fz_new_text_device(ctx, sheet, textPage, state, glyphNames);
+    if (dev == nullptr) return FZ_ERROR_MEMORY;
+    state.extractText = 0;
+    const int run = nsCapture::RunCommandList(ctx, list, dev, fz_identity, fz_infinite_rect, state);
+    const int closed = nsCapture::MuTry(ctx, [&]() noexcept { fz_close_device(ctx, dev); });
+    nsCapture::MuTry(ctx, [&]() noexcept { fz_drop_device(ctx, dev); });
+    return run != 0 ? run : closed;
+}
+
+// Captures and converts the page's content into page; false when the engine failed on the way (the
+// page may then hold part of its content). The capture lock is held and enginePage is loaded.
+bool CaptureRecognitionPage(CMuInterface& reader, fz_page* enginePage, int pageNum, CTextPage& page) {
+    fz_context* ctx = reader.m_pContext;
+    nsCapture::CaptureState& state = nsCapture::ProcessCaptureState();
+    const nsPDFData::CLayout& r = page.m_layout;
+    const fz_rect bounds = fz_make_rect(r.pos.x, r.pos.y, r.pos.x + r.siz.sx, r.pos.y + r.siz.sy);
+
+    // Declared before the capture: the text page's spans point at its styles until conversion ends.
+    nsCapture::text_sheet sheet(ctx);
+    nsCapture::text_page textPage;
+    nsPipeline::CPageCapture capture(ctx, state);
+    if (capture.Record(enginePage) != 0) return false;
+    if (RecognitionTextPass(ctx, capture.commandList(), bounds, reader.m_pGlyphNames.get(), state, sheet, textPage) !=
+        0) {
+        return false;
+    }
+    page.m_iPageNum = pageNum;
+
+    state.clearBoldText();
+    if (capture.GraphicsPass(bounds) != 0 || capture.drawLists() == nullptr) return false;
+
+    const std::vector<CGrid*> noAreas;
+    nsCapture::ConvertCapturedDrawing(*capture.drawLists(), &page, noAreas, true);
+
+    const nsPipeline::SPassTable& passes = reader.Passes();
+    std::vector<CGraphicsLine*> decorationLines;
+    std::vector<CGraphicsLine*> decorationRects;
+    passes.GetTextAttrGraphics(&page, decorationLines, decorationRects, true);
+
+    if (reader.m_pFontMatcher) reader.m_pFontMatcher->ResetFontStatus();
+    nsCapture::STextModelInputs inputs;
+    inputs.ctx = ctx;
+    inputs.state = &state;
+    inputs.fontMatcher = reader.m_pFontMatcher.get();
+    inputs.measure = reader.m_pfnGetStringWidth;
+    std::vector<CGraphicsLine*> noRects;
+    nsCapture::fz_set_text_page_for_table(textPage, noRects, &page, false, inputs);
+    if (reader.m_pFontMatcher) reader.m_pFontMatcher->ResetFontStatus();
+    state.clearClippedGlyphs();
+    state.clearBoldText();
+    if (!page.m_vecFonts.empty()) nsCapture::ResetWordsFont(page);
+
+    passes.TextLineFilter(&page, decorationLines, noRects, true);
+    return true;
+}
+
+// The recognition capture of 1-based page pageNum into a new page for the caller, never null. A page
+// that cannot be loaded ("cannot load page N" on standard error) or interpreted comes back empty.
+// The capture lock must be held.
+CTextPage* RecognizeLocked(CMuInterface& reader, int pageNum) {
+    nsCapture::CaptureState& state = nsCapture::ProcessCaptureState();
+    state.BeginPageCapture(kRecognizeDpi);
+    ClearRegistries(state);
+
+    auto page = std::make_unique<CTextPage>();
+    page->m_pfnGetStringWidth = reader.m_pfnGetStringWidth;
+    fz_page* enginePage = nullptr;
+    if (!reader.LoadEnginePage(pageNum, enginePage, page->m_layout)) return page.release();
+    try {
+        if (!CaptureRecognitionPage(reader, enginePage, pageNum, *page)) EmptyPage(*page);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "out of memory reading page %d\n", pageNum);
+        EmptyPage(*page);
+    }
+    ClearRegistries(state);
+    reader.DropEnginePage(enginePage);
+    return page.release();
+}
+
+}  // namespace
+
+// ---- Recognition ---------------------------------------------------------------------------------
+
+CTextPage* CMuInterface::RecognizePage(int pageNum) {
+    nsCapture::CCaptureLock lock;
+    return RecognizeLocked(*this, pageNum);
+}
+
+CTextPage* CMuInterface::RecognizeTable(int pageNum, bool baseOnData, bool minimunDivide) {
+    nsCapture::CCaptureLock lock;
+    CTextPage* page = RecognizeLocked(*this, pageNum);
+    try {
+        nsAnalysis::RecognizeTableFilter(page, baseOnData, minimunDivide);
+    } catch (const std::bad_alloc&) {
+        // The tables found so far stay with the page; the rest are not offered.
+        std::fprintf(stderr, "out of memory recognising tables of page %d\n", pageNum);
+    }
+    return page;
+}
+
+void CMuInterface::RecognizeTableArea(CTextPage* page, CGrid* grid, bool baseOnData, bool minimunDivide) {
+    nsAnalysis::RecognizeTableArea(page, grid, baseOnData, minimunDivide);
+}
+
+void CMuInterface::RebuildTableArea(CGrid* grid) { nsAnalysis::RebuildTableArea(grid); }
+
+// ---- Grid editing --------------------------------------------------------------------------------
+
+void CMuInterface::AddGridLine(CGrid* grid, float x, float y, float width, float height) {
+    nsAnalysis::AddGridLine(grid, x, y, width, height);
+}
+
+int CMuInterface::GetHorilizeRowPos(CGrid* grid, float x, float y) { return nsAnalysis::GetHorilizeRowPos(grid, x, y); }
+
+int CMuInterface::GetVerticalColPos(CGrid* grid, float x, float y) { return nsAnalysis::GetVerticalColPos(grid, x, y); }
+
+void CMuInterface::RemoveRow(CGrid* grid, int index) { nsAnalysis::RemoveRow(grid, index); }
+
+void CMuInterface::RemoveColumn(CGrid* grid, int index) { nsAnalysis::RemoveColumn(grid, index); }
+
+void CMuInterface::DeleteGridLine(CGrid* grid, nsPDFData::CLineObject* line) { nsAnalysis::DeleteGridLine(grid, line); }
+
+void CMuInterface::MoveHorilizeLine(CGrid* grid, int index, float y) { nsAnalysis::MoveHorilizeLine(grid, index, y); }
+
+void CMuInterface::MoveVerticalLine(CGrid* grid, int index, float x) { nsAnalysis::MoveVerticalLine(grid, index, x); }
+
+void CMuInterface::GetSelectedCells(CGrid* grid, nsPDFData::CSelectedCellInfo* selection) {
+    nsAnalysis::GetSelectedCells(grid, selection);
+}
+
+void CMuInterface::MergeSelectedCells(CGrid* grid, nsPDFData::CSelectedCellInfo* selection) {
+    nsAnalysis::MergeSelectedCells(grid, selection);
+}
+
+void CMuInterface::MergeSelectedRows(CGrid* grid, nsPDFData::CSelectedCellInfo* selection) {
+    nsAnalysis::MergeSelectedRows(grid, selection);
+}
+
+void CMuInterface::SplitSelectedCells(CGrid* grid, nsPDFData::CSelectedCellInfo* selection) {
+    nsAnalysis::SplitSelectedCells(grid, selection);
+}
