@@ -35,13 +35,18 @@ public:
 class CBlockWriter {
 public:
     // The lines of a block (a block without children is its own single line), each placed below the
-    // cursor that starts at top. reached receives the end of the last line written. firstBlock false
-    // opens a later column with a column-break paragraph indented by breakIndent.
+    // cursor that starts at top. Paragraphs and table wrappers inside the block give their own lines;
+    // lines without any word write nothing and take no room. A line whose words cannot be measured
+    // is as high as its rectangle. reached receives the end of the last line written. firstBlock
+    // false opens a later column with a column-break paragraph indented by breakIndent, also when
+    // the block has no line to write. Tables are indented from left, the edge of their column or
+    // cell, unless noTableIndent.
     static std::wstring writeBlock(nsPDFData::CTextLine& block, float left, float top, float right, float bottom,
                                    float& reached, float breakIndent, bool firstBlock,
                                    CRelationshipList& relationships, bool pageMark, int pageNumber, bool unused,
                                    bool noTableIndent, bool inColumns);
-    // The line of a rotated text box (rotation 90 or 270): CSectionWriter::writeTextboxPara.
+    // The line of a rotated text box (rotation 90 or 270): CSectionWriter::writeTextboxPara. Nothing
+    // for a line without words.
     static std::wstring writeTextbox(nsPDFData::CTextLine& line, float origin, float unused,
                                      CRelationshipList& relationships, int unusedPageNumber, int rotation);
 };
