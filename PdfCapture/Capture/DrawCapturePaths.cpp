@@ -315,9 +315,14 @@ int fz_validate_graphic(fz_graphic& graphic) {
 bool CommonRectTooLarge(const fz_graphic& a, const fz_graphic& b) {
     const float overlapX = static_cast<float>(std::min(a.bbox.x1, b.bbox.x1)) - static_cast<float>(std::max(a.bbox.x0, b.bbox.x0));
     const float overlapY = static_cast<float>(std::min(a.bbox.y1, b.bbox.y1)) - static_cast<float>(std::max(a.bbox.y0, b.bbox.y0));
-    const float minW = std::min(static_cast<float>(a.bbox.x1) - a.bbox.x0, static_cast<float>(b.bbox.x1) - b.bbox.x0);
-    const float minH = std::min(static_cast<float>(a.bbox.y1) - a.bbox.y0, static_cast<float>(b.bbox.y1) - b.bbox.y0);
-    return overlapX > 0.7f * minW && overlapY > 0.7f * minH;
+    // One of the two must be covered on both axes. Taking the narrower width from one graphic and
+    // the lower height from the other would call any crossing "a frame": a path of table rules (a
+    // long thin rule, then the rules that start on it) would lose every rule after the first.
+    auto covered = [overlapX, overlapY](const fz_box_i& box) {
+        return overlapX > 0.7f * (static_cast<float>(box.x1) - box.x0) &&
+               overlapY > 0.7f * (static_cast<float>(box.y1) - box.y0);
+    };
+    return covered(a.bbox) || covered(b.bbox);
 }
 
 int fz_valid_whiteback_path(const fz_graphic& graphic, const CaptureState& state) {

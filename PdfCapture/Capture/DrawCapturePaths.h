@@ -42,7 +42,7 @@ void fz_translate_line_point(fz_line& line, const SCaptureMatrix& ctm, float sca
 // segment is curved or slanted by 6 degrees or more.
 int fz_validate_graphic(fz_graphic& graphic);
 
-// The two graphics overlap by more than 70 % of the smaller extent on both axes.
+// Their overlap covers more than 70 % of the width and of the height of one of the two graphics.
 bool CommonRectTooLarge(const fz_graphic& a, const fz_graphic& b);
 
 // 0 for a near-white fill (every component at least 253) over page area nothing was painted on.

@@ -315,4 +315,15 @@ TEST(DrawCapturePaths, CommonRectTooLargeUsesSeventyPercent) {
     EXPECT_TRUE(CommonRectTooLarge(a, b));
     b.bbox = {70, 0, 170, 100};  // 30 of 100 horizontally
     EXPECT_FALSE(CommonRectTooLarge(a, b));
+    b.bbox = {-10, -10, 110, 110};  // the first one inside the second
+    EXPECT_TRUE(CommonRectTooLarge(a, b));
+
+    // Crossing shapes: the overlap covers the narrow one's width and the low one's height, but
+    // neither graphic on both axes.
+    a.bbox = {81, 266, 229, 267};  // a thin rule
+    b.bbox = {81, 266, 82, 283};   // a column rule starting on it
+    EXPECT_FALSE(CommonRectTooLarge(a, b));
+    a.bbox = {0, 40, 100, 60};  // the two bars of a plus sign
+    b.bbox = {40, 0, 60, 100};
+    EXPECT_FALSE(CommonRectTooLarge(a, b));
 }

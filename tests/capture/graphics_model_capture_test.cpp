@@ -3,7 +3,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -301,6 +303,39 @@ TEST(GraphicsModelCapture, TextUnderLaterPaint) {
     EXPECT_FALSE(SpanUnderImage(*p.page, rects, {320, 120, 380, 140}, imageCmd));
     EXPECT_TRUE(SpanUnderImage(*p.page, rects, {120, 350, 200, 370}, boxCmd - 1));
     EXPECT_FALSE(SpanUnderImage(*p.page, rects, {120, 350, 200, 370}, boxCmd));
+}
+
+TEST(GraphicsModelCapture, RulesOfOnePathAllStay) {
+    // Six thin filled rectangles in one path, as table generators draw their rules: the top rule
+    // first, then the column rules that start on it. A rule touching another is no frame, so every
+    // rule stays, each one centre segment in the fill colour.
+    std::ifstream in(std::string(VELMORA_FIXTURES_DIR) + "/ruled_table_one_path.pdf", std::ios::binary);
+    std::stringstream pdf;
+    pdf << in.rdbuf();
+    const ConvertedPage p = CaptureAndConvert(pdf.str());
+    ASSERT_TRUE(p.ok);
+    ASSERT_EQ(p.page->m_vecGraphics.size(), 6u);
+    // Page y = 200 - PDF y; x of a column rule, y of a row rule, at the rectangle's middle.
+    const struct {
+        bool horizontal;
+        float at;
+        float width;
+    } expected[] = {{true, 74.45f, 0.7f}, {false, 50.7f, 1.4f},  {false, 150.0f, 0.7f},
+                    {false, 249.3f, 1.4f}, {true, 100.0f, 0.7f}, {true, 125.35f, 0.7f}};
+    for (std::size_t i = 0; i < 6; ++i) {
+        const CGraphicsLine& g = *p.page->m_vecGraphics[i];
+        EXPECT_FALSE(g.m_bClipped) << i;
+        EXPECT_TRUE(g.m_bFilled) << i;
+        ASSERT_EQ(g.m_vecSegments.size(), 1u) << i;
+        const CLineObject& s = *g.m_vecSegments[0];
+        EXPECT_TRUE(s.m_bStroked) << i;
+        EXPECT_EQ(s.m_strokeColor.r, 0.0) << i;
+        EXPECT_NEAR(s.m_fWidth, expected[i].width, 0.05f) << i;
+        const float along = expected[i].horizontal ? std::fabs(s.m_ptEnd.x - s.m_ptStart.x) : std::fabs(s.m_ptEnd.y - s.m_ptStart.y);
+        const float at = expected[i].horizontal ? s.m_ptStart.y : s.m_ptStart.x;
+        EXPECT_GT(along, 50.0f) << i;
+        EXPECT_NEAR(at, expected[i].at, 0.05f) << i;
+    }
 }
 
 TEST(GraphicsModelCapture, PageDump) {

@@ -24,15 +24,24 @@ namespace fs = std::filesystem;
 using Shape = std::pair<size_t, size_t>;  // rows, columns
 
 // Exact shape matches over all files with expected shapes; raise it when detection improves. These
-// files draw their rules as thin filled rectangles, which rule extraction leaves alone (only stroked
-// paths are rules), so today none of their tables is detected.
+// files draw their rules as thin filled rectangles (the capture turns each into one stroked centre
+// segment, but its graphic stays filled), and rule extraction takes no rules from filled graphics;
+// the background-checks file strokes only its column rules. So today none of their tables is
+// detected.
 constexpr size_t kMatchFloor = 0;
 
-const char* const kFiles[] = {
-    "camelot__column_span_1",
-    "camelot__twotables_2",
-    "pdfplumber__nics-background-checks-2015-11",
-    "tabula__award-bids-transport",
+struct FixtureFile {
+    const char* name;
+    const char* password;
+};
+
+const FixtureFile kFiles[] = {
+    {"camelot__column_span_1", ""},
+    {"camelot__twotables_2", ""},
+    {"camelot__tableception", ""},
+    {"camelot__health_protected", "userpass"},
+    {"pdfplumber__nics-background-checks-2015-11", ""},
+    {"tabula__award-bids-transport", ""},
 };
 
 // Records of a CSV file (quoted fields may hold commas, quotes and line breaks): rows x widest row.
@@ -96,14 +105,14 @@ size_t CountMatches(std::vector<Shape> found, const std::vector<Shape>& expected
     return matches;
 }
 
-std::vector<Shape> ReadTables(const fs::path& pdf) {
+std::vector<Shape> ReadTables(const fs::path& pdf, const char* password) {
     std::vector<Shape> found;
     std::wstring wide;
     utf8string_to_wstring(pdf.string(), wide);
     CMuInterface reader;
     reader.SetGetStringWidthFunc(capture_test::StubMeasure);
     reader.setType(nsPDFData::emDocx, nsPDFData::emWordOption3);  // no layout pass: tables stay in the list
-    const int pages = reader.Open(wide, "", "");
+    const int pages = reader.Open(wide, password, "");
     EXPECT_GT(pages, 0) << pdf;
     for (int i = 1; i <= pages; ++i) {
         const nsPDFData::CTextPage* page = reader.Read(i, true, false, false);
@@ -129,10 +138,11 @@ TEST(TablePipelineFixtures, RuledTablesFoundWithTheirShapes) {
     if (!fs::is_directory(root)) GTEST_SKIP() << "no shared fixtures at " << root;
     size_t matches = 0;
     size_t expectedTotal = 0;
-    for (const char* name : kFiles) {
+    for (const FixtureFile& file : kFiles) {
+        const char* name = file.name;
         const fs::path pdf = root / (std::string(name) + ".pdf");
         if (!fs::exists(pdf)) continue;
-        const std::vector<Shape> found = ReadTables(pdf);
+        const std::vector<Shape> found = ReadTables(pdf, file.password);
         const fs::path shapes = root / "tables" / name;
         if (!fs::is_directory(shapes)) {
             std::printf("%s: found%s (no expected shapes)\n", name, Describe(found).c_str());
