@@ -1,0 +1,275 @@
+#!/usr/bin/python3
+"""Table shapes in user areas: rows x columns found against the expected tables' shapes.
+
+Usage: table_shapes.py [options] VELMORA_DUMP
+
+For every PDF with expected tables (../shared/fixtures/tables/NAME/table*.csv; the PDF is
+../shared/fixtures/NAME.pdf or ../shared/fixtures/bench/NAME.pdf), each expected table gets a user table area
+set to its bounds, and velmora-dump builds the area's table as the page view does, once by data (--by-data),
+once by minimum division (--min-divide) and once by the border lines (neither flag). The rows x columns of the table built are compared with the
+CSV's shape (its rows, and the longest row's cells).
+
+The bounds of a table: the words of its first and last non-empty cells are found in pdftotext -bbox's words
+(the first table of a page is searched from the page's start, each later one after the one before), and the
+cells of its first and last rows nearest to them (within 30 pt); every word from the top of those to their bottom that also
+occurs in the table's CSV is taken, and the area is their bounding box grown by 1 pt.
+
+table_shape_floors.json beside this script lists the table/method pairs that matched; each must still match
+(so the count of exact matches only goes up); --raise-floors adds the new matches. Files named in "borderless"
+there are the borderless tables; their count is printed apart. Prints one line per table and method, then the
+counts; exits 1 when a listed match is lost or the dump fails.
+
+Options:
+  --fixtures DIR    the real-world PDFs (default: REPO/../shared/fixtures)
+  --raise-floors    add the new matches to table_shape_floors.json
+  -v                print the areas and the row and column boundaries found
+"""
+import csv
+import glob
+import json
+import os
+import re
+import shutil
+import sys
+import tempfile
+import unicodedata
+from html import unescape
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import run_e2e  # noqa: E402  (shares the process runner, passwords and expectations)
+
+FLOORS = os.path.join(HERE, "table_shape_floors.json")
+# By data and by minimum division as asked of the page view; by the border lines (neither flag) alongside, as
+# most of the tables with expected shapes are ruled.
+METHODS = (("byData", ["--by-data"]), ("minDivide", ["--min-divide"]), ("border", []))
+MARGIN = 1.0
+NEAR = 30.0  # points: how far from the first (last) cell the other cells of its row may lie
+
+
+def norm(text):
+    return unicodedata.normalize("NFKC", text)
+
+
+def read_table(path):
+    """(shape, non-empty cells as word lists in row order, first row's cells, last row's cells)."""
+    with open(path, newline="", encoding="utf-8") as f:
+        rows = list(csv.reader(f))
+    cols = max((len(r) for r in rows), default=0)
+    grid = [[norm(c).split() for c in r] for r in rows]
+    cells = [c for r in grid for c in r if c]
+    filled = [[c for c in r if c] for r in grid]
+    filled = [r for r in filled if r]
+    return (len(rows), cols), cells, (filled[0] if filled else []), (filled[-1] if filled else [])
+
+
+def bbox_pages(path, work):
+    """pdftotext -bbox words per page: [(page width, page height, [(text, x0, y0, x1, y1)])]."""
+    out_path = os.path.join(work, "bbox.html")
+    rc, _, err = run_e2e.run(["pdftotext", "-bbox", "-enc", "UTF-8", path, out_path], timeout=300)
+    if rc != 0:
+        return None
+    with open(out_path, encoding="utf-8", errors="replace") as f:
+        html = f.read()
+    pages = []
+    for m in re.finditer(r'<page width="([\d.]+)" height="([\d.]+)">(.*?)</page>', html, re.S):
+        words = [(norm(unescape(w.group(5))), float(w.group(1)), float(w.group(2)), float(w.group(3)),
+                  float(w.group(4)))
+                 for w in re.finditer(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">'
+                                      r'(.*?)</word>', m.group(3), re.S)]
+        pages.append((float(m.group(1)), float(m.group(2)), words))
+    return pages
+
+
+def find_all(words, seq, start=0):
+    """Indexes of the runs of words equal to seq at or after start."""
+    n = len(seq)
+    return [i for i in range(start, len(words) - n + 1) if [w[0] for w in words[i:i + n]] == seq]
+
+
+def nearest(words, seq, anchor):
+    """The words of the run equal to seq nearest in y to the words anchor (within NEAR points), or []."""
+    n = len(seq)
+    y = (min(w[2] for w in anchor) + max(w[4] for w in anchor)) / 2
+    best, best_d = [], NEAR
+    for i in find_all(words, seq):
+        run = words[i:i + n]
+        d = abs((min(w[2] for w in run) + max(w[4] for w in run)) / 2 - y)
+        if d < best_d:
+            best, best_d = run, d
+    return best
+
+
+def table_bounds(pages, table, cursor):
+    """(page number, (x, y, w, h), next cursor) of the table, or None when its end cells are not found.
+
+    The first and last non-empty cells fix where the table is in the word stream; the cells of its first and
+    last rows (found nearest to those) fix its top and bottom; the words between them that occur in the
+    table fix its sides."""
+    cells, first_row, last_row = table
+    first, last = cells[0], cells[-1]
+    vocabulary = {w for c in cells for w in c}
+    for p in range(cursor[0], len(pages)):
+        words = pages[p][2]
+        start = cursor[1] if p == cursor[0] else 0
+        firsts = find_all(words, first, start)
+        if not firsts:
+            continue
+        i = firsts[0]
+        lasts = find_all(words, last, i)
+        if not lasts:
+            continue
+        j = lasts[0]
+        head, tail = words[i:i + len(first)], words[j:j + len(last)]
+        ends = head + tail
+        for c in first_row:
+            ends += nearest(words, c, head)
+        for c in last_row:
+            ends += nearest(words, c, tail)
+        top, bottom = min(w[2] for w in ends), max(w[4] for w in ends)
+        inside = [w for w in words if w[0] in vocabulary and w[2] >= top - 0.5 and w[4] <= bottom + 0.5] + ends
+        x0 = min(w[1] for w in inside) - MARGIN
+        y0 = min(w[2] for w in inside) - MARGIN
+        x1 = max(w[3] for w in inside) + MARGIN
+        y1 = max(w[4] for w in inside) + MARGIN
+        return p + 1, (x0, y0, x1 - x0, y1 - y0), (p, j + len(last))
+    return None
+
+
+def load_floors():
+    with open(FLOORS, encoding="utf-8") as f:
+        return json.load(f)
+
+
+def save_floors(data):
+    tmp = FLOORS + ".tmp"
+    with open(tmp, "w", encoding="utf-8") as f:
+        f.write("{\n  \"about\": %s,\n" % json.dumps(data.get("about", ""), ensure_ascii=False))
+        f.write("  \"borderless\": %s,\n" % json.dumps(sorted(data.get("borderless", []))))
+        f.write("  \"matches\": [\n")
+        matches = sorted(set(data.get("matches", [])))
+        for n, m in enumerate(matches):
+            f.write("    %s%s\n" % (json.dumps(m), "," if n + 1 < len(matches) else ""))
+        f.write("  ]\n}\n")
+    os.replace(tmp, FLOORS)
+
+
+def main(argv):
+    opts = {"fixtures": os.path.normpath(os.path.join(run_e2e.REPO, "..", "shared", "fixtures")), "raise": False,
+            "v": False}
+    positional, i = [], 0
+    while i < len(argv):
+        a = argv[i]
+        if a == "--fixtures" and i + 1 < len(argv):
+            opts["fixtures"] = argv[i + 1]
+            i += 2
+            continue
+        if a == "--raise-floors":
+            opts["raise"] = True
+        elif a == "-v":
+            opts["v"] = True
+        elif a in ("-h", "--help"):
+            print(__doc__)
+            return 0
+        else:
+            positional.append(a)
+        i += 1
+    if len(positional) != 1:
+        print(__doc__, file=sys.stderr)
+        return 2
+    tool = os.path.abspath(positional[0])
+    tables_dir = os.path.join(opts["fixtures"], "tables")
+    if not os.path.isdir(tables_dir):
+        print("skipping: %s is not there" % tables_dir)
+        return 0
+
+    floors = load_floors()
+    listed = set(floors.get("matches", []))
+    borderless = set(floors.get("borderless", []))
+    expectations = run_e2e.load_expectations()
+    work = tempfile.mkdtemp(prefix="velmora-tables.")
+    found, lost, errors = set(), [], 0
+    total = {m: 0 for m, _ in METHODS}
+    try:
+        for name in sorted(os.listdir(tables_dir)):
+            pdf = next((p for p in (os.path.join(opts["fixtures"], name + ".pdf"),
+                                    os.path.join(opts["fixtures"], "bench", name + ".pdf")) if os.path.exists(p)),
+                       None)
+            if pdf is None:
+                print("SKIP %s: no PDF" % name)
+                continue
+            src = run_e2e.Source("shared/" + name + ".pdf", pdf, run_e2e.entry_for(expectations,
+                                                                                    "shared/" + name + ".pdf"))
+            run_e2e.prepare(src, work)
+            if src.prep_error:
+                print("FAIL %s: %s" % (name, src.prep_error))
+                errors += 1
+                continue
+            pages = bbox_pages(src.readable, src.dir)
+            if not pages:
+                print("FAIL %s: pdftotext -bbox cannot read it" % name)
+                errors += 1
+                continue
+            areas, cursor = [], (0, 0)
+            for csv_path in sorted(glob.glob(os.path.join(tables_dir, name, "*.csv"))):
+                table = os.path.splitext(os.path.basename(csv_path))[0]
+                shape, cells, first_row, last_row = read_table(csv_path)
+                located = table_bounds(pages, (cells, first_row, last_row), cursor) if cells else None
+                if located is None:
+                    print("SKIP %s/%s: its first and last cells are not in pdftotext's words" % (name, table))
+                    continue
+                page, rect, cursor = located
+                areas.append((table, shape, page, rect))
+            if not areas:
+                continue
+            area_args = []
+            for _, _, page, (x, y, w, h) in areas:
+                area_args += ["--area", "%d:%.2f,%.2f,%.2f,%.2f" % (page, x, y, w, h)]
+            page_list = ",".join(str(p) for p in sorted({a[2] for a in areas}))
+            for method, flags in METHODS:
+                env = run_e2e.child_env(src.dir, src.exp, True)
+                rc, out, err = run_e2e.run([tool, "--type", "1", "--pages", page_list] + area_args + flags + [pdf],
+                                           timeout=600, env=env)
+                if rc != 0:
+                    print("FAIL %s %s: velmora-dump %s" % (name, method, run_e2e.describe_exit(rc, err)))
+                    errors += 1
+                    continue
+                dump = json.loads(out)
+                by_page = {pg["page"]: list(pg["areas"]) for pg in dump["pages"]}
+                for table, shape, page, rect in areas:
+                    grid = by_page[page].pop(0)
+                    t = grid["table"]
+                    got = (t["rows"], t["cols"]) if t is not None else (0, 0)
+                    key = "%s/%s %s" % (name, table, method)
+                    ok = got == shape
+                    if ok:
+                        found.add(key)
+                        total[method] += 1
+                    elif key in listed:
+                        lost.append(key)
+                    state = "PASS" if ok else ("FAIL" if key in listed else "MISS")
+                    print("%s %-45s expected %d x %d, found %d x %d%s" % (
+                        state, key, shape[0], shape[1], got[0], got[1],
+                        " (borderless)" if name in borderless else ""))
+                    if opts["v"]:
+                        print("       area page %d (%.1f, %.1f, %.1f, %.1f)" % ((page,) + rect))
+                        if t is not None:
+                            print("       rows %s" % t["rowBounds"])
+                            print("       cols %s" % t["colBounds"])
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+    bl = sorted(k for k in found if k.split("/")[0] in borderless)
+    print("exact shapes: %d by data, %d by minimum division, %d by border lines (%d of them borderless); "
+          "%d recorded" % (total["byData"], total["minDivide"], total["border"], len(bl), len(listed)))
+    if opts["raise"]:
+        floors["matches"] = sorted(listed | found)
+        save_floors(floors)
+        print("matches written to %s" % FLOORS)
+    if lost:
+        print("lost matches: %s" % ", ".join(lost))
+    return 1 if lost or errors else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
