@@ -1,5 +1,7 @@
 #include "PdfCapture/Pipeline/PagePasses.h"
 
+#include "Analysis/LayoutFilter.h"
+
 namespace nsPipeline {
 
 using namespace nsPDFData;
@@ -67,6 +69,12 @@ void RunLayoutPass(const SPassTable& passes, CTextPage& page, const SPassSetting
             if (s.wordOption == emWordOption1 || s.wordOption == emWordOption2) {
                 passes.WordFilter(&page);
                 passes.ParagraphFilter(&page, false, true, false, false);
+            } else {
+                // Positioned output keeps the captured lines as they are, but the table passes have
+                // already taken the cell text out of the lines and the rules out of the graphics:
+                // the tables must still reach the text tree, each as a block of its own, which the
+                // writers place at the table's rectangle like any other block.
+                nsAnalysis::PushTableInTextList(&page, false);
             }
             break;
         case emPptx:

@@ -35,7 +35,9 @@ bool MakesCover(nsPDFData::EFileType type, int pageNum);
 void RunAnalysisPasses(const SPassTable& passes, nsPDFData::CTextPage& page, const SPassSettings& s,
                        std::vector<nsPDFData::CGraphicsLine*>& lines, std::vector<nsPDFData::CGraphicsLine*>& rects);
 
-// The destination's layout pass of a captured page (after link binding).
+// The destination's layout pass of a captured page (after link binding). Word, RTF and DOC pages
+// with positioned output (word option 3) get no layout pass; their detected tables still move from
+// the page's grids into the text list, each in a flow and block of its own.
 void RunLayoutPass(const SPassTable& passes, nsPDFData::CTextPage& page, const SPassSettings& s);
 
 // The passes of a recognised (OCR) page: tables in the user's areas, then the OCR layout pass.

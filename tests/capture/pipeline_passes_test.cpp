@@ -1,8 +1,10 @@
 // Which analysis passes a page read runs, in which order and with which flags, for every destination;
 // and the state a read leaves behind. A recording pass table stands in for the analysis library.
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,32 @@ const std::vector<std::string> kTables = {"TextLineFilter(false)", "TableFilter(
 std::vector<std::string> Join(std::vector<std::vector<std::string>> parts) {
     std::vector<std::string> out;
     for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+// Every word's text below node, table cells included.
+void CollectWords(const CTextBase* node, std::vector<std::wstring>& out) {
+    if (node == nullptr) return;
+    if (node->m_type == CTextBase::emWord) {
+        out.push_back(static_cast<const CTextWord*>(node)->m_wstrText);
+        return;
+    }
+    const auto* n = dynamic_cast<const CTextLine*>(node);
+    if (n == nullptr) return;
+    for (const CTextBase* w : n->m_lstWords) CollectWords(w, out);
+    for (const CTextBase* c : n->m_lstChildren) CollectWords(c, out);
+    if (const auto* t = dynamic_cast<const CLogicTable*>(node))
+        for (const CLogicUnitCell* cell : t->m_vecCells)
+            if (cell != nullptr) CollectWords(cell->m_pContent, out);
+}
+
+// The words a writer can reach: the text list and the text boxes, sorted.
+std::vector<std::wstring> WrittenWords(const CTextPage& page) {
+    std::vector<std::wstring> out;
+    for (const CTextBase* e : page.m_lstTexts) CollectWords(e, out);
+    for (const CTextBox* box : page.m_vecTextBoxes)
+        if (box != nullptr) CollectWords(box->m_pContent, out);
+    std::sort(out.begin(), out.end());
     return out;
 }
 
@@ -219,6 +247,72 @@ TEST(PipelinePasses, RecognisedPages) {
     }
 }
 
+// Positioned Word output runs no layout pass, yet the table passes have already taken the cells'
+// text out of the lines: every table still enters the text list, in a flow and block of its own.
+TEST(PipelinePasses, PositionedWordOutputKeepsItsTables) {
+    struct Case {
+        const char* name;
+        EFileType type;
+        EWordOption option;
+        bool tablesMoved;  // false: left to the layout pass (a no-op here)
+    };
+    const Case cases[] = {
+        {"Word, option 3", emDocx, emWordOption3, true},
+        {"RTF, option 3", emRtf, emWordOption3, true},
+        {"DOC, option 3", emDoc, emWordOption3, true},
+        {"Word, option 1: WordFilter's work", emDocx, emWordOption1, false},
+        {"Pages, option 3: WordFilter's work", emPages, emWordOption3, false},
+    };
+    const auto sameRect = [](const CLayout& a, const CLayout& b) {
+        return a.pos.x == b.pos.x && a.pos.y == b.pos.y && a.siz.sx == b.siz.sx && a.siz.sy == b.siz.sy;
+    };
+    for (const Case& c : cases) {
+        CTextPage page;
+        auto* line = new CTextLine(CTextBase::emLine);
+        auto* block = new CTextLine(CTextBase::emBlock);
+        block->m_lstChildren.push_back(line);
+        auto* flow = new CTextLine(CTextBase::emFlow);
+        flow->m_lstChildren.push_back(block);
+        page.m_lstTexts.push_back(flow);
+        std::vector<CLogicTable*> tables;
+        for (float y : {100.0f, 300.0f}) {
+            auto* table = new CLogicTable();
+            table->m_layout = CLayout(50, y, 200, 80);
+            tables.push_back(table);
+            auto* grid = new CGrid();
+            grid->m_pLogicTable = table;
+            page.m_vecTables.push_back(grid);
+        }
+        page.m_vecTables.push_back(new CGrid());  // an area whose table was not built adds nothing
+        SPassSettings s;
+        s.type = c.type;
+        s.wordOption = c.option;
+        RunLayoutPass(NoOpPassTable(), page, s);
+        if (!c.tablesMoved) {
+            EXPECT_EQ(page.m_vecTables.size(), 3u) << c.name;
+            EXPECT_EQ(page.m_lstTexts.size(), 1u) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(page.m_vecTables.empty()) << c.name;
+        ASSERT_EQ(page.m_lstTexts.size(), 3u) << c.name;
+        EXPECT_EQ(page.m_lstTexts.front(), flow) << c.name << ": the captured text stays as it was";
+        auto it = std::next(page.m_lstTexts.begin());
+        for (CLogicTable* table : tables) {
+            const auto* wrapper = static_cast<const CTextLine*>(*it++);
+            ASSERT_EQ(wrapper->m_type, CTextBase::emFlow) << c.name;
+            EXPECT_TRUE(sameRect(wrapper->m_layout, table->m_layout)) << c.name;
+            ASSERT_EQ(wrapper->m_lstChildren.size(), 1u) << c.name;
+            const auto* tableBlock = static_cast<const CTextLine*>(wrapper->m_lstChildren.front());
+            EXPECT_EQ(tableBlock->m_type, CTextBase::emBlock) << c.name;
+            EXPECT_TRUE(sameRect(tableBlock->m_layout, table->m_layout)) << c.name;
+            ASSERT_EQ(tableBlock->m_lstChildren.size(), 1u) << c.name;
+            EXPECT_EQ(tableBlock->m_lstChildren.front(), table) << c.name;
+            EXPECT_EQ(table->m_iTextSeq, 65535) << c.name;
+        }
+        EXPECT_TRUE(page.m_vecTextBoxes.empty()) << c.name;
+    }
+}
+
 TEST(PipelinePasses, ImageDivisionAndCoverChoice) {
     for (EFileType t : {emXlsx, emCsv, emTxt}) EXPECT_FALSE(DividesImages(t)) << t;
     for (EFileType t : {emDocx, emPptx, emEpub, emRtf, emDoc, emPages, emNumbers, emKeynote}) EXPECT_TRUE(DividesImages(t)) << t;
@@ -284,6 +378,29 @@ TEST(PipelineRead, UserTableModeAndEpubWithoutImages) {
     EXPECT_TRUE(page->m_lstImages.empty());
     EXPECT_EQ(g_calls, std::vector<std::string>({"GetTextAttrGraphics(false)", "EPubTextFilter", "linesToSectionForEPub"}));
     epub.Close();
+}
+
+// A ruled table read for positioned Word, RTF and DOC output with the real passes: its cells' text
+// left the lines for the table, and the table reaches the text list with every word of the page.
+TEST(PipelineRead, PositionedWordPageKeepsTheRuledTable) {
+    const std::vector<std::wstring> expected = {L"North", L"Quarter", L"Seven", L"South", L"Twelve"};
+    for (EFileType type : {emDocx, emRtf, emDoc}) {
+        CMuInterface reader;
+        reader.SetGetStringWidthFunc(capture_test::StubMeasure);
+        reader.setType(type, emWordOption3);
+        ASSERT_EQ(reader.Open(Fixture("ruled_table.pdf"), "", ""), 1);
+        CTextPage* page = reader.Read(1, true, false, false);
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->m_vecTables.empty()) << type;
+        size_t tables = 0;
+        for (const CTextBase* f : page->m_lstTexts)
+            for (const CTextBase* b : static_cast<const CTextLine*>(f)->m_lstChildren)
+                for (const CTextBase* child : static_cast<const CTextLine*>(b)->m_lstChildren)
+                    if (child->m_type == CTextBase::emTable) ++tables;
+        EXPECT_EQ(tables, 1u) << type;
+        EXPECT_EQ(WrittenWords(*page), expected) << type;
+        reader.Close();
+    }
 }
 
 // Plain text of a real page: justified words set apart only by positioning (a gap of 0.197 of the

@@ -111,15 +111,23 @@ std::vector<Shape> ReadTables(const fs::path& pdf, const char* password) {
     utf8string_to_wstring(pdf.string(), wide);
     CMuInterface reader;
     reader.SetGetStringWidthFunc(capture_test::StubMeasure);
-    reader.setType(nsPDFData::emDocx, nsPDFData::emWordOption3);  // no layout pass: tables stay in the list
+    // No layout pass: each table stays whole, in its grid or in a flow of its own.
+    reader.setType(nsPDFData::emDocx, nsPDFData::emWordOption3);
     const int pages = reader.Open(wide, password, "");
     EXPECT_GT(pages, 0) << pdf;
     for (int i = 1; i <= pages; ++i) {
         const nsPDFData::CTextPage* page = reader.Read(i, true, false, false);
         if (page == nullptr) continue;
-        for (const nsPDFData::CGrid* g : page->m_vecTables) {
-            const nsPDFData::CLogicTable* t = g != nullptr ? g->m_pLogicTable : nullptr;
-            if (t == nullptr || t->m_vecRowBounds.size() < 2 || t->m_vecColBounds.size() < 2) continue;
+        std::vector<const nsPDFData::CLogicTable*> tables;
+        for (const nsPDFData::CGrid* g : page->m_vecTables)
+            if (g != nullptr && g->m_pLogicTable != nullptr) tables.push_back(g->m_pLogicTable);
+        for (const nsPDFData::CTextBase* f : page->m_lstTexts)
+            for (const nsPDFData::CTextBase* b : static_cast<const nsPDFData::CTextLine*>(f)->m_lstChildren)
+                for (const nsPDFData::CTextBase* c : static_cast<const nsPDFData::CTextLine*>(b)->m_lstChildren)
+                    if (c->m_type == nsPDFData::CTextBase::emTable)
+                        tables.push_back(static_cast<const nsPDFData::CLogicTable*>(c));
+        for (const nsPDFData::CLogicTable* t : tables) {
+            if (t->m_vecRowBounds.size() < 2 || t->m_vecColBounds.size() < 2) continue;
             found.emplace_back(t->m_vecRowBounds.size() - 1, t->m_vecColBounds.size() - 1);
         }
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Common/BaseData/BaseData.h"
 #include "PdfCapture/MuInterface.h"
@@ -53,6 +54,19 @@ std::wstring CellWords(const CLogicTable* t, int row, int col) {
     return L"";
 }
 
+// The tables a read built: still held by the page's grids, or already moved into the text list
+// (positioned Word output runs no layout pass but still hands its tables on as flows of their own).
+std::vector<const CLogicTable*> Tables(const CTextPage* page) {
+    std::vector<const CLogicTable*> out;
+    for (const CGrid* g : page->m_vecTables)
+        if (g != nullptr && g->m_pLogicTable != nullptr) out.push_back(g->m_pLogicTable);
+    for (const CTextBase* f : page->m_lstTexts)
+        for (const CTextBase* b : static_cast<const CTextLine*>(f)->m_lstChildren)
+            for (const CTextBase* c : static_cast<const CTextLine*>(b)->m_lstChildren)
+                if (c->m_type == CTextBase::emTable) out.push_back(static_cast<const CLogicTable*>(c));
+    return out;
+}
+
 size_t PageWords(const CTextBase* t) {
     if (t == nullptr || t->m_type == CTextBase::emTable) return 0;
     if (t->m_type == CTextBase::emWord) return 1;
@@ -72,9 +86,9 @@ TEST(TablePipelineRuled, DetectedTableTakesTextRulesAndFill) {
     const CTextPage* page = reader.Read(1, true, false, false);
     ASSERT_NE(page, nullptr);
 
-    ASSERT_EQ(page->m_vecTables.size(), 1u) << capture_test::DumpPage(*page);
-    const CLogicTable* t = page->m_vecTables.front()->m_pLogicTable;
-    ASSERT_NE(t, nullptr);
+    const std::vector<const CLogicTable*> tables = Tables(page);
+    ASSERT_EQ(tables.size(), 1u) << capture_test::DumpPage(*page);
+    const CLogicTable* t = tables.front();
     EXPECT_EQ(t->m_vecRowBounds.size(), 4u);
     EXPECT_EQ(t->m_vecColBounds.size(), 5u);
     EXPECT_EQ(CellWords(t, 1, 1), L"r1c1");
@@ -121,10 +135,10 @@ TEST(TablePipelineRuled, UserAreaBuildsInACopyAndLeavesTheAreaAlone) {
     ASSERT_EQ(reader.Open(file.wpath(), "", ""), 1);
     const CTextPage* page = reader.Read(1, true, false, false);
     ASSERT_NE(page, nullptr);
-    ASSERT_EQ(page->m_vecTables.size(), 1u);
-    EXPECT_NE(page->m_vecTables.front(), &area);
-    const CLogicTable* t = page->m_vecTables.front()->m_pLogicTable;
-    ASSERT_NE(t, nullptr);
+    const std::vector<const CLogicTable*> tables = Tables(page);
+    ASSERT_EQ(tables.size(), 1u);
+    for (const CGrid* g : page->m_vecTables) EXPECT_NE(g, &area);
+    const CLogicTable* t = tables.front();
     ASSERT_EQ(t->m_vecCells.size(), 1u);  // the area's own lines: one cell
     EXPECT_EQ(area.m_pLogicTable, nullptr);
     EXPECT_EQ(area.m_lstHoriLines.size(), 2u);

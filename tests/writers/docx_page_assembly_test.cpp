@@ -289,6 +289,63 @@ TEST(DocxPageAssembly, PositionedPageIsClosedByItsBookmarkParagraph)
     EXPECT_TRUE(EndsWith(s, CSectionWriter::writeGraphSect(CSize(612, 792), false, 4))) << docx_kit::Utf8(s);
 }
 
+// Positioned output of a page that held a table: the table enters the text list as a flow and block
+// of its own, and is written in a text box at its rectangle with every cell's text; each word of
+// the page model stands in exactly one w:t, and no text box is left without a final paragraph.
+TEST(DocxPageAssembly, PositionedPageWritesItsTableInABox)
+{
+    auto page = pb::MakePage();
+    page->m_lstTexts.push_back(pb::CapturedFlow({pb::Word(L"Heading", {72, 30, 40, 12})}));
+    auto* table = pb::Table(CLayout(50, 50, 200, 50), {50, 75, 100}, {50, 150, 250});
+    const wchar_t* cellText[2][2] = {{L"North", L"Twelve"}, {L"South", L"Seven"}};
+    for (int r = 1; r <= 2; ++r) {
+        for (int c = 1; c <= 2; ++c) {
+            auto* cell = new nsPDFData::CLogicUnitCell();
+            cell->m_startCell = cell->m_endCell = nsPDFData::CBaseUnitCellNum(r, c);
+            const float x = 60.0f + 100.0f * static_cast<float>(c - 1);
+            const float y = 55.0f + 25.0f * static_cast<float>(r - 1);
+            cell->m_pContent = pb::Block({pb::Line({pb::Word(cellText[r - 1][c - 1], {x, y, 30, 11})})});
+            table->m_vecCells.push_back(cell);
+        }
+    }
+    auto* tableBlock = pb::Block({});
+    tableBlock->m_lstChildren.push_back(table);
+    tableBlock->m_layout = table->m_layout;
+    auto* tableFlow = pb::Flow({tableBlock});
+    tableFlow->m_layout = table->m_layout;
+    page->m_lstTexts.push_back(tableFlow);
+
+    const std::wstring s = Page(*page, true, 1, nsPDFData::emWordOption3);
+    EXPECT_EQ(Count(s, L"type=\"#_x0000_t202\""), 2u) << docx_kit::Utf8(s);
+    EXPECT_EQ(Count(s, L"<w:tbl>"), 1u);
+    EXPECT_EQ(Count(s, L"<w:tc>"), 4u);
+    const size_t tbl = s.find(L"<w:tbl>");
+    ASSERT_NE(tbl, std::wstring::npos);
+    const size_t box = s.rfind(L"<v:shape ", tbl);
+    ASSERT_NE(box, std::wstring::npos);
+    const std::wstring placed = L"<v:shape style=\"position:absolute;margin-left:50.000pt;margin-top:50.000pt;";
+    EXPECT_EQ(s.compare(box, placed.size(), placed), 0) << docx_kit::Utf8(s.substr(box, 80));
+    EXPECT_GT(s.find(L"</w:txbxContent>", tbl), s.find(L"</w:tbl>", tbl));
+    size_t words = 0;
+    for (size_t at = s.find(L"<w:t"); at != std::wstring::npos; at = s.find(L"<w:t", at + 1)) {
+        const wchar_t next = s[at + 4];
+        if (next != L'>' && next != L' ') continue;  // w:tbl, w:tc, w:tr, w:txbxContent, ...
+        const size_t open = s.find(L'>', at) + 1;
+        const std::wstring text = s.substr(open, s.find(L'<', open) - open);
+        if (text.find_first_not_of(L' ') != std::wstring::npos) ++words;
+    }
+    EXPECT_EQ(words, 5u);
+    for (const wchar_t* w : {L"Heading", L"North", L"Twelve", L"South", L"Seven"})
+        EXPECT_EQ(Count(s, std::wstring(L">") + w + L"<"), 1u) << docx_kit::Utf8(w);
+    for (size_t at = s.find(L"</w:txbxContent>"); at != std::wstring::npos; at = s.find(L"</w:txbxContent>", at + 1))
+        EXPECT_EQ(s.rfind(L"</w:p>", at) + 6, s.rfind(L'\n', at)) << "a text box ends with a paragraph";
+
+    docx_kit::DocxJob job;
+    job.Run({page.get()}, nsPDFData::emWordOption3);
+    ASSERT_TRUE(job.ok);
+    EXPECT_LINT_CLEAN(job, job.out);
+}
+
 // Pages through the whole writer: the package passes the linter (schema order, run-only breaks,
 // no negative values, a body that ends with its section, bookmarks behind every page link).
 TEST(DocxPageAssembly, DocumentPassesTheLinter)
