@@ -22,8 +22,12 @@
 #include "Common/CommonFunction/StringConvert.h"
 #include "Driver/PDFCreator.h"
 #include "PdfCapture/MuInterface.h"
+#include "tools/ArgParse.h"
 
 namespace {
+
+using nsTools::ParseInt;
+using nsTools::ParsePages;
 
 const char kUsage[] =
     "Usage: velmora-dump [options] INPUT.pdf\n"
@@ -405,17 +409,6 @@ struct Options {
     std::string input;
 };
 
-std::optional<int> ParseInt(const std::string& text, int low, int high) {
-    if (text.empty() || text.size() > 9) return std::nullopt;
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    if (value < low || value > high) return std::nullopt;
-    return value;
-}
-
 std::optional<float> ParseFloat(const std::string& text) {
     if (text.empty()) return std::nullopt;
     char* end = nullptr;
@@ -445,31 +438,6 @@ std::optional<Area> ParseArea(const std::string& text) {
     if (values.size() != 4 || values[2] <= 0.0f || values[3] <= 0.0f) return std::nullopt;
     area.rect = CLayout(values[0], values[1], values[2], values[3]);
     return area;
-}
-
-// "All" or comma-separated pages and ranges, each within 1..pageCount; empty on an error.
-std::string ParsePages(const std::string& written, int pageCount, std::vector<int>& pages) {
-    pages.clear();
-    if (written == "All" || written == "all") {
-        for (int p = 1; p <= pageCount; ++p) pages.push_back(p);
-        return "";
-    }
-    size_t start = 0;
-    while (start <= written.size()) {
-        size_t comma = written.find(',', start);
-        if (comma == std::string::npos) comma = written.size();
-        const std::string item = written.substr(start, comma - start);
-        const size_t dash = item.find('-');
-        std::optional<int> first = ParseInt(dash == std::string::npos ? item : item.substr(0, dash), 1, 99999999);
-        std::optional<int> last = dash == std::string::npos ? first : ParseInt(item.substr(dash + 1), 1, 99999999);
-        if (!first || !last || *first > *last) return "invalid page list \"" + written + "\"";
-        if (*last > pageCount)
-            return "page " + std::to_string(*last) + " is beyond the document's " + std::to_string(pageCount) +
-                   " page(s)";
-        for (int p = *first; p <= *last; ++p) pages.push_back(p);
-        start = comma + 1;
-    }
-    return "";
 }
 
 // Returns an empty string on success, else the reason.
@@ -581,9 +549,9 @@ int main(int argc, char** argv) {
     if (pageCount == -4) return Fail("wrong or missing password");
     if (pageCount < 0) return Fail("cannot open " + options.input);
 
-    std::vector<int> pages;
-    const std::string pageError = ParsePages(options.pages, pageCount, pages);
-    if (!pageError.empty()) {
+    std::vector<int32_t> pages;
+    std::string pageError;
+    if (!ParsePages(options.pages, pageCount, pages, pageError)) {
         reader.Close();
         return Fail(pageError);
     }
