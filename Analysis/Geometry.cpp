@@ -48,6 +48,25 @@ bool ContainRectOffset(const CLayout& outer, const CLayout& inner) {
     return overlap >= 0.9f * inner.siz.sy;
 }
 
+bool ContainLargeRect(const CLayout& a, const CLayout& b) {
+    const CLayout common = CommonRect(a, b);
+    if (common.siz.sx <= 0.0f || common.siz.sy <= 0.0f) {
+        return false;
+    }
+    return common.siz.sx > b.siz.sx - 1.0f && common.siz.sy > b.siz.sy - 1.0f;
+}
+
+bool ContainPartRect(const CLayout& a, const CLayout& b) {
+    const CLayout common = CommonRect(a, b);
+    if (common.siz.sx <= 0.0f || common.siz.sy <= 0.0f) {
+        return false;
+    }
+    if (common.siz.sx > 6.0f && common.siz.sy > 6.0f) {
+        return true;
+    }
+    return common.siz.sx > b.siz.sx * 2.0f / 3.0f && common.siz.sy > b.siz.sy * 2.0f / 3.0f;
+}
+
 int FlowFirstSeq(const CTextBase* flow) {
     constexpr int kNoWord = 65535;
     // Only the captured shape flow -> block -> line -> word has a key; anything else sorts last.

@@ -48,6 +48,26 @@ bool ContainRectOffset(const CLayout& outer, const CLayout& inner, float toleran
 // inner lies horizontally inside outer and at least 0.9 of inner's height overlaps outer vertically.
 bool ContainRectOffset(const CLayout& outer, const CLayout& inner);
 
+// a covers b to within 1 pt on each axis: the common rectangle has positive width and height and
+// falls short of b's by less than 1 pt each way.
+bool ContainLargeRect(const CLayout& a, const CLayout& b);
+
+// The common rectangle of a and b has positive width and height and is either larger than 6 by 6,
+// or larger than two thirds of b's width and of b's height.
+bool ContainPartRect(const CLayout& a, const CLayout& b);
+
+// Some area holds the rectangle in the ContainPartRect sense; null entries are skipped. Works on any
+// container of CGrid pointers (the page's vector of image areas, or a list).
+template <class GridPtrList>
+bool ImageRectContainImage(const GridPtrList& areas, const CLayout& rect) {
+    for (const nsPDFData::CGrid* area : areas) {
+        if (area != nullptr && ContainPartRect(area->m_layout, rect)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Comparators: true when the first argument sorts before the second, by strict less-than of the key.
 // SortByXPos and SortByYPos order both text elements and images; they are function objects so that
 // `list.sort(SortByYPos)` compiles although the name covers two element types.

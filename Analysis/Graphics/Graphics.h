@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "Analysis/Geometry.h"  // ContainPartRect and ImageRectContainImage, the area tests
 #include "Common/BaseData/BaseData.h"
 
 namespace nsAnalysis {
@@ -47,12 +48,5 @@ inline bool SortLineByYPos(const nsPDFData::sGraphics* a, const nsPDFData::sGrap
 inline bool SortGraphicsLinesBySeqNum(const nsPDFData::CGraphicsLine* a, const nsPDFData::CGraphicsLine* b) {
     return a->m_iGraphicSeq < b->m_iGraphicSeq;
 }
-
-// Pure-geometry forms of the capture side's area tests, so analysis need not link the capture
-// library. ContainPartRect: the common rectangle of a and b has positive width and height and is
-// either larger than 6 by 6, or larger than two thirds of b's width and of b's height.
-bool ContainPartRect(const nsPDFData::CLayout& a, const nsPDFData::CLayout& b);
-// Some area (null entries skipped) holds the rectangle in the ContainPartRect sense.
-bool ImageRectContainImage(const std::vector<nsPDFData::CGrid*>& areas, const nsPDFData::CLayout& rect);
 
 }  // namespace nsAnalysis

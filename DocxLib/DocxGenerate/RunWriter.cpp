@@ -29,21 +29,6 @@ int HalfPoints(float size)
     return std::clamp(Trunc(twice), 1, 3276);
 }
 
-void AppendFonts(std::wstring& out, const nsPDFData::CFont& font)
-{
-    std::wstring family;
-    ConvertSpecialChar(font.m_wstrFamily, family);
-    out += L"\n\t\t\t\t<w:rFonts w:ascii=\"";
-    out += family;
-    out += L"\" w:hAnsi=\"";
-    out += family;
-    out += L"\" w:cs=\"";
-    out += family;
-    out += L"\" w:eastAsia=\"";
-    out += family;
-    out += L"\"/>";
-}
-
 // Character spacing, then the text scale (schema order); scales are kept to 1..600 percent.
 void AppendScale(std::wstring& out, int hScale, float charSpacing)
 {
@@ -59,16 +44,6 @@ void AppendScale(std::wstring& out, int hScale, float charSpacing)
     }
 }
 
-void AppendSizes(std::wstring& out, float size)
-{
-    const std::wstring hp = ConvertIntToWstring(HalfPoints(size), 10);
-    out += L"\n\t\t\t\t<w:sz w:val=\"";
-    out += hp;
-    out += L"\" />\n\t\t\t\t<w:szCs w:val=\"";
-    out += hp;
-    out += L"\" />";
-}
-
 // A page-link address names a page by 1 to 9 decimal digits; anything else is no page.
 long PageTarget(const std::wstring& address)
 {
@@ -82,6 +57,63 @@ long PageTarget(const std::wstring& address)
 }
 
 }  // namespace
+
+bool AppendLinkStart(std::wstring& out, const nsPDFData::CHyperLink& link, CRelationshipList& relationships,
+                     EWebTargetRule rule)
+{
+    if (link.m_iKind == 3) {
+        const int mark = CSectionWriter::pageMarkFor(PageTarget(link.m_wstrAddress));
+        if (mark <= 0) return false;
+        out += L"\n\t\t<w:hyperlink w:anchor=\"PageMark";
+        out += ConvertIntToWstring(mark, 10);
+        out += L"\" w:history=\"1\">";
+        return true;
+    }
+    if (link.m_iKind == emRelWebLink || link.m_iKind == emRelMailLink) {
+        const int number =
+            AppendRelationship(relationships, static_cast<uint64_t>(link.m_iKind), link.m_wstrAddress, rule);
+        if (number <= 0) return false;
+        out += L"\n\t\t<w:hyperlink r:id=\"";
+        out += RelationshipId(number);
+        out += L"\" w:history=\"1\">";
+        return true;
+    }
+    return false;
+}
+
+void AppendLinkEnd(std::wstring& out) { out += L"\n\t\t</w:hyperlink>"; }
+
+void AppendRunFonts(std::wstring& out, const std::wstring& fontName)
+{
+    std::wstring name;
+    ConvertSpecialChar(fontName, name);
+    out += L"\n\t\t\t\t<w:rFonts w:ascii=\"";
+    out += name;
+    out += L"\" w:hAnsi=\"";
+    out += name;
+    out += L"\" w:cs=\"";
+    out += name;
+    out += L"\" w:eastAsia=\"";
+    out += name;
+    out += L"\"/>";
+}
+
+void AppendRunColor(std::wstring& out, const nsPDFData::CColor& textColor)
+{
+    out += L"\n\t\t\t\t<w:color w:val=\"";
+    out += ConvertColorToWstring(Trunc(textColor.r * 255.0), Trunc(textColor.g * 255.0), Trunc(textColor.b * 255.0));
+    out += L"\" />";
+}
+
+void AppendRunSizes(std::wstring& out, float size)
+{
+    const std::wstring hp = ConvertIntToWstring(HalfPoints(size), 10);
+    out += L"\n\t\t\t\t<w:sz w:val=\"";
+    out += hp;
+    out += L"\" />\n\t\t\t\t<w:szCs w:val=\"";
+    out += hp;
+    out += L"\" />";
+}
 
 std::wstring CWordWriter::getUnderlineStr(const nsPDFData::CTextWord& word)
 {
@@ -108,36 +140,16 @@ void CWordWriter::appendWordCharacters(std::wstring& out, const nsPDFData::CText
     const nsPDFData::CHyperLink& link = word.m_link;
 
     // The wrapper comes first: a web or mail link takes its id as it appends its relationship.
-    bool wrapped = false;
-    if (link.m_iKind == 3) {
-        const int mark = CSectionWriter::pageMarkFor(PageTarget(link.m_wstrAddress));
-        if (mark > 0) {
-            out += L"\n\t\t<w:hyperlink w:anchor=\"PageMark";
-            out += ConvertIntToWstring(mark, 10);
-            out += L"\" w:history=\"1\">";
-            wrapped = true;
-        }
-    } else if (link.m_iKind == emRelWebLink || link.m_iKind == emRelMailLink) {
-        const int number = AppendRelationship(relationships, static_cast<uint64_t>(link.m_iKind), link.m_wstrAddress);
-        if (number > 0) {
-            out += L"\n\t\t<w:hyperlink r:id=\"";
-            out += RelationshipId(number);
-            out += L"\" w:history=\"1\">";
-            wrapped = true;
-        }
-    }
+    const bool wrapped = AppendLinkStart(out, link, relationships, emWebTargetAsGiven);
 
     out += L"\n\t\t<w:r>\n\t\t\t<w:rPr>";
-    AppendFonts(out, font);
+    AppendRunFonts(out, font.m_wstrFamily);
     if (font.m_bBold) out += L"<w:b />";
     if (font.m_bItalic) out += L"<w:i />";
     if (font.m_bStrike) out += L"<w:strike />";
-    out += L"\n\t\t\t\t<w:color w:val=\"";
-    out += ConvertColorToWstring(Trunc(word.m_textColor.r * 255.0), Trunc(word.m_textColor.g * 255.0),
-                                 Trunc(word.m_textColor.b * 255.0));
-    out += L"\" />";
+    AppendRunColor(out, word.m_textColor);
     AppendScale(out, word.m_iHScale, word.m_fCharSpacing);
-    AppendSizes(out, font.m_fSize);
+    AppendRunSizes(out, font.m_fSize);
     if (word.m_bHighlighted) out += getHighlightStr(word.m_highlightColor);
     if (font.m_bUnderLine) out += getUnderlineStr(word);
     out += L"\n\t\t\t</w:rPr>\n\t\t\t<w:t>";
@@ -146,7 +158,7 @@ void CWordWriter::appendWordCharacters(std::wstring& out, const nsPDFData::CText
     out += text;
     out += L"</w:t>\n\t\t</w:r>";
 
-    if (wrapped) out += L"\n\t\t</w:hyperlink>";
+    if (wrapped) AppendLinkEnd(out);
 }
 
 std::wstring CWordWriter::writeWordCharacters(const nsPDFData::CTextWord& word, CRelationshipList& relationships)
@@ -165,12 +177,12 @@ void CWordWriter::appendSpaceCharacter(std::wstring& out, const nsPDFData::CText
     const bool highlight = next != nullptr && word.m_bHighlighted && next->m_bHighlighted;
 
     out += L"\n\t\t<w:r>\n\t\t\t<w:rPr>";
-    AppendFonts(out, font);
+    AppendRunFonts(out, font.m_wstrFamily);
     if (font.m_bBold) out += L"<w:b />";
     if (font.m_bItalic) out += L"<w:i />";
     if (strike) out += L"<w:strike />";
     AppendScale(out, word.m_iSpaceHScale, word.m_fSpaceCharSpacing);
-    AppendSizes(out, font.m_fSize);
+    AppendRunSizes(out, font.m_fSize);
     if (highlight) out += getHighlightStr(word.m_highlightColor);
     if (underline) out += getUnderlineStr(word);
     out += L"\n\t\t\t</w:rPr>\n\t\t\t<w:t>";

@@ -13,6 +13,23 @@ class CTextWord;
 
 namespace nsDocxWriter {
 
+// Pieces of a word's run that both Word writers write alike; the run-property order is the
+// format's: fonts, bold, italic, strike, colour, spacing and scale, sizes, highlight, underline.
+
+// Opens the hyperlink around a word's run: a page link anchors to that page's bookmark; a web or
+// mail link appends its relationship (web target under rule) and refers to it. Writes nothing and
+// returns false when there is no link or it cannot be written safely (a page without a bookmark, a
+// target scheme outside http, https, ftp and mailto); after true, AppendLinkEnd closes it.
+bool AppendLinkStart(std::wstring& out, const nsPDFData::CHyperLink& link, CRelationshipList& relationships,
+                     EWebTargetRule rule);
+void AppendLinkEnd(std::wstring& out);
+// The w:rFonts element naming one font (escaped here) for every script.
+void AppendRunFonts(std::wstring& out, const std::wstring& fontName);
+// The w:color element of a text colour on 0..1.
+void AppendRunColor(std::wstring& out, const nsPDFData::CColor& textColor);
+// The w:sz and w:szCs elements: the size in half-points, truncated and kept to 1..3276.
+void AppendRunSizes(std::wstring& out, float size);
+
 class CWordWriter {
 public:
     // The word's run; a web or mail link appends its relationship and wraps the run in a hyperlink,

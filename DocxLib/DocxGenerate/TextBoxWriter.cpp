@@ -43,9 +43,10 @@ bool HoldsOnlyATable(const CTextLine& element)
     return grandchild != nullptr && grandchild->m_type == CTextBase::emTable;
 }
 
-// The whole w:pict of one box around content already written.
-std::wstring BoxXml(float left, float top, float width, float height, const wchar_t* textboxElement,
-                    std::wstring content)
+}  // namespace
+
+std::wstring TextboxPictXml(float left, float top, float width, float height, ETextboxFlow flow,
+                            std::wstring content)
 {
     if (!EndsWithParagraph(content)) content += kClosingParagraph;
     std::wstring out;
@@ -67,7 +68,11 @@ std::wstring BoxXml(float left, float top, float width, float height, const wcha
     out += ConvertFloatToWstring(height);
     out += L"pt;mso-position-horizontal-relative:page;mso-position-vertical-relative:page;z-index:0\" "
            L"type=\"#_x0000_t202\" filled=\"f\" stroked=\"f\">";
-    out += textboxElement;
+    switch (flow) {
+    case ETextboxFlow::Horizontal: out += kHorizontalTextbox; break;
+    case ETextboxFlow::BottomToTop: out += kBottomToTopTextbox; break;
+    case ETextboxFlow::TopToBottom: out += kTopToBottomTextbox; break;
+    }
     out += L"\n\t\t\t\t<w:txbxContent>";
     out += content;
     out += L"\n\t\t\t\t</w:txbxContent>\n\t\t\t</v:textbox>";
@@ -77,14 +82,11 @@ std::wstring BoxXml(float left, float top, float width, float height, const wcha
     return out;
 }
 
-// Whole degrees within 1 of the target; computed wide so no rotation value can overflow.
-bool Near(int32_t rotation, int target)
+bool NearRotation(int32_t rotation, int target)
 {
     const int64_t d = static_cast<int64_t>(rotation) - target;
     return d >= -1 && d <= 1;
 }
-
-}  // namespace
 
 std::wstring CTextboxWriter::writeTextbox(CRelationshipList& relationships, const nsPDFData::CLayout& rect,
                                           int pageNumber, const CTextBase& element, bool)
@@ -99,7 +101,7 @@ std::wstring CTextboxWriter::writeTextbox(CRelationshipList& relationships, cons
         height = rect.siz.sy / 100.0f * 101.0f;
     }
     std::wstring content = CBlockWriter::writeBlock(*line, false, true, true, false, pageNumber, true, relationships);
-    return BoxXml(rect.pos.x, rect.pos.y, width, height, kHorizontalTextbox, std::move(content));
+    return TextboxPictXml(rect.pos.x, rect.pos.y, width, height, ETextboxFlow::Horizontal, std::move(content));
 }
 
 std::wstring CTextboxWriter::writeRotatedTextbox(CRelationshipList& relationships, const nsPDFData::CTextBox& box,
@@ -108,16 +110,16 @@ std::wstring CTextboxWriter::writeRotatedTextbox(CRelationshipList& relationship
     const auto* content = box.m_pContent != nullptr ? dynamic_cast<const CTextLine*>(box.m_pContent) : nullptr;
     if (content == nullptr) return std::wstring();
     const nsPDFData::CLayout& r = box.m_layout;
-    const bool bottomToTop = Near(box.m_iRotation, 90);
-    if (!bottomToTop && !Near(box.m_iRotation, 270))
+    const bool bottomToTop = NearRotation(box.m_iRotation, 90);
+    if (!bottomToTop && !NearRotation(box.m_iRotation, 270))
         return writeTextbox(relationships, content->m_layout, pageNumber, *content, false);
 
     std::wstring text =
         CBlockWriter::writeRotatedBlock(*content, false, true, true, false, pageNumber, true, relationships);
     // The vertical text needs 2 pt more than its measured height; bottom-to-top text grows upwards.
     const float top = bottomToTop ? r.pos.y - 2.0f : r.pos.y;
-    return BoxXml(r.pos.x, top, r.siz.sx, r.siz.sy + 2.0f, bottomToTop ? kBottomToTopTextbox : kTopToBottomTextbox,
-                  std::move(text));
+    return TextboxPictXml(r.pos.x, top, r.siz.sx, r.siz.sy + 2.0f,
+                          bottomToTop ? ETextboxFlow::BottomToTop : ETextboxFlow::TopToBottom, std::move(text));
 }
 
 }  // namespace nsDocxWriter

@@ -7,6 +7,7 @@
 // content always ends with a paragraph, as a reader requires of a text box; a box whose content
 // writes nothing still holds one empty paragraph.
 
+#include <cstdint>
 #include <string>
 
 #include "Common/BaseData/Geometry.h"
@@ -18,6 +19,18 @@ class CTextBox;
 }  // namespace nsPDFData
 
 namespace nsDocxWriter {
+
+// How the text of a box runs.
+enum class ETextboxFlow { Horizontal, BottomToTop, TopToBottom };
+
+// The whole w:pict of one box at left, top (points on the page) of width by height, around content
+// already written; content that does not end with a paragraph gets one that takes no room. Both
+// Word writers build their boxes with it.
+std::wstring TextboxPictXml(float left, float top, float width, float height, ETextboxFlow flow,
+                            std::wstring content);
+
+// Whole degrees within 1 of the target; computed wide so no rotation value can overflow.
+bool NearRotation(int32_t rotation, int target);
 
 class CTextboxWriter {
 public:

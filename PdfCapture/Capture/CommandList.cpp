@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "PdfCapture/Capture/MuBounds.h"
 #include "PdfCapture/Capture/MuTry.h"
 
 namespace nsCapture {
@@ -299,31 +300,6 @@ struct SRecordDevice {
 
 CCommandList& ListOf(fz_device* dev) {
     return *reinterpret_cast<SRecordDevice*>(dev)->list;
-}
-
-// Bounds as the engine computes them; a failure leaves the command never culled.
-fz_rect BoundPath(fz_context* ctx, const fz_path* path, const fz_stroke_state* stroke, fz_matrix ctm) {
-    fz_rect r = fz_infinite_rect;
-    if (MuTry(ctx, [&]() noexcept { r = fz_bound_path(ctx, path, stroke, ctm); }) != 0) {
-        r = fz_infinite_rect;
-    }
-    return r;
-}
-
-fz_rect BoundText(fz_context* ctx, const fz_text* text, const fz_stroke_state* stroke, fz_matrix ctm) {
-    fz_rect r = fz_infinite_rect;
-    if (MuTry(ctx, [&]() noexcept { r = fz_bound_text(ctx, text, stroke, ctm); }) != 0) {
-        r = fz_infinite_rect;
-    }
-    return r;
-}
-
-fz_rect BoundShade(fz_context* ctx, fz_shade* shade, fz_matrix ctm) {
-    fz_rect r = fz_infinite_rect;
-    if (MuTry(ctx, [&]() noexcept { r = fz_bound_shade(ctx, shade, ctm); }) != 0) {
-        r = fz_infinite_rect;
-    }
-    return r;
 }
 
 int ColorCount(fz_context* ctx, fz_colorspace* cs, const float* color) {

@@ -6,6 +6,7 @@
 
 #include "PdfCapture/Capture/CaptureColor.h"
 #include "PdfCapture/Capture/DrawCapturePaths.h"
+#include "PdfCapture/Capture/MuBounds.h"
 #include "PdfCapture/Capture/MuTry.h"
 #include "PdfCapture/Capture/RectTests.h"
 
@@ -130,17 +131,28 @@ void CapturedRgb(fz_context* ctx, fz_colorspace* cs, const float* color, float a
     info.b = CapturedColorComponent(rgb[2], alpha);
 }
 
-// False only when memory ran out.
-bool RecordFill(fz_context* ctx, CDrawCapture& cap, const fz_path* path, fz_matrix ctm, fz_colorspace* cs,
-                const float* color, float alpha, fz_color_params cp) noexcept {
-    SPaintInfo info;
-    if (!PreparePath(ctx, cap, path, nullptr, ctm, info.painted)) {
-        return true;
+// The paint of a fill or stroke: its elements, painted box, matrix, scale, nesting and colour. False
+// when the path paints nothing or the engine failed, and then there is nothing to record.
+bool PreparePaint(fz_context* ctx, CDrawCapture& cap, const fz_path* path, const fz_stroke_state* stroke,
+                  fz_matrix ctm, fz_colorspace* cs, const float* color, float alpha, fz_color_params cp,
+                  SPaintInfo& info) noexcept {
+    if (!PreparePath(ctx, cap, path, stroke, ctm, info.painted)) {
+        return false;
     }
     info.ctm = ToCaptureMatrix(ctm);
     info.scale = cap.Scale();
     info.nested = cap.Depth() > 0;
     CapturedRgb(ctx, cs, color, alpha, cp, info);
+    return true;
+}
+
+// False only when memory ran out.
+bool RecordFill(fz_context* ctx, CDrawCapture& cap, const fz_path* path, fz_matrix ctm, fz_colorspace* cs,
+                const float* color, float alpha, fz_color_params cp) noexcept {
+    SPaintInfo info;
+    if (!PreparePaint(ctx, cap, path, nullptr, ctm, cs, color, alpha, cp, info)) {
+        return true;
+    }
     try {
         CaptureFillPath(cap.elements, info, *cap.state, cap.lists.graphics);
     } catch (const std::bad_alloc&) {
@@ -152,13 +164,9 @@ bool RecordFill(fz_context* ctx, CDrawCapture& cap, const fz_path* path, fz_matr
 bool RecordStroke(fz_context* ctx, CDrawCapture& cap, const fz_path* path, const fz_stroke_state* stroke,
                   fz_matrix ctm, fz_colorspace* cs, const float* color, float alpha, fz_color_params cp) noexcept {
     SPaintInfo info;
-    if (!PreparePath(ctx, cap, path, stroke, ctm, info.painted)) {
+    if (!PreparePaint(ctx, cap, path, stroke, ctm, cs, color, alpha, cp, info)) {
         return true;
     }
-    info.ctm = ToCaptureMatrix(ctm);
-    info.scale = cap.Scale();
-    info.nested = cap.Depth() > 0;
-    CapturedRgb(ctx, cs, color, alpha, cp, info);
     // The engine raises hairlines to one device pixel; the recorded width follows what was painted.
     const float expansion = fz_matrix_expansion(ctm);
     float lineWidth = stroke != nullptr ? stroke->linewidth : 1.0f;
@@ -313,22 +321,6 @@ SLevel ClipLevel(CDrawCapture& cap, fz_rect bounds, fz_rect scissor) {
     }
     level.scissor = fz_intersect_irect(box, cap.ClipBox());
     return level;
-}
-
-fz_rect BoundText(fz_context* ctx, const fz_text* text, const fz_stroke_state* stroke, fz_matrix ctm) {
-    fz_rect r = fz_infinite_rect;
-    if (MuTry(ctx, [&]() noexcept { r = fz_bound_text(ctx, text, stroke, ctm); }) != 0) {
-        r = fz_infinite_rect;
-    }
-    return r;
-}
-
-fz_rect BoundPath(fz_context* ctx, const fz_path* path, const fz_stroke_state* stroke, fz_matrix ctm) {
-    fz_rect r = fz_infinite_rect;
-    if (MuTry(ctx, [&]() noexcept { r = fz_bound_path(ctx, path, stroke, ctm); }) != 0) {
-        r = fz_infinite_rect;
-    }
-    return r;
 }
 
 bool StoreImage(CDrawCapture& cap, fz_matrix ctm) noexcept {

@@ -34,9 +34,11 @@ public:
     fz_context* ctx = nullptr;
 };
 
-// A PDF file from object bodies: bodies[i] becomes object i + 1. Object 1 must be the catalog.
-inline std::string BuildPdf(const std::vector<std::string>& bodies) {
-    std::string pdf = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
+// A PDF file from object bodies: bodies[i] becomes object i + 1. Object 1 must be the catalog. The
+// header line(s) come first as given.
+inline std::string BuildPdf(const std::vector<std::string>& bodies,
+                            const std::string& header = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n") {
+    std::string pdf = header;
     std::vector<std::size_t> offsets;
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         offsets.push_back(pdf.size());

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "PdfCapture/Capture/DrawCapture.h"
+#include "capture_paths.h"
 #include "command_list_support.h"
 
 using namespace nsCapture;
@@ -380,19 +381,7 @@ TEST(DrawCaptureDevice, OnlyOurDevicesHaveCaptureLists) {
 // Every page of the real-world PDFs goes through recording, a text-pass replay and a capture pass
 // without a crash or a sanitizer report. Files that do not open (damaged, password) are skipped.
 TEST(DrawCaptureSmoke, SharedFixturesCaptureWithoutCrash) {
-    const std::string dir = VELMORA_SHARED_FIXTURES_DIR;
-    std::vector<std::string> files;
-    if (FILE* pipe = popen(("ls '" + dir + "' 2>/dev/null").c_str(), "r")) {
-        char name[1024];
-        while (std::fgets(name, sizeof name, pipe) != nullptr) {
-            std::string n(name);
-            n.erase(n.find_last_not_of("\n") + 1);
-            if (n.size() > 4 && n.compare(n.size() - 4, 4, ".pdf") == 0) {
-                files.push_back(dir + "/" + n);
-            }
-        }
-        pclose(pipe);
-    }
+    const std::vector<std::string> files = capture_paths::SharedFixturePdfs();
     if (files.empty()) {
         GTEST_SKIP() << "no shared fixtures";
     }

@@ -26,10 +26,14 @@
 #include "PdfCapture/Ocr/OcrEngine.h"
 #include "PdfCapture/Ocr/OcrRecognize.h"
 #include "PdfCapture/Render/ImageOutputDev.h"
+#include "capture_paths.h"
 #include "jpeg_test_support.h"
 #include "ocr_test_support.h"
 
 namespace {
+
+using capture_paths::Utf8;
+using capture_paths::Wide;
 
 using jpeg_test::ScratchFolder;
 using nsPDFData::CTextBase;
@@ -43,18 +47,6 @@ const char* const kLanguages[] = {"nld", "eng", "fra", "deu", "ita", "pol", "por
 bool Exists(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0;
-}
-
-std::wstring Wide(const std::string& bytes) {
-    std::wstring path;
-    PathFromBytes(bytes, path);
-    return path;
-}
-
-std::string Utf8(const std::wstring& path) {
-    std::string bytes;
-    PathToBytes(path, bytes);
-    return bytes;
 }
 
 // A resource folder as the program has it: language data below a "tessdata/" child.

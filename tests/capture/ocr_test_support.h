@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "command_list_support.h"
+
 namespace ocr_test {
 
 struct TextLine {
@@ -36,20 +38,7 @@ inline bool WriteTextPdf(const std::string& path, const std::vector<TextLine>& l
     objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream");
 
-    std::string pdf = "%PDF-1.4\n";
-    std::vector<size_t> offsets;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (size_t off : offsets) {
-        std::snprintf(buf, sizeof buf, "%010zu 00000 n \n", off);
-        pdf += buf;
-    }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
+    const std::string pdf = capture_test::BuildPdf(objects, "%PDF-1.4\n");
 
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) return false;

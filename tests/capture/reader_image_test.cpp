@@ -12,29 +12,16 @@
 #include "Common/CommonFunction/PathBytes.h"
 #include "Common/CommonFunction/StringConvert.h"
 #include "PdfCapture/MuInterface.h"
+#include "capture_paths.h"
 #include "jpeg_test_support.h"
 
 namespace {
 
+using capture_paths::Fixture;
+using capture_paths::Utf8;
+using capture_paths::Wide;
+
 using jpeg_test::ScratchFolder;
-
-std::wstring Fixture(const std::string& name) {
-    std::wstring path;
-    utf8string_to_wstring(std::string(VELMORA_FIXTURES_DIR) + "/" + name, path);
-    return path;
-}
-
-std::string Utf8(const std::wstring& path) {
-    std::string bytes;
-    PathToBytes(path, bytes);
-    return bytes;
-}
-
-std::wstring Wide(const std::string& bytes) {
-    std::wstring path;
-    PathFromBytes(bytes, path);
-    return path;
-}
 
 bool Exists(const std::wstring& path) { return std::filesystem::exists(Utf8(path)); }
 

@@ -12,18 +12,15 @@
 #include "PdfCapture/Fonts/GlyphNamePatch.h"
 #include "PdfCapture/MuInterface.h"
 #include "Platform/TempDir.h"
+#include "capture_paths.h"
 #include "common/helpers_scratch.h"
 
 namespace {
 
+using capture_paths::Fixture;
+
 using helpers_test::Exists;
 using helpers_test::ScratchDir;
-
-std::wstring Fixture(const std::string& name) {
-    std::wstring wide;
-    utf8string_to_wstring(std::string(VELMORA_FIXTURES_DIR) + "/" + name, wide);
-    return wide;
-}
 
 std::wstring Wide(const std::string& bytes) {
     std::wstring wide;

@@ -10,17 +10,14 @@
 #include "Common/BaseData/BaseData.h"
 #include "PdfCapture/MuInterface.h"
 #include "PdfCapture/Reader/EngineDocument.h"
+#include "capture_paths.h"
 #include "common/helpers_scratch.h"
 
 namespace {
 
-using helpers_test::ScratchDir;
+using capture_paths::Fixture;
 
-std::wstring Fixture(const std::string& name) {
-    std::wstring wide;
-    utf8string_to_wstring(std::string(VELMORA_FIXTURES_DIR) + "/" + name, wide);
-    return wide;
-}
+using helpers_test::ScratchDir;
 
 // Makes every new engine context fail while it lives.
 class NoEngineContexts {

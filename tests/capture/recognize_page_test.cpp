@@ -13,17 +13,14 @@
 #include "Common/BaseData/BaseData.h"
 #include "PdfCapture/MuInterface.h"
 #include "PdfCapture/Pipeline/PassTable.h"
+#include "capture_paths.h"
 #include "page_dump.h"
 
 namespace {
 
-using namespace nsPDFData;
+using capture_paths::Fixture;
 
-std::wstring Fixture(const std::string& name) {
-    std::wstring w;
-    utf8string_to_wstring(std::string(VELMORA_FIXTURES_DIR) + "/" + name, w);
-    return w;
-}
+using namespace nsPDFData;
 
 void CollectWords(const CTextBase* t, std::vector<const CTextWord*>& out) {
     if (t == nullptr) return;

@@ -9,17 +9,14 @@
 
 #include "Common/BaseData/BaseData.h"
 #include "PdfCapture/MuInterface.h"
+#include "capture_paths.h"
 #include "page_dump.h"
 
 namespace {
 
-using namespace nsPDFData;
+using capture_paths::Fixture;
 
-std::wstring Fixture(const std::string& name) {
-    std::wstring w;
-    utf8string_to_wstring(std::string(VELMORA_FIXTURES_DIR) + "/" + name, w);
-    return w;
-}
+using namespace nsPDFData;
 
 bool OpenReader(CMuInterface& reader, const std::string& file, int pages) {
     reader.SetGetStringWidthFunc(capture_test::StubMeasure);

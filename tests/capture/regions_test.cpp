@@ -18,9 +18,13 @@
 #include "PdfCapture/MuInterface.h"
 #include "PdfCapture/Regions/ImageRegions.h"
 #include "PdfCapture/Render/ImageOutputDev.h"
+#include "capture_paths.h"
 #include "jpeg_test_support.h"
 
 namespace {
+
+using capture_paths::Fixture;
+using capture_paths::Utf8;
 
 using jpeg_test::DecodeFile;
 using jpeg_test::DecodeMemory;
@@ -30,18 +34,6 @@ using jpeg_test::ScratchFolder;
 using nsPDFData::CLayout;
 
 constexpr float kDpi = 120.0f;  // the capture resolution: 5 pixels per 3 points
-
-std::wstring Fixture(const char* name) {
-    std::wstring path;
-    utf8string_to_wstring(std::string(VELMORA_FIXTURES_DIR) + "/" + name, path);
-    return path;
-}
-
-std::string Utf8(const std::wstring& path) {
-    std::string bytes;
-    PathToBytes(path, bytes);
-    return bytes;
-}
 
 bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 

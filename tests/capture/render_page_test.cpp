@@ -19,31 +19,18 @@
 #include "PdfCapture/Render/ImageOutputDev.h"
 #include "PdfCapture/Render/RenderEngine.h"
 #include "Platform/TempDir.h"
+#include "capture_paths.h"
 #include "jpeg_test_support.h"
 
 namespace {
 
+using capture_paths::Fixture;
+using capture_paths::Utf8;
+using capture_paths::Wide;
+
 using jpeg_test::Decoded;
 using jpeg_test::ScratchFolder;
 using nsPDFData::CLayout;
-
-std::wstring Fixture(const char* name) {
-    std::wstring path;
-    utf8string_to_wstring(std::string(VELMORA_FIXTURES_DIR) + "/" + name, path);
-    return path;
-}
-
-std::string Utf8(const std::wstring& path) {
-    std::string bytes;
-    PathToBytes(path, bytes);
-    return bytes;
-}
-
-std::wstring Wide(const std::string& bytes) {
-    std::wstring path;
-    PathFromBytes(bytes, path);
-    return path;
-}
 
 bool IsDark(const unsigned char* p) { return p[0] < 60 && p[1] < 60 && p[2] < 60; }
 bool IsWhite(const unsigned char* p) { return p[0] > 240 && p[1] > 240 && p[2] > 240; }

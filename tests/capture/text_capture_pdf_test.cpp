@@ -18,6 +18,7 @@
 #include FT_FREETYPE_H
 
 #include "PdfCapture/Fonts/GlyphNamePatch.h"
+#include "capture_paths.h"
 #include "text_capture_support.h"
 
 using namespace nsCapture;
@@ -345,27 +346,12 @@ TEST(TextCapturePdfTest, FlaggedFontTakesBoxHeightsInThousandths) {
 
 namespace {
 
-std::vector<std::string> SharedFixtures() {
-    const std::string dir = VELMORA_SHARED_FIXTURES_DIR;
-    std::vector<std::string> files;
-    if (FILE* pipe = popen(("ls '" + dir + "' 2>/dev/null").c_str(), "r")) {
-        char name[1024];
-        while (std::fgets(name, sizeof name, pipe) != nullptr) {
-            std::string n(name);
-            n.erase(n.find_last_not_of("\n") + 1);
-            if (n.size() > 4 && n.compare(n.size() - 4, 4, ".pdf") == 0) {
-                files.push_back(dir + "/" + n);
-            }
-        }
-        pclose(pipe);
-    }
-    return files;
-}
+using capture_paths::SharedFixturePdfs;
 
 // Every page of the real-world PDFs goes through the text pass (with the glyph-name pre-pass) and
 // gives a well-formed text page: every word numbered once, finite boxes, space spans unnumbered.
 TEST(TextCaptureSmoke, SharedFixturesGiveWellFormedTextPages) {
-    const std::vector<std::string> files = SharedFixtures();
+    const std::vector<std::string> files = SharedFixturePdfs();
     if (files.empty()) {
         GTEST_SKIP() << "no shared fixtures";
     }

@@ -4,7 +4,8 @@
 Usage: run_e2e.py [options] VELMORA_CONVERT
 
 Converts every PDF under ../shared/fixtures (beside the repository, read in place) and the repository's
-tests/fixtures/*.pdf to each format of FORMATS below, and checks each output. What each file is expected to
+tests/fixtures/*.pdf to each format of FORMATS below, and checks each output; the OCR rows take only the files
+marked "scan" in expectations.json. What each file is expected to
 give (its password, its result, its text-similarity floors, expected failures) lives in expectations.json
 beside this script. Prints one line per file and format, then "N passed, M failed[, K skipped]"; exits 1 when
 anything failed.
@@ -47,7 +48,8 @@ PYTHON = "/usr/bin/python3"
 class Format:
     """One row of the format table: how to ask velmora-convert for it and which checks judge it."""
 
-    def __init__(self, name, type_number, ext, args, checks, needs=(), textsim_args=(), repo_only=()):
+    def __init__(self, name, type_number, ext, args, checks, needs=(), textsim_args=(), repo_only=(), files=None,
+                 reference="pdftotext"):
         self.name = name                  # key in expectations.json and in the printed lines
         self.type = type_number           # velmora-convert --type
         self.ext = ext                    # extension of the output file, or "/" for a folder
@@ -56,6 +58,8 @@ class Format:
         self.needs = needs                # programs that must be installed, else the row is skipped
         self.textsim_args = list(textsim_args)
         self.repo_only = set(repo_only)   # checks run on the small repository fixtures only (tests/fixtures)
+        self.files = files                # None: every file; else only files whose entry sets this key ("scan")
+        self.reference = reference        # the "text" check's reference: see REFERENCES
 
 
 # Adding a format is one row. The checks are defined further down (CHECKS).
@@ -72,6 +76,14 @@ FORMATS = [
     Format("docx3", 1, ".docx", ["--word-option", "3"],
            ("ooxml_lint", "ooxml", "xml_parts", "python_docx", "lo_pages", "text"), needs=("soffice", "xmllint"),
            textsim_args=("--via", "xml"), repo_only=("lo_pages",)),
+    # OCR, on the scanned files only (entries with "scan": true). The plain text is judged against Tesseract run by
+    # hand on pdftoppm renders of the pages; the Word output (the legacy writer, positioned lines) against our own
+    # OCR text of the same file, as both come from one recognition.
+    Format("ocr-text", 5, ".txt", ["--ocr", "eng"], ("txt_bytes", "text"), needs=("pdftoppm", "tesseract"),
+           files="scan", reference="tesseract"),
+    Format("ocr-docx", 1, ".docx", ["--ocr", "eng"],
+           ("ooxml_lint", "ooxml", "xml_parts", "python_docx", "lo_pages", "text"), needs=("soffice", "xmllint"),
+           files="scan", reference="ocr-text"),
     # Rows for the writers still to come; uncomment the one whose writer lands:
     # Format("pptx", 2, ".pptx", [], ("ooxml", "xml_parts", "text"), needs=("xmllint",), textsim_args=("--via", "xml")),
     # Format("xlsx", 3, ".xlsx", [], ("ooxml", "xml_parts", "lo_opens", "text"), needs=("soffice", "xmllint"),
@@ -128,6 +140,9 @@ class Source:
         self.ref_text = {}        # reference mode -> path of the reference text file
         self.prep_error = None
         self.lock = threading.Lock()
+        self.ocr_lock = threading.Lock()  # the Tesseract reference takes seconds a page: not under self.lock
+        self.conversions = {}     # converter options -> (rc, stdout, stderr, output), each conversion made once
+        self.conversion_locks = {}
 
     @property
     def name(self):
@@ -181,13 +196,87 @@ def reference_text(src, mode):
         return src.ref_text[mode]
 
 
+OCR_DPI = 288  # the converter reads pages by OCR from renders at this resolution
+
+
+def ocr_env():
+    env = dict(os.environ)
+    # Tesseract's OpenMP threads only thrash when many recognitions run side by side.
+    env["OMP_THREAD_LIMIT"] = "1"
+    return env
+
+
+def tesseract_reference(src, language):
+    """Tesseract run by hand (page segmentation 3, the converter's mode) on pdftoppm renders of each page at the
+    converter's OCR resolution, the pages' texts in page order; made once. Returns (path or None, detail)."""
+    with src.ocr_lock:
+        key = "tesseract-" + language
+        if key in src.ref_text:
+            return src.ref_text[key], ""
+        if not src.pages:
+            return None, "pdfinfo could not count the source's pages"
+        tessdata = os.path.join(REPO, "Resource", "tessdata")  # the language data the converter reads
+        folder = tempfile.mkdtemp(prefix="tess.", dir=src.dir)
+
+        def page_text(p):
+            image = os.path.join(folder, "p%d" % p)
+            rc, _, err = run(["pdftoppm", "-r", str(OCR_DPI), "-png", "-singlefile", "-f", str(p), "-l", str(p),
+                              src.readable, image], timeout=300)
+            if rc != 0 or not os.path.exists(image + ".png"):
+                return None, "pdftoppm could not render page %d: %s" % (p, last_line(err) or "time-out")
+            rc, out, err = run(["tesseract", image + ".png", "-", "--psm", "3", "-l", language,
+                                "--tessdata-dir", tessdata], timeout=300, env=ocr_env())
+            os.unlink(image + ".png")
+            if rc != 0:
+                return None, "tesseract failed on page %d: %s" % (p, last_line(err) or "time-out")
+            return out, ""
+
+        # The pages of one file are read side by side: a six-page scan would otherwise be the suite's longest unit.
+        with concurrent.futures.ThreadPoolExecutor(max_workers=min(4, len(src.pages))) as pages:
+            texts = list(pages.map(page_text, range(1, len(src.pages) + 1)))
+        shutil.rmtree(folder, ignore_errors=True)
+        for text, detail in texts:
+            if text is None:
+                return None, detail
+        path = os.path.join(src.dir, "ref-%s.txt" % key)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write("\n".join(text for text, _ in texts))
+        src.ref_text[key] = path
+        return path, ""
+
+
 # ---------------------------------------------------------------------------------------------------------
 # Checks. Each takes (ctx) and returns (ok, detail); detail is printed on the file's line.
 
 class Ctx:
-    def __init__(self, src, fmt, output, work, fexp):
+    def __init__(self, src, fmt, output, work, fexp, tool=None, timeout=300):
         self.src, self.fmt, self.output, self.work, self.fexp = src, fmt, output, work, fexp
+        self.tool, self.timeout = tool, timeout
         self.score = None
+
+
+def ocr_text_row():
+    return next(f for f in FORMATS if f.name == "ocr-text")
+
+
+def reference_for(ctx):
+    """The reference text the row's "text" check compares with: (path or None, detail)."""
+    if ctx.fmt.reference == "tesseract":
+        return tesseract_reference(ctx.src, option_value(ctx.fmt.args, "--ocr", "eng"))
+    if ctx.fmt.reference == "ocr-text":
+        # Our own OCR text of the same file: the ocr-text row's conversion, made once for both rows.
+        row = ocr_text_row()
+        rc, _, err, produced = convert_once(ctx.tool, ctx.src, ["--type", str(row.type)] + row.args, ctx.work,
+                                            ctx.timeout)
+        if rc != 0 or produced is None:
+            return None, "no reference: the ocr-text conversion gave " + describe_exit(rc, err)
+        if not os.path.exists(produced):  # a page without any text makes no text file
+            empty = os.path.join(ctx.src.dir, "ocr-text-empty.txt")
+            open(empty, "w").close()
+            return empty, ""
+        return produced, ""
+    mode = ctx.fexp.get("ref", ctx.src.exp.get("ref", "raw"))
+    return reference_text(ctx.src, mode), ""
 
 
 def check_txt_bytes(ctx):
@@ -210,8 +299,9 @@ def check_text(ctx):
     textsim = os.path.join(TOOLS, "textsim.py")
     if not os.path.exists(textsim):
         return None, "textsim.py not found in " + TOOLS
-    mode = ctx.fexp.get("ref", ctx.src.exp.get("ref", "raw"))
-    ref = reference_text(ctx.src, mode)
+    ref, detail = reference_for(ctx)
+    if ref is None:
+        return False, detail
     args = list(ctx.fmt.textsim_args)
     if "via" in ctx.fexp:  # a file whose text LibreOffice's text export cannot show (text boxes) is read another way
         if "--via" in args:
@@ -234,7 +324,7 @@ def check_text(ctx):
     ref_words, out_words = (int(words.group(1)), int(words.group(2))) if words else (0, 0)
     # Even a floor of 0 does not let a text PDF come out without text.
     if ref_words and not out_words:
-        return False, "no words out, pdftotext finds %d" % ref_words
+        return False, "no words out, the reference (%s) has %d" % (ctx.fmt.reference, ref_words)
     if score + 1e-9 < floor:
         return False, "score %.4f below floor %.2f" % (score, floor)
     via = (" via " + ctx.fexp["via"]) if "via" in ctx.fexp else ""
@@ -488,6 +578,7 @@ def child_env(work, exp, with_password):
     env.setdefault("FONTCONFIG_FILE", os.path.join(REPO, "tests", "fonts", "fonts.conf"))
     env.setdefault("VELMORA_RESOURCE_DIR", os.path.join(REPO, "Resource") + "/")
     env["TMPDIR"] = work  # the converter's private temporary folders go where we clean up
+    env["OMP_THREAD_LIMIT"] = "1"  # Tesseract's OpenMP threads only thrash when many conversions run at once
     if with_password:
         if exp.get("password"):
             env["VELMORA_USER_PASSWORD"] = exp["password"]
@@ -506,6 +597,18 @@ def convert(tool, src, args, work, timeout, with_password):
     if line.startswith("succeeded "):
         produced = line[len("succeeded "):]
     return rc, out, err, produced
+
+
+def convert_once(tool, src, args, work, timeout):
+    """convert() with the file's password, made once per file and option list: the OCR rows share the OCR text
+    (the ocr-docx row compares with the ocr-text row's output), whichever asks first converts, the other waits."""
+    key = tuple(args)
+    with src.lock:
+        lock = src.conversion_locks.setdefault(key, threading.Lock())
+    with lock:
+        if key not in src.conversions:
+            src.conversions[key] = convert(tool, src, args, work, timeout, True)
+        return src.conversions[key]
 
 
 def describe_exit(rc, err):
@@ -549,7 +652,7 @@ def run_unit(tool, src, fmt, work, timeout, verbose):
         ok, detail = judge_failure_result(rc, err, src.exp.get("nopassword", {}).get("message", "password"), src.path)
         return ok, detail, crashed(rc, err), None
     fexp = src.exp["formats"].get(fmt.name, {})
-    rc, out, err, produced = convert(tool, src, ["--type", str(fmt.type)] + fmt.args, work, timeout, True)
+    rc, out, err, produced = convert_once(tool, src, ["--type", str(fmt.type)] + fmt.args, work, timeout)
     if src.exp["result"] != 0:
         ok, detail = judge_failure_result(rc, err, src.exp.get("message"), src.path)
         return ok, detail, crashed(rc, err), None
@@ -560,7 +663,7 @@ def run_unit(tool, src, fmt, work, timeout, verbose):
         return False, detail, crashed(rc, err), None
     if produced is None:
         return False, "result 0 without a \"succeeded PATH\" line", False, None
-    ctx = Ctx(src, fmt, produced, work, fexp)
+    ctx = Ctx(src, fmt, produced, work, fexp, tool, timeout)
     details = []
     for name in fmt.checks:
         if name in fmt.repo_only and not src.key.startswith("repo/"):
@@ -723,12 +826,14 @@ def main(argv):
 
             units = []
             for fmt in formats:
+                # A row restricted by a flag (the OCR rows: "scan") takes only the files whose entry sets it.
+                row_srcs = [s for s in srcs if fmt.files is None or s.exp.get(fmt.files)]
                 missing = [p for p in fmt.needs if shutil.which(p) is None]
                 if missing:
                     print("SKIP  %-10s every file: %s not installed" % (fmt.name, ", ".join(missing)))
-                    skipped += len(srcs)
+                    skipped += len(row_srcs)
                     continue
-                units += [(s, fmt) for s in srcs]
+                units += [(s, fmt) for s in row_srcs]
             units += [(s, None) for s in srcs
                       if check_no_password and s.exp["result"] == 0
                       and (s.exp.get("password") or s.exp.get("owner_password"))]
@@ -755,8 +860,13 @@ def main(argv):
                     status = PASS if ok else FAIL
                 return s.key, name, status, score, detail
 
-            # Lines come in table order; map hands back each result as soon as those before it are in.
-            for key, name, status, score, detail in pool.map(one, units):
+            # OCR takes seconds a page, so those units start first, or they would be the tail of the run; lines
+            # still come in table order, each as soon as those before it are in.
+            first = sorted(range(len(units)), key=lambda i: 0 if units[i][1] and "--ocr" in units[i][1].args else 1)
+            futures = [None] * len(units)
+            for i in first:
+                futures[i] = pool.submit(one, units[i])
+            for key, name, status, score, detail in (f.result() for f in futures):
                 print("%-5s %-10s %s  %s" % (status, name, key, detail), flush=True)
                 r = (key, name, status, score)
                 results.append(r)
