@@ -1,18 +1,28 @@
 #!/usr/bin/python3
-"""Conversion benchmark: pages per second and peak memory of velmora-convert, beside pdftotext and LibreOffice.
+"""Conversion benchmark: pages per second and peak memory of velmora-convert, beside pdftotext, Tesseract and LibreOffice.
 
-Usage: bench/bench.py [--tool VELMORA_CONVERT] [--fixtures DIR] [--formats text,jpg] [--timeout S]
+Usage: bench/bench.py [--tool VELMORA_CONVERT] [--dump VELMORA_DUMP] [--fixtures DIR] [--formats text,docx,ocr,read]
+                      [--ocr-pages N] [--timeout S] [--lo-timeout S]
 
 Converts every PDF in DIR (default: ../shared/fixtures/bench beside the repository) to each format of FORMATS,
-one process at a time, each under /usr/bin/time -v. For the same files it times `pdftotext` and, for formats
-LibreOffice imports from PDF, LibreOffice's own conversion when soffice is installed. Prints one line per file
-and run, then a table per format: pages, seconds, pages per second and peak memory, and how many times longer
-velmora-convert took than each reference on the files it converted, all measured in this one run.
+one process at a time, each under /usr/bin/time -v, and times the references on the same files in the same run:
+- the formats (text, jpg, docx, ...): `pdftotext`, and, for formats LibreOffice imports from PDF, LibreOffice's
+  own conversion when soffice is installed (its own profile; a run past --lo-timeout, default 300 s, is ended and
+  left out of the LibreOffice ratio, as is one that wrote no output file);
+- read: `velmora-dump --type 5` with its JSON sent to /dev/null, the reader and the text analysis passes without
+  a writer (the JSON printing is included), beside `pdftotext`;
+- ocr: `velmora-convert --type 5 --ocr eng` on the first pages (N in all, default 10) of the scanned files only
+  (most pages covered by one image), beside the same pages rendered with `pdftoppm -r 288` to JPEG (what ours
+  renders and hands to Tesseract) and read with bare `tesseract IMG OUT --psm 3 -l eng`, one process per page.
+  The main ratio includes the rendering on both sides; the time of bare tesseract alone is shown too.
+Prints one line per file and run, then a table per format: pages, seconds, pages per second and peak memory, and
+how many times longer velmora-convert took than each reference on the files it converted.
 Page counts come from pdfinfo. Not part of the test suite: run it by hand on a quiet machine.
 """
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -22,18 +32,26 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(HERE)
 TIME = "/usr/bin/time"
 
-# One row per format built so far: name, velmora-convert type, its options, and LibreOffice's import filter and
-# export format when LibreOffice converts PDF to that format itself (None otherwise).
+# One row per measurement: name, how it runs ("convert" through velmora-convert, "read" through velmora-dump, "ocr"
+# through velmora-convert with OCR on the scanned files), the destination type, extra options, and LibreOffice's import
+# filter and export format when LibreOffice converts PDF to that format itself (None otherwise).
 FORMATS = [
-    ("text", 5, [], None),
-    ("jpg", 8, [], None),
-    # ("docx", 1, [], ("writer_pdf_import", "docx")),
-    # ("pptx", 2, [], ("impress_pdf_import", "pptx")),
-    # ("xlsx", 3, [], None),
-    # ("epub", 6, [], ("writer_pdf_import", "epub")),
-    # ("rtf", 9, [], ("writer_pdf_import", "rtf")),
-    # ("doc", 10, [], ("writer_pdf_import", "doc")),
+    ("text", "convert", 5, [], None),
+    ("jpg", "convert", 8, [], None),
+    ("docx", "convert", 1, [], ("writer_pdf_import", "docx")),
+    # ("pptx", "convert", 2, [], ("impress_pdf_import", "pptx")),
+    # ("xlsx", "convert", 3, [], None),
+    # ("epub", "convert", 6, [], ("writer_pdf_import", "epub")),
+    # ("rtf", "convert", 9, [], ("writer_pdf_import", "rtf")),
+    # ("doc", "convert", 10, [], ("writer_pdf_import", "doc")),
+    ("ocr", "ocr", 5, ["--ocr", "eng"], None),
+    ("read", "read", 5, [], None),
 ]
+
+# What velmora-convert does for OCR: render at 288 dpi, JPEG at quality 100, Tesseract with automatic page
+# segmentation (mode 3). The reference does the same with the stock tools.
+OCR_DPI = 288
+OCR_LANGUAGE = "eng"
 
 
 class Measure:
@@ -42,29 +60,72 @@ class Measure:
 
 
 def timed(cmd, work, env, timeout):
-    """Runs cmd under GNU time -v; returns a Measure (wall-clock seconds, maximum resident set in kB)."""
+    """Runs cmd under GNU time -v; returns a Measure (wall-clock seconds, maximum resident set in kB).
+    Standard output goes to /dev/null: printing it is part of the work, keeping it is not."""
     report = os.path.join(work, "time.txt")
     start = time.monotonic()
+    # Its own session, so that a timeout ends the whole tree (soffice runs soffice.bin as a child).
+    p = subprocess.Popen([TIME, "-v", "-o", report] + cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                         env=env, start_new_session=True)
     try:
-        r = subprocess.run([TIME, "-v", "-o", report] + cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                           env=env, timeout=timeout)
+        _, err = p.communicate(timeout=timeout)
     except subprocess.TimeoutExpired:
+        os.killpg(p.pid, signal.SIGKILL)
+        p.communicate()
         return Measure(False, 0.0, 0, "timed out after %d s" % timeout)
     # GNU time's own wall clock has only hundredths of a second; the peak memory is what it is here for.
     seconds = time.monotonic() - start
     text = open(report, encoding="utf-8", errors="replace").read() if os.path.exists(report) else ""
     peak = re.search(r"Maximum resident set size \(kbytes\): (\d+)", text)
     reason = ""
-    if r.returncode != 0:
-        lines = [l for l in r.stderr.decode("utf-8", "replace").splitlines() if l.strip()]
-        reason = "exit %d%s" % (r.returncode, (": " + lines[-1]) if lines else "")
-    return Measure(r.returncode == 0, seconds, int(peak.group(1)) if peak else 0, reason)
+    if p.returncode != 0:
+        lines = [l for l in err.decode("utf-8", "replace").splitlines() if l.strip()]
+        reason = "exit %d%s" % (p.returncode, (": " + lines[-1]) if lines else "")
+    return Measure(p.returncode == 0, seconds, int(peak.group(1)) if peak else 0, reason)
 
 
 def page_count(pdf):
     r = subprocess.run(["pdfinfo", pdf], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     m = re.search(rb"^Pages:\s+(\d+)", r.stdout, re.M)
     return int(m.group(1)) if m else 0
+
+
+def page_sizes(pdf, pages):
+    """Width and height in points of every page, from pdfinfo."""
+    r = subprocess.run(["pdfinfo", "-f", "1", "-l", str(pages), pdf], stdout=subprocess.PIPE,
+                       stderr=subprocess.DEVNULL)
+    sizes = {}
+    for m in re.finditer(rb"^Page\s+(\d+) size:\s+([\d.]+) x ([\d.]+)", r.stdout, re.M):
+        sizes[int(m.group(1))] = (float(m.group(2)), float(m.group(3)))
+    return sizes
+
+
+def is_scanned(pdf, pages):
+    """Whether most pages are covered (80 % or more of their area) by one image, as a scan is."""
+    if pages <= 0 or shutil.which("pdfimages") is None:
+        return False
+    sizes = page_sizes(pdf, pages)
+    r = subprocess.run(["pdfimages", "-list", pdf], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    covered = set()
+    for line in r.stdout.decode("ascii", "replace").splitlines():
+        f = line.split()
+        # page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+        if len(f) < 14 or not f[0].isdigit() or f[2] != "image":
+            continue
+        page, width, height, xppi, yppi = int(f[0]), int(f[3]), int(f[4]), int(f[12]), int(f[13])
+        if page not in sizes or xppi <= 0 or yppi <= 0:
+            continue
+        placed = (width * 72.0 / xppi) * (height * 72.0 / yppi)
+        if placed >= 0.8 * sizes[page][0] * sizes[page][1]:
+            covered.add(page)
+    return 2 * len(covered) > pages
+
+
+def word_count(path):
+    try:
+        return len(open(path, encoding="utf-8", errors="replace").read().split())
+    except OSError:
+        return 0
 
 
 def fresh(work, name):
@@ -83,45 +144,99 @@ def lo_convert(work, profile, env, timeout, infilter, target, pdf):
     out_dir = fresh(work, "lo")
     m = timed(soffice_cmd(profile, infilter, target, out_dir, pdf), work, env, timeout)
     # LibreOffice exits 0 even when it could not load the file: only its output counts.
-    if m.ok and not os.listdir(out_dir):
-        m.ok, m.reason = False, "LibreOffice wrote nothing"
+    if not m.ok and m.reason.startswith("timed out"):
+        # A killed instance leaves its lock behind, which would stop the next start on this profile.
+        try:
+            os.remove(os.path.join(profile, ".lock"))
+        except OSError:
+            pass
+    out = os.path.join(out_dir, os.path.splitext(os.path.basename(pdf))[0] + "." + target)
+    if m.ok and not (os.path.isfile(out) and os.path.getsize(out) > 0):
+        m.ok, m.reason = False, "LibreOffice wrote no %s" % os.path.basename(out)
     return m
+
+
+def ocr_reference(work, env, timeout, pdf, last_page):
+    """Bare Tesseract on the pages ours reads: pdftoppm renders them as ours does, then one tesseract per page.
+    Returns the rendering's Measure, the Measures of the tesseract runs and the words they found."""
+    img_dir = fresh(work, "ocr-ref")
+    render = timed(["pdftoppm", "-r", str(OCR_DPI), "-jpeg", "-jpegopt", "quality=100", "-f", "1", "-l",
+                    str(last_page), pdf, os.path.join(img_dir, "p")], work, env, timeout)
+    runs, words = [], 0
+    if not render.ok:
+        return render, runs, words
+    for image in sorted(n for n in os.listdir(img_dir) if n.endswith(".jpg")):
+        base = os.path.join(img_dir, image[:-4])
+        m = timed(["tesseract", os.path.join(img_dir, image), base, "--psm", "3", "-l", OCR_LANGUAGE], work, env,
+                  timeout)
+        runs.append(m)
+        words += word_count(base + ".txt")
+    if len(runs) != last_page:
+        render.ok, render.reason = False, "pdftoppm made %d of %d pages" % (len(runs), last_page)
+    return render, runs, words
 
 
 def rate(pages, seconds):
     return "%.1f" % (pages / seconds) if seconds > 0 else "-"
 
 
+def line(label, name, pages, m, note=""):
+    print("  %-12s %-36s %4d pages %8.2f s %8.1f MB %s" % (
+        label, name, pages, m.seconds, m.peak_kb / 1024.0, note if m.ok else "FAILED " + m.reason))
+
+
+def ratio(ours, reference):
+    return "%.2fx" % (ours / reference) if reference > 0 else "-"
+
+
 def main(argv):
-    opts = {"tool": os.path.join(REPO, "build", "tools", "velmora-convert"),
+    opts = {"tool": os.path.join(REPO, "build", "tools", "velmora-convert"), "dump": None,
             "fixtures": os.path.normpath(os.path.join(REPO, "..", "shared", "fixtures", "bench")),
-            "formats": None, "timeout": 1800}
+            "formats": None, "timeout": 1800, "lo-timeout": 300, "ocr-pages": 10}
     i = 0
     while i < len(argv):
         a = argv[i]
-        if a in ("--tool", "--fixtures", "--formats", "--timeout") and i + 1 < len(argv):
+        numeric = ("--timeout", "--lo-timeout", "--ocr-pages")
+        if a in ("--tool", "--dump", "--fixtures", "--formats") + numeric and i + 1 < len(argv):
             v = argv[i + 1]
-            opts[a[2:]] = v.split(",") if a == "--formats" else int(v) if a == "--timeout" else v
+            try:
+                opts[a[2:]] = v.split(",") if a == "--formats" else int(v) if a in numeric else v
+            except ValueError:
+                print("%s takes a number" % a, file=sys.stderr)
+                return 2
             i += 2
             continue
         print(__doc__, file=sys.stderr if a not in ("-h", "--help") else sys.stdout)
         return 0 if a in ("-h", "--help") else 2
+    formats = [f for f in FORMATS if opts["formats"] is None or f[0] in opts["formats"]]
+    unknown = [n for n in (opts["formats"] or []) if n not in [f[0] for f in FORMATS]]
+    if unknown:
+        print("unknown format(s): %s (known: %s)" % (", ".join(unknown), ", ".join(f[0] for f in FORMATS)),
+              file=sys.stderr)
+        return 2
     tool = os.path.abspath(opts["tool"])
+    dump = os.path.abspath(opts["dump"] or os.path.join(os.path.dirname(tool), "velmora-dump"))
     if not os.access(tool, os.X_OK):
         print("velmora-convert not found at %s (build it, or give --tool)" % tool, file=sys.stderr)
+        return 2
+    if any(f[1] == "read" for f in formats) and not os.access(dump, os.X_OK):
+        print("velmora-dump not found at %s (build it, or give --dump)" % dump, file=sys.stderr)
         return 2
     if not os.access(TIME, os.X_OK):
         print("%s is missing: install Debian's \"time\" package (apt-get install time)" % TIME, file=sys.stderr)
         return 2
-    for program in ("pdfinfo", "pdftotext"):
+    needed = ["pdfinfo", "pdftotext"] + (["pdfimages", "pdftoppm"] if any(f[1] == "ocr" for f in formats) else [])
+    for program in needed:
         if shutil.which(program) is None:
             print("%s is missing: install Debian's poppler-utils" % program, file=sys.stderr)
             return 2
+    if any(f[1] == "ocr" for f in formats) and shutil.which("tesseract") is None:
+        print("tesseract is missing: install Debian's tesseract-ocr and tesseract-ocr-eng", file=sys.stderr)
+        return 2
     if not os.path.isdir(opts["fixtures"]):
         print("no benchmark files: %s is not there" % opts["fixtures"], file=sys.stderr)
         return 2
     pdfs = sorted(os.path.join(opts["fixtures"], n) for n in os.listdir(opts["fixtures"]) if n.endswith(".pdf"))
-    formats = [f for f in FORMATS if opts["formats"] is None or f[0] in opts["formats"]]
     have_lo = shutil.which("soffice") is not None
 
     work = tempfile.mkdtemp(prefix="velmora-bench.")
@@ -133,7 +248,7 @@ def main(argv):
     try:
         pages = {pdf: page_count(pdf) for pdf in pdfs}
         print("%d files, %d pages, from %s" % (len(pdfs), sum(pages.values()), opts["fixtures"]))
-        if have_lo and any(f[3] for f in formats):
+        if have_lo and any(f[4] for f in formats):
             # The first start of a fresh profile sets it up; keep that out of the figures.
             warm = os.path.join(work, "warm.txt")
             with open(warm, "w") as f:
@@ -145,54 +260,104 @@ def main(argv):
             print("soffice not installed: no LibreOffice column")
 
         reference = {}
-        for pdf in pdfs:
-            m = timed(["pdftotext", "-enc", "UTF-8", pdf, os.path.join(fresh(work, "ref"), "out.txt")],
-                      work, env, opts["timeout"])
-            reference[pdf] = m
-            print("  pdftotext  %-36s %4d pages %8.2f s %8.1f MB %s" % (
-                os.path.basename(pdf), pages[pdf], m.seconds, m.peak_kb / 1024.0, "" if m.ok else m.reason))
-
-        rows = []
-        for name, type_number, args, lo in formats:
-            ours, lo_runs = {}, {}
+        if any(f[1] != "ocr" for f in formats):
             for pdf in pdfs:
+                m = timed(["pdftotext", "-enc", "UTF-8", pdf, os.path.join(fresh(work, "ref"), "out.txt")],
+                          work, env, opts["timeout"])
+                reference[pdf] = m
+                line("pdftotext", os.path.basename(pdf), pages[pdf], m)
+
+        rows, ocr_detail = [], None
+        for name, mode, type_number, args, lo in formats:
+            ours, lo_runs, ref, used = {}, {}, dict(reference), dict(pages)
+            files = pdfs
+            if mode == "ocr":
+                # OCR takes seconds a page: only the scanned files, and only their first pages.
+                files, budget = [], opts["ocr-pages"]
+                for pdf in pdfs:
+                    if budget > 0 and is_scanned(pdf, pages[pdf]):
+                        files.append(pdf)
+                        used[pdf] = min(pages[pdf], budget)
+                        budget -= used[pdf]
+                if not files:
+                    print("  %-12s no scanned file among the benchmark files" % name)
+                tess_secs, render_secs, tess_peak, ref_words, our_words = 0.0, 0.0, 0, 0, 0
+            for pdf in files:
                 out_dir = fresh(work, "out")
-                m = timed([tool, "--type", str(type_number)] + args + ["--out", out_dir, pdf], work, env,
-                          opts["timeout"])
+                base = os.path.basename(pdf)
+                if mode == "read":
+                    cmd = [dump, "--type", str(type_number)] + args + [pdf]
+                elif mode == "ocr":
+                    cmd = [tool, "--type", str(type_number)] + args + ["--pages", "1-%d" % used[pdf], "--out",
+                                                                       out_dir, pdf]
+                else:
+                    cmd = [tool, "--type", str(type_number)] + args + ["--out", out_dir, pdf]
+                m = timed(cmd, work, env, opts["timeout"])
                 ours[pdf] = m
-                print("  %-10s %-36s %4d pages %8.2f s %8.1f MB %s" % (
-                    name, os.path.basename(pdf), pages[pdf], m.seconds, m.peak_kb / 1024.0,
-                    "" if m.ok else "FAILED " + m.reason))
+                note = ""
+                if mode == "ocr":
+                    words = sum(word_count(os.path.join(out_dir, n)) for n in os.listdir(out_dir))
+                    our_words += words
+                    note = "%d words" % words
+                line(name, base, used[pdf], m, note)
+                if mode == "ocr":
+                    render, runs, words = ocr_reference(work, env, opts["timeout"], pdf, used[pdf])
+                    line("pdftoppm", base, used[pdf], render, "-r %d, JPEG" % OCR_DPI)
+                    t = Measure(render.ok and all(r.ok for r in runs), sum(r.seconds for r in runs),
+                                max([r.peak_kb for r in runs] or [0]),
+                                next((r.reason for r in runs if not r.ok), render.reason))
+                    line("tesseract", base, used[pdf], t, "%d words, one process a page" % words)
+                    ref[pdf] = Measure(t.ok, render.seconds + t.seconds, max(render.peak_kb, t.peak_kb), t.reason)
+                    if m.ok and t.ok:
+                        tess_secs += t.seconds
+                        render_secs += render.seconds
+                        tess_peak = max(tess_peak, t.peak_kb)
+                        ref_words += words
                 if lo and have_lo:
-                    lm = lo_convert(work, profile, env, opts["timeout"], lo[0], lo[1], pdf)
+                    lm = lo_convert(work, profile, env, opts["lo-timeout"], lo[0], lo[1], pdf)
                     lo_runs[pdf] = lm
-                    print("  %-10s %-36s %4d pages %8.2f s %8.1f MB %s" % (
-                        "LO " + lo[1], os.path.basename(pdf), pages[pdf], lm.seconds, lm.peak_kb / 1024.0,
-                        "" if lm.ok else "FAILED " + lm.reason))
-            done = [p for p in pdfs if ours[p].ok]
-            row = {"name": name, "files": "%d/%d" % (len(done), len(pdfs)), "pages": sum(pages[p] for p in done)}
+                    line("LO " + lo[1], base, used[pdf], lm)
+            done = [p for p in files if ours[p].ok]
+            row = {"name": name, "files": "%d/%d" % (len(done), len(files)), "pages": sum(used[p] for p in done)}
             row["secs"] = sum(ours[p].seconds for p in done)
             row["peak"] = max([ours[p].peak_kb for p in done] or [0])
-            # The references are summed over the same files, so each ratio compares like with like.
-            ref_secs = sum(reference[p].seconds for p in done if reference[p].ok)
-            row["ref_rate"] = rate(row["pages"], ref_secs)
-            row["ref_ratio"] = "%.2fx" % (row["secs"] / ref_secs) if done and ref_secs > 0 else "-"
+            row["ref_name"] = "pdftoppm+tesseract" if mode == "ocr" else "pdftotext"
+            # The references are summed over the same files and pages, so each ratio compares like with like.
+            ref_done = [p for p in done if p in ref and ref[p].ok]
+            ref_secs = sum(ref[p].seconds for p in ref_done)
+            row["ref_rate"] = rate(sum(used[p] for p in ref_done), ref_secs) if ref_done else "-"
+            row["ref_ratio"] = ratio(sum(ours[p].seconds for p in ref_done), ref_secs) if ref_done else "-"
             lo_done = [p for p in done if p in lo_runs and lo_runs[p].ok]
             lo_secs = sum(lo_runs[p].seconds for p in lo_done)
-            ours_on_lo = sum(ours[p].seconds for p in lo_done)
-            row["lo_rate"] = rate(sum(pages[p] for p in lo_done), lo_secs) if lo_done else "-"
-            row["lo_ratio"] = "%.2fx" % (ours_on_lo / lo_secs) if lo_done and lo_secs > 0 else "-"
+            row["lo_rate"] = rate(sum(used[p] for p in lo_done), lo_secs) if lo_done else "-"
+            row["lo_ratio"] = ratio(sum(ours[p].seconds for p in lo_done), lo_secs) if lo_done else "-"
+            if not lo:
+                row["lo_rate"] = row["lo_ratio"] = "-"
             rows.append(row)
+            if mode == "ocr" and ref_done:
+                n = sum(used[p] for p in ref_done)
+                ours_secs = sum(ours[p].seconds for p in ref_done)
+                ocr_detail = (n, ours_secs, render_secs, tess_secs, tess_peak, our_words, ref_words)
 
         print()
-        print("%-8s %7s %6s %9s %8s %9s | %14s %12s | %12s %10s" % (
-            "format", "files", "pages", "seconds", "pages/s", "peak MB", "pdftotext p/s", "time ratio",
+        print("%-6s %6s %6s %9s %8s %8s | %-18s %8s %10s | %10s %9s" % (
+            "row", "files", "pages", "seconds", "pages/s", "peak MB", "reference", "ref p/s", "time ratio",
             "LO pages/s", "LO ratio"))
         for r in rows:
-            print("%-8s %7s %6d %9.2f %8s %9.1f | %14s %12s | %12s %10s" % (
+            print("%-6s %6s %6d %9.2f %8s %8.1f | %-18s %8s %10s | %10s %9s" % (
                 r["name"], r["files"], r["pages"], r["secs"], rate(r["pages"], r["secs"]), r["peak"] / 1024.0,
-                r["ref_rate"], r["ref_ratio"], r["lo_rate"] if have_lo else "n/a", r["lo_ratio"] if have_lo else "n/a"))
-        print("time ratio: velmora-convert's time over the reference's on the files it converted (below 1 is faster)")
+                r["ref_name"], r["ref_rate"], r["ref_ratio"], r["lo_rate"] if have_lo else "n/a",
+                r["lo_ratio"] if have_lo else "n/a"))
+        print("time ratio: velmora-convert's (or velmora-dump's) time over the reference's on the same files and pages"
+              " (below 1 is faster)")
+        if ocr_detail:
+            n, ours_secs, render_secs, tess_secs, tess_peak, our_words, ref_words = ocr_detail
+            print("ocr, %d pages: velmora-convert %.2f s/page (%d words); pdftoppm -r %d %.2f s/page + tesseract "
+                  "--psm 3 %.2f s/page = %.2f s/page (%d words, tesseract peak %.1f MB)" % (
+                      n, ours_secs / n, our_words, OCR_DPI, render_secs / n, tess_secs / n,
+                      (render_secs + tess_secs) / n, ref_words, tess_peak / 1024.0))
+            print("ocr ratio with rendering on both sides: %s (goal: 1.2x or less); over bare tesseract alone: %s" % (
+                ratio(ours_secs, render_secs + tess_secs), ratio(ours_secs, tess_secs)))
     finally:
         shutil.rmtree(work, ignore_errors=True)
     return 0

@@ -27,6 +27,8 @@ constexpr float kSpaceShareOfSize = 0.2f;
 constexpr float kRoomShare = 0.8f;
 // Fit ratio above which the line keeps its natural width.
 constexpr double kNoScaleRatio = 0.995;
+// Share of the shorter word's height that two stacked words overlap at most.
+constexpr float kStackShare = 0.5f;
 
 CTextWord* AsWord(CTextBase* element) {
     return element != nullptr && element->m_type == CTextBase::emWord ? static_cast<CTextWord*>(element) : nullptr;
@@ -43,6 +45,45 @@ bool MeasureIn(const nsPDFData::CFont& font, const std::wstring& text, float& wi
     if (!std::isfinite(w)) return false;
     width = w;
     return true;
+}
+
+// Two words one above the other: they share hardly any of their vertical extent.
+bool Stacked(const CTextWord& a, const CTextWord& b) {
+    const nsPDFData::CLayout& p = a.m_layout;
+    const nsPDFData::CLayout& q = b.m_layout;
+    const float yOverlap = std::min(p.pos.y + p.siz.sy, q.pos.y + q.siz.sy) - std::max(p.pos.y, q.pos.y);
+    return yOverlap < kStackShare * std::min(p.siz.sy, q.siz.sy);
+}
+
+// A line whose words run down (or up) the page, as recognition gives for text set vertically: the
+// words together are taller than wide. Recognition may also hand over neighbouring vertical lines
+// as one such line.
+bool IsVerticalLine(const nsPDFData::CTextLine& line) {
+    float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+    int count = 0;
+    for (CTextBase* element : line.m_lstWords) {
+        const CTextWord* word = AsWord(element);
+        if (word == nullptr) continue;
+        const nsPDFData::CLayout& r = word->m_layout;
+        left = count == 0 ? r.pos.x : std::min(left, r.pos.x);
+        top = count == 0 ? r.pos.y : std::min(top, r.pos.y);
+        right = count == 0 ? r.pos.x + r.siz.sx : std::max(right, r.pos.x + r.siz.sx);
+        bottom = count == 0 ? r.pos.y + r.siz.sy : std::max(bottom, r.pos.y + r.siz.sy);
+        ++count;
+    }
+    return count >= 2 && bottom - top > right - left;
+}
+
+// Spaces between two words of a line. Words side by side are apart along x. Words stacked in a
+// vertical line are apart along y, whichever of the two is higher (their x gap is negative or
+// tiny); as the paragraph carries the text across the page, that distance has no horizontal place
+// to keep, so it stands for at most one space.
+int SeparatorCount(const CTextWord& previous, const CTextWord& word, bool vertical, float space) {
+    const nsPDFData::CLayout& p = previous.m_layout;
+    const nsPDFData::CLayout& w = word.m_layout;
+    if (!vertical || !Stacked(previous, word)) return SpaceCount(w.pos.x - (p.pos.x + p.siz.sx), space);
+    const float gap = std::max(w.pos.y - (p.pos.y + p.siz.sy), p.pos.y - (w.pos.y + w.siz.sy));
+    return std::min(SpaceCount(gap, space), 1);
 }
 
 }  // namespace
@@ -67,6 +108,7 @@ int SpaceCount(float gap, float spaceWidth) {
 
 bool CSectionWriter::calcLineCompress(float right, nsPDFData::CTextLine& line, int& percent) {
     double total = 0.0;
+    const bool vertical = IsVerticalLine(line);
     CTextWord* previous = nullptr;
     for (CTextBase* element : line.m_lstWords) {
         CTextWord* word = AsWord(element);
@@ -74,8 +116,7 @@ bool CSectionWriter::calcLineCompress(float right, nsPDFData::CTextLine& line, i
         if (previous != nullptr) {
             float space = 0.0f;
             if (!MeasureWithFallbacks(*previous, L" ", space) || !(space > 0.0f)) return false;
-            const float gap = word->m_layout.pos.x - (previous->m_layout.pos.x + previous->m_layout.siz.sx);
-            total += static_cast<double>(space) * SpaceCount(gap, space);
+            total += static_cast<double>(space) * SeparatorCount(*previous, *word, vertical, space);
         }
         float width = 0.0f;
         if (!MeasureWithFallbacks(*word, word->m_wstrText, width)) return false;
@@ -106,6 +147,7 @@ std::wstring CSectionWriter::writeWords(float left, float right, bool pageMark, 
     const int scale = fits && percent < 100 ? percent : 100;
 
     std::wstring out;
+    const bool vertical = IsVerticalLine(line);
     CTextWord* previous = nullptr;
     for (CTextBase* element : line.m_lstWords) {
         CTextWord* word = AsWord(element);
@@ -122,11 +164,10 @@ std::wstring CSectionWriter::writeWords(float left, float right, bool pageMark, 
                 out += L"\"/>";
             }
         } else {
-            const float gap = word->m_layout.pos.x - (previous->m_layout.pos.x + previous->m_layout.siz.sx);
             float space = 0.0f;
             if (!MeasureWithFallbacks(*previous, L" ", space) || IsFloatEqual(space, 0.0f))
                 space = kSpaceShareOfSize * previous->m_font.m_fSize;
-            const int count = SpaceCount(gap, space);
+            const int count = SeparatorCount(*previous, *word, vertical, space);
             if (count > 1) {
                 tabStops.push_back(POUNDS_TO_T(word->m_layout.pos.x - left));
                 out += CWordWriter::writeTab(1);

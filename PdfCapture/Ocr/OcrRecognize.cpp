@@ -51,7 +51,9 @@ bool GetHOCRTextToTextPage(tesseract::TessBaseAPI& api, EOcrBuilder builder, flo
     if (builder == emPlainText)
         BuildOcrTextPageFormatted(words, page);
     else
-        BuildOcrTextPage(words, pixelsPerPoint, page);
+        // The engine replaces a resolution it finds implausible with an estimate of its own; its
+        // point sizes are in that one.
+        BuildOcrTextPage(words, pixelsPerPoint, api.GetSourceYResolution(), page);
     return true;
 }
 
@@ -60,6 +62,9 @@ bool ProcessPageToTextPage(tesseract::TessBaseAPI& api, Pix* image, const std::s
     if (image == nullptr) return false;
     api.SetInputName(imagePath.c_str());
     api.SetImage(image);
+    // The image's own density header is not the rendering's (the page image says 72 dpi). Told that,
+    // the engine reads 288-dpi text as four times its size and merges or drops lines and columns.
+    api.SetSourceResolution(EngineResolution(pixelsPerPoint));
     int result = 0;
     if (timeoutMs > 0) {
         tesseract::ETEXT_DESC monitor;

@@ -45,9 +45,8 @@ bool GetHOCRTextToTextPage(tesseract::TessBaseAPI& api, EOcrBuilder builder, flo
 //     RTF and DOC every word is then set in "Times New Roman" at the size that fits its box;
 //   - plain text: text only, in block, paragraph and line order;
 //   - any other type: nothing is recognised and the page stays without text (returns true).
-// pixelsPerPoint is the rendering's resolution over 72 (4 at 288 dpi); word boxes and sizes are
-// divided by it. The image must carry the 72-dpi density the page renderer writes, which is what makes
-// the engine's point sizes pixel rows.
+// pixelsPerPoint is the rendering's resolution over 72 (4 at 288 dpi): the engine is told that
+// resolution (whatever density the image file declares), and word boxes are divided by it.
 // On failure (language outside the ten, missing language data, unreadable or undecodable image,
 // recognition error) writes "Error during processing." to standard output, removes any text and
 // text boxes from the page (its rectangle, image file, measuring callback and pictures stay) and

@@ -23,13 +23,17 @@ constexpr float kMinimumSize = 5.0f;
 // A first word this many times taller than the next one is a drop capital.
 constexpr float kDropCapRatio = 4.0f;
 
-float WordSize(int pointSize, float pixelsPerPoint) {
+// The engine reports a row's size in points of the resolution it worked at; that is rows of pixels
+// times 72 over that resolution. Going back to pixels and then to the page's points keeps the size
+// right whatever resolution the engine used, including one it had to estimate.
+float WordSize(int pointSize, float pixelsPerPoint, int engineDpi) {
+    const float pixelRows = static_cast<float>(pointSize) * static_cast<float>(engineDpi) / 72.0f;
     // The small allowance keeps a resolution that is a float step off (287.99998 dpi) from losing a point.
-    const float size = std::floor(static_cast<float>(pointSize) / pixelsPerPoint + 1e-3f);
+    const float size = std::floor(pixelRows / pixelsPerPoint + 1e-3f);
     return size < kMinimumSize ? kMinimumSize : size;
 }
 
-CTextWord* MakeWord(const COcrWord& source, float pixelsPerPoint, int32_t seq) {
+CTextWord* MakeWord(const COcrWord& source, float pixelsPerPoint, int engineDpi, int32_t seq) {
     auto* word = new CTextWord();
     const float scale = 1.0f / pixelsPerPoint;
     word->m_layout = nsPDFData::CLayout(static_cast<float>(source.m_iLeft) * scale, static_cast<float>(source.m_iTop) * scale,
@@ -38,7 +42,7 @@ CTextWord* MakeWord(const COcrWord& source, float pixelsPerPoint, int32_t seq) {
     utf8string_to_wstring(source.m_strText, word->m_wstrText);
     if (source.m_bHasFontName) MultiBytesToWideChar(source.m_strFontName.c_str(), word->m_font.m_wstrName, 0);
     if (word->m_font.m_wstrName.empty()) word->m_font.m_wstrName = kDefaultFontName;
-    word->m_font.m_fSize = WordSize(source.m_iPointSize, pixelsPerPoint);
+    word->m_font.m_fSize = WordSize(source.m_iPointSize, pixelsPerPoint, engineDpi);
     word->m_font.m_bItalic =
         source.m_bItalic || (source.m_bHasFontName && FindItalicString(source.m_strFontName.c_str()));
     word->m_textColor = nsPDFData::CColor(0.0, 0.0, 0.0, 255.0);
@@ -84,8 +88,15 @@ nsPDFData::CLayout MergeWRect(const CTextLine& line) {
     return nsPDFData::CLayout(x, y, right - x, height);
 }
 
-void BuildOcrTextPage(const std::vector<COcrWord>& words, float pixelsPerPoint, nsPDFData::CTextPage& page) {
+int EngineResolution(float pixelsPerPoint) {
+    if (!(pixelsPerPoint > 0.0f) || !std::isfinite(pixelsPerPoint) || pixelsPerPoint > 1000.0f) pixelsPerPoint = 4.0f;
+    return std::max(1, static_cast<int>(std::lround(pixelsPerPoint * 72.0f)));
+}
+
+void BuildOcrTextPage(const std::vector<COcrWord>& words, float pixelsPerPoint, int engineDpi,
+                      nsPDFData::CTextPage& page) {
     if (!(pixelsPerPoint > 0.0f) || !std::isfinite(pixelsPerPoint)) pixelsPerPoint = 4.0f;
+    if (engineDpi <= 0) engineDpi = EngineResolution(pixelsPerPoint);
     std::unique_ptr<CTextLine> line;
     bool firstWordPending = false;
     int32_t counter = 0;
@@ -119,7 +130,7 @@ void BuildOcrTextPage(const std::vector<COcrWord>& words, float pixelsPerPoint, 
             firstWordPending = true;
         }
         if (!source.m_bBlank) {
-            CTextWord* word = MakeWord(source, pixelsPerPoint, counter++);
+            CTextWord* word = MakeWord(source, pixelsPerPoint, engineDpi, counter++);
             if (line->m_iTextSeq < 0) line->m_iTextSeq = word->m_iTextSeq;
             if (firstWordPending && line->m_lstWords.size() == 1) {
                 firstWordPending = false;

@@ -27,7 +27,7 @@ struct COcrWord {
     bool m_bHasFontName = false;  // the engine named a font (LSTM-only language data never does)
     std::string m_strFontName;    // that name, UTF-8
     bool m_bItalic = false;       // the engine reported italic
-    int m_iPointSize = 0;         // the engine's size for the word's row, in points of the image's declared resolution
+    int m_iPointSize = 0;         // the engine's size for the word's row, in points at the resolution it worked at
 };
 
 // Walks the iterator from where it stands to the end of the result, appending one record per word;

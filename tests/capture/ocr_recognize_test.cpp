@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -167,7 +168,7 @@ protected:
 };
 
 // Spreadsheet output keeps what the engine gives: boxes at a quarter of the pixels, sizes from
-// the rows' point sizes (the 72-dpi page image makes them pixel rows), and the default font name
+// the rows' point sizes (the engine reads the image at its true 288 dpi), and the default font name
 // because the LSTM data names none.
 TEST_F(OcrRecognizeTest, WordsCarryBoxesSizesAndDefaultFont) {
     OcrPage ocr(dir, kTwoSizes);
@@ -425,12 +426,43 @@ TEST_F(OcrRecognizeTest, MissingImageFails) {
     page.m_wstrPageImageFile.clear();
 }
 
-// Scanned pages: the text-only result holds exactly the words the engine gives on the same
-// image by itself, in the same order.
-class OcrScannedFixtureTest : public OcrRecognizeTest, public ::testing::WithParamInterface<const char*> {};
+struct ScannedCase {
+    const char* file;
+    int page;
+    bool declaredLosesText;  // read at the declared 72 dpi, the engine finds at least a tenth fewer words
+};
 
-TEST_P(OcrScannedFixtureTest, AgreesWithTheEnginesOwnText) {
-    const std::string pdf = std::string(VELMORA_SHARED_FIXTURES_DIR) + "/" + GetParam();
+// The engine's own words for an image, read at the given resolution (0: the image's declared one).
+std::vector<std::wstring> EngineWords(const std::string& tessdata, const std::wstring& imageFile, int dpi) {
+    std::vector<std::wstring> words;
+    tesseract::TessBaseAPI api;
+    if (api.Init(tessdata.c_str(), "eng", tesseract::OEM_DEFAULT) != 0) return words;
+    api.SetPageSegMode(tesseract::PSM_AUTO);
+    Pix* pix = pixRead(Utf8(imageFile).c_str());
+    if (pix == nullptr) return words;
+    api.SetImage(pix);
+    if (dpi > 0) api.SetSourceResolution(dpi);
+    std::unique_ptr<char[]> text(api.GetUTF8Text());
+    pixDestroy(&pix);
+    api.End();
+    if (!text) return words;
+    std::istringstream in(text.get());
+    for (std::string word; in >> word;) {
+        std::wstring wide;
+        PathFromBytes(word, wide);
+        words.push_back(wide);
+    }
+    return words;
+}
+
+// Scanned pages: the text-only result holds exactly the words the engine gives on the same
+// image by itself at the rendering's true resolution, in the same order. The page image declares
+// 72 dpi; read at that, the engine takes the text for four times its size and loses whole lines and
+// paragraphs (on the multi-page scan's fifth page, most of the page).
+class OcrScannedFixtureTest : public OcrRecognizeTest, public ::testing::WithParamInterface<ScannedCase> {};
+
+TEST_P(OcrScannedFixtureTest, AgreesWithTheEnginesOwnTextAtTheTrueResolution) {
+    const std::string pdf = std::string(VELMORA_SHARED_FIXTURES_DIR) + "/" + GetParam().file;
     if (!Exists(pdf)) GTEST_SKIP() << "shared fixtures not present";
     CXpdfImageOutputDev renderer(Wide(pdf), "");
     ASSERT_EQ(renderer.GetOpenResult(), 0);
@@ -441,34 +473,34 @@ TEST_P(OcrScannedFixtureTest, AgreesWithTheEnginesOwnText) {
     {
         nsCapture::CCaptureLock lock;
         page.m_wstrPageImageFile =
-            renderer.Read(1, 288.0f, renderer.m_ctx, renderer.m_doc, width, height, &page, &resolution);
+            renderer.Read(GetParam().page, 288.0f, renderer.m_ctx, renderer.m_doc, width, height, &page, &resolution);
         ASSERT_FALSE(page.m_wstrPageImageFile.empty());
+        ASSERT_FLOAT_EQ(resolution, 288.0f);
         ASSERT_TRUE(nsOcr::ProcessOCRImage(page, nsPDFData::emTxt, "eng", resources, resolution / 72.0f));
     }
     const std::vector<std::wstring> ours = Texts(FlowWords(page));
-
-    tesseract::TessBaseAPI api;
-    ASSERT_EQ(api.Init((resources + "/tessdata").c_str(), "eng", tesseract::OEM_DEFAULT), 0);
-    api.SetPageSegMode(tesseract::PSM_AUTO);
-    Pix* pix = pixRead(Utf8(page.m_wstrPageImageFile).c_str());
-    ASSERT_NE(pix, nullptr);
-    api.SetImage(pix);
-    std::unique_ptr<char[]> text(api.GetUTF8Text());
-    pixDestroy(&pix);
-    api.End();
-    ASSERT_NE(text, nullptr);
-    std::vector<std::wstring> theirs;
-    std::istringstream in(text.get());
-    for (std::string word; in >> word;) {
-        std::wstring wide;
-        PathFromBytes(word, wide);
-        theirs.push_back(wide);
-    }
-    EXPECT_GT(ours.size(), 20u);
+    const std::string tessdata = resources + "/tessdata";
+    const std::vector<std::wstring> theirs = EngineWords(tessdata, page.m_wstrPageImageFile, 288);
+    EXPECT_GT(ours.size(), 100u);
     EXPECT_EQ(ours, theirs);
+
+    if (GetParam().declaredLosesText) {
+        const std::vector<std::wstring> atDeclared = EngineWords(tessdata, page.m_wstrPageImageFile, 0);
+        EXPECT_GT(ours.size(), atDeclared.size() + atDeclared.size() / 10);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, OcrScannedFixtureTest,
-                         ::testing::Values("ocrmypdf__skew.pdf", "ocrmypdf__c02-22.pdf"));
+                         ::testing::Values(ScannedCase{"ocrmypdf__skew.pdf", 1, true},
+                                           ScannedCase{"ocrmypdf__multipage.pdf", 5, true},
+                                           ScannedCase{"ocrmypdf__c02-22.pdf", 1, false}),
+                         [](const testing::TestParamInfo<ScannedCase>& info) {
+                             std::string name = info.param.file;
+                             name = name.substr(name.find("__") + 2);
+                             name = name.substr(0, name.find('.'));
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name + "_p" + std::to_string(info.param.page);
+                         });
 
 }  // namespace

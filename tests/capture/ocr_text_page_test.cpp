@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ COcrWord Word(const char* text, int left, int top, int right, int bottom, bool l
     w.m_iBottom = bottom;
     w.m_bLineStart = lineStart;
     w.m_bLineEnd = lineEnd;
-    w.m_iPointSize = 48;
+    w.m_iPointSize = 12;
     return w;
 }
 
@@ -63,37 +64,65 @@ const CTextWord& FirstWord(const CTextPage& page) {
 struct SizeCase {
     int pointSize;
     float pixelsPerPoint;
+    int engineDpi;
     float size;
 };
 
 class OcrWordSizeTest : public ::testing::TestWithParam<SizeCase> {};
 
-// Point sizes are rows of pixels (the page image declares 72 dpi), so the size in points is the
-// point size over the pixels per point, truncated, never below 5.
+// The engine's point size is in points of the resolution it worked at: taken back to pixel rows and
+// over the pixels per point it gives the size on the page, truncated, never below 5.
 TEST_P(OcrWordSizeTest, PointSizeBecomesPoints) {
     const SizeCase& c = GetParam();
     std::vector<COcrWord> words{Word("Text", 0, 0, 40, 20, true, true)};
     words[0].m_iPointSize = c.pointSize;
     CTextPage page;
-    nsOcr::BuildOcrTextPage(words, c.pixelsPerPoint, page);
+    nsOcr::BuildOcrTextPage(words, c.pixelsPerPoint, c.engineDpi, page);
     ASSERT_EQ(page.m_lstTexts.size(), 1u);
     EXPECT_FLOAT_EQ(FirstWord(page).m_font.m_fSize, c.size);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, OcrWordSizeTest,
-                         ::testing::Values(SizeCase{0, 4.0f, 5.0f}, SizeCase{19, 4.0f, 5.0f}, SizeCase{20, 4.0f, 5.0f},
-                                           SizeCase{23, 4.0f, 5.0f}, SizeCase{43, 4.0f, 10.0f},
-                                           SizeCase{47, 4.0f, 11.0f}, SizeCase{48, 4.0f, 12.0f},
-                                           SizeCase{88, 4.0f, 22.0f},
-                                           // a capped rendering at 144 dpi: two pixels per point
-                                           SizeCase{24, 2.0f, 12.0f},
-                                           // a resolution a float step below 288 dpi loses no point
-                                           SizeCase{48, 3.9999998f, 12.0f}));
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, OcrWordSizeTest,
+    ::testing::Values(
+        // told the true 288 dpi, the engine's point sizes are the page's
+        SizeCase{11, 4.0f, 288, 11.0f}, SizeCase{22, 4.0f, 288, 22.0f}, SizeCase{0, 4.0f, 288, 5.0f},
+        SizeCase{4, 4.0f, 288, 5.0f}, SizeCase{5, 4.0f, 288, 5.0f},
+        // no resolution from the engine: the image's true one
+        SizeCase{11, 4.0f, 0, 11.0f}, SizeCase{11, 4.0f, -1, 11.0f},
+        // an engine working at 72 dpi reports pixel rows: a quarter of them
+        SizeCase{19, 4.0f, 72, 5.0f}, SizeCase{23, 4.0f, 72, 5.0f}, SizeCase{43, 4.0f, 72, 10.0f},
+        SizeCase{47, 4.0f, 72, 11.0f}, SizeCase{88, 4.0f, 72, 22.0f},
+        // a capped rendering at 144 dpi: two pixels per point
+        SizeCase{12, 2.0f, 144, 12.0f},
+        // too coarse for the engine, which estimated 300 dpi: 30 points there are 125 rows, 62 points
+        SizeCase{30, 2.0f, 300, 62.0f},
+        // a resolution a float step below 288 dpi loses no point
+        SizeCase{12, 3.9999998f, 288, 12.0f}));
+
+struct ResolutionCase {
+    float pixelsPerPoint;
+    int dpi;
+};
+
+class OcrEngineResolutionTest : public ::testing::TestWithParam<ResolutionCase> {};
+
+TEST_P(OcrEngineResolutionTest, IsTheRenderingsTrueResolution) {
+    EXPECT_EQ(nsOcr::EngineResolution(GetParam().pixelsPerPoint), GetParam().dpi);
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, OcrEngineResolutionTest,
+                         ::testing::Values(ResolutionCase{4.0f, 288}, ResolutionCase{3.9999998f, 288},
+                                           ResolutionCase{2.0f, 144}, ResolutionCase{287.5f / 72.0f, 288},
+                                           ResolutionCase{0.0f, 288}, ResolutionCase{-4.0f, 288},
+                                           ResolutionCase{std::numeric_limits<float>::quiet_NaN(), 288},
+                                           ResolutionCase{std::numeric_limits<float>::infinity(), 288},
+                                           ResolutionCase{2000.0f, 288}, ResolutionCase{0.001f, 1}));
 
 TEST(OcrTextPageTest, WordTakesBoxColourSequenceAndDefaultFont) {
     std::vector<COcrWord> words{Word("Hello", 100, 200, 300, 248, true), Word("world", 320, 202, 500, 250, false, true)};
     CTextPage page;
-    nsOcr::BuildOcrTextPage(words, 4.0f, page);
+    nsOcr::BuildOcrTextPage(words, 4.0f, 288, page);
     ASSERT_EQ(Lines(page), (std::vector<std::vector<std::wstring>>{{L"Hello", L"world"}}));
     const auto* flow = static_cast<const CTextLine*>(page.m_lstTexts.front());
     const auto* block = static_cast<const CTextLine*>(flow->m_lstChildren.front());
@@ -134,7 +163,7 @@ TEST(OcrTextPageTest, EngineFontNameIsKeptAndItalicReadFromIt) {
     words[1].m_strFontName = "Courier";
     words[2].m_bItalic = true;  // the engine's own flag, no name
     CTextPage page;
-    nsOcr::BuildOcrTextPage(words, 4.0f, page);
+    nsOcr::BuildOcrTextPage(words, 4.0f, 288, page);
     const auto* line = static_cast<const CTextLine*>(
         static_cast<const CTextLine*>(static_cast<const CTextLine*>(page.m_lstTexts.front())->m_lstChildren.front())
             ->m_lstChildren.front());
@@ -155,7 +184,7 @@ TEST(OcrTextPageTest, TallFirstWordBecomesDropCapitalBox) {
                                 Word("the", 290, 200, 350, 230, false, true),
                                 Word("next", 100, 260, 180, 290, true, true)};
     CTextPage page;
-    nsOcr::BuildOcrTextPage(words, 4.0f, page);
+    nsOcr::BuildOcrTextPage(words, 4.0f, 288, page);
     EXPECT_EQ(Lines(page), (std::vector<std::vector<std::wstring>>{{L"hen", L"the"}, {L"next"}}));
     ASSERT_EQ(page.m_vecTextBoxes.size(), 1u);
     const nsPDFData::CTextBox* box = page.m_vecTextBoxes[0];
@@ -177,7 +206,7 @@ TEST(OcrTextPageTest, TallFirstWordBecomesDropCapitalBox) {
 TEST(OcrTextPageTest, FirstWordAtMostFourTimesTallerStaysInLine) {
     std::vector<COcrWord> words{Word("A", 0, 0, 40, 120, true), Word("b", 50, 90, 60, 120, false, true)};
     CTextPage page;
-    nsOcr::BuildOcrTextPage(words, 4.0f, page);
+    nsOcr::BuildOcrTextPage(words, 4.0f, 288, page);
     EXPECT_TRUE(page.m_vecTextBoxes.empty());
     EXPECT_EQ(Lines(page), (std::vector<std::vector<std::wstring>>{{L"A", L"b"}}));
 }
@@ -188,14 +217,14 @@ TEST(OcrTextPageTest, LineEndingInDroppedWordIsClosed) {
     std::vector<COcrWord> words{Word("first", 0, 0, 40, 20, true), Word(" ", 50, 0, 60, 20, false, true),
                                 Word("second", 0, 30, 40, 50), Word("", 50, 30, 60, 50, false, true)};
     CTextPage page;
-    nsOcr::BuildOcrTextPage(words, 4.0f, page);
+    nsOcr::BuildOcrTextPage(words, 4.0f, 288, page);
     EXPECT_EQ(Lines(page), (std::vector<std::vector<std::wstring>>{{L"first"}, {L"second"}}));
 }
 
 TEST(OcrTextPageTest, LineOfOnlyBlankWordsIsNotKept) {
     std::vector<COcrWord> words{Word(" ", 0, 0, 40, 20, true, true), Word("kept", 0, 30, 40, 50, true, true)};
     CTextPage page;
-    nsOcr::BuildOcrTextPage(words, 4.0f, page);
+    nsOcr::BuildOcrTextPage(words, 4.0f, 288, page);
     EXPECT_EQ(Lines(page), (std::vector<std::vector<std::wstring>>{{L"kept"}}));
     EXPECT_EQ(FirstWord(page).m_iTextSeq, 0);
 }

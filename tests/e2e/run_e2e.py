@@ -17,8 +17,9 @@ Options:
   --only TEXT       only files whose name contains TEXT (may be repeated)
   --formats A,B     only these format rows (names as in FORMATS; "nopassword" for the password checks)
   --fixtures DIR    the real-world PDFs (default: REPO/../shared/fixtures)
-  --raise-floors    write expectations.json back with each floor raised to the score reached (never lowered)
-                    and the expected-failure notes of checks that now pass removed
+  --raise-floors    write expectations.json back with each floor raised to the score reached (never lowered),
+                    each render-difference ceiling lowered to the difference measured (never raised) and the
+                    expected-failure notes of checks that now pass removed
   -v                also print the converter's output for failures
 
 Passwords reach velmora-convert only through VELMORA_USER_PASSWORD / VELMORA_OWNER_PASSWORD in the child's
@@ -68,8 +69,10 @@ FORMATS = [
     Format("png", 8, "/", ["--image-format", "png", "--dpi", "50"], ("images",), needs=("pdfinfo",)),
     Format("jpg", 8, "/", ["--image-format", "jpg"], ("images",), needs=("pdfinfo",)),
     # Flowing Word output: LibreOffice reads every file, its text export must match and its PDF the page count.
+    # Files marked "render" also have LibreOffice's PDF compared with the source page by page (render_diff).
     Format("docx", 1, ".docx", ["--word-option", "1"],
-           ("ooxml_lint", "ooxml", "xml_parts", "python_docx", "lo_pages", "text"), needs=("soffice", "xmllint")),
+           ("ooxml_lint", "ooxml", "xml_parts", "python_docx", "lo_pages", "text", "render_diff"),
+           needs=("soffice", "xmllint")),
     # Positioned Word output is made of text boxes, which LibreOffice takes minutes over on big files: the strict
     # package checks and python3-docx judge every file, LibreOffice only the small repository fixtures, and the
     # text is read from the XML (LibreOffice's text export drops text boxes).
@@ -253,6 +256,8 @@ class Ctx:
         self.src, self.fmt, self.output, self.work, self.fexp = src, fmt, output, work, fexp
         self.tool, self.timeout = tool, timeout
         self.score = None
+        self.lo_pdf = None   # LibreOffice's PDF of the output, once lo_pages has made it
+        self.diff = None     # mean pixel difference of that PDF's pages against the source's (render_diff)
 
 
 def ocr_text_row():
@@ -492,6 +497,7 @@ def check_lo_pages(ctx):
     pdf, detail = lo_to_pdf(ctx)
     if pdf is None:
         return False, detail
+    ctx.lo_pdf = pdf
     rc, out, err = run(["pdfinfo", pdf], timeout=120)
     m = re.search(r"^Pages:\s+(\d+)", out, re.M)
     if rc != 0 or not m:
@@ -502,6 +508,98 @@ def check_lo_pages(ctx):
     if got != len(ctx.src.pages):
         return False, "LibreOffice lays it out on %d page(s), the source has %d" % (got, len(ctx.src.pages))
     return True, "LibreOffice: %d page(s)" % got
+
+
+RENDER_DPI = 20  # low: the comparison looks for missing or misplaced pictures and drawings, not for fine detail
+
+
+def read_pnm(path):
+    """(width, height, bytes) of a binary greyscale PGM (P5, maxval 255) as pdftoppm -gray writes it."""
+    with open(path, "rb") as f:
+        data = f.read()
+    fields, i = [], 0
+    while len(fields) < 4:
+        while i < len(data) and data[i:i + 1].isspace():
+            i += 1
+        if data[i:i + 1] == b"#":
+            i = data.index(b"\n", i)
+            continue
+        j = i
+        while j < len(data) and not data[j:j + 1].isspace():
+            j += 1
+        fields.append(data[i:j])
+        i = j
+    magic, w, h, maxval = fields[0], int(fields[1]), int(fields[2]), int(fields[3])
+    if magic != b"P5" or maxval != 255:
+        raise ValueError("%s: not an 8-bit binary PGM" % os.path.basename(path))
+    pixels = data[i + 1:i + 1 + w * h]  # one whitespace byte ends the header
+    if len(pixels) != w * h:
+        raise ValueError("%s: short pixel data" % os.path.basename(path))
+    return w, h, pixels
+
+
+def render_pages(pdf, folder, prefix):
+    """Renders every page of pdf at RENDER_DPI in grey; returns the PGM paths in page order, or None."""
+    base = os.path.join(folder, prefix)
+    rc, _, _ = run(["pdftoppm", "-r", str(RENDER_DPI), "-gray", pdf, base], timeout=300)
+    if rc != 0:
+        return None
+    found = []
+    for name in os.listdir(folder):
+        m = re.fullmatch(re.escape(prefix) + r"-(\d+)\.pgm", name)
+        if m:
+            found.append((int(m.group(1)), os.path.join(folder, name)))
+    return [path for _, path in sorted(found)]
+
+
+def page_difference(a, b):
+    """Sum of absolute pixel differences and the pixel count, b laid onto a's frame: cropped where larger,
+    padded with white where smaller (LibreOffice rounds page sizes, so a pixel row or column may differ)."""
+    aw, ah, ap = a
+    bw, bh, bp = b
+    white = b"\xff" * aw
+    total = 0
+    for y in range(ah):
+        row_a = ap[y * aw:(y + 1) * aw]
+        if y < bh:
+            row_b = bp[y * bw:y * bw + min(aw, bw)] + white[:max(0, aw - bw)]
+        else:
+            row_b = white
+        total += sum(abs(p - q) for p, q in zip(row_a, row_b))
+    return total, aw * ah
+
+
+def check_render_diff(ctx):
+    """For files marked "render": LibreOffice's PDF (made by lo_pages) and the source, rendered small and grey
+    page by page; the mean absolute pixel difference (0..255) must stay at or below the row's diff_ceiling."""
+    if not ctx.src.exp.get("render"):
+        return True, ""
+    if ctx.lo_pdf is None:
+        return True, "render: skipped, no LibreOffice PDF (lo_pages did not run)"
+    if shutil.which("pdftoppm") is None:
+        return True, "render: skipped, pdftoppm not installed"
+    folder = tempfile.mkdtemp(prefix="render.", dir=ctx.work)
+    ours = render_pages(ctx.lo_pdf, folder, "lo")
+    theirs = render_pages(ctx.src.readable, folder, "src")
+    if not ours or not theirs:
+        return False, "render: pdftoppm could not render the %s" % ("source" if ours else "LibreOffice PDF")
+    if len(ours) != len(theirs):
+        return True, "render: skipped, %d page(s) against the source's %d" % (len(ours), len(theirs))
+    try:
+        total = count = 0
+        for s_path, o_path in zip(theirs, ours):
+            t, n = page_difference(read_pnm(s_path), read_pnm(o_path))
+            total, count = total + t, count + n
+    except (ValueError, OSError) as e:
+        return False, "render: %s" % e
+    shutil.rmtree(folder, ignore_errors=True)
+    ctx.diff = total / count if count else 0.0
+    ceiling = ctx.fexp.get("diff_ceiling")
+    if ceiling is None:
+        return True, "render diff %.2f (no ceiling yet: --raise-floors records it)" % ctx.diff
+    if ctx.diff > float(ceiling) + 1e-9:
+        return False, "render diff %.2f above ceiling %.1f" % (ctx.diff, float(ceiling))
+    return True, "render diff %.2f (ceiling %.1f)" % (ctx.diff, float(ceiling))
 
 
 def check_ooxml_lint(ctx):
@@ -564,6 +662,7 @@ CHECKS = {
     "xml_parts": check_xml_parts,
     "lo_opens": check_lo_opens,
     "lo_pages": check_lo_pages,
+    "render_diff": check_render_diff,
     "ooxml_lint": check_ooxml_lint,
     "python_docx": check_python_docx,
     "epubcheck": check_epubcheck,
@@ -644,25 +743,25 @@ def judge_failure_result(rc, err, message, path):
 
 
 def run_unit(tool, src, fmt, work, timeout, verbose):
-    """Returns (ok, detail, crashed, score). ok is None when the unit could not be judged (skip)."""
+    """Returns (ok, detail, crashed, score, diff). ok is None when the unit could not be judged (skip)."""
     if src.prep_error:
-        return False, src.prep_error, False, None
+        return False, src.prep_error, False, None, None
     if fmt is None:  # the encrypted file without its password
         rc, out, err, produced = convert(tool, src, ["--type", "5"], work, timeout, with_password=False)
         ok, detail = judge_failure_result(rc, err, src.exp.get("nopassword", {}).get("message", "password"), src.path)
-        return ok, detail, crashed(rc, err), None
+        return ok, detail, crashed(rc, err), None, None
     fexp = src.exp["formats"].get(fmt.name, {})
     rc, out, err, produced = convert_once(tool, src, ["--type", str(fmt.type)] + fmt.args, work, timeout)
     if src.exp["result"] != 0:
         ok, detail = judge_failure_result(rc, err, src.exp.get("message"), src.path)
-        return ok, detail, crashed(rc, err), None
+        return ok, detail, crashed(rc, err), None, None
     if rc != 0:
         detail = describe_exit(rc, err)
         if verbose:
             detail += "\n" + out + err
-        return False, detail, crashed(rc, err), None
+        return False, detail, crashed(rc, err), None, None
     if produced is None:
-        return False, "result 0 without a \"succeeded PATH\" line", False, None
+        return False, "result 0 without a \"succeeded PATH\" line", False, None, None
     ctx = Ctx(src, fmt, produced, work, fexp, tool, timeout)
     details = []
     for name in fmt.checks:
@@ -672,8 +771,8 @@ def run_unit(tool, src, fmt, work, timeout, verbose):
         if detail:
             details.append(detail)
         if not ok:
-            return ok, "; ".join(details), False, ctx.score
-    return True, "; ".join(details), False, ctx.score
+            return ok, "; ".join(details), False, ctx.score, ctx.diff
+    return True, "; ".join(details), False, ctx.score, ctx.diff
 
 
 # ---------------------------------------------------------------------------------------------------------
@@ -718,10 +817,11 @@ def xfail_note(src, fmt_name):
 
 
 def raise_floors(data, results):
-    """Raises each floor to the score reached (two decimals, never lower) and drops the notes of checks that pass."""
+    """Raises each floor to the score reached (two decimals, never lower), lowers each render-difference ceiling to
+    the difference measured (rounded up to 0.1, never higher) and drops the notes of checks that pass."""
     changed = []
     by_file = {}
-    for key, fmt_name, status, score in results:
+    for key, fmt_name, status, score, diff in results:
         by_file.setdefault(key, []).append(status)
         entry = data.setdefault("files", {}).setdefault(key, {})
         if status == XPASS:
@@ -735,6 +835,14 @@ def raise_floors(data, results):
             if new > float(f.get("floor", 0.0)):
                 changed.append("%s %s: floor %.2f -> %.2f" % (key, fmt_name, float(f.get("floor", 0.0)), new))
                 f["floor"] = new
+        if diff is not None and status in (PASS, XPASS):
+            f = entry.setdefault("formats", {}).setdefault(fmt_name, {})
+            new = math.ceil(diff * 10 - 1e-9) / 10
+            old = f.get("diff_ceiling")
+            if old is None or new < float(old):
+                changed.append("%s %s: diff ceiling %s -> %.1f" % (key, fmt_name, "none" if old is None else
+                                                                    "%.1f" % float(old), new))
+                f["diff_ceiling"] = new
     for key, statuses in sorted(by_file.items()):
         entry = data["files"].get(key, {})
         if "xfail" not in entry:
@@ -785,6 +893,10 @@ def main(argv):
     if not os.access(tool, os.X_OK):
         print("velmora-convert not found at %s" % tool, file=sys.stderr)
         return 2
+
+    # LibreOffice, pdftoppm and textsim.py see the fonts the converter sees, as under ctest, so that a run by hand
+    # lays out and renders pages as the suite does (the render differences depend on LibreOffice's fonts).
+    os.environ.setdefault("FONTCONFIG_FILE", os.path.join(REPO, "tests", "fonts", "fonts.conf"))
 
     global LO_SLOTS
     lo_jobs = opts["lo_jobs"] or max(1, (os.cpu_count() or 2) // 2)
@@ -843,9 +955,9 @@ def main(argv):
                 name = fmt.name if fmt else "nopassword"
                 timeout = int(s.exp.get("timeout", opts["timeout"]))
                 try:
-                    ok, detail, crash, score = run_unit(tool, s, fmt, work, timeout, opts["v"])
+                    ok, detail, crash, score, diff = run_unit(tool, s, fmt, work, timeout, opts["v"])
                 except Exception as e:  # a fault in the harness is a failure, never a silent pass
-                    ok, detail, crash, score = False, "harness error: %r" % e, False, None
+                    ok, detail, crash, score, diff = False, "harness error: %r" % e, False, None, None
                 note = xfail_note(s, name)
                 if ok is None:
                     status = SKIP
@@ -858,7 +970,7 @@ def main(argv):
                     status, detail = XFAIL, "expected failure (%s): %s" % (note, detail)
                 else:
                     status = PASS if ok else FAIL
-                return s.key, name, status, score, detail
+                return s.key, name, status, score, diff, detail
 
             # OCR takes seconds a page, so those units start first, or they would be the tail of the run; lines
             # still come in table order, each as soon as those before it are in.
@@ -866,9 +978,9 @@ def main(argv):
             futures = [None] * len(units)
             for i in first:
                 futures[i] = pool.submit(one, units[i])
-            for key, name, status, score, detail in (f.result() for f in futures):
+            for key, name, status, score, diff, detail in (f.result() for f in futures):
                 print("%-5s %-10s %s  %s" % (status, name, key, detail), flush=True)
-                r = (key, name, status, score)
+                r = (key, name, status, score, diff)
                 results.append(r)
                 status = r[2]
                 if status in (PASS, XPASS):
@@ -885,6 +997,8 @@ def main(argv):
         shutil.rmtree(work, ignore_errors=True)
 
     if opts["raise"]:
+        # Read again: the file may have been edited while the suite ran, and those edits must survive.
+        data = load_expectations()
         for line in raise_floors(data, results):
             print("expectations: " + line)
     if xfailed or xpassed:

@@ -92,6 +92,47 @@ TEST_F(LegacyLineWordsTest, GapsBecomeSpacesTabsOrEmptyRuns) {
     }
 }
 
+// Recognised text that runs down (or up) the page comes as one line of words stacked one above the
+// other; the gap between them lies along y, and the x gap (negative for stacked words) says nothing.
+TEST_F(LegacyLineWordsTest, StackedWordsOfAVerticalLineAreSeparatedByTheirVerticalGap) {
+    struct Case {
+        const char* name;
+        bool upwards;       // the second word stands above the first (text read bottom to top)
+        float spaces;       // the vertical gap in space widths
+        float x2;           // the second word's x
+        std::wstring text;  // the w:t of the separator run
+    };
+    const Case cases[] = {
+        {"down 1.6", false, 1.6f, 100.5f, L"<w:t> </w:t>"},
+        {"up 1.6", true, 1.6f, 100.5f, L"<w:t> </w:t>"},
+        {"down 0.6", false, 0.6f, 100.5f, L"<w:t> </w:t>"},
+        {"far apart", false, 6.0f, 100.5f, L"<w:t> </w:t>"},
+        {"down 0.4", false, 0.4f, 100.5f, L"<w:t></w:t>"},
+        {"overlapping", true, -1.0f, 100.5f, L"<w:t></w:t>"},
+        // recognition can hand over the next vertical line, just right of this one, in the same line
+        {"next column", true, 20.0f, 110.0f, L"<w:t> </w:t>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Words 9 pt wide and 20 pt tall at slightly different x, as recognition boxes come.
+        const float gap = 3.0f * c.spaces;
+        const float y2 = c.upwards ? 200.0f - gap - 20.0f : 200.0f + 20.0f + gap;
+        std::unique_ptr<CTextLine> line(
+            pb::Line({pb::Word(L"ab", {100, 200, 9, 20}), pb::Word(L"cd", {c.x2, y2, 8.5f, 20})}));
+        const std::wstring out = Words(*line, 4.0f);
+        EXPECT_TRUE(tabs.empty());
+        EXPECT_EQ(Count(out, L"<w:tab/>"), 0u);
+        ASSERT_EQ(Count(out, L"<w:r>"), 3u);
+        const size_t first = out.find(L"<w:t>");
+        const size_t second = out.find(L"<w:t>", first + 1);
+        EXPECT_EQ(out.compare(second, c.text.size(), c.text), 0) << std::string(out.begin(), out.end());
+    }
+    // Narrow words side by side keep their x gap even when the line is taller than wide.
+    std::unique_ptr<CTextLine> side(pb::Line({pb::Word(L"a", {0, 0, 3, 14}), pb::Word(L"b", {9, 0, 3, 14})}));
+    Words(*side, 0.0f);
+    EXPECT_EQ(tabs, std::vector<long>{POUNDS_TO_T(9.0f)});
+}
+
 TEST_F(LegacyLineWordsTest, TooWideLineIsScaledOnEveryRun) {
     // 54 + 3 + 24 + 3 + 36 = 120 pt of measured text in a 100 pt line ending at its limit.
     std::unique_ptr<CTextLine> line(pb::Line({pb::Word(L"aaaaaaaaa", {0, 0, 40, 14}),
