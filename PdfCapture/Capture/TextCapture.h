@@ -58,7 +58,7 @@ public:
     text_sheet& operator=(const text_sheet&) = delete;
 
     int32_t next_id = 0;
-    // Oldest first; the spec's "newest first" head is styles.back(). The pointers stay valid while
+    // Oldest first, so the newest style is styles.back(). The pointers stay valid while
     // the sheet lives, whatever is added later.
     std::vector<std::unique_ptr<text_style>> styles;
 
