@@ -1,10 +1,16 @@
 #include "Analysis/Geometry.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace nsAnalysis {
 
 using nsPDFData::CTextWord;
+
+namespace {
+// Share of the smaller height that two stacked words overlap at most.
+constexpr float kStackShare = 0.5f;
+}  // namespace
 
 CLayout UnionRect(const CLayout& a, const CLayout& b) {
     const float x = std::min(a.pos.x, b.pos.x);
@@ -86,6 +92,43 @@ int FlowFirstSeq(const CTextBase* flow) {
     return word != nullptr ? word->m_iTextSeq : kNoWord;
 }
 
+bool IsStackedLine(const CTextLine* line) {
+    if (line == nullptr || line->m_lstWords.size() < 2) {
+        return false;
+    }
+    // The cheap test first: ordinary lines are wider than tall and never reach the neighbour walk.
+    CLayout united = line->m_lstWords.front()->m_layout;
+    for (const CTextBase* word : line->m_lstWords) {
+        united = UnionRect(united, word->m_layout);
+    }
+    if (!(united.siz.sy > united.siz.sx)) {
+        return false;
+    }
+    std::vector<const CLayout*> rects;
+    rects.reserve(line->m_lstWords.size());
+    for (const CTextBase* word : line->m_lstWords) {
+        rects.push_back(&word->m_layout);
+    }
+    std::stable_sort(rects.begin(), rects.end(),
+                     [](const CLayout* a, const CLayout* b) { return a->pos.y < b->pos.y; });
+    for (size_t i = 1; i < rects.size(); ++i) {
+        const CLayout& p = *rects[i - 1];
+        const CLayout& q = *rects[i];
+        const float overlap = std::min(BottomOf(p), BottomOf(q)) - std::max(p.pos.y, q.pos.y);
+        if (!(overlap < kStackShare * std::min(p.siz.sy, q.siz.sy))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void SortLineWords(CTextLine* line) {
+    if (line == nullptr || IsStackedLine(line)) {
+        return;
+    }
+    line->m_lstWords.sort(SortByXPos);
+}
+
 CLayout CombineSubRect(CTextLine* node) {
     if (node == nullptr) {
         return EmptyRect();
@@ -97,7 +140,7 @@ CLayout CombineSubRect(CTextLine* node) {
         if (node->m_lstWords.empty()) {
             return EmptyRect();
         }
-        node->m_lstWords.sort(SortByXPos);
+        SortLineWords(node);
         CLayout united = node->m_lstWords.front()->m_layout;
         for (auto it = std::next(node->m_lstWords.begin()); it != node->m_lstWords.end(); ++it) {
             united = UnionRect(united, (*it)->m_layout);

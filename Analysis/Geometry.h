@@ -97,9 +97,19 @@ int FlowFirstSeq(const CTextBase* flow);
 // Key: FlowFirstSeq.
 inline bool SortBySequenceNum(const CTextBase* a, const CTextBase* b) { return FlowFirstSeq(a) < FlowFirstSeq(b); }
 
+// A line whose words run down (or up) the page, as recognition gives for text set vertically: at
+// least two words, together taller than wide, and each word shares less than half of the smaller
+// height with its vertical neighbour. Its words are read along y, so their x order means nothing.
+bool IsStackedLine(const CTextLine* line);
+
+// Puts a line's words in reading order: by x, except in a stacked line, whose words keep the order
+// they have (recognition hands them over in reading order, whichever way the text runs).
+void SortLineWords(CTextLine* line);
+
 // Recomputes a line, block, flow or table rectangle from its content, bottom up, stores it in the
 // node (except for a childless table and a node without content, which keep theirs) and returns it.
-// Returns EmptyRect() when nothing inside has a rectangle. Sorts the words of every line it visits by x.
+// Returns EmptyRect() when nothing inside has a rectangle. Sorts the words of every line it visits
+// (SortLineWords).
 CLayout CombineSubRect(CTextLine* node);
 
 }  // namespace nsAnalysis

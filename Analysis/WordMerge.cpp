@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <unordered_set>
 #include <vector>
 
 #include "Analysis/Geometry.h"
@@ -442,6 +443,7 @@ bool DeleteSameWords(CTextLine* lineA, CTextLine* lineB, int mark) {
     }
 
     std::list<CTextBase*> merged(apart.begin(), apart.end());
+    std::vector<CTextBase*> freed;
     for (size_t i = 0; i < overlapping.size(); ++i) {
         CTextBase* word = overlapping[i];
         if (!dropped[i]) {
@@ -452,13 +454,29 @@ bool DeleteSameWords(CTextLine* lineA, CTextLine* lineB, int mark) {
                 textWord->m_iTextSeq = mark;
             }
         } else {
-            delete word;
+            freed.push_back(word);
         }
     }
     lineA->m_lstWords.swap(merged);
+    if (IsStackedLine(lineA)) {
+        // The walk above put the words in x order, which means nothing for words read along y:
+        // they go back to the order the two lines had, A's words before B's.
+        std::unordered_set<const CTextBase*> kept(lineA->m_lstWords.begin(), lineA->m_lstWords.end());
+        std::list<CTextBase*> ordered;
+        for (const std::list<CTextBase*>* source : {&merged, &lineB->m_lstWords}) {
+            for (CTextBase* word : *source) {
+                if (kept.count(word) != 0) {
+                    ordered.push_back(word);
+                }
+            }
+        }
+        lineA->m_lstWords.swap(ordered);
+    }
     lineB->m_lstWords.clear();
-    lineA->m_lstWords.sort(SortByXPos);
-    CombineSubRect(lineA);
+    for (CTextBase* word : freed) {
+        delete word;
+    }
+    CombineSubRect(lineA);  // also puts the words in reading order
     return true;
 }
 

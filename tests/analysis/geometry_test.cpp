@@ -203,4 +203,62 @@ TEST(GeometryTest, SortBySequenceNumUsesTheFirstWordAndSortsShapelessFlowsLast) 
     EXPECT_EQ(FlowFirstSeq(nullptr), 65535);
 }
 
+// Words of a line as (text, rectangle), in the order the line holds them; the words stacked down or
+// up the page are narrow and tall, as recognition gives them for text set vertically.
+struct WordOrderCase {
+    const char* name;
+    std::vector<std::pair<std::wstring, CLayout>> words;
+    bool stacked;
+    std::vector<std::wstring> after;  // the order CombineSubRect leaves
+};
+
+TEST(GeometryTest, StackedLinesKeepReadingOrderOtherLinesSortByX) {
+    const WordOrderCase cases[] = {
+        {"ordinary line appended out of order",
+         {{L"world", CLayout(60, 100, 40, 12)}, {L"hello", CLayout(10, 100, 40, 12)}},
+         false,
+         {L"hello", L"world"}},
+        {"one tall word", {{L"I", CLayout(10, 100, 4, 30)}}, false, {L"I"}},
+        {"tall words side by side",
+         {{L"i", CLayout(16, 100, 3, 20)}, {L"l", CLayout(10, 100, 3, 20)}},
+         false,
+         {L"l", L"i"}},
+        {"two words one above the other, wider than tall",
+         {{L"below", CLayout(12, 114, 100, 12)}, {L"above", CLayout(10, 100, 100, 12)}},
+         false,
+         {L"above", L"below"}},
+        {"read bottom to top, x wobbling",
+         {{L"18720", CLayout(100, 500, 12, 40)},
+          {L"Oxnard", CLayout(100.5f, 452, 12, 45)},
+          {L"Street,", CLayout(99.5f, 398, 12, 50)}},
+         true,
+         {L"18720", L"Oxnard", L"Street,"}},
+        {"read top to bottom, x wobbling",
+         {{L"Linn", CLayout(300.5f, 100, 12, 30)}, {L"Electronics,", CLayout(300, 134, 12, 80)}},
+         true,
+         {L"Linn", L"Electronics,"}},
+        {"overlap just under half the smaller height",
+         {{L"b", CLayout(101, 100, 10, 20)}, {L"a", CLayout(100, 110.5f, 10, 30)}},
+         true,
+         {L"b", L"a"}},
+        {"overlap of exactly half the smaller height",
+         {{L"b", CLayout(101, 100, 10, 20)}, {L"a", CLayout(100, 110, 10, 30)}},
+         false,
+         {L"a", L"b"}},
+    };
+    for (const WordOrderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CTextLine> line(pb::Line({}));
+        for (const auto& [text, rect] : c.words) {
+            line->m_lstWords.push_back(pb::Word(text, rect));
+        }
+        EXPECT_EQ(IsStackedLine(line.get()), c.stacked);
+        CombineSubRect(line.get());
+        EXPECT_EQ(pb::WordTexts(line.get()), c.after);
+        CombineSubRect(line.get());  // passes recompute lines again and again: the order stays
+        EXPECT_EQ(pb::WordTexts(line.get()), c.after);
+    }
+    EXPECT_FALSE(IsStackedLine(nullptr));
+}
+
 }  // namespace

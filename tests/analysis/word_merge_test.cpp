@@ -368,4 +368,30 @@ TEST_F(MergeWordsTest, DegenerateFlowsDoNotDivideByZero) {
     EXPECT_FALSE(page->m_lstTexts.empty());
 }
 
+// A line read bottom to top (a recognised vertical line): each word is narrow and tall, and the x
+// order of the words, which wobbles by a few points, is not their reading order.
+CTextLine* StackedLine() {
+    return pb::Line({Word(L"18720", CLayout(100, 200, 10, 30), 0), Word(L"Oxnard", CLayout(109.5f, 160, 10, 30), 1),
+                     Word(L"Street,", CLayout(90.5f, 120, 10, 30), 2)});
+}
+
+TEST(DeleteSameWordsTest, StackedLineKeepsReadingOrderWhenACopyIsDropped) {
+    std::unique_ptr<CTextLine> a(StackedLine());
+    std::unique_ptr<CTextLine> b(pb::Line({Word(L"Oxnard", CLayout(109.6f, 160.2f, 10, 30))}));
+    ASSERT_TRUE(DeleteSameWords(a.get(), b.get(), 0));  // the copy is freed (LSan)
+    EXPECT_EQ(pb::WordTexts(a.get()), Texts({L"18720", L"Oxnard", L"Street,"}));
+    EXPECT_TRUE(b->m_lstWords.empty());
+    EXPECT_PRED2(pb::SameRect, a->m_layout, CLayout(90.5f, 120, 29, 110));
+}
+
+TEST_F(MergeWordsTest, StackedLineKeepsReadingOrderWhenADuplicateFlowIsMerged) {
+    CTextLine* flow = pb::Flow({pb::Block({StackedLine()})});
+    page->m_lstTexts.push_back(flow);
+    Add({Word(L"Oxnard", CLayout(109.6f, 160.2f, 10, 30), 3)});
+    MergeWords(page.get());
+    ASSERT_EQ(page->m_lstTexts.size(), 1u);
+    EXPECT_EQ(page->m_lstTexts.front(), flow);
+    EXPECT_EQ(pb::WordTexts(pb::FirstLineOf(flow)), Texts({L"18720", L"Oxnard", L"Street,"}));
+}
+
 }  // namespace
