@@ -262,33 +262,10 @@ def save_floors(data):
 def main(argv):
     opts = {"fixtures": os.path.normpath(os.path.join(run_e2e.REPO, "..", "shared", "fixtures")), "only": [],
             "max_pages": 12, "jobs": min(8, os.cpu_count() or 2), "raise": False, "v": False}
-    positional, i = [], 0
-    while i < len(argv):
-        a = argv[i]
-        if a in ("--fixtures", "--only", "--max-pages", "--jobs") and i + 1 < len(argv):
-            v = argv[i + 1]
-            if a == "--only":
-                opts["only"].append(v)
-            elif a == "--fixtures":
-                opts["fixtures"] = v
-            else:
-                opts[a[2:].replace("-", "_")] = max(1, int(v))
-            i += 2
-            continue
-        if a == "--raise-floors":
-            opts["raise"] = True
-        elif a == "-v":
-            opts["v"] = True
-        elif a in ("-h", "--help"):
-            print(__doc__)
-            return 0
-        else:
-            positional.append(a)
-        i += 1
-    if len(positional) != 1:
-        print(__doc__, file=sys.stderr)
-        return 2
-    tool = os.path.abspath(positional[0])
+    tool, code = run_e2e.parse_cli(argv, __doc__, opts, {
+        "--only": lambda o, v: o["only"].append(v), "--max-pages": run_e2e.set_count("max_pages"), "--jobs": run_e2e.set_count("jobs")})
+    if tool is None:
+        return code
     if not os.access(tool, os.X_OK):
         print("velmora-dump not found at %s" % tool, file=sys.stderr)
         return 2

@@ -857,23 +857,23 @@ def raise_floors(data, results):
     return changed
 
 
-def main(argv):
-    opts = {"jobs": min(8, os.cpu_count() or 2), "lo_jobs": None, "timeout": 300, "only": [], "formats": None,
-            "fixtures": os.path.normpath(os.path.join(REPO, "..", "shared", "fixtures")),
-            "raise": False, "v": False}
+
+def set_count(key):
+    """A parse_cli setter for a whole number of at least 1."""
+    return lambda o, v: o.__setitem__(key, max(1, int(v)))
+
+
+def parse_cli(argv, doc, opts, valued):
+    """The command line the e2e scripts share: options that take a value (valued maps each to a setter of
+    opts), --fixtures DIR, --raise-floors, -v, -h, and exactly one tool path. Returns (tool, None), or
+    (None, exit code) after printing the help or the usage."""
+    valued = dict(valued)
+    valued.setdefault("--fixtures", lambda o, v: o.__setitem__("fixtures", v))
     positional, i = [], 0
     while i < len(argv):
         a = argv[i]
-        if a in ("--jobs", "--lo-jobs", "--timeout", "--only", "--formats", "--fixtures") and i + 1 < len(argv):
-            v = argv[i + 1]
-            if a == "--only":
-                opts["only"].append(v)
-            elif a == "--formats":
-                opts["formats"] = v.split(",")
-            elif a in ("--jobs", "--lo-jobs", "--timeout"):
-                opts[a[2:].replace("-", "_")] = max(1, int(v))
-            else:
-                opts["fixtures"] = v
+        if a in valued and i + 1 < len(argv):
+            valued[a](opts, argv[i + 1])
             i += 2
             continue
         if a == "--raise-floors":
@@ -881,15 +881,27 @@ def main(argv):
         elif a == "-v":
             opts["v"] = True
         elif a in ("-h", "--help"):
-            print(__doc__)
-            return 0
+            print(doc)
+            return None, 0
         else:
             positional.append(a)
         i += 1
     if len(positional) != 1:
-        print(__doc__, file=sys.stderr)
-        return 2
-    tool = os.path.abspath(positional[0])
+        print(doc, file=sys.stderr)
+        return None, 2
+    return os.path.abspath(positional[0]), None
+
+
+def main(argv):
+    opts = {"jobs": min(8, os.cpu_count() or 2), "lo_jobs": None, "timeout": 300, "only": [], "formats": None,
+            "fixtures": os.path.normpath(os.path.join(REPO, "..", "shared", "fixtures")),
+            "raise": False, "v": False}
+    tool, code = parse_cli(argv, __doc__, opts, {
+        "--only": lambda o, v: o["only"].append(v),
+        "--formats": lambda o, v: o.__setitem__("formats", v.split(",")),
+        "--jobs": set_count("jobs"), "--lo-jobs": set_count("lo_jobs"), "--timeout": set_count("timeout")})
+    if tool is None:
+        return code
     if not os.access(tool, os.X_OK):
         print("velmora-convert not found at %s" % tool, file=sys.stderr)
         return 2

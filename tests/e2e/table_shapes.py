@@ -157,27 +157,9 @@ def save_floors(data):
 def main(argv):
     opts = {"fixtures": os.path.normpath(os.path.join(run_e2e.REPO, "..", "shared", "fixtures")), "raise": False,
             "v": False}
-    positional, i = [], 0
-    while i < len(argv):
-        a = argv[i]
-        if a == "--fixtures" and i + 1 < len(argv):
-            opts["fixtures"] = argv[i + 1]
-            i += 2
-            continue
-        if a == "--raise-floors":
-            opts["raise"] = True
-        elif a == "-v":
-            opts["v"] = True
-        elif a in ("-h", "--help"):
-            print(__doc__)
-            return 0
-        else:
-            positional.append(a)
-        i += 1
-    if len(positional) != 1:
-        print(__doc__, file=sys.stderr)
-        return 2
-    tool = os.path.abspath(positional[0])
+    tool, code = run_e2e.parse_cli(argv, __doc__, opts, {})
+    if tool is None:
+        return code
     tables_dir = os.path.join(opts["fixtures"], "tables")
     if not os.path.isdir(tables_dir):
         print("skipping: %s is not there" % tables_dir)
