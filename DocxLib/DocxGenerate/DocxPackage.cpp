@@ -1,14 +1,8 @@
 #include "DocxLib/DocxGenerate/DocxPackage.h"
 
-#include <filesystem>
-#include <fstream>
-#include <system_error>
-#include <vector>
+#include <iterator>
 
 #include "Common/CommonFunction/FileHelpers.h"
-#include "Common/CommonFunction/NumberFormat.h"
-#include "Common/CommonFunction/PathBytes.h"
-#include "Common/CommonFunction/ZipWriter.h"
 
 namespace nsDocxWriter {
 
@@ -18,37 +12,23 @@ namespace {
 
 // Template source below the resource folder -> part in the package. The first ten are the package's
 // own parts; footnotes and endnotes back the fixed relationships rId4 and rId5.
-struct TemplateCopy {
-    const wchar_t* source;
-    const wchar_t* destination;
-};
-const TemplateCopy kTemplates[] = {
-    {L"DocxRes/_rels/temp.rels", L"_rels/.rels"},
-    {L"DocxRes/docProps/app.xml", L"docProps/app.xml"},
-    {L"DocxRes/docProps/core.xml", L"docProps/core.xml"},
-    {L"DocxRes/docProps/thumbnail.jpeg", L"docProps/thumbnail.jpeg"},
-    {L"DocxRes/word/theme/theme1.xml", L"word/theme/theme1.xml"},
-    {L"DocxRes/word/fontTable.xml", L"word/fontTable.xml"},
-    {L"DocxRes/word/settings.xml", L"word/settings.xml"},
-    {L"DocxRes/word/styles.xml", L"word/styles.xml"},
-    {L"DocxRes/word/webSettings.xml", L"word/webSettings.xml"},
-    {L"DocxRes/[Content_Types].xml", L"[Content_Types].xml"},
-    {L"DocxRes/word/footnotes.xml", L"word/footnotes.xml"},
-    {L"DocxRes/word/endnotes.xml", L"word/endnotes.xml"},
+const nsWriters::CTemplateCopy kTemplates[] = {
+    {L"_rels/temp.rels", L"_rels/.rels"},
+    {L"docProps/app.xml", L"docProps/app.xml"},
+    {L"docProps/core.xml", L"docProps/core.xml"},
+    {L"docProps/thumbnail.jpeg", L"docProps/thumbnail.jpeg"},
+    {L"word/theme/theme1.xml", L"word/theme/theme1.xml"},
+    {L"word/fontTable.xml", L"word/fontTable.xml"},
+    {L"word/settings.xml", L"word/settings.xml"},
+    {L"word/styles.xml", L"word/styles.xml"},
+    {L"word/webSettings.xml", L"word/webSettings.xml"},
+    {L"[Content_Types].xml", L"[Content_Types].xml"},
+    {L"word/footnotes.xml", L"word/footnotes.xml"},
+    {L"word/endnotes.xml", L"word/endnotes.xml"},
 };
 
 const wchar_t* const kSubDirs[] = {L"_rels",  L"docProps",   L"word",           L"word/_rels",
                                    L"word/theme", L"word/media", L"word/media/image"};
-
-bool IsJpegFile(const std::wstring& path)
-{
-    std::string bytes;
-    if (!PathToBytes(path, bytes) || bytes.empty()) return false;
-    std::ifstream in(bytes, std::ios::binary);
-    unsigned char head[3] = {0, 0, 0};
-    in.read(reinterpret_cast<char*>(head), sizeof head);
-    return in.gcount() == 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF;
-}
 
 std::wstring BuildHead()
 {
@@ -70,47 +50,19 @@ std::wstring BuildHead()
 
 }  // namespace
 
-std::wstring JoinPackagePath(const std::wstring& folder, const std::wstring& name)
-{
-    if (folder.empty()) return std::wstring();
-    size_t end = folder.size();
-    while (end > 1 && folder[end - 1] == L'/') --end;
-    size_t start = 0;
-    while (start < name.size() && name[start] == L'/') ++start;
-    std::wstring path(folder, 0, end);
-    if (path.back() != L'/') path += L'/';
-    path.append(name, start, std::wstring::npos);
-    return path;
-}
-
 std::wstring PackageDirFor(const std::wstring& tempRoot)
 {
     return JoinPackagePath(tempRoot, kPackageFolderName);
 }
 
-bool CreatePackageSubDir(const std::wstring& packageDir, const std::wstring& name)
-{
-    const std::wstring path = JoinPackagePath(packageDir, name);
-    return !path.empty() && CreatePathDir(path);
-}
-
 bool CreatePackageTree(const std::wstring& packageDir)
 {
-    if (packageDir.empty()) return false;
-    deletePathDir(packageDir);
-    if (!CreatePathDir(packageDir)) return false;
-    bool ok = true;
-    for (const wchar_t* name : kSubDirs) ok = CreatePackageSubDir(packageDir, name) && ok;
-    return ok;
+    return nsWriters::CreatePackageTree(packageDir, kSubDirs, std::size(kSubDirs));
 }
 
 bool CopyPackageTemplates(const std::wstring& resourceDir, const std::wstring& packageDir)
 {
-    if (resourceDir.empty() || packageDir.empty()) return false;
-    bool ok = true;
-    for (const TemplateCopy& t : kTemplates)
-        ok = copyFile(JoinPackagePath(resourceDir, t.source), JoinPackagePath(packageDir, t.destination)) && ok;
-    return ok;
+    return nsWriters::CopyPackageTemplates(resourceDir, L"DocxRes", packageDir, kTemplates, std::size(kTemplates));
 }
 
 bool CopyThumbnail(const std::wstring& pageImageFile, const std::wstring& packageDir)
@@ -151,29 +103,6 @@ bool WriteRelationshipsPart(const std::wstring& packageDir, const CRelationshipL
 {
     if (packageDir.empty()) return false;
     return fileFromString(DocumentRelsPath(packageDir), BuildRelationshipsPart(relationships, rule));
-}
-
-void deleteDS_StoreFiles(const std::wstring& folder)
-{
-    std::string bytes;
-    if (folder.empty() || !PathToBytes(folder, bytes)) return;
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    std::vector<fs::path> found;
-    // Default options: symbolic links to folders are listed but not entered.
-    for (fs::recursive_directory_iterator it(fs::path(bytes), ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->path().filename() == ".DS_Store" && !it->is_directory(ec)) found.push_back(it->path());
-    }
-    for (const fs::path& p : found) fs::remove(p, ec);
-}
-
-bool ArchivePackage(const std::wstring& packageDir, const std::wstring& outPath)
-{
-    if (packageDir.empty()) return false;
-    deleteDS_StoreFiles(packageDir);
-    const bool ok = !outPath.empty() && writeZipFile(packageDir, outPath);
-    deletePathDir(packageDir);
-    return ok;
 }
 
 }  // namespace nsDocxWriter

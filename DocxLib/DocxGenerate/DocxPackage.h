@@ -13,15 +13,20 @@
 #include <string>
 
 #include "DocxLib/DocxGenerate/DocxRelationships.h"
+#include "Writers/Package/PackageTree.h"
 
 namespace nsDocxWriter {
 
 // Name of the package folder inside the temporary folder.
 extern const wchar_t kPackageFolderName[];
 
-// folder + "/" + name with exactly one "/" between them; an empty folder gives an empty path, so
-// that nothing is ever built relative to the working folder.
-std::wstring JoinPackagePath(const std::wstring& folder, const std::wstring& name);
+// The package tree itself is the writer core's; these give it the Word package's folders and parts.
+using nsWriters::ArchivePackage;
+using nsWriters::CreatePackageSubDir;
+using nsWriters::deleteDS_StoreFiles;
+using nsWriters::IsJpegFile;
+using nsWriters::JoinPackagePath;
+
 // The package folder for a temporary folder given with or without a trailing "/".
 std::wstring PackageDirFor(const std::wstring& tempRoot);
 
@@ -29,8 +34,6 @@ std::wstring PackageDirFor(const std::wstring& tempRoot);
 // its subfolders "_rels", "docProps", "word", "word/_rels", "word/theme", "word/media" and
 // "word/media/image" one level at a time. False when a folder could not be made.
 bool CreatePackageTree(const std::wstring& packageDir);
-// Creates packageDir + "/" + name (its parent must exist). False on failure.
-bool CreatePackageSubDir(const std::wstring& packageDir, const std::wstring& name);
 
 // Copies the template parts from resourceDir + "DocxRes/..." into the package ("_rels/temp.rels"
 // becomes "_rels/.rels"), replacing files there. Every template is tried; false when one is missing
@@ -54,14 +57,5 @@ std::wstring ImagePartPath(const std::wstring& packageDir, int number);
 // Writes "word/_rels/document.xml.rels" from the list. False when it could not be written.
 bool WriteRelationshipsPart(const std::wstring& packageDir, const CRelationshipList& relationships,
                             EWebTargetRule rule);
-
-// Deletes every ".DS_Store" file anywhere below the folder (a part without a content type would
-// make the package invalid). Symbolic links are not followed.
-void deleteDS_StoreFiles(const std::wstring& folder);
-
-// Removes stray ".DS_Store" files, archives the package tree into outPath (written fresh, never
-// merged with an existing file) and deletes the package folder. The folder is deleted whatever
-// happened. False when the archive could not be written.
-bool ArchivePackage(const std::wstring& packageDir, const std::wstring& outPath);
 
 }  // namespace nsDocxWriter

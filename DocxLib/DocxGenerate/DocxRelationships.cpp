@@ -2,11 +2,11 @@
 
 #include "Common/CommonFunction/NumberFormat.h"
 #include "Common/CommonFunction/XmlEscape.h"
+#include "Writers/Ooxml/Relationships.h"
 
 namespace nsDocxWriter {
 namespace {
 
-const wchar_t kRelTypeBase[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 const wchar_t kMailto[] = L"mailto:";
 
 bool StartsWith(const std::wstring& text, const wchar_t* prefix)
@@ -14,41 +14,12 @@ bool StartsWith(const std::wstring& text, const wchar_t* prefix)
     return text.compare(0, std::char_traits<wchar_t>::length(prefix), prefix) == 0;
 }
 
-// The scheme of an absolute URI in lower case, or empty when the text does not start with one.
-std::wstring SchemeOf(const std::wstring& uri)
-{
-    const size_t colon = uri.find(L':');
-    if (colon == std::wstring::npos || colon == 0) return std::wstring();
-    std::wstring scheme;
-    for (size_t i = 0; i < colon; ++i) {
-        wchar_t c = uri[i];
-        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
-        const bool letter = c >= L'a' && c <= L'z';
-        const bool other = (c >= L'0' && c <= L'9') || c == L'+' || c == L'-' || c == L'.';
-        if (!letter && !(i > 0 && other)) return std::wstring();
-        scheme += c;
-    }
-    return scheme;
-}
-
 void AppendLine(std::wstring& out, int number, const wchar_t* type, const std::wstring& escapedTarget, bool external)
 {
-    out += L"\n\t<Relationship Id=\"rId";
-    out += ConvertIntToWstring(number, 10);
-    out += L"\" Type=\"";
-    out += kRelTypeBase;
-    out += type;
-    out += L"\" Target=\"";
-    out += escapedTarget;
-    out += external ? L"\" TargetMode=\"External\" />" : L"\" />";
+    nsWriters::AppendRelationshipLine(out, RelationshipId(number), type, escapedTarget, external);
 }
 
 }  // namespace
-
-std::wstring RelationshipId(int number)
-{
-    return L"rId" + ConvertIntToWstring(number, 10);
-}
 
 int NextRelationshipNumber(const CRelationshipList& relationships)
 {
@@ -76,8 +47,7 @@ std::wstring ExternalTarget(uint64_t kind, const std::wstring& target, EWebTarge
 bool IsAllowedLinkTarget(uint64_t kind, const std::wstring& target, EWebTargetRule rule)
 {
     if (kind != emRelWebLink && kind != emRelMailLink) return false;
-    const std::wstring scheme = SchemeOf(ExternalTarget(kind, target, rule));
-    return scheme == L"http" || scheme == L"https" || scheme == L"ftp" || scheme == L"mailto";
+    return nsWriters::IsAllowedLinkUri(ExternalTarget(kind, target, rule));
 }
 
 int AppendRelationship(CRelationshipList& relationships, uint64_t kind, const std::wstring& target,

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "Writers/Ooxml/Relationships.h"
+
 namespace nsDocxWriter {
 
 enum ERelationshipKind : uint64_t {
@@ -35,7 +37,7 @@ constexpr int kFirstListRelationship = 7;
 enum EWebTargetRule { emWebTargetAsGiven, emWebTargetHttpPrefix };
 
 // "rId" + number.
-std::wstring RelationshipId(int number);
+using nsWriters::RelationshipId;
 // The number the next appended entry will get.
 int NextRelationshipNumber(const CRelationshipList& relationships);
 

@@ -7,6 +7,7 @@
 
 #include "Common/BaseData/Tables.h"
 #include "Common/CommonFunction/NumberFormat.h"
+#include "Writers/Ooxml/Units.h"
 
 namespace {
 
@@ -16,11 +17,9 @@ const wchar_t kClosingParagraph[] =
 // The paragraph of each later row of a vertically merged cell, and of a filler cell.
 const wchar_t kEmptyParagraph[] = L"<w:p><w:pPr /></w:p>";
 
-std::wstring Twips(float points) { return ConvertIntToWstring(POUNDS_TO_T(points), 10); }
-
 // Widths and heights the format only takes unsigned: a boundary out of order gives 0, not a
 // negative length.
-int UnsignedTwips(float points) { return std::max(0, POUNDS_TO_T(points)); }
+using nsWriters::UnsignedTwips;
 
 // Eighths of a point, truncated; no rule width is negative.
 int EighthPoints(float width)
@@ -226,7 +225,7 @@ std::wstring CDocxTable::GetTblPositionPropertiyStr(float firstColumnBound, bool
     props += h.SubNodeInsertNodeStr(h.CreateSubNodeStr(L"w:jc"), h.CreateNodeAttribute(L"w:val", std::wstring(L"left")),
                                     L"/");
     if (!noIndent) {
-        attrs = h.CreateNodeAttribute(L" w:w", Twips(firstColumnBound - containerLeft));
+        attrs = h.CreateNodeAttribute(L" w:w", nsWriters::TwipsText(firstColumnBound - containerLeft));
         attrs += h.CreateNodeAttribute(L" w:type", std::wstring(L"dxa"));
         props += h.SubNodeInsertNodeStr(h.CreateSubNodeStr(L"w:tblInd"), attrs, L"/");
     }

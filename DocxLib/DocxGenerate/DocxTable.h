@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "DocxLib/DocxGenerate/TableHelper.h"
+#include "Writers/Table/TableHelper.h"
 
 namespace nsPDFData {
 class CLogicUnitCell;

@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "Common/BaseData/DataTypes.h"
-#include "DocxLib/DocxGenerate/DocxRelationships.h"
+#include "DocxLib/DocxGenerate/WordPackageJob.h"
+#include "Writers/Package/PageSpill.h"
 
 namespace nsPDFData {
 class CTextPage;
@@ -21,7 +22,7 @@ class CTextPage;
 
 namespace nsDocxWriter {
 
-class CDocxWriter {
+class CDocxWriter : public CWordPackageJob, public nsWriters::CPageSpill {
 public:
     CDocxWriter();
     virtual ~CDocxWriter();
@@ -46,27 +47,11 @@ public:
     static bool m_bUseLessWhitespace;
     static bool m_bWritePageNumber;
 
-    // Package steps of initConvert and writePage. Each reports whether it did its work.
-    bool createSubDirs();
-    bool createSubDir(const std::wstring& name);
-    bool copyDocxFiles();
-    bool createThumbnail(const nsPDFData::CTextPage& page);
+    // Package steps of initConvert and writePage are CWordPackageJob's.
     // Writes "word/document.xml": head, every spill file in order, the rest of the body, tail; then
     // removes the spill folder. False when any of it could not be read or written.
     bool writeHeader();
 
-    std::wstring body;         // body XML collected since init or since the last spill
-    std::wstring packageDir;   // the package folder inside the temporary folder
-    std::wstring resourceDir;  // the application resource folder; the templates lie below it
-    std::wstring outPath;      // the destination ".docx"
-    int pageCount = 0;         // number of pages the driver hands over
-    nsPDFData::EFileType fileType = nsPDFData::emFileTypeNone;
-    nsPDFData::EWordOption wordOption = nsPDFData::emWordOptionNone;
-    CRelationshipList relationships;  // entries rId7 onwards; appended to by the page's writers
-
-    std::vector<int> m_vecSpillFiles;  // numbers of the spill files written, in order
-    bool m_bPackageReady = false;      // the tree and every template part are in place
-    bool m_bSpillFailed = false;       // a spill file could not be written: the document is incomplete
 
 protected:
     // Body XML of one page. The page assembly by default; tests put markers in its place.
@@ -74,6 +59,6 @@ protected:
 };
 
 // Spill file k of a package folder: packageDir + "/PagesFile/" + k + ".tmp".
-std::wstring SpillFilePath(const std::wstring& packageDir, int k);
+using nsWriters::SpillFilePath;
 
 }  // namespace nsDocxWriter

@@ -1,6 +1,7 @@
 #include "DocxLib/DocxGenerate/PageAssembly.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Common/BaseData/Graphics.h"
 #include "Common/BaseData/TextTree.h"
@@ -21,7 +22,14 @@ const CTextLine* AsLine(const CTextBase* element)
     return element != nullptr ? dynamic_cast<const CTextLine*>(element) : nullptr;
 }
 
-// A drawing is run content: each w:pict goes into a run of the page's drawing paragraph.
+// A flow writes something (and so ends with a section) when it is blank or holds blocks.
+bool FlowWrites(const CTextLine& flow) { return flow.m_bBlank || !flow.m_lstChildren.empty(); }
+
+// Background graphics sort ahead of everything the page painted.
+constexpr int kBackgroundOrder = 1;
+
+}  // namespace
+
 void AppendDrawingRun(std::wstring& runs, const std::wstring& pict)
 {
     if (pict.empty()) return;
@@ -30,8 +38,6 @@ void AppendDrawingRun(std::wstring& runs, const std::wstring& pict)
     runs += L"\n\t\t</w:r>";
 }
 
-// One paragraph of exact height 1 twip and no indents carries the page's drawings, so the text
-// that follows keeps its place.
 void AppendDrawingParagraph(std::wstring& out, const std::wstring& runs)
 {
     if (runs.empty()) return;
@@ -40,11 +46,6 @@ void AppendDrawingParagraph(std::wstring& out, const std::wstring& runs)
     out += runs;
     out += L"\n\t</w:p>";
 }
-
-// A flow writes something (and so ends with a section) when it is blank or holds blocks.
-bool FlowWrites(const CTextLine& flow) { return flow.m_bBlank || !flow.m_lstChildren.empty(); }
-
-}  // namespace
 
 bool isCross(const nsPDFData::CLayout& a, const nsPDFData::CLayout& b)
 {
@@ -76,19 +77,31 @@ std::vector<nsPDFData::CLayout> CPageWriter::textRects(const nsPDFData::CTextPag
     return rects;
 }
 
-std::vector<GraphicsImageObject> CPageWriter::sortedDrawings(const nsPDFData::CTextPage& page,
-                                                             const std::vector<nsPDFData::CLayout>& rects,
-                                                             nsPDFData::EWordOption wordOption)
+bool IsWhiteBackground(const nsPDFData::CGraphicsLine& graphic)
 {
+    if (!graphic.m_bFilled || graphic.m_vecSegments.empty() || graphic.m_vecSegments.front() == nullptr) return false;
+    if (graphic.m_vecSegments.front()->m_bStroked) return false;
+    const nsPDFData::CColor& c = graphic.m_fillColor;
+    auto is255 = [](double v) { return std::isfinite(v) && std::trunc(v) == 255.0; };
+    return is255(c.r) && is255(c.g) && is255(c.b);
+}
+
+std::vector<GraphicsImageObject> SortDrawings(const nsPDFData::CTextPage& page,
+                                              const std::vector<nsPDFData::CLayout>& rects,
+                                              nsPDFData::EWordOption wordOption, bool backgroundsFirst)
+{
+    const bool positioned = wordOption == nsPDFData::emWordOption3;
     std::vector<GraphicsImageObject> entries;
     entries.reserve(page.m_vecGraphics.size() + page.m_lstImages.size());
     for (const nsPDFData::CGraphicsLine* g : page.m_vecGraphics) {
         if (g == nullptr) continue;
         GraphicsImageObject e;
-        e.order = g->m_iCommandSeq;
+        const bool background = backgroundsFirst && IsWhiteBackground(*g);
+        e.order = background ? kBackgroundOrder : g->m_iCommandSeq;
         e.isGraph = true;
         e.graphic = g;
-        e.overText = isCrossText(g->m_bounds, rects);
+        // In positioned output a background lies behind the text boxes whatever it covers.
+        e.overText = (positioned && background) || isCrossText(g->m_bounds, rects);
         entries.push_back(e);
     }
     for (const nsPDFData::CImage* img : page.m_lstImages) {
@@ -97,12 +110,19 @@ std::vector<GraphicsImageObject> CPageWriter::sortedDrawings(const nsPDFData::CT
         e.order = img->m_iCommandSeq;
         e.isGraph = false;
         e.image = img;
-        e.overText = wordOption == nsPDFData::emWordOption3 || isCrossText(img->m_layout, rects);
+        e.overText = positioned || isCrossText(img->m_layout, rects);
         entries.push_back(e);
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const GraphicsImageObject& a, const GraphicsImageObject& b) { return a.order < b.order; });
     return entries;
+}
+
+std::vector<GraphicsImageObject> CPageWriter::sortedDrawings(const nsPDFData::CTextPage& page,
+                                                             const std::vector<nsPDFData::CLayout>& rects,
+                                                             nsPDFData::EWordOption wordOption)
+{
+    return SortDrawings(page, rects, wordOption, false);
 }
 
 std::wstring CPageWriter::getPageString(const nsPDFData::CTextPage& page, CRelationshipList& relationships,

@@ -72,6 +72,22 @@ public:
                                           CRelationshipList& relationships);
 };
 
+// Pieces both Word bodies lay their drawings out with.
+
+// A drawing is run content: each w:pict goes into a run of the page's drawing paragraph.
+void AppendDrawingRun(std::wstring& runs, const std::wstring& pict);
+// One paragraph of exact height 1 twip and no indents carries the page's drawings, so the text
+// that follows keeps its place. Nothing when there are no runs.
+void AppendDrawingParagraph(std::wstring& out, const std::wstring& runs);
+// A filled, unstroked graphic painted pure white: a page or box background.
+bool IsWhiteBackground(const nsPDFData::CGraphicsLine& graphic);
+// The page's graphics and images in painting order (graphics first among equal orders). A graphic
+// is over text when it crosses a text rectangle; an image when it does or the option is 3.
+// backgroundsFirst: white backgrounds sort ahead of everything and, with option 3, lie behind text.
+std::vector<GraphicsImageObject> SortDrawings(const nsPDFData::CTextPage& page,
+                                              const std::vector<nsPDFData::CLayout>& textRects,
+                                              nsPDFData::EWordOption wordOption, bool backgroundsFirst);
+
 // Whether two rectangles overlap by a positive area (touching edges do not).
 bool isCross(const nsPDFData::CLayout& a, const nsPDFData::CLayout& b);
 // Whether rect overlaps any rectangle of the list.

@@ -6,7 +6,8 @@
 #include "Common/BaseData/TextTree.h"
 #include "Common/CommonFunction/NumberFormat.h"
 #include "Common/CommonFunction/XmlEscape.h"
-#include "DocxLib/DocxGenerate/ColorHelper.h"
+#include "Writers/Ooxml/Units.h"
+#include "Writers/Ooxml/ColorHelper.h"
 #include "DocxLib/DocxGenerate/Sections.h"
 
 namespace nsDocxWriter {
@@ -19,14 +20,6 @@ int Trunc(double v)
 {
     if (!std::isfinite(v)) return 0;
     return static_cast<int>(std::clamp(v, -2147483648.0, 2147483647.0));
-}
-
-// Half-points of a size, truncated; Word takes 1..3276.
-int HalfPoints(float size)
-{
-    const float twice = size + size;
-    if (!std::isfinite(twice)) return 1;
-    return std::clamp(Trunc(twice), 1, 3276);
 }
 
 // Character spacing, then the text scale (schema order); scales are kept to 1..600 percent.
@@ -107,7 +100,7 @@ void AppendRunColor(std::wstring& out, const nsPDFData::CColor& textColor)
 
 void AppendRunSizes(std::wstring& out, float size)
 {
-    const std::wstring hp = ConvertIntToWstring(HalfPoints(size), 10);
+    const std::wstring hp = ConvertIntToWstring(nsWriters::HalfPoints(size), 10);
     out += L"\n\t\t\t\t<w:sz w:val=\"";
     out += hp;
     out += L"\" />\n\t\t\t\t<w:szCs w:val=\"";
@@ -133,32 +126,43 @@ std::wstring CWordWriter::getHighlightStr(const nsPDFData::CColor& color)
     return out;
 }
 
-void CWordWriter::appendWordCharacters(std::wstring& out, const nsPDFData::CTextWord& word,
-                                       CRelationshipList& relationships)
+void AppendWordRun(std::wstring& out, const nsPDFData::CTextWord& word, CRelationshipList& relationships,
+                   const std::wstring& fontName, const std::wstring& scaleElements, EWebTargetRule rule,
+                   bool keepBullet)
 {
     const nsPDFData::CFont& font = word.m_font;
-    const nsPDFData::CHyperLink& link = word.m_link;
 
     // The wrapper comes first: a web or mail link takes its id as it appends its relationship.
-    const bool wrapped = AppendLinkStart(out, link, relationships, emWebTargetAsGiven);
+    const bool wrapped = AppendLinkStart(out, word.m_link, relationships, rule);
 
     out += L"\n\t\t<w:r>\n\t\t\t<w:rPr>";
-    AppendRunFonts(out, font.m_wstrFamily);
+    AppendRunFonts(out, fontName);
     if (font.m_bBold) out += L"<w:b />";
     if (font.m_bItalic) out += L"<w:i />";
     if (font.m_bStrike) out += L"<w:strike />";
     AppendRunColor(out, word.m_textColor);
-    AppendScale(out, word.m_iHScale, word.m_fCharSpacing);
+    out += scaleElements;
     AppendRunSizes(out, font.m_fSize);
-    if (word.m_bHighlighted) out += getHighlightStr(word.m_highlightColor);
-    if (font.m_bUnderLine) out += getUnderlineStr(word);
+    if (word.m_bHighlighted) out += CWordWriter::getHighlightStr(word.m_highlightColor);
+    if (font.m_bUnderLine) out += CWordWriter::getUnderlineStr(word);
     out += L"\n\t\t\t</w:rPr>\n\t\t\t<w:t>";
     std::wstring text;
-    ConvertSpecialCharForWord(word.m_wstrText, text);
+    if (keepBullet)
+        ConvertSpecialCharForWord(word.m_wstrText, text);
+    else
+        ConvertSpecialChar(word.m_wstrText, text);
     out += text;
     out += L"</w:t>\n\t\t</w:r>";
 
     if (wrapped) AppendLinkEnd(out);
+}
+
+void CWordWriter::appendWordCharacters(std::wstring& out, const nsPDFData::CTextWord& word,
+                                       CRelationshipList& relationships)
+{
+    std::wstring scale;
+    AppendScale(scale, word.m_iHScale, word.m_fCharSpacing);
+    AppendWordRun(out, word, relationships, word.m_font.m_wstrFamily, scale, emWebTargetAsGiven, true);
 }
 
 std::wstring CWordWriter::writeWordCharacters(const nsPDFData::CTextWord& word, CRelationshipList& relationships)

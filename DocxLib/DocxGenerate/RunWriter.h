@@ -30,6 +30,13 @@ void AppendRunColor(std::wstring& out, const nsPDFData::CColor& textColor);
 // The w:sz and w:szCs elements: the size in half-points, truncated and kept to 1..3276.
 void AppendRunSizes(std::wstring& out, float size);
 
+// The run of a word as both Word writers write it: the link wrapper (web targets under rule), the
+// font named, the scale elements given (already made), and the text escaped with the bullet kept
+// (keepBullet) or written as XML's middle dot.
+void AppendWordRun(std::wstring& out, const nsPDFData::CTextWord& word, CRelationshipList& relationships,
+                   const std::wstring& fontName, const std::wstring& scaleElements, EWebTargetRule rule,
+                   bool keepBullet);
+
 class CWordWriter {
 public:
     // The word's run; a web or mail link appends its relationship and wraps the run in a hyperlink,

@@ -4,19 +4,17 @@
 
 #include "Common/BaseData/TextTree.h"
 #include "Common/CommonFunction/NumberFormat.h"
+#include "Writers/Ooxml/Units.h"
 
 namespace nsDocxWriter {
+
+using nsWriters::UnsignedTwipsText;
 
 float CSectionWriter::m_pageMarginStart = 0.0f;
 int CSectionWriter::m_iJobPageCount = 0;
 int CSectionWriter::m_iCurrentPage = 0;
 
-std::wstring TwipsText(float points) { return ConvertIntToWstring(POUNDS_TO_T(points), 10); }
-
 namespace {
-
-// Lengths the format only takes unsigned (line heights, column widths and gaps, side margins).
-std::wstring UnsignedTwipsText(float points) { return ConvertIntToWstring(std::max(0, POUNDS_TO_T(points)), 10); }
 
 // Word takes pages of 1 twip up to 22 inches a side.
 std::wstring PageTwipsText(float points)
@@ -55,33 +53,68 @@ void AppendSectionParagraph(std::wstring& out, const nsPDFData::CSize& pageSize,
 
 std::wstring ColumnsElement(const nsPDFData::CTextLine& flow)
 {
-    const size_t n = flow.m_lstChildren.size();
+    std::vector<CSectionColumn> columns;
+    for (auto it = flow.m_lstChildren.begin(); it != flow.m_lstChildren.end(); ++it) {
+        const nsPDFData::CLayout& r = (*it)->m_layout;
+        const auto next = std::next(it);
+        // Overlapping blocks would give a negative gap, which the format does not allow.
+        const float gap = next == flow.m_lstChildren.end() ? 0.0f : (*next)->m_layout.pos.x - (r.pos.x + r.siz.sx);
+        columns.push_back(CSectionColumn{r.siz.sx, gap});
+    }
+    return SectionColumns(columns);
+}
+
+}  // namespace
+
+std::wstring SectionColumns(const std::vector<CSectionColumn>& columns)
+{
+    const size_t n = columns.size();
     if (n < 2) return std::wstring();
     std::wstring cols = L"\n\t\t\t\t<w:cols w:num=\"";
     cols += ConvertIntToWstring(static_cast<long>(n), 10);
     cols += L"\" w:equalWidth=\"0\">";
-    size_t i = 0;
-    for (auto it = flow.m_lstChildren.begin(); it != flow.m_lstChildren.end(); ++it, ++i) {
-        const nsPDFData::CLayout& r = (*it)->m_layout;
-        if (i + 1 == n) {
-            cols += L"<w:col w:w=\"";
-            cols += UnsignedTwipsText(r.siz.sx);
-            cols += L"\"/>";
-            break;
-        }
-        const nsPDFData::CLayout& next = (*std::next(it))->m_layout;
+    for (size_t i = 0; i + 1 < n; ++i) {
         cols += L"\n\t\t\t\t\t<w:col w:w=\"";
-        cols += UnsignedTwipsText(r.siz.sx);
+        cols += UnsignedTwipsText(columns[i].width);
         cols += L"\" w:space=\"";
-        // Overlapping blocks would give a negative gap, which the format does not allow.
-        cols += UnsignedTwipsText(next.pos.x - (r.pos.x + r.siz.sx));
+        cols += UnsignedTwipsText(columns[i].space);
         cols += L"\"/>";
     }
+    cols += L"<w:col w:w=\"";
+    cols += UnsignedTwipsText(columns[n - 1].width);
+    cols += L"\"/>";
     cols += L"\n\t\t\t\t</w:cols>";
     return cols;
 }
 
-}  // namespace
+void AppendPageMark(std::wstring& out, int pageNumber, const wchar_t* before, const wchar_t* between)
+{
+    const std::wstring id = ConvertIntToWstring(static_cast<long>(pageNumber) - 1, 10);
+    out += before;
+    out += L"<w:bookmarkStart w:id=\"";
+    out += id;
+    out += L"\" w:name=\"PageMark";
+    out += ConvertIntToWstring(pageNumber, 10);
+    out += L"\"/>";
+    out += between;
+    out += L"<w:bookmarkEnd w:id=\"";
+    out += id;
+    out += L"\"/>";
+}
+
+void AppendSpacerParagraph(std::wstring& out, const std::wstring& lineTwips, const std::wstring& leftTwips,
+                           bool columnBreak, bool bookmark, int pageNumber)
+{
+    out += L"\n\t<w:p>\n\t\t<w:pPr>\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"";
+    out += lineTwips;
+    out += L"\" w:lineRule=\"exact\"/>\n\t\t\t<w:ind w:left=\"";
+    out += leftTwips;
+    out += L"\" w:right=\"0\"/>\n\t\t</w:pPr>";
+    // A break is run content: it stands in a run of its own.
+    if (columnBreak) out += L"\n\t\t<w:r><w:br w:type=\"column\"/></w:r>";
+    if (bookmark) AppendPageMark(out, pageNumber, L"\n\t", L"\n\t");
+    out += L"\n\t</w:p>";
+}
 
 void CSectionWriter::appendSection(std::wstring& out, const nsPDFData::CSize& pageSize, const nsPDFData::CTextLine& flow,
                                    bool continuous, bool wrap)
@@ -99,14 +132,7 @@ std::wstring CSectionWriter::writeSection(const nsPDFData::CSize& pageSize, cons
 
 void CSectionWriter::appendBlackSection(std::wstring& out, float height, float leftIndent, bool columnBreak)
 {
-    out += L"\n\t<w:p>\n\t\t<w:pPr>\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"";
-    out += UnsignedTwipsText(height);
-    out += L"\" w:lineRule=\"exact\"/>\n\t\t\t<w:ind w:left=\"";
-    out += TwipsText(leftIndent);
-    out += L"\" w:right=\"0\"/>\n\t\t</w:pPr>";
-    // A break is run content: it stands in a run of its own.
-    if (columnBreak) out += L"\n\t\t<w:r><w:br w:type=\"column\"/></w:r>";
-    out += L"\n\t</w:p>";
+    AppendSpacerParagraph(out, UnsignedTwipsText(height), TwipsText(leftIndent), columnBreak, false, 0);
 }
 
 std::wstring CSectionWriter::writeBlackSection(float height, float leftIndent, bool columnBreak, bool, int)
@@ -133,15 +159,10 @@ std::wstring CSectionWriter::writeWhiteParagraph(float height, float leftIndent,
 
 void CSectionWriter::appendGraphSect(std::wstring& out, const nsPDFData::CSize& pageSize, bool wrap, int pageNumber)
 {
-    const std::wstring id = ConvertIntToWstring(static_cast<long>(pageNumber) - 1, 10);
     out += L"\n\t<w:p>\n\t\t<w:pPr>\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"240\" w:lineRule=\"exact\"/>"
-           L"\n\t\t\t<w:ind w:left=\"2000\" w:right=\"0\"/>\n\t\t</w:pPr>\n\t\t<w:bookmarkStart w:id=\"";
-    out += id;
-    out += L"\" w:name=\"PageMark";
-    out += ConvertIntToWstring(pageNumber, 10);
-    out += L"\"/>\n\t\t<w:bookmarkEnd w:id=\"";
-    out += id;
-    out += L"\"/></w:p>";
+           L"\n\t\t\t<w:ind w:left=\"2000\" w:right=\"0\"/>\n\t\t</w:pPr>";
+    AppendPageMark(out, pageNumber, L"\n\t\t", L"\n\t\t");
+    out += L"</w:p>";
     AppendSectionParagraph(out, pageSize, false, L"0", std::wstring(), wrap);
 }
 
@@ -160,14 +181,7 @@ void CSectionWriter::setPageTextMargin(float left, float, float, float)
 
 void CSectionWriter::appendPageBookmark(std::wstring& out, int pageNumber)
 {
-    const std::wstring id = ConvertIntToWstring(static_cast<long>(pageNumber) - 1, 10);
-    out += L"\n\t<w:bookmarkStart w:id=\"";
-    out += id;
-    out += L"\" w:name=\"PageMark";
-    out += ConvertIntToWstring(pageNumber, 10);
-    out += L"\"/><w:bookmarkEnd w:id=\"";
-    out += id;
-    out += L"\"/>";
+    AppendPageMark(out, pageNumber, L"\n\t", L"");
 }
 
 void CSectionWriter::setJobPageCount(int pageCount) { m_iJobPageCount = pageCount > 0 ? pageCount : 0; }

@@ -11,6 +11,7 @@
 
 #include "Common/BaseData/Geometry.h"
 #include "DocxLib/DocxGenerate/DocxRelationships.h"
+#include "Writers/Ooxml/Units.h"
 
 namespace nsPDFData {
 class CTextBase;
@@ -86,6 +87,24 @@ public:
 };
 
 // twips of a length in points, as decimal text.
-std::wstring TwipsText(float points);
+using nsWriters::TwipsText;
+
+// Both Word bodies' section columns, page marks and spacers.
+
+// One column of a section: its width and the space after it, points.
+struct CSectionColumn {
+    float width = 0.0f;
+    float space = 0.0f;
+};
+// The w:cols element of the columns (widths and spaces unsigned; the last column's space is not
+// written); nothing for fewer than two columns.
+std::wstring SectionColumns(const std::vector<CSectionColumn>& columns);
+// The page bookmark "PageMark<n>" with id n - 1: before goes ahead of its start, between between
+// its start and its end.
+void AppendPageMark(std::wstring& out, int pageNumber, const wchar_t* before, const wchar_t* between);
+// An empty paragraph of exact line height and left indent (twips texts), optionally opening the
+// next column and carrying the page bookmark.
+void AppendSpacerParagraph(std::wstring& out, const std::wstring& lineTwips, const std::wstring& leftTwips,
+                           bool columnBreak, bool bookmark, int pageNumber);
 
 }  // namespace nsDocxWriter

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Common/BaseData/DataTypes.h"
-#include "DocxLib/DocxGenerate/DocxRelationships.h"
+#include "DocxLib/DocxGenerate/WordPackageJob.h"
 
 namespace nsPDFData {
 class CTextPage;
@@ -14,7 +14,7 @@ class CTextPage;
 
 namespace nsDocxWriterOld {
 
-class CDocxWriter {
+class CDocxWriter : public nsDocxWriter::CWordPackageJob {
 public:
     CDocxWriter();
     virtual ~CDocxWriter();
@@ -34,11 +34,6 @@ public:
     // package is never archived. Other types write nothing and report true.
     virtual bool writeDocxFile(const std::wstring& destDir);
 
-    // Package steps of the Word output, each reporting whether it did its work.
-    bool createSubDirs();
-    bool createSubDir(const std::wstring& name);
-    bool copyDocxFiles();
-    bool createThumbnail(const nsPDFData::CTextPage& page);
     // Wraps the collected page bodies (wordBody) in the document part's head and tail, in memory.
     void writeHeader();
 
@@ -49,18 +44,9 @@ public:
     static bool useLessWhitespace() { return m_bUseLessWhitespace; }
 
     std::wstring body;         // type 5: the text of the pages written so far
-    std::wstring packageDir;   // the package folder inside the temporary folder
-    std::wstring resourceDir;  // the application resource folder
-    std::wstring outPath;      // the destination file
-    int pageCount = 0;         // number of pages the driver hands over
-    nsPDFData::EFileType fileType = nsPDFData::emFileTypeNone;
-    nsPDFData::EWordOption wordOption = nsPDFData::emWordOptionNone;
-    nsDocxWriter::CRelationshipList relationships;  // images and links of the document, rId7 on
     // Type 1: the body XML of the pages written so far, kept apart from the text so that a Word job
     // never hands XML to the text output.
     std::wstring wordBody;
-
-    bool m_bPackageReady = false;  // the package folder and its templates are in place
 
     static bool m_bWritePageNumber;
     static bool m_bUseLessWhitespace;

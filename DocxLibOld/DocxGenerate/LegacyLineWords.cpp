@@ -8,6 +8,7 @@
 #include "Common/BaseData/TextTree.h"
 #include "Common/CommonFunction/NumberFormat.h"
 #include "DocxLibOld/DocxGenerate/LegacyRuns.h"
+#include "DocxLib/DocxGenerate/Sections.h"
 #include "DocxLibOld/DocxGenerate/LegacySections.h"
 
 namespace nsDocxWriterOld {
@@ -153,16 +154,7 @@ std::wstring CSectionWriter::writeWords(float left, float right, bool pageMark, 
         CTextWord* word = AsWord(element);
         if (word == nullptr) continue;
         if (previous == nullptr) {
-            if (pageMark) {
-                const std::wstring id = ConvertIntToWstring(static_cast<long>(pageNumber) - 1, 10);
-                out += L"\n\t<w:bookmarkStart w:id=\"";
-                out += id;
-                out += L"\" w:name=\"PageMark";
-                out += ConvertIntToWstring(pageNumber, 10);
-                out += L"\"/>\n\t<w:bookmarkEnd w:id=\"";
-                out += id;
-                out += L"\"/>";
-            }
+            if (pageMark) nsDocxWriter::AppendPageMark(out, pageNumber, L"\n\t", L"\n\t");
         } else {
             float space = 0.0f;
             if (!MeasureWithFallbacks(*previous, L" ", space) || IsFloatEqual(space, 0.0f))

@@ -20,29 +20,11 @@ namespace {
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
 
-// Background graphics sort ahead of everything the page painted.
-constexpr int kBackgroundOrder = 1;
+using nsDocxWriter::AppendDrawingParagraph;
+using nsDocxWriter::AppendDrawingRun;
 
 CTextLine* AsLine(CTextBase* element) {
     return element != nullptr ? dynamic_cast<CTextLine*>(element) : nullptr;
-}
-
-// Drawings are run content: each w:pict goes into a run of the page's drawing paragraph.
-void AppendDrawingRun(std::wstring& runs, const std::wstring& pict) {
-    if (pict.empty()) return;
-    runs += L"\n\t\t<w:r>";
-    runs += pict;
-    runs += L"\n\t\t</w:r>";
-}
-
-// One paragraph of exact height 1 twip and no indents carries the page's drawings, so the lines that
-// follow stay where the layout puts them.
-void AppendDrawingParagraph(std::wstring& out, const std::wstring& runs) {
-    if (runs.empty()) return;
-    out += L"\n\t<w:p>\n\t\t<w:pPr>\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"1\" w:lineRule=\"exact\"/>"
-           L"\n\t\t\t<w:ind w:left=\"0\" w:right=\"0\"/>\n\t\t</w:pPr>";
-    out += runs;
-    out += L"\n\t</w:p>";
 }
 
 bool HasPageBookmark(const std::wstring& text, int pageNumber) {
@@ -68,42 +50,14 @@ std::wstring CImageWriter::writeImage(const nsPDFData::CImage& image, CRelations
 }
 
 bool CPageWriter::isWhiteBackground(const nsPDFData::CGraphicsLine& graphic) {
-    if (!graphic.m_bFilled || graphic.m_vecSegments.empty() || graphic.m_vecSegments.front() == nullptr) return false;
-    if (graphic.m_vecSegments.front()->m_bStroked) return false;
-    const nsPDFData::CColor& c = graphic.m_fillColor;
-    auto is255 = [](double v) { return std::isfinite(v) && std::trunc(v) == 255.0; };
-    return is255(c.r) && is255(c.g) && is255(c.b);
+    return nsDocxWriter::IsWhiteBackground(graphic);
 }
 
+// White backgrounds go first: the legacy layout keeps them behind everything the page painted.
 std::vector<GraphicsImageObject> CPageWriter::sortedDrawings(const nsPDFData::CTextPage& page,
                                                              const std::vector<nsPDFData::CLayout>& rects,
                                                              nsPDFData::EWordOption wordOption) {
-    const bool positioned = wordOption == nsPDFData::emWordOption3;
-    std::vector<GraphicsImageObject> entries;
-    entries.reserve(page.m_vecGraphics.size() + page.m_lstImages.size());
-    for (const nsPDFData::CGraphicsLine* g : page.m_vecGraphics) {
-        if (g == nullptr) continue;
-        GraphicsImageObject e;
-        const bool background = isWhiteBackground(*g);
-        e.order = background ? kBackgroundOrder : g->m_iCommandSeq;
-        e.isGraph = true;
-        e.graphic = g;
-        // In positioned output a background lies behind the text boxes whatever it covers.
-        e.overText = (positioned && e.order == kBackgroundOrder) || isCrossText(g->m_bounds, rects);
-        entries.push_back(e);
-    }
-    for (const nsPDFData::CImage* img : page.m_lstImages) {
-        if (img == nullptr) continue;
-        GraphicsImageObject e;
-        e.order = img->m_iCommandSeq;
-        e.isGraph = false;
-        e.image = img;
-        e.overText = positioned || isCrossText(img->m_layout, rects);
-        entries.push_back(e);
-    }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const GraphicsImageObject& a, const GraphicsImageObject& b) { return a.order < b.order; });
-    return entries;
+    return nsDocxWriter::SortDrawings(page, rects, wordOption, true);
 }
 
 std::wstring CPageWriter::getPageString(nsPDFData::CTextPage& page, CRelationshipList& relationships,

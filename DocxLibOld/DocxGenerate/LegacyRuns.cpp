@@ -40,30 +40,12 @@ std::wstring CWordWriter::writeTab(int count) { return nsDocxWriter::CWordWriter
 
 void CWordWriter::appendWord(std::wstring& out, const nsPDFData::CTextWord& word, CRelationshipList& relationships,
                              int scale) {
-    const nsPDFData::CFont& font = word.m_font;
-    const nsPDFData::CHyperLink& link = word.m_link;
-
-    // The wrapper comes first: a web or mail link takes its id as it appends its relationship.
-    const bool wrapped =
-        nsDocxWriter::AppendLinkStart(out, link, relationships, nsDocxWriter::emWebTargetHttpPrefix);
-
-    out += L"\n\t\t<w:r>\n\t\t\t<w:rPr>";
-    AppendFonts(out, font);
-    if (font.m_bBold) out += L"<w:b />";
-    if (font.m_bItalic) out += L"<w:i />";
-    if (font.m_bStrike) out += L"<w:strike />";
-    nsDocxWriter::AppendRunColor(out, word.m_textColor);
-    AppendScale(out, scale);
-    nsDocxWriter::AppendRunSizes(out, font.m_fSize);
-    if (word.m_bHighlighted) out += getHighlightStr(word.m_highlightColor);
-    if (font.m_bUnderLine) out += getUnderlineStr(word);
-    out += L"\n\t\t\t</w:rPr>\n\t\t\t<w:t>";
-    std::wstring text;
-    ConvertSpecialChar(word.m_wstrText, text);
-    out += text;
-    out += L"</w:t>\n\t\t</w:r>";
-
-    if (wrapped) nsDocxWriter::AppendLinkEnd(out);
+    std::wstring scaleElement;
+    AppendScale(scaleElement, scale);
+    // The legacy output names the font the text was measured with and writes the bullet as XML's
+    // middle dot.
+    nsDocxWriter::AppendWordRun(out, word, relationships, word.m_font.m_wstrName, scaleElement,
+                                nsDocxWriter::emWebTargetHttpPrefix, false);
 }
 
 std::wstring CWordWriter::writeWord(const nsPDFData::CTextWord& word, CRelationshipList& relationships, int scale) {

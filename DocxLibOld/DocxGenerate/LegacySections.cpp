@@ -7,6 +7,7 @@
 #include "Common/CommonFunction/NumberFormat.h"
 #include "DocxLib/DocxGenerate/Sections.h"
 #include "DocxLibOld/DocxGenerate/LegacySections.h"
+#include "Writers/Ooxml/Units.h"
 
 namespace nsDocxWriterOld {
 namespace {
@@ -15,9 +16,6 @@ namespace {
 constexpr double kSmallestWhiteGap = 0.95;
 // The flow writer's own spacer piece: what it leaves of a gap is rounded up to the twip.
 constexpr float kSpacerPiece = 10.0f;
-
-// Column widths and line heights are unsigned in the format.
-std::wstring UnsignedTwips(float points) { return ConvertIntToWstring(std::max(0, POUNDS_TO_T(points)), 10); }
 
 // The Word writer's section, one column, optionally wrapped in its paragraph.
 std::wstring PlainSection(const nsPDFData::CSize& pageSize, bool continuous, bool wrap) {
@@ -28,30 +26,20 @@ std::wstring PlainSection(const nsPDFData::CSize& pageSize, bool continuous, boo
 // One column per block: the first from the page's left edge, each from its block's left edge to the
 // next block's, the last to the page's right edge. Columns never leave a gap between them.
 std::wstring ColumnsElement(const nsPDFData::CTextLine& flow, float pageWidth) {
-    const size_t n = flow.m_lstChildren.size();
-    if (n < 2) return std::wstring();
-    std::wstring cols = L"\n\t\t\t\t<w:cols w:num=\"";
-    cols += ConvertIntToWstring(static_cast<long>(n), 10);
-    cols += L"\" w:equalWidth=\"0\">";
-    size_t i = 0;
-    for (auto it = flow.m_lstChildren.begin(); it != flow.m_lstChildren.end(); ++it, ++i) {
+    std::vector<nsDocxWriter::CSectionColumn> columns;
+    for (auto it = flow.m_lstChildren.begin(); it != flow.m_lstChildren.end(); ++it) {
         const nsPDFData::CLayout& r = (*it)->m_layout;
-        if (i + 1 == n) {
-            cols += L"<w:col w:w=\"";
-            cols += UnsignedTwips(pageWidth - r.pos.x);
-            cols += L"\"/>";
+        const auto next = std::next(it);
+        if (next == flow.m_lstChildren.end()) {
+            columns.push_back({pageWidth - r.pos.x, 0.0f});
             break;
         }
-        const nsPDFData::CLayout& next = (*std::next(it))->m_layout;
         // Overlapping blocks would call for a negative space, which the format does not take: the
         // column then simply ends where the next one starts.
-        const float start = i == 0 ? 0.0f : r.pos.x;
-        cols += L"\n\t\t\t\t\t<w:col w:w=\"";
-        cols += UnsignedTwips(next.pos.x - start);
-        cols += L"\" w:space=\"0\"/>";
+        const float start = it == flow.m_lstChildren.begin() ? 0.0f : r.pos.x;
+        columns.push_back({(*next)->m_layout.pos.x - start, 0.0f});
     }
-    cols += L"\n\t\t\t\t</w:cols>";
-    return cols;
+    return nsDocxWriter::SectionColumns(columns);
 }
 
 }  // namespace
@@ -72,28 +60,10 @@ std::wstring CSectionWriter::writeBlackSection(float height, int count, float le
     if (count <= 0) return out;
     // A spacer is at least one twip high: an exact line of 0 is no height a reader keeps.
     const std::wstring line = ConvertIntToWstring(std::max(1, POUNDS_TO_T(height)), 10);
-    const std::wstring indent = UnsignedTwips(leftIndent);
-    const std::wstring id = ConvertIntToWstring(static_cast<long>(pageNumber) - 1, 10);
-    for (int i = 0; i < count; ++i) {
-        out += L"\n\t<w:p>\n\t\t<w:pPr>\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"";
-        out += line;
-        out += L"\" w:lineRule=\"exact\"/>\n\t\t\t<w:ind w:left=\"";
-        out += indent;
-        out += L"\" w:right=\"0\"/>\n\t\t</w:pPr>";
-        // A break is run content: it stands in a run of its own.
-        if (columnBreak) out += L"\n\t\t<w:r><w:br w:type=\"column\"/></w:r>";
-        // A bookmark name may stand only once in the document: the first copy carries it.
-        if (bookmark && i == 0) {
-            out += L"\n\t<w:bookmarkStart w:id=\"";
-            out += id;
-            out += L"\" w:name=\"PageMark";
-            out += ConvertIntToWstring(pageNumber, 10);
-            out += L"\"/>\n\t<w:bookmarkEnd w:id=\"";
-            out += id;
-            out += L"\"/>";
-        }
-        out += L"\n\t</w:p>";
-    }
+    const std::wstring indent = nsWriters::UnsignedTwipsText(leftIndent);
+    // A bookmark name may stand only once in the document: the first copy carries it.
+    for (int i = 0; i < count; ++i)
+        nsDocxWriter::AppendSpacerParagraph(out, line, indent, columnBreak, bookmark && i == 0, pageNumber);
     return out;
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Common/BaseData/BaseData.h"
-#include "DocxLib/DocxGenerate/ColorHelper.h"
+#include "Writers/Ooxml/ColorHelper.h"
 #include "DocxLib/DocxGenerate/ParagraphWriter.h"
 #include "DocxLib/DocxGenerate/RunWriter.h"
 #include "writers/docx_package_kit.h"

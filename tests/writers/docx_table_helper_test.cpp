@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "DocxLib/DocxGenerate/TableHelper.h"
+#include "Writers/Table/TableHelper.h"
 
 namespace {
 

@@ -1,16 +1,13 @@
-// Plain-text output: the text of every page collected in the writer's body, written at the end as
-// one UTF-8 file with a byte-order mark and "\r\n" line ends.
+#include "TextLib/TxtWriter.h"
+
 #include <algorithm>
 #include <list>
 #include <string>
 
-#include "Common/BaseData/BaseData.h"
-#include "Common/CommonFunction/FileHelpers.h"
-#include "Common/CommonFunction/StringConvert.h"
-#include "DocxLibOld/DocxGenerate/DocxWriterOld.h"
-#include "DocxLibOld/DocxGenerate/PageWriter.h"
+#include "Common/BaseData/TextTree.h"
+#include "Writers/Text/Utf8File.h"
 
-namespace nsDocxWriterOld {
+namespace nsTxtWriter {
 
 namespace {
 
@@ -70,9 +67,9 @@ constexpr const wchar_t* kBannerStars = L"****************************";  // 28
 
 }  // namespace
 
-std::wstring CPageWriter::getPageTextString(const nsPDFData::CTextPage& page, int pageNumber) {
+std::wstring PageText(const nsPDFData::CTextPage& page, int pageNumber, bool pageBanner) {
     std::wstring text;
-    if (CDocxWriter::writePageNumber()) {
+    if (pageBanner) {
         text += kBannerStars;
         text += L" Page ";
         text += std::to_wstring(pageNumber);
@@ -102,14 +99,9 @@ std::wstring CPageWriter::getPageTextString(const nsPDFData::CTextPage& page, in
     return text;
 }
 
-bool CDocxWriter::writeTxtFile(const std::wstring&) {
-    if (body.empty()) return false;
-
-    std::string bytes;
-    wstring_to_utf8string(body, bytes);
-    bytes.insert(0, "\xEF\xBB\xBF");
-    // The destination is written fresh: a file already there is replaced, never appended to.
-    return fileFromString(outPath, bytes.data(), bytes.size());
+bool WriteTextFile(const std::wstring& path, const std::wstring& text) {
+    if (text.empty()) return false;
+    return nsWriters::WriteUtf8File(path, text, true);
 }
 
-}  // namespace nsDocxWriterOld
+}  // namespace nsTxtWriter

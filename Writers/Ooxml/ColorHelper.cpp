@@ -1,4 +1,4 @@
-#include "DocxLib/DocxGenerate/ColorHelper.h"
+#include "Writers/Ooxml/ColorHelper.h"
 
 #include <cmath>
 #include <cstdlib>

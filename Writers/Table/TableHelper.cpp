@@ -1,4 +1,4 @@
-#include "DocxLib/DocxGenerate/TableHelper.h"
+#include "Writers/Table/TableHelper.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,0 +1,66 @@
+#include "DocxLib/DocxGenerate/WordPackageJob.h"
+
+#include "Common/BaseData/BaseData.h"
+#include "Common/BaseData/TextTree.h"
+#include "Common/CommonFunction/FileHelpers.h"
+#include "DocxLib/DocxGenerate/DocxPackage.h"
+#include "DocxLib/DocxGenerate/Sections.h"
+
+namespace nsDocxWriter {
+
+void CWordPackageJob::startJob(int pages, nsPDFData::EFileType type, nsPDFData::EWordOption option,
+                               const std::wstring& destPath, const std::wstring& resourcePath,
+                               const std::wstring& tempPath, GetStringWidthFunc measure)
+{
+    pageCount = pages;
+    // Page links may only point at bookmarks this job will write.
+    CSectionWriter::setJobPageCount(pages);
+    fileType = type;
+    wordOption = option;
+    relationships.clear();
+
+    nsPDFData::ConvertData* settings = nsPDFData::ConvertData::GetInstance();
+    settings->m_wordOption = option;
+    settings->m_pfnGetStringWidth = measure;
+
+    outPath = destPath;
+    resourceDir = resourcePath;
+    // Joined with one "/" whether or not the temporary folder ends in one; an empty temporary folder
+    // gives no package folder at all rather than one relative to the working folder.
+    packageDir = PackageDirFor(tempPath);
+
+    m_bPackageReady = createSubDirs();
+    m_bPackageReady = copyDocxFiles() && m_bPackageReady;
+}
+
+bool CWordPackageJob::createSubDirs() { return CreatePackageTree(packageDir); }
+
+bool CWordPackageJob::createSubDir(const std::wstring& name) { return CreatePackageSubDir(packageDir, name); }
+
+bool CWordPackageJob::copyDocxFiles() { return CopyPackageTemplates(resourceDir, packageDir); }
+
+bool CWordPackageJob::createThumbnail(const nsPDFData::CTextPage& page)
+{
+    return CopyThumbnail(page.m_wstrPageImageFile, packageDir);
+}
+
+bool CWordPackageJob::closeOtherType()
+{
+    if (fileType == nsPDFData::emDocx) return false;
+    if (fileType != nsPDFData::emImage && !packageDir.empty()) deletePathDir(packageDir);
+    return true;
+}
+
+bool CWordPackageJob::archiveJob(bool documentWritten, EWebTargetRule rule)
+{
+    bool ok = m_bPackageReady && documentWritten;
+    ok = WriteRelationshipsPart(packageDir, relationships, rule) && ok;
+    if (!ok) {
+        // An incomplete package would open as a damaged document: archive nothing.
+        deletePathDir(packageDir);
+        return false;
+    }
+    return ArchivePackage(packageDir, outPath);
+}
+
+}  // namespace nsDocxWriter

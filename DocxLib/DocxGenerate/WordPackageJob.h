@@ -1,0 +1,48 @@
+#pragma once
+// What both Word writers hold for one job and the package steps they share: the job's settings,
+// the package tree with its templates in the temporary folder, the relationship list, and the
+// final step that writes the relationships part and archives the package, or removes it.
+
+#include <string>
+
+#include "Common/BaseData/DataTypes.h"
+#include "DocxLib/DocxGenerate/DocxRelationships.h"
+
+namespace nsPDFData {
+class CTextPage;
+}
+
+namespace nsDocxWriter {
+
+class CWordPackageJob {
+public:
+    // Package steps of a job. Each reports whether it did its work.
+    bool createSubDirs();
+    bool createSubDir(const std::wstring& name);
+    bool copyDocxFiles();
+    bool createThumbnail(const nsPDFData::CTextPage& page);
+
+    std::wstring packageDir;   // the package folder inside the temporary folder
+    std::wstring resourceDir;  // the application resource folder; the templates lie below it
+    std::wstring outPath;      // the destination file
+    int pageCount = 0;         // number of pages the driver hands over
+    nsPDFData::EFileType fileType = nsPDFData::emFileTypeNone;
+    nsPDFData::EWordOption wordOption = nsPDFData::emWordOptionNone;
+    CRelationshipList relationships;  // entries rId7 onwards; appended to by the page's writers
+    bool m_bPackageReady = false;     // the tree and every template part are in place
+
+protected:
+    // Takes over the job's settings, tells the layout code how to measure, and builds the package
+    // tree with its templates (for every type: an old or cancelled job's folder is cleared out).
+    void startJob(int pages, nsPDFData::EFileType type, nsPDFData::EWordOption option, const std::wstring& destPath,
+                  const std::wstring& resourcePath, const std::wstring& tempPath, GetStringWidthFunc measure);
+    // For a job that is not a Word document: removes the package folder (page images keep theirs
+    // until the next job, the driver saves them from it) and returns true. False for a Word job.
+    bool closeOtherType();
+    // Writes the relationships part and archives the package into outPath. documentWritten: the
+    // document part is in place. A package missing a part is never archived: it is removed and the
+    // result is false.
+    bool archiveJob(bool documentWritten, EWebTargetRule rule);
+};
+
+}  // namespace nsDocxWriter

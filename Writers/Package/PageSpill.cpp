@@ -1,0 +1,88 @@
+#include "Writers/Package/PageSpill.h"
+
+#include <fstream>
+
+#include "Common/CommonFunction/FileHelpers.h"
+#include "Common/CommonFunction/NumberFormat.h"
+#include "Common/CommonFunction/PathBytes.h"
+#include "Common/CommonFunction/StringConvert.h"
+#include "Writers/Package/PackageTree.h"
+
+namespace nsWriters {
+namespace {
+
+const wchar_t kSpillFolder[] = L"PagesFile";
+
+bool WriteWide(std::ofstream& out, const std::wstring& text)
+{
+    std::string bytes;
+    wstring_to_utf8string(text, bytes);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+// Appends the whole file to out; false when it cannot be read or out fails.
+bool CopyFileInto(std::ofstream& out, const std::wstring& path)
+{
+    std::string bytes;
+    if (!PathToBytes(path, bytes)) return false;
+    std::ifstream in(bytes, std::ios::binary);
+    if (!in) return false;
+    std::string buffer(1 << 17, '\0');
+    while (in) {
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        const std::streamsize n = in.gcount();
+        if (n > 0) out.write(buffer.data(), n);
+        if (!out) return false;
+    }
+    return in.eof();
+}
+
+}  // namespace
+
+std::wstring SpillFilePath(const std::wstring& packageDir, int k)
+{
+    return JoinPackagePath(packageDir, std::wstring(kSpillFolder) + L"/" + ConvertIntToWstring(k, 10) + L".tmp");
+}
+
+void CPageSpill::clearPages()
+{
+    body.clear();
+    spillFiles.clear();
+    spillFailed = false;
+}
+
+void CPageSpill::spillAfterPage(const std::wstring& packageDir, int position)
+{
+    if (position <= 0 || position % kPagesPerSpill != 0) return;
+    const int k = position / kPagesPerSpill;
+    if (!body.empty()) {
+        const bool ok = CreatePackageSubDir(packageDir, kSpillFolder) && fileFromString(SpillFilePath(packageDir, k), body);
+        if (ok)
+            spillFiles.push_back(k);
+        else
+            spillFailed = true;
+    }
+    body.clear();
+}
+
+bool CPageSpill::writePart(const std::wstring& packageDir, const std::wstring& partPath, const std::wstring& head,
+                           const std::wstring& tail) const
+{
+    if (packageDir.empty() || spillFailed) return false;
+    std::string pathBytes;
+    if (!PathToBytes(partPath, pathBytes)) return false;
+    std::ofstream out(pathBytes, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    if (!WriteWide(out, head)) return false;
+    for (int k : spillFiles) {
+        if (!CopyFileInto(out, SpillFilePath(packageDir, k))) return false;
+    }
+    deletePathDir(JoinPackagePath(packageDir, kSpillFolder));
+    if (!body.empty() && !WriteWide(out, body)) return false;
+    if (!WriteWide(out, tail)) return false;
+    out.close();
+    return !out.fail();
+}
+
+}  // namespace nsWriters
