@@ -9,9 +9,6 @@ namespace nsDocxWriter {
 bool CDocxWriter::m_bUseLessWhitespace = false;
 bool CDocxWriter::m_bWritePageNumber = false;
 
-CDocxWriter::CDocxWriter() = default;
-CDocxWriter::~CDocxWriter() = default;
-
 void CDocxWriter::setUseLessWhitespace(bool useLessWhitespace) { m_bUseLessWhitespace = useLessWhitespace; }
 
 void CDocxWriter::initConvert(int pages, nsPDFData::EFileType type, nsPDFData::EWordOption option,

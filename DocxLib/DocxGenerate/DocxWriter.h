@@ -24,20 +24,12 @@ namespace nsDocxWriter {
 
 class CDocxWriter : public CWordPackageJob, public nsWriters::CPageSpill {
 public:
-    CDocxWriter();
-    virtual ~CDocxWriter();
-    CDocxWriter(const CDocxWriter&) = delete;
-    CDocxWriter& operator=(const CDocxWriter&) = delete;
-
-    // Starts a document of pageCount pages written to destPath; resets everything from the last job.
-    virtual void initConvert(int pageCount, nsPDFData::EFileType type, nsPDFData::EWordOption wordOption,
-                             const std::wstring& destPath, const std::wstring& resourcePath,
-                             const std::wstring& tempPath, bool writePageNumber, GetStringWidthFunc measure);
-    // Appends one page; position is 1-based among the job's pages, pageCount marks the last one.
-    virtual void writePage(const nsPDFData::CTextPage& page, int position);
-    // Archives the package into the destination given at init (destDir is not used for placement).
-    // False when the document could not be written.
-    virtual bool writeDocxFile(const std::wstring& destDir);
+    // The job's entry points (see CWordPackageJob); pages spill to disk every 50.
+    void initConvert(int pageCount, nsPDFData::EFileType type, nsPDFData::EWordOption wordOption,
+                     const std::wstring& destPath, const std::wstring& resourcePath, const std::wstring& tempPath,
+                     bool writePageNumber, GetStringWidthFunc measure) override;
+    void writePage(const nsPDFData::CTextPage& page, int position) override;
+    bool writeDocxFile(const std::wstring& destDir) override;
 
     // Writer-wide: write fewer whitespace runs (set from the job's OCR flag by the driver).
     static void setUseLessWhitespace(bool useLessWhitespace);

@@ -47,6 +47,31 @@ void AppendDrawingParagraph(std::wstring& out, const std::wstring& runs)
     out += L"\n\t</w:p>";
 }
 
+std::wstring DrawingRuns(const nsPDFData::CTextPage& page, const std::vector<GraphicsImageObject>& sorted,
+                         CRelationshipList& relationships, const std::wstring& packageDir, int pageNumber,
+                         bool positioned, const CDrawingWriters& writers)
+{
+    std::wstring drawings;
+    for (const GraphicsImageObject& e : sorted) {
+        if (e.isGraph)
+            AppendDrawingRun(drawings, writers.graph(*e.graphic, relationships, e.overText));
+        else
+            AppendDrawingRun(drawings, CImageWriter::writeImage(*e.image, relationships, packageDir, e.overText));
+    }
+    for (nsPDFData::CTextBox* box : page.m_vecTextBoxes)
+        if (box != nullptr && box->m_pContent != nullptr)
+            AppendDrawingRun(drawings, writers.rotatedTextbox(relationships, *box, pageNumber));
+    if (!positioned) return drawings;
+    for (CTextBase* f : page.m_lstTexts) {
+        auto* flow = f != nullptr ? dynamic_cast<CTextLine*>(f) : nullptr;
+        if (flow == nullptr) continue;
+        for (CTextBase* child : flow->m_lstChildren)
+            if (child != nullptr)
+                AppendDrawingRun(drawings, writers.blockTextbox(relationships, child->m_layout, pageNumber, *child, false));
+    }
+    return drawings;
+}
+
 bool isCross(const nsPDFData::CLayout& a, const nsPDFData::CLayout& b)
 {
     const float overlapX = std::min(a.pos.x + a.siz.sx, b.pos.x + b.siz.sx) - std::max(a.pos.x, b.pos.x);
@@ -153,26 +178,14 @@ std::wstring CPageWriter::getPageString(const nsPDFData::CTextPage& page, CRelat
     if (flowsCloseThePage) CSectionWriter::appendPageBookmark(out, pageNumber);
 
     const std::vector<nsPDFData::CLayout> rects = textRects(page);
-    std::wstring drawings;
-    for (const GraphicsImageObject& e : sortedDrawings(page, rects, wordOption)) {
-        if (e.isGraph)
-            AppendDrawingRun(drawings, CGraphWriter::writeGraph(*e.graphic, relationships, e.overText));
-        else
-            AppendDrawingRun(drawings, CImageWriter::writeImage(*e.image, relationships, packageDir, e.overText));
-    }
-    for (const nsPDFData::CTextBox* box : page.m_vecTextBoxes)
-        if (box != nullptr && box->m_pContent != nullptr)
-            AppendDrawingRun(drawings, CTextboxWriter::writeRotatedTextbox(relationships, *box, pageNumber));
-    if (positioned) {
-        for (const CTextBase* f : page.m_lstTexts) {
-            const CTextLine* flow = AsLine(f);
-            if (flow == nullptr) continue;
-            for (const CTextBase* child : flow->m_lstChildren)
-                if (child != nullptr)
-                    AppendDrawingRun(drawings, CTextboxWriter::writeTextbox(relationships, child->m_layout, pageNumber,
-                                                                            *child, false));
-        }
-    }
+    const CDrawingWriters writers{
+        &CGraphWriter::writeGraph,
+        [](CRelationshipList& r, nsPDFData::CTextBox& box, int n) { return CTextboxWriter::writeRotatedTextbox(r, box, n); },
+        [](CRelationshipList& r, const nsPDFData::CLayout& rect, int n, CTextBase& element, bool flag) {
+            return CTextboxWriter::writeTextbox(r, rect, n, element, flag);
+        }};
+    const std::wstring drawings = DrawingRuns(page, sortedDrawings(page, rects, wordOption), relationships, packageDir,
+                                              pageNumber, positioned, writers);
     AppendDrawingParagraph(out, drawings);
 
     if (flowsCloseThePage) {

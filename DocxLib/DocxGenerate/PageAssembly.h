@@ -16,6 +16,8 @@
 namespace nsPDFData {
 class CGraphicsLine;
 class CImage;
+class CTextBase;
+class CTextBox;
 class CTextLine;
 class CTextPage;
 }  // namespace nsPDFData
@@ -87,6 +89,19 @@ bool IsWhiteBackground(const nsPDFData::CGraphicsLine& graphic);
 std::vector<GraphicsImageObject> SortDrawings(const nsPDFData::CTextPage& page,
                                               const std::vector<nsPDFData::CLayout>& textRects,
                                               nsPDFData::EWordOption wordOption, bool backgroundsFirst);
+
+// How a Word body writes the drawings of its drawing paragraph.
+struct CDrawingWriters {
+    std::wstring (*graph)(const nsPDFData::CGraphicsLine& graphic, CRelationshipList& relationships, bool overText);
+    std::wstring (*rotatedTextbox)(CRelationshipList& relationships, nsPDFData::CTextBox& box, int pageNumber);
+    std::wstring (*blockTextbox)(CRelationshipList& relationships, const nsPDFData::CLayout& rect, int pageNumber,
+                                 nsPDFData::CTextBase& element, bool flag);
+};
+// The runs of the page's drawing paragraph: the sorted graphics and pictures, the floating text
+// boxes, and in positioned output every child of every flow in a text box of its own.
+std::wstring DrawingRuns(const nsPDFData::CTextPage& page, const std::vector<GraphicsImageObject>& sorted,
+                         CRelationshipList& relationships, const std::wstring& packageDir, int pageNumber,
+                         bool positioned, const CDrawingWriters& writers);
 
 // Whether two rectangles overlap by a positive area (touching edges do not).
 bool isCross(const nsPDFData::CLayout& a, const nsPDFData::CLayout& b);

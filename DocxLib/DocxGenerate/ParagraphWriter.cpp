@@ -10,6 +10,18 @@
 #include "DocxLib/DocxGenerate/TableWriter.h"
 
 namespace nsDocxWriter {
+void AppendTabStops(std::wstring& out, const std::vector<long>& tabStops)
+{
+    if (tabStops.empty()) return;
+    out += L"\n\t\t\t<w:tabs>";
+    for (long pos : tabStops) {
+        out += L"\n\t\t\t\t<w:tab w:val=\"left\" w:pos=\"";
+        out += ConvertLongToWstring(pos, 10);
+        out += L"\"/>";
+    }
+    out += L"\n\t\t\t</w:tabs>";
+}
+
 namespace {
 
 using nsPDFData::CTextBase;
@@ -69,15 +81,7 @@ void AppendParagraph(std::wstring& out, const ParagraphFormat& f, bool columnBre
 {
     out += L"\n\t<w:p>\n\t\t<w:pPr>";
     // Schema order: tabs, autoSpaceDE, autoSpaceDN, spacing, ind.
-    if (!tabStops.empty()) {
-        out += L"\n\t\t\t<w:tabs>";
-        for (long pos : tabStops) {
-            out += L"\n\t\t\t\t<w:tab w:val=\"left\" w:pos=\"";
-            out += ConvertLongToWstring(pos, 10);
-            out += L"\"/>";
-        }
-        out += L"\n\t\t\t</w:tabs>";
-    }
+    AppendTabStops(out, tabStops);
     if (eastAsian) out += L"\n\t\t\t<w:autoSpaceDE w:val=\"0\" />\n\t\t\t<w:autoSpaceDN w:val=\"0\"/>";
     // Space before and line heights are unsigned in the format: a negative (or not-a-number) space
     // before is written as 0.

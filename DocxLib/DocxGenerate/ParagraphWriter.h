@@ -7,3 +7,11 @@
 // paragraph of its own with single spacing and no indents, so its text is never lost.
 
 #include "DocxLib/DocxGenerate/Sections.h"
+
+namespace nsDocxWriter {
+
+// The w:tabs element of a paragraph: one left stop per position (twips), in the order given;
+// nothing for no stops.
+void AppendTabStops(std::wstring& out, const std::vector<long>& tabStops);
+
+}  // namespace nsDocxWriter

@@ -16,6 +16,21 @@ namespace nsDocxWriter {
 
 class CWordPackageJob {
 public:
+    CWordPackageJob() = default;
+    virtual ~CWordPackageJob() = default;
+    CWordPackageJob(const CWordPackageJob&) = delete;
+    CWordPackageJob& operator=(const CWordPackageJob&) = delete;
+
+    // Starts a document of pageCount pages written to destPath; resets everything from the last job.
+    virtual void initConvert(int pageCount, nsPDFData::EFileType type, nsPDFData::EWordOption wordOption,
+                             const std::wstring& destPath, const std::wstring& resourcePath,
+                             const std::wstring& tempPath, bool writePageNumber, GetStringWidthFunc measure) = 0;
+    // Appends one page; position is 1-based among the job's pages, pageCount marks the last one.
+    virtual void writePage(const nsPDFData::CTextPage& page, int position) = 0;
+    // Archives the package into the destination given at init (destDir is not used for placement).
+    // False when the document could not be written; an incomplete package is never archived.
+    virtual bool writeDocxFile(const std::wstring& destDir) = 0;
+
     // Package steps of a job. Each reports whether it did its work.
     bool createSubDirs();
     bool createSubDir(const std::wstring& name);

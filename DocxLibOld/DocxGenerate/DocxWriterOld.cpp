@@ -12,9 +12,6 @@ namespace nsDocxWriterOld {
 bool CDocxWriter::m_bWritePageNumber = false;
 bool CDocxWriter::m_bUseLessWhitespace = false;
 
-CDocxWriter::CDocxWriter() = default;
-CDocxWriter::~CDocxWriter() = default;
-
 void CDocxWriter::initConvert(int pages, nsPDFData::EFileType type, nsPDFData::EWordOption option,
                               const std::wstring& destPath, const std::wstring& resourcePath,
                               const std::wstring& tempPath, bool writePageNumber, GetStringWidthFunc measure) {

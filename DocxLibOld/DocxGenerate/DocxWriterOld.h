@@ -16,23 +16,17 @@ namespace nsDocxWriterOld {
 
 class CDocxWriter : public nsDocxWriter::CWordPackageJob {
 public:
-    CDocxWriter();
-    virtual ~CDocxWriter();
-    CDocxWriter(const CDocxWriter&) = delete;
-    CDocxWriter& operator=(const CDocxWriter&) = delete;
-
     // type 1: Word package; type 5: plain text; type 8: nothing (the driver saves page images).
     // Resets everything from the last job and prepares the package folder for every type.
-    virtual void initConvert(int pageCount, nsPDFData::EFileType type, nsPDFData::EWordOption wordOption,
-                             const std::wstring& destPath, const std::wstring& resourcePath,
-                             const std::wstring& tempPath, bool writePageNumber, GetStringWidthFunc measure);
-    virtual void writePage(const nsPDFData::CTextPage& page, int position);
+    void initConvert(int pageCount, nsPDFData::EFileType type, nsPDFData::EWordOption wordOption,
+                     const std::wstring& destPath, const std::wstring& resourcePath, const std::wstring& tempPath,
+                     bool writePageNumber, GetStringWidthFunc measure) override;
+    void writePage(const nsPDFData::CTextPage& page, int position) override;
     // Plain text: writes the collected text to the destination. False when nothing was written,
     // either because no page produced text or because the write failed.
     virtual bool writeTxtFile(const std::wstring& destDir);
-    // Word package (type 1 only). False when the document could not be written; an incomplete
-    // package is never archived. Other types write nothing and report true.
-    virtual bool writeDocxFile(const std::wstring& destDir);
+    // Word package (type 1 only); other types write nothing and report true.
+    bool writeDocxFile(const std::wstring& destDir) override;
 
     // Wraps the collected page bodies (wordBody) in the document part's head and tail, in memory.
     void writeHeader();

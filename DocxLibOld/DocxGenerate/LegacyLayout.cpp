@@ -15,6 +15,7 @@
 #include "Common/BaseData/TextTree.h"
 #include "Common/CommonFunction/NumberFormat.h"
 #include "DocxLib/DocxGenerate/DocxTable.h"
+#include "DocxLib/DocxGenerate/ParagraphWriter.h"
 #include "DocxLibOld/DocxGenerate/LegacyRuns.h"
 
 namespace nsDocxWriterOld {
@@ -395,15 +396,7 @@ std::wstring CSectionWriter::writeParagraph(float left, float right, CTextLine& 
     std::wstring out;
     out.reserve(runs.size() + 320);
     out += L"\n\t<w:p>\n\t\t<w:pPr>";
-    if (!tabStops.empty()) {
-        out += L"\n\t\t\t<w:tabs>";
-        for (long stop : tabStops) {
-            out += L"\n\t\t\t\t<w:tab w:val=\"left\" w:pos=\"";
-            out += ConvertLongToWstring(stop, 10);
-            out += L"\"/>";
-        }
-        out += L"\n\t\t\t</w:tabs>";
-    }
+    nsDocxWriter::AppendTabStops(out, tabStops);
     out += L"\n\t\t\t<w:spacing w:before=\"";
     out += spaceBefore > 0.0f ? Twips(spaceBefore) : std::wstring(L"0");
     out += L"\" w:after=\"0\" w:line=\"";

@@ -72,26 +72,10 @@ std::wstring CPageWriter::getPageString(nsPDFData::CTextPage& page, CRelationshi
     out.reserve(1 << 14);
 
     const std::vector<nsPDFData::CLayout> rects = nsDocxWriter::CPageWriter::textRects(page);
-    std::wstring drawings;
-    for (const GraphicsImageObject& e : sortedDrawings(page, rects, wordOption)) {
-        if (e.isGraph)
-            AppendDrawingRun(drawings, CGraphWriter::writeGraph(*e.graphic, relationships, e.overText));
-        else
-            AppendDrawingRun(drawings, CImageWriter::writeImage(*e.image, relationships, packageDir, e.overText));
-    }
-    for (nsPDFData::CTextBox* box : page.m_vecTextBoxes)
-        if (box != nullptr && box->m_pContent != nullptr)
-            AppendDrawingRun(drawings, CTextboxWriter::writeRotatedTextbox(relationships, *box, pageNumber));
-    if (positioned) {
-        for (CTextBase* f : page.m_lstTexts) {
-            CTextLine* flow = AsLine(f);
-            if (flow == nullptr) continue;
-            for (CTextBase* child : flow->m_lstChildren)
-                if (child != nullptr)
-                    AppendDrawingRun(drawings, CTextboxWriter::writeTextbox(relationships, child->m_layout, pageNumber,
-                                                                            *child, false));
-        }
-    }
+    const nsDocxWriter::CDrawingWriters writers{&CGraphWriter::writeGraph, &CTextboxWriter::writeRotatedTextbox,
+                                                &CTextboxWriter::writeTextbox};
+    const std::wstring drawings = nsDocxWriter::DrawingRuns(page, sortedDrawings(page, rects, wordOption), relationships,
+                                                            packageDir, pageNumber, positioned, writers);
     AppendDrawingParagraph(out, drawings);
 
     // Flows without blocks write nothing: a spacer for one would only push the next flow down a
