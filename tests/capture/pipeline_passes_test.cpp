@@ -13,8 +13,8 @@
 #include "Common/BaseData/BaseData.h"
 #include "PdfCapture/Capture/CaptureState.h"
 #include "PdfCapture/MuInterface.h"
-#include "PdfCapture/Pipeline/PagePasses.h"
-#include "PdfCapture/Pipeline/PassTable.h"
+#include "Pipeline/PagePasses.h"
+#include "Pipeline/PassTable.h"
 #include "page_dump.h"
 
 using namespace nsPipeline;
