@@ -12,6 +12,7 @@
 #include "PagesLib/PagesWriter.h"
 #include "PagesLib/PagesWriterOld.h"
 #include "PdfCapture/MuInterface.h"
+#include "Pipeline/PagePipeline.h"
 #include "Platform/NotificationCenter.h"
 #include "PptxLib/PptxWriter.h"
 #include "RtfLib/RTFWriter.h"
@@ -121,7 +122,10 @@ ConvertModule::ConvertModule(const Services& s)
       m_pagesWriterOld(Provide(s.pagesWriterOld, m_owned->pagesWriterOld)),
       m_numbersWriter(Provide(s.numbersWriter, m_owned->numbersWriter)),
       m_keynoteWriter(Provide(s.keynoteWriter, m_owned->keynoteWriter)),
-      m_htmlWriter(Provide(s.htmlWriter, m_owned->htmlWriter)) {}
+      m_htmlWriter(Provide(s.htmlWriter, m_owned->htmlWriter)) {
+    // The reader's pages go through the composed page read: capture, then the destination's passes.
+    nsPipeline::InstallPagePipeline();
+}
 
 ConvertModule::~ConvertModule() { stopWorker(); }
 

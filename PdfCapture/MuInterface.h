@@ -36,8 +36,6 @@ class CGlyphNameMapping;
 
 namespace nsPipeline {
 struct SPassTable;
-struct SPassSettings;
-class CPageCapture;
 }
 
 // The page-image renderer (platform rendering for image output and covers, engine rendering for
@@ -110,7 +108,9 @@ public:
     // ---- Page view: table recognition and grid editing ------------------------------------------
     // Each queued file of the page view has a reader of its own for these; they run on the caller's
     // thread (the main thread, or the table-detection thread) while the driver's reader may be reading
-    // another document.
+    // another document. They run the analysis library's table builders and grid editors, so they are
+    // defined by the composed page read (Pipeline/ReaderTableServices.cpp): link velmora_pipeline to
+    // use them. Nothing in the capture calls them.
 
     // A light capture of 1-based page pageNum for table recognition, into a new page the caller owns
     // (never null): words, lines, graphics, images and decoration lines, captured at 72 dpi without
@@ -169,12 +169,13 @@ public:
     // Retires the current page by the page-release rule and makes a new current page carrying the
     // measuring callback and the user's image areas. Called by Read under the capture lock.
     nsPDFData::CTextPage* StartNewPage();
-    // Capture branch (OCR off, type other than 8): capture, convert, analyse and lay out the page.
-    // A page that cannot be loaded or interpreted comes back empty (with its bounds when known).
+    // Capture branch (OCR off, type other than 8): capture the page, then hand it to the installed page
+    // analysis (PageAnalysis.h) to convert, analyse and lay out. A page that cannot be loaded or
+    // interpreted comes back empty (with its bounds when known).
     void ReadCapturedPage(nsPDFData::CTextPage& page, int pageNum, bool buildTables, bool baseOnData,
                           bool minimunDivide);
-    // OCR branch: render the page, recognise it and run the OCR passes. For now it only sets the
-    // page rectangle from the page bounds.
+    // OCR branch: render the page, recognise it and hand it to the installed page analysis for the
+    // passes of recognised pages.
     void ReadOCRPage(nsPDFData::CTextPage& page, int pageNum, bool buildTables);
     // Image branch (type 8): render the page into a temporary image file at m_imageDPI (dots per
     // inch), store the path as the page's image file and append it to m_vecPageImageFiles. A page
@@ -232,14 +233,8 @@ public:
 
     // ---- Page pipeline ---------------------------------------------------------------------------
 
-    // The analysis passes Read runs; null means nsPipeline::DefaultPassTable(). Tests hand in their
-    // own table to watch the passes. Not owned.
+    // The analysis passes the composed page read runs on this reader's pages; null means its default
+    // table (nsPipeline::DefaultPassTable()). Tests hand in their own table to watch the passes. The
+    // capture only carries it. Not owned.
     const nsPipeline::SPassTable* m_pPassTable = nullptr;
-    // The table in use and the reader's settings as pass settings for one read.
-    const nsPipeline::SPassTable& Passes() const;
-    nsPipeline::SPassSettings PassSettings(bool buildTables, bool baseOnData, bool minimunDivide) const;
-    // Capture branch after a successful capture: conversion into the page model, analysis passes,
-    // link binding and layout pass.
-    void AnalyseCapturedPage(nsPipeline::CPageCapture& capture, nsPDFData::CTextPage& page, int pageNum,
-                             fz_page* enginePage, const nsPipeline::SPassSettings& settings);
 };

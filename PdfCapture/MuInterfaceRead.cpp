@@ -1,9 +1,8 @@
 // The reader's page read: page lifetime, the branch choice, engine page loading shared by every
-// capture, and the capture branch: record, text pass, graphics pass, conversion into the page
-// model, analysis passes, link binding and the destination's layout pass.
+// capture, and the capture branch: record, text pass and graphics pass, then the installed page
+// analysis (conversion into the page model, analysis passes, link binding, layout pass, pictures).
 
 #include <cassert>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <new>
@@ -16,16 +15,11 @@
 #include "PdfCapture/Capture/CaptureLock.h"
 #include "PdfCapture/Capture/CaptureState.h"
 #include "PdfCapture/Capture/MuTry.h"
+#include "PdfCapture/Capture/PageCapture.h"
 #include "PdfCapture/Fonts/GlyphNamePatch.h"
-#include "PdfCapture/Links/LinkFilter.h"
-#include "PdfCapture/Model/GraphicsToModel.h"
-#include "PdfCapture/Model/TextToModel.h"
 #include "PdfCapture/MuInterface.h"
 #include "PdfCapture/Ocr/OcrRecognize.h"
-#include "PdfCapture/Pipeline/PageCapture.h"
-#include "PdfCapture/Pipeline/PagePasses.h"
-#include "PdfCapture/Pipeline/PagePictures.h"
-#include "PdfCapture/Pipeline/PassTable.h"
+#include "PdfCapture/PageAnalysis.h"
 #include "PdfCapture/Render/ImageOutputDev.h"
 
 namespace {
@@ -127,40 +121,22 @@ void CMuInterface::DropEnginePage(fz_page*& page) {
     nsCapture::MuTry(ctx, [&]() noexcept { fz_drop_page(ctx, dropped); });
 }
 
-nsPipeline::SPassSettings CMuInterface::PassSettings(bool buildTables, bool baseOnData, bool minimunDivide) const {
-    nsPipeline::SPassSettings s;
-    s.type = m_fileType;
-    s.wordOption = m_wordOption;
-    s.buildTables = buildTables;
-    s.byData = baseOnData;
-    s.minimunDivide = minimunDivide;
-    s.customizedTable = m_bCustomizedTable;
-    s.tableToImage = m_bTableToImage;
-    s.needImage = m_bNeedImage;
-    s.tableAreas = &m_vecTableGrids;
-    s.ocrRotation = m_pageImageRotation;
-    return s;
-}
-
-const nsPipeline::SPassTable& CMuInterface::Passes() const {
-    return m_pPassTable != nullptr ? *m_pPassTable : nsPipeline::DefaultPassTable();
-}
-
 void CMuInterface::ReadCapturedPage(nsPDFData::CTextPage& page, int pageNum, bool buildTables, bool baseOnData,
                                     bool minimunDivide) {
     nsCapture::CaptureState& state = nsCapture::ProcessCaptureState();
     fz_page* enginePage = nullptr;
     if (!LoadEnginePage(pageNum, enginePage, page.m_layout)) return;
-    const nsPipeline::SPassSettings settings = PassSettings(buildTables, baseOnData, minimunDivide);
+    const SPageAnalysis* analysis = InstalledPageAnalysis();
     try {
-        nsPipeline::CPageCapture capture(m_pContext, state);
+        nsCapture::CPageCapture capture(m_pContext, state);
         const nsPDFData::CLayout& r = page.m_layout;
         const fz_rect bounds = fz_make_rect(r.pos.x, r.pos.y, r.pos.x + r.siz.sx, r.pos.y + r.siz.sy);
         if (capture.Record(enginePage) != 0 || capture.TextPass(bounds, m_pGlyphNames.get()) != 0 ||
             capture.GraphicsPass(bounds) != 0 || capture.drawLists() == nullptr) {
             std::fprintf(stderr, "cannot interpret page %d\n", pageNum);
-        } else {
-            AnalyseCapturedPage(capture, page, pageNum, enginePage, settings);
+        } else if (analysis != nullptr && analysis->AnalyseCapturedPage != nullptr) {
+            analysis->AnalyseCapturedPage(*this, capture, page, pageNum, enginePage, buildTables, baseOnData,
+                                          minimunDivide);
         }
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "out of memory reading page %d\n", pageNum);
@@ -168,43 +144,6 @@ void CMuInterface::ReadCapturedPage(nsPDFData::CTextPage& page, int pageNum, boo
     }
     ClearRegistries(state);
     DropEnginePage(enginePage);
-}
-
-void CMuInterface::AnalyseCapturedPage(nsPipeline::CPageCapture& capture, nsPDFData::CTextPage& page, int pageNum,
-                                       fz_page* enginePage, const nsPipeline::SPassSettings& settings) {
-    const nsPipeline::SPassTable& passes = Passes();
-    nsCapture::CaptureState& state = capture.state();
-
-    nsCapture::ConvertCapturedDrawing(*capture.drawLists(), &page, page.m_vecAreas, nsPipeline::ConvertsImages(settings));
-
-    std::vector<nsPDFData::CGraphicsLine*> decorationLines;
-    std::vector<nsPDFData::CGraphicsLine*> filledRects;
-    passes.GetTextAttrGraphics(&page, decorationLines, filledRects, false);
-
-    if (m_pFontMatcher) m_pFontMatcher->ResetFontStatus();
-    nsCapture::STextModelInputs inputs;
-    inputs.ctx = m_pContext;
-    inputs.state = &state;
-    inputs.fontMatcher = m_pFontMatcher.get();
-    inputs.measure = m_pfnGetStringWidth;
-    nsCapture::fz_set_text_page_for_table(capture.textPage(), filledRects, &page, true, inputs);
-    if (m_pFontMatcher) nsCapture::SetCJKFontsForWords(page, *m_pFontMatcher);
-    if (!page.m_vecFonts.empty()) nsCapture::ResetWordsFont(page);
-    if (m_pFontMatcher) m_pFontMatcher->ResetFontStatus();
-    state.clearClippedGlyphs();
-    state.clearBoldText();
-
-    nsPipeline::RunAnalysisPasses(passes, page, settings, decorationLines, filledRects);
-
-    // Links after the table passes (words may have moved into cells), before the layout pass.
-    uint32_t nextBookmarkId = m_nextBookmarkId > 0 ? static_cast<uint32_t>(m_nextBookmarkId) : 1u;
-    nsCapture::SetLinks(m_pContext, enginePage, &page, m_vecLinkLists, nextBookmarkId);
-    m_nextBookmarkId = nextBookmarkId > static_cast<uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(nextBookmarkId);
-    nsCapture::AppendIncomingLinks(m_vecLinkLists, pageNum, page.m_lstLinks);
-
-    nsPipeline::RunLayoutPass(passes, page, settings);
-
-    nsPipeline::CutPagePictures(*this, capture, page, pageNum, settings);
 }
 
 void CMuInterface::ReadOCRPage(nsPDFData::CTextPage& page, int pageNum, bool buildTables) {
@@ -229,5 +168,6 @@ void CMuInterface::ReadOCRPage(nsPDFData::CTextPage& page, int pageNum, bool bui
                                        std::trunc(static_cast<float>(height) / pixelsPerPoint));
     nsOcr::ProcessOCRImage(page, m_fileType, m_strOCRLanguage, m_strDataPath, pixelsPerPoint);
     DiscardPageImage(page);
-    nsPipeline::RunOCRPasses(Passes(), page, PassSettings(buildTables, false, false));
+    const SPageAnalysis* analysis = InstalledPageAnalysis();
+    if (analysis != nullptr && analysis->AnalyseOCRPage != nullptr) analysis->AnalyseOCRPage(*this, page, buildTables);
 }

@@ -22,6 +22,7 @@
 #include "Common/CommonFunction/StringConvert.h"
 #include "Driver/PDFCreator.h"
 #include "PdfCapture/MuInterface.h"
+#include "Pipeline/PagePipeline.h"
 #include "tools/ArgParse.h"
 
 namespace {
@@ -539,6 +540,7 @@ int main(int argc, char** argv) {
     ConvertData::GetInstance()->m_wordOption = static_cast<EWordOption>(options.wordOption);
     g_bConvertPpt.store(type == emPptx);
 
+    nsPipeline::InstallPagePipeline();
     CMuInterface reader;
     reader.SetGetStringWidthFunc(&GetWidthOfString);
     reader.SetGetFontCanTakeString(&GetFontCanTakeString);

@@ -1,22 +1,22 @@
 #pragma once
 // Rectangle tests of the capture devices and the page-model conversion. The pure rectangle rules
 // (CommonRect, HasCommonRect, ContainLargeRect, ContainPartRect, ImageRectContainImage) are the
-// layout passes' own, from Analysis/Geometry.h, so capture and analysis can never disagree on them;
+// page model's, which the layout passes use too, so capture and analysis can never disagree on them;
 // what stays here is the integer box the capture records carry. Rectangles are nsPDFData::CLayout
 // (x, y, width, height in points, y downward); integer boxes are x0, y0, x1, y1.
 
 #include <cstdint>
 
-#include "Analysis/Geometry.h"
+#include "Common/BaseData/PageGeometry.h"
 #include "Common/BaseData/Geometry.h"
 
 namespace nsCapture {
 
-using nsAnalysis::CommonRect;
-using nsAnalysis::ContainLargeRect;
-using nsAnalysis::ContainPartRect;
-using nsAnalysis::HasCommonRect;
-using nsAnalysis::ImageRectContainImage;
+using nsPageGeometry::CommonRect;
+using nsPageGeometry::ContainLargeRect;
+using nsPageGeometry::ContainPartRect;
+using nsPageGeometry::HasCommonRect;
+using nsPageGeometry::ImageRectContainImage;
 
 // Integer box in points: x0, y0 top left, x1, y1 bottom right (not necessarily ordered).
 struct CIntBox {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "Analysis/Geometry.h"
+#include "Common/BaseData/PageGeometry.h"
 #include "Common/BaseData/Graphics.h"
 #include "Common/CommonFunction/StringConvert.h"
 #include "Common/CommonFunction/Utf8Scan.h"
@@ -88,7 +88,7 @@ void BindWords(std::list<CTextBase*>& words, WexelLink& link, uint32_t& nextBook
             continue;
         }
         auto* word = static_cast<CTextWord*>(base);
-        if (!nsAnalysis::ContainRectOffset(link.m_layout, word->m_layout)) {
+        if (!nsPageGeometry::ContainRectOffset(link.m_layout, word->m_layout)) {
             continue;
         }
         word->m_link.m_iKind = link.m_iKind;
@@ -117,7 +117,7 @@ void BindTextTree(CTextPage& page, WexelLink& link, uint32_t& nextBookmarkId) {
             }
             for (CTextBase* lineBase : block->m_lstChildren) {
                 auto* line = dynamic_cast<CTextLine*>(lineBase);
-                if (line != nullptr && nsAnalysis::HasCommonRect(line->m_layout, link.m_layout)) {
+                if (line != nullptr && nsPageGeometry::HasCommonRect(line->m_layout, link.m_layout)) {
                     BindWords(line->m_lstWords, link, nextBookmarkId);
                 }
             }
@@ -129,7 +129,7 @@ void BindTextTree(CTextPage& page, WexelLink& link, uint32_t& nextBookmarkId) {
 void BindTextBoxes(CTextPage& page, WexelLink& link, uint32_t& nextBookmarkId) {
     for (CTextBox* box : page.m_vecTextBoxes) {
         if (box == nullptr || box->m_pContent == nullptr ||
-            !nsAnalysis::HasCommonRect(box->m_pContent->m_layout, link.m_layout)) {
+            !nsPageGeometry::HasCommonRect(box->m_pContent->m_layout, link.m_layout)) {
             continue;
         }
         if (auto* content = dynamic_cast<CTextLine*>(box->m_pContent)) {
@@ -140,7 +140,7 @@ void BindTextBoxes(CTextPage& page, WexelLink& link, uint32_t& nextBookmarkId) {
 
 void BindImages(CTextPage& page, const WexelLink& link) {
     for (CImage* image : page.m_lstImages) {
-        if (image != nullptr && nsAnalysis::ContainRect(link.m_layout, image->m_layout)) {
+        if (image != nullptr && nsPageGeometry::ContainRect(link.m_layout, image->m_layout)) {
             image->m_link.m_iKind = link.m_iKind;
             image->m_link.m_wstrAddress = link.m_wstrAddress;
         }

@@ -9,7 +9,7 @@
 #include FT_FREETYPE_H
 #include <mupdf/fitz.h>
 
-#include "Analysis/Geometry.h"
+#include "Common/BaseData/PageGeometry.h"
 #include "Common/CommonFunction/FontNames.h"
 #include "Common/CommonFunction/StringConvert.h"
 #include "Common/CommonFunction/Utf8Scan.h"
@@ -18,9 +18,9 @@
 
 namespace nsCapture {
 
-using nsAnalysis::BottomOf;
-using nsAnalysis::RightOf;
-using nsAnalysis::UnionRect;
+using nsPageGeometry::BottomOf;
+using nsPageGeometry::RightOf;
+using nsPageGeometry::UnionRect;
 using nsPDFData::CColor;
 using nsPDFData::CGraphicsLine;
 using nsPDFData::CImage;
@@ -96,7 +96,7 @@ void InsertFlowByTop(CTextPage& page, CTextBase* flow) {
     page.m_lstTexts.insert(it, flow);
 }
 
-void SortTextsByTop(CTextPage& page) { page.m_lstTexts.sort(nsAnalysis::SortByYPos); }
+void SortTextsByTop(CTextPage& page) { page.m_lstTexts.sort(nsPageGeometry::SortByYPos); }
 
 // The line in a block in a flow, all with the line's rectangle; the flow goes into the text list.
 struct SWrapped {
@@ -392,7 +392,7 @@ bool needMergeWordsBetweenLines(const CTextLine& L, const CTextLine& M, GetStrin
     const float hp = HeightOf(*p);
     const float hq = HeightOf(*q);
     if (hp > 1.3f * hq || hq > 1.3f * hp) return false;
-    const CLayout common = nsAnalysis::CommonRect(L.m_layout, M.m_layout);
+    const CLayout common = nsPageGeometry::CommonRect(L.m_layout, M.m_layout);
     if (common.siz.sy < 0.8f * std::min(L.m_layout.siz.sy, M.m_layout.siz.sy)) return false;
     float space = 0.0f;
     return MeasureSpace(*p, measure, space) && gap < 1.5f * space;
@@ -414,7 +414,7 @@ bool RemoveDuplicatedGlyphsInLine(const CTextLine& line, CTextWord& word) {
             const CLayout& ri = w->m_vecCharRects[i];
             for (size_t j = 0; j < word.m_wstrText.size() && j < word.m_vecCharRects.size();) {
                 const CLayout& rj = word.m_vecCharRects[j];
-                const CLayout common = nsAnalysis::CommonRect(ri, rj);
+                const CLayout common = nsPageGeometry::CommonRect(ri, rj);
                 if (w->m_wstrText[i] == word.m_wstrText[j] &&
                     common.siz.sx > kDuplicateOverlap * std::min(ri.siz.sx, rj.siz.sx) &&
                     common.siz.sy > kDuplicateOverlap * std::min(ri.siz.sy, rj.siz.sy)) {
@@ -439,7 +439,7 @@ bool RemoveDuplicatedGlyphsInPage(CTextPage& page, const CTextLine* currentLine,
     for (const CTextBase* flow : page.m_lstTexts) {
         if (top > BottomOf(flow->m_layout)) continue;
         if (flow->m_layout.pos.y > bottom) break;
-        const CLayout common = nsAnalysis::CommonRect(flow->m_layout, word.m_layout);
+        const CLayout common = nsPageGeometry::CommonRect(flow->m_layout, word.m_layout);
         if (common.siz.sx < 1.0f || common.siz.sy < 1.0f) continue;
         if (flow->m_type != CTextBase::emFlow) continue;
         for (const CTextBase* block : static_cast<const CTextLine*>(flow)->m_lstChildren) {

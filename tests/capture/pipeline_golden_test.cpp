@@ -14,8 +14,8 @@
 
 #include "Common/BaseData/BaseData.h"
 #include "PdfCapture/MuInterface.h"
-#include "PdfCapture/Pipeline/PageCapture.h"
-#include "PdfCapture/Pipeline/PassTable.h"
+#include "PdfCapture/Capture/PageCapture.h"
+#include "Pipeline/PassTable.h"
 #include "command_list_support.h"
 #include "page_dump.h"
 
@@ -232,7 +232,7 @@ TEST(PipelineGolden, GraphicsPassSize) {
     fz_page* page = capture_test::LoadPage(mu.ctx, doc, 0);
     ASSERT_NE(page, nullptr);
     {
-        nsPipeline::CPageCapture capture(mu.ctx, state);
+        nsCapture::CPageCapture capture(mu.ctx, state);
         ASSERT_EQ(capture.Record(page), 0);
         ASSERT_EQ(capture.GraphicsPass(fz_make_rect(0, 0, 612, 792)), 0);
         ASSERT_NE(capture.pixmap(), nullptr);

@@ -13,8 +13,9 @@
 #include "Common/BaseData/BaseData.h"
 #include "PdfCapture/Capture/CaptureState.h"
 #include "PdfCapture/MuInterface.h"
-#include "PdfCapture/Pipeline/PagePasses.h"
-#include "PdfCapture/Pipeline/PassTable.h"
+#include "PdfCapture/PageAnalysis.h"
+#include "Pipeline/PagePasses.h"
+#include "Pipeline/PassTable.h"
 #include "page_dump.h"
 
 using namespace nsPipeline;
@@ -346,6 +347,34 @@ TEST(PipelineRead, PlainTextReadRunsItsPassesAroundLinkBinding) {
     EXPECT_EQ(state.render_dpi, 120.0f);
     EXPECT_EQ(state.drawTableLine, 1);
     EXPECT_EQ(state.extractText, 0);
+    reader.Close();
+}
+
+// The capture runs only the analysis it is handed: with the composed page read removed, a captured
+// page keeps its rectangle and nothing else, and no pass runs; put back, the same read analyses it.
+TEST(PipelineRead, CaptureRunsOnlyTheInstalledAnalysis) {
+    CMuInterface reader;
+    reader.m_pPassTable = &kRecording;
+    reader.SetGetStringWidthFunc(capture_test::StubMeasure);
+    reader.setType(emTxt, emWordOption1);
+    ASSERT_EQ(reader.Open(Fixture("links.pdf"), "", ""), 3);
+    const SPageAnalysis* composed = InstalledPageAnalysis();
+    ASSERT_NE(composed, nullptr);
+
+    InstallPageAnalysis(nullptr);
+    g_calls.clear();
+    CTextPage* bare = reader.Read(1, true, false, false);
+    InstallPageAnalysis(composed);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_GT(bare->m_layout.siz.sx, 0.0f);
+    EXPECT_TRUE(bare->m_lstTexts.empty());
+    EXPECT_TRUE(bare->m_vecGraphics.empty());
+
+    g_calls.clear();
+    CTextPage* analysed = reader.Read(1, true, false, false);
+    EXPECT_FALSE(g_calls.empty());
+    EXPECT_FALSE(analysed->m_lstTexts.empty());
     reader.Close();
 }
 

@@ -12,7 +12,7 @@
 #include "Analysis/Table/Rules.h"
 #include "Common/BaseData/BaseData.h"
 #include "PdfCapture/MuInterface.h"
-#include "PdfCapture/Pipeline/PassTable.h"
+#include "Pipeline/PassTable.h"
 #include "capture_paths.h"
 #include "page_dump.h"
 

@@ -1,9 +1,9 @@
-#include "Analysis/Geometry.h"
+#include "Common/BaseData/PageGeometry.h"
 
 #include <algorithm>
 #include <vector>
 
-namespace nsAnalysis {
+namespace nsPageGeometry {
 
 using nsPDFData::CTextWord;
 
@@ -175,4 +175,4 @@ CLayout CombineSubRect(CTextLine* node) {
     return united;
 }
 
-}  // namespace nsAnalysis
+}  // namespace nsPageGeometry

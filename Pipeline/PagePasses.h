@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Common/BaseData/BaseData.h"
-#include "PdfCapture/Pipeline/PassTable.h"
+#include "Pipeline/PassTable.h"
 
 namespace nsPipeline {
 

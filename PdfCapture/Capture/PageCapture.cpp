@@ -1,11 +1,11 @@
-#include "PdfCapture/Pipeline/PageCapture.h"
+#include "PdfCapture/Capture/PageCapture.h"
 
 #include "PdfCapture/Capture/MuTry.h"
 #include "PdfCapture/Render/RenderEngine.h"
 
-namespace nsPipeline {
+namespace nsCapture {
 
-using nsCapture::MuTry;
+
 
 namespace {
 
@@ -99,4 +99,4 @@ nsCapture::CDrawCaptureLists* CPageCapture::drawLists() const {
     return m_drawDevice != nullptr ? nsCapture::DrawCaptureListsOf(m_drawDevice) : nullptr;
 }
 
-}  // namespace nsPipeline
+}  // namespace nsCapture

@@ -1,5 +1,6 @@
 // The reader's services for the page view: a light capture of one page for table recognition, and
-// the forwarders to the table builders and grid editors of the analysis library.
+// the forwarders to the table builders and grid editors of the analysis library. They are reader
+// members, but they run analysis passes, so they belong to the composed page read.
 //
 // The recognition capture differs from a page read: the drawing pass runs at 72 dots per inch, the
 // text pass does not look for fake bold, the page gets its page number, the reader's current page
@@ -20,12 +21,12 @@
 #include "PdfCapture/Capture/CaptureState.h"
 #include "PdfCapture/Capture/CommandList.h"
 #include "PdfCapture/Capture/MuTry.h"
+#include "PdfCapture/Capture/PageCapture.h"
 #include "PdfCapture/Capture/TextCapture.h"
 #include "PdfCapture/Model/GraphicsToModel.h"
 #include "PdfCapture/Model/TextToModel.h"
 #include "PdfCapture/MuInterface.h"
-#include "PdfCapture/Pipeline/PageCapture.h"
-#include "PdfCapture/Pipeline/PassTable.h"
+#include "Pipeline/PagePipeline.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ bool CaptureRecognitionPage(CMuInterface& reader, fz_page* enginePage, int pageN
     // Declared before the capture: the text page's spans point at its styles until conversion ends.
     nsCapture::text_sheet sheet(ctx);
     nsCapture::text_page textPage;
-    nsPipeline::CPageCapture capture(ctx, state);
+    nsCapture::CPageCapture capture(ctx, state);
     if (capture.Record(enginePage) != 0) return false;
     if (RecognitionTextPass(ctx, capture.commandList(), bounds, reader.m_pGlyphNames.get(), state, sheet, textPage) !=
         0) {
@@ -103,7 +104,7 @@ bool CaptureRecognitionPage(CMuInterface& reader, fz_page* enginePage, int pageN
     const std::vector<CGrid*> noAreas;
     nsCapture::ConvertCapturedDrawing(*capture.drawLists(), &page, noAreas, true);
 
-    const nsPipeline::SPassTable& passes = reader.Passes();
+    const nsPipeline::SPassTable& passes = nsPipeline::PassesOf(reader);
     std::vector<CGraphicsLine*> decorationLines;
     std::vector<CGraphicsLine*> decorationRects;
     passes.GetTextAttrGraphics(&page, decorationLines, decorationRects, true);

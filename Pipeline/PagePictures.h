@@ -9,15 +9,18 @@ namespace nsPDFData {
 class CTextPage;
 }
 
+namespace nsCapture {
+class CPageCapture;
+}
+
 namespace nsPipeline {
 
-class CPageCapture;
 struct SPassSettings;
 
 // Image division for the destinations that place pictures (DividesImages), then the cover
 // (MakesCover). Runs after the layout pass, while the capture is alive. Leaves drawText on when it
 // replayed the page with text, and drawTableLine on.
-void CutPagePictures(CMuInterface& reader, CPageCapture& capture, nsPDFData::CTextPage& page, int pageNum,
+void CutPagePictures(CMuInterface& reader, nsCapture::CPageCapture& capture, nsPDFData::CTextPage& page, int pageNum,
                      const SPassSettings& settings);
 
 }  // namespace nsPipeline

@@ -1,11 +1,11 @@
-#include "PdfCapture/Pipeline/PagePictures.h"
+#include "Pipeline/PagePictures.h"
 
 #include "Analysis/Geometry.h"
 #include "Common/BaseData/BaseData.h"
+#include "PdfCapture/Capture/PageCapture.h"
 #include "PdfCapture/MuInterface.h"
-#include "PdfCapture/Pipeline/PageCapture.h"
-#include "PdfCapture/Pipeline/PagePasses.h"
 #include "PdfCapture/Regions/ImageRegions.h"
+#include "Pipeline/PagePasses.h"
 
 namespace nsPipeline {
 
@@ -32,7 +32,7 @@ void DropPixmap(fz_context* ctx, fz_pixmap*& pix) {
 
 }  // namespace
 
-void CutPagePictures(CMuInterface& reader, CPageCapture& capture, CTextPage& page, int pageNum,
+void CutPagePictures(CMuInterface& reader, nsCapture::CPageCapture& capture, CTextPage& page, int pageNum,
                      const SPassSettings& s) {
     fz_context* ctx = capture.context();
     nsCapture::CaptureState& state = capture.state();

@@ -1,4 +1,4 @@
-#include "PdfCapture/Pipeline/PassTable.h"
+#include "Pipeline/PassTable.h"
 
 #include <cassert>
 

@@ -14,7 +14,7 @@
 #include "PdfCapture/Capture/DrawCapture.h"
 #include "PdfCapture/Capture/TextCapture.h"
 
-namespace nsPipeline {
+namespace nsCapture {
 
 class CPageCapture {
 public:
@@ -67,4 +67,4 @@ private:
 // A white RGB pixmap (no alpha) for the device box; null on failure.
 fz_pixmap* NewWhitePixmap(fz_context* ctx, const fz_irect& box);
 
-}  // namespace nsPipeline
+}  // namespace nsCapture

@@ -1,4 +1,4 @@
-#include "PdfCapture/Pipeline/PagePasses.h"
+#include "Pipeline/PagePasses.h"
 
 #include "Analysis/LayoutFilter.h"
 
