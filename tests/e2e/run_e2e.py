@@ -89,9 +89,17 @@ FORMATS = [
            files="scan", reference="ocr-text"),
     # Rows for the writers still to come; uncomment the one whose writer lands:
     # Format("pptx", 2, ".pptx", [], ("ooxml", "xml_parts", "text"), needs=("xmllint",), textsim_args=("--via", "xml")),
-    # Format("xlsx", 3, ".xlsx", [], ("ooxml", "xml_parts", "lo_opens", "text"), needs=("soffice", "xmllint"),
-    #        textsim_args=("--ref", "layout")),
-    # Format("csv", 4, "/", [], ("text",), textsim_args=("--ref", "layout")),
+    # Spreadsheets by text positions (detect method 2): one sheet per page, or every page on one sheet; their text
+    # is judged against pdftotext -layout (row-major), their grids against the table ground truth where it exists.
+    Format("xlsx", 3, ".xlsx", ["--excel-method", "2"],
+           ("ooxml_lint", "ooxml", "xml_parts", "openpyxl", "lo_opens", "text", "tables"),
+           needs=("soffice", "xmllint"), textsim_args=("--ref", "layout")),
+    Format("xlsx-one", 3, ".xlsx", ["--excel-method", "2", "--all-in-one-sheet", "--keep-attributes"],
+           ("ooxml_lint", "ooxml", "xml_parts", "openpyxl", "lo_opens", "text", "tables"),
+           needs=("soffice", "xmllint"), textsim_args=("--ref", "layout")),
+    Format("csv", 4, "/", ["--excel-method", "2"], ("csv_files", "text", "tables"), textsim_args=("--ref", "layout")),
+    Format("csv-one", 4, "/", ["--excel-method", "2", "--all-in-one-sheet"], ("csv_files", "text", "tables"),
+           textsim_args=("--ref", "layout")),
     # Format("epub", 6, ".epub", [], ("xml_parts", "epubcheck", "text"), needs=("epubcheck", "xmllint")),
     # Format("rtf", 9, ".rtf", [], ("lo_opens", "text"), needs=("soffice",)),
     # Format("doc", 10, ".doc", [], ("lo_opens", "text"), needs=("soffice",)),
@@ -280,7 +288,7 @@ def reference_for(ctx):
             open(empty, "w").close()
             return empty, ""
         return produced, ""
-    mode = ctx.fexp.get("ref", ctx.src.exp.get("ref", "raw"))
+    mode = ctx.fexp.get("ref", ctx.src.exp.get("ref", option_value(ctx.fmt.textsim_args, "--ref", "raw")))
     return reference_text(ctx.src, mode), ""
 
 
@@ -653,7 +661,112 @@ def check_epubcheck(ctx):
     return True, ""
 
 
+# Opens the workbook with python3-openpyxl, lists its sheets and reads every cell. openpyxl finds a worksheet only
+# through a relationship target that names the part exactly (case included).
+OPENPYXL = r"""
+import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+cells = 0
+for ws in wb.worksheets:
+    for row in ws.iter_rows(values_only=True):
+        cells += sum(1 for v in row if v is not None)
+print("\t".join(wb.sheetnames))
+print("openpyxl: %d sheet(s), %d cells with a value" % (len(wb.worksheets), cells))
+"""
+
+
+def check_openpyxl(ctx):
+    """python3-openpyxl loads the workbook: one sheet "Page<k>" per converted page, or one "Sheet1" with all pages."""
+    rc, out, err = run([PYTHON, "-c", OPENPYXL, ctx.output], timeout=300)
+    lines = out.splitlines()
+    if rc != 0 or len(lines) < 2:
+        return False, "openpyxl cannot read it: " + (last_line(err) or "time-out")
+    names = lines[-2].split("\t") if lines[-2] else []
+    if "--all-in-one-sheet" in ctx.fmt.args:
+        wanted = ["Sheet1"]
+    elif ctx.src.pages is not None:
+        wanted = ["Page%d" % k for k in range(1, len(ctx.src.pages) + 1)]
+    else:
+        wanted = ["Page%d" % k for k in range(1, len(names) + 1)] or ["Page1"]
+    if names != wanted:
+        return False, "openpyxl finds sheets %s, expected %s" % (names[:4], wanted[:4])
+    return True, lines[-1]
+
+
+def check_csv_files(ctx):
+    """The CSV folder holds exactly Page1.csv..Page<N>.csv (or sheet.csv), each UTF-8 without byte-order mark, with
+    LF record ends, and parses with Python's csv module in strict mode."""
+    import csv
+    import io
+    folder = ctx.output
+    if not os.path.isdir(folder):
+        return False, "no CSV folder"
+    names = sorted(os.listdir(folder))
+    if "--all-in-one-sheet" in ctx.fmt.args:
+        wanted = ["sheet.csv"]
+    else:
+        count = len(ctx.src.pages) if ctx.src.pages is not None else len(names)
+        wanted = sorted("Page%d.csv" % k for k in range(1, count + 1))
+    if names != wanted:
+        return False, "CSV files %s, expected %s" % (names[:4], wanted[:4])
+    records = 0
+    for name in names:
+        with open(os.path.join(folder, name), "rb") as f:
+            data = f.read()
+        if data.startswith(b"\xef\xbb\xbf"):
+            return False, "%s starts with a byte-order mark" % name
+        try:
+            text = data.decode("utf-8")
+        except UnicodeDecodeError as e:
+            return False, "%s is not UTF-8 at byte %d" % (name, e.start)
+        if text != '""' and not text.endswith("\n"):
+            return False, "%s does not end its last record with LF" % name
+        if "\r\n" in text:
+            return False, "%s ends records with CR LF" % name
+        try:
+            records += sum(1 for _ in csv.reader(io.StringIO(text, newline=""), strict=True))
+        except csv.Error as e:
+            return False, "%s: csv module: %s" % (name, e)
+    return True, "%d CSV file(s), %d records" % (len(names), records)
+
+
+TABLE_SCORES = {}  # (file key, row name) -> tablesim score, for --raise-floors
+
+
+def table_ground_truth(src):
+    """The folder of ground-truth CSVs for the source, or None."""
+    base = os.path.splitext(os.path.basename(src.path))[0]
+    if src.key.startswith("repo/"):
+        folder = os.path.join(REPO, "tests", "fixtures", "tables", base)
+    else:
+        folder = os.path.join(os.path.dirname(src.path), "tables", base)
+    return folder if os.path.isdir(folder) else None
+
+
+def check_tables(ctx):
+    """tablesim.py against the ground-truth tables, held to the row's table_floor; no ground truth passes."""
+    gt = table_ground_truth(ctx.src)
+    if gt is None:
+        return True, "tables: no ground truth"
+    tablesim = os.path.join(TOOLS, "tablesim.py")
+    if not os.path.exists(tablesim):
+        return None, "tablesim.py not found in " + TOOLS
+    rc, out, err = run([PYTHON, tablesim, gt, ctx.output, "-v"], timeout=300)
+    try:
+        score = float(last_line(out))
+    except ValueError:
+        return False, "tablesim.py gave no score: " + (last_line(err) or "time-out")
+    TABLE_SCORES[(ctx.src.key, ctx.fmt.name)] = score
+    floor = float(ctx.fexp.get("table_floor", 0.0))
+    if score + 1e-9 < floor:
+        return False, "tables %.4f below table_floor %.2f" % (score, floor)
+    return True, "tables %.4f (table_floor %.2f)" % (score, floor)
+
+
 CHECKS = {
+    "openpyxl": check_openpyxl,
+    "csv_files": check_csv_files,
+    "tables": check_tables,
     "txt_bytes": check_txt_bytes,
     "text": check_text,
     "images": check_images,
@@ -843,6 +956,14 @@ def raise_floors(data, results):
                 changed.append("%s %s: diff ceiling %s -> %.1f" % (key, fmt_name, "none" if old is None else
                                                                     "%.1f" % float(old), new))
                 f["diff_ceiling"] = new
+        table = TABLE_SCORES.get((key, fmt_name))
+        if table is not None and status in (PASS, XPASS):
+            f = entry.setdefault("formats", {}).setdefault(fmt_name, {})
+            new = math.floor(table * 100 + 1e-9) / 100
+            if new > float(f.get("table_floor", 0.0)):
+                changed.append("%s %s: table_floor %.2f -> %.2f" % (key, fmt_name, float(f.get("table_floor", 0.0)),
+                                                                   new))
+                f["table_floor"] = new
     for key, statuses in sorted(by_file.items()):
         entry = data["files"].get(key, {})
         if "xfail" not in entry:

@@ -27,6 +27,12 @@ WordprocessingML rules (parts in the w namespace):
   - no negative line, firstLine, hanging, before, after, space, or w:gridCol width;
   - w:w (text scale) in 1..600, w:sz/w:szCs in 1..3276;
   - bookmark names and ids are unique; every w:hyperlink w:anchor names a bookmark of the part.
+SpreadsheetML rules (parts in the main spreadsheet namespace):
+  - sheet names unique (ignoring case) and at most 31 characters; sheetId unique;
+  - at most one worksheet has a sheetView with tabSelected;
+  - every c/@r lies inside the worksheet's dimension, in its row, and rows and cells come in order;
+  - every s is below the cellXfs count; every t="s" value below the number of shared strings;
+  - sst count and uniqueCount equal the number of si.
 Standard library only.
 """
 import io
@@ -42,6 +48,8 @@ REL_NS = "{http://schemas.openxmlformats.org/package/2006/relationships}"
 R_NS = "{http://schemas.openxmlformats.org/officeDocument/2006/relationships}"
 O_NS = "{urn:schemas-microsoft-com:office:office}"
 W_NS = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
+S_NS = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
+CELL_REF = re.compile(r"^([A-Z]{1,3})([0-9]+)$")
 OFFDOC = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument"
 SAFE_SCHEMES = ("http", "https", "ftp", "mailto")
 REL_ID = re.compile(r"^[A-Za-z_][A-Za-z0-9_.\-]*$")
@@ -373,6 +381,92 @@ def check_word_rules(part, root):
     return probs
 
 
+def cell_ref(ref):
+    """(row, column) of an A1 reference, both 1-based, or None."""
+    m = CELL_REF.match(ref or "")
+    if not m:
+        return None
+    col = 0
+    for ch in m.group(1):
+        col = col * 26 + ord(ch) - 64
+    return int(m.group(2)), col
+
+
+def check_sheet_rules(trees):
+    probs = []
+    sst_count = None
+    xf_count = None
+    for n, t in trees.items():
+        if t.tag == S_NS + "sst":
+            items = len(t.findall(S_NS + "si"))
+            sst_count = items
+            for a in ("count", "uniqueCount"):
+                if t.get(a) is not None and t.get(a) != str(items):
+                    probs.append((n, "sst %s=%s but %d si" % (a, t.get(a), items)))
+        elif t.tag == S_NS + "styleSheet":
+            xfs = t.find(S_NS + "cellXfs")
+            xf_count = len(xfs.findall(S_NS + "xf")) if xfs is not None else 0
+            if xfs is not None and xfs.get("count") not in (None, str(xf_count)):
+                probs.append((n, "cellXfs count=%s but %d xf" % (xfs.get("count"), xf_count)))
+        elif t.tag == S_NS + "workbook":
+            names, ids = set(), set()
+            for sh in t.iter(S_NS + "sheet"):
+                name, sid = sh.get("name") or "", sh.get("sheetId")
+                if len(name) > 31:
+                    probs.append((n, "sheet name %r is longer than 31 characters" % name[:40]))
+                if name.lower() in names:
+                    probs.append((n, "duplicate sheet name %r" % name))
+                if sid in ids:
+                    probs.append((n, "duplicate sheetId %s" % sid))
+                names.add(name.lower())
+                ids.add(sid)
+    selected = []
+    for n, t in sorted(trees.items()):
+        if t.tag != S_NS + "worksheet":
+            continue
+        if any(v.get("tabSelected") in ("1", "true") for v in t.iter(S_NS + "sheetView")):
+            selected.append(n)
+        dim = t.find(S_NS + "dimension")
+        bounds = None
+        if dim is not None:
+            ends = [cell_ref(r) for r in (dim.get("ref") or "").split(":")]
+            if None in ends:
+                probs.append((n, "dimension ref %r is not a cell range" % dim.get("ref")))
+            else:
+                bounds = (ends[0], ends[-1])
+        last_row = 0
+        for row in t.iter(S_NS + "row"):
+            r = int(row.get("r") or last_row + 1)
+            if r <= last_row:
+                probs.append((n, "row %d after row %d" % (r, last_row)))
+            last_row = r
+            last_col = 0
+            for c in row.findall(S_NS + "c"):
+                ref = cell_ref(c.get("r"))
+                if ref is None:
+                    probs.append((n, "cell reference %r" % c.get("r")))
+                    continue
+                if ref[0] != r:
+                    probs.append((n, "cell %s in row %d" % (c.get("r"), r)))
+                if ref[1] <= last_col:
+                    probs.append((n, "cell %s out of column order" % c.get("r")))
+                last_col = ref[1]
+                if bounds and not (bounds[0][0] <= ref[0] <= bounds[1][0] and bounds[0][1] <= ref[1] <= bounds[1][1]):
+                    probs.append((n, "cell %s outside the dimension %s" % (c.get("r"), dim.get("ref"))))
+                s = c.get("s")
+                if s is not None and xf_count is not None and not (s.isdigit() and int(s) < xf_count):
+                    probs.append((n, "cell %s style s=%s not below the cellXfs count %d" % (c.get("r"), s, xf_count)))
+                if c.get("t") == "s":
+                    v = c.find(S_NS + "v")
+                    text = v.text if v is not None else None
+                    if not (text and text.isdigit() and sst_count is not None and int(text) < sst_count):
+                        probs.append((n, "cell %s shared string %r not below the %s shared strings"
+                                      % (c.get("r"), text, sst_count)))
+    if len(selected) > 1:
+        probs.append((selected[1], "more than one worksheet has tabSelected (%d)" % len(selected)))
+    return probs
+
+
 def lint(path):
     pkg = Package(path)
     probs = list(pkg.problems)
@@ -388,6 +482,8 @@ def lint(path):
     for n, t in trees.items():
         if t.tag.startswith(W_NS):
             probs += check_word_rules(n, t)
+    if any(t.tag.startswith(S_NS) for t in trees.values()):
+        probs += check_sheet_rules(trees)
     return probs
 
 
@@ -463,6 +559,64 @@ def make_package(body=GOOD_BODY, sect=GOOD_SECT, rels=GOOD_RELS, ct=GOOD_CT, ext
     return buf.getvalue()
 
 
+S_DECL = ('xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
+          'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"')
+SREL = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+GOOD_SHEETS = '<sheet name="Page1" sheetId="1" r:id="rId1"/><sheet name="Page2" sheetId="2" r:id="rId2"/>'
+GOOD_SHEET1 = ('<dimension ref="A1:B2"/><sheetViews><sheetView tabSelected="1" workbookViewId="0"/></sheetViews>'
+               '<sheetData><row r="1"><c r="A1" s="2" t="s"><v>0</v></c><c r="B1" s="1"/></row>'
+               '<row r="2"><c r="A2" s="2"><v>-3.75</v></c><c r="B2" s="2" t="s"><v>1</v></c></row></sheetData>')
+GOOD_SHEET2 = '<dimension ref="A1"/><sheetViews><sheetView workbookViewId="0"/></sheetViews><sheetData/>'
+GOOD_SST = '<sst %s count="2" uniqueCount="2"><si><t>a</t></si><si><t>b</t></si></sst>'
+GOOD_XFS = '<cellXfs count="3"><xf/><xf/><xf/></cellXfs>'
+
+
+def make_xlsx_package(sheets=GOOD_SHEETS, sheet1=GOOD_SHEET1, sheet2=GOOD_SHEET2, sst=GOOD_SST, xfs=GOOD_XFS):
+    ct = ('<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/'
+          'content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.'
+          'relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override '
+          'PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.'
+          'sheet.main+xml"/></Types>')
+    rels = ''.join('<Relationship Id="%s" Type="%s%s" Target="%s"/>' % r for r in (
+        ("rId1", SREL, "worksheet", "worksheets/sheet1.xml"), ("rId2", SREL, "worksheet", "worksheets/sheet2.xml"),
+        ("rId3", SREL, "styles", "styles.xml"), ("rId4", SREL, "sharedStrings", "sharedStrings.xml")))
+    parts = {
+        "[Content_Types].xml": ct,
+        "_rels/.rels": PKG_RELS.replace("word/document.xml", "xl/workbook.xml"),
+        "xl/workbook.xml": '<workbook %s><sheets>%s</sheets></workbook>' % (S_DECL, sheets),
+        "xl/_rels/workbook.xml.rels": '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/'
+                                      'relationships">%s</Relationships>' % rels,
+        "xl/worksheets/sheet1.xml": '<worksheet %s>%s</worksheet>' % (S_DECL, sheet1),
+        "xl/worksheets/sheet2.xml": '<worksheet %s>%s</worksheet>' % (S_DECL, sheet2),
+        "xl/styles.xml": '<styleSheet %s>%s</styleSheet>' % (S_DECL, xfs),
+        "xl/sharedStrings.xml": sst % S_DECL,
+    }
+    buf = io.BytesIO()
+    with zipfile.ZipFile(buf, "w") as z:
+        for n, data in parts.items():
+            z.writestr(n, data)
+    return buf.getvalue()
+
+
+XLSX_CASES = [
+    ("clean workbook", {}, None),
+    ("long sheet name", {"sheets": GOOD_SHEETS.replace('"Page2"', '"%s"' % ("x" * 32))}, "longer than 31"),
+    ("duplicate sheet name", {"sheets": GOOD_SHEETS.replace('"Page2"', '"page1"')}, "duplicate sheet name"),
+    ("duplicate sheetId", {"sheets": GOOD_SHEETS.replace('sheetId="2"', 'sheetId="1"')}, "duplicate sheetId"),
+    ("two selected", {"sheet2": GOOD_SHEET2.replace('<sheetView ', '<sheetView tabSelected="1" ')},
+     "more than one worksheet has tabSelected"),
+    ("cell outside dimension", {"sheet1": GOOD_SHEET1.replace('"A1:B2"', '"A1:B1"')}, "outside the dimension"),
+    ("cells out of order", {"sheet1": GOOD_SHEET1.replace('<c r="A1" s="2" t="s"><v>0</v></c><c r="B1" s="1"/>',
+                                                          '<c r="B1" s="1"/><c r="A1" s="2" t="s"><v>0</v></c>')},
+     "out of column order"),
+    ("rows out of order", {"sheet1": GOOD_SHEET1.replace('<row r="2">', '<row r="1">').replace('"A2"', '"A1"')
+                           .replace('"B2"', '"B1"')}, "row 1 after row 1"),
+    ("style past cellXfs", {"xfs": GOOD_XFS.replace('count="3"><xf/>', 'count="2">')}, "not below the cellXfs"),
+    ("shared string past sst", {"sheet1": GOOD_SHEET1.replace("<v>1</v>", "<v>2</v>")}, "not below the 2 shared"),
+    ("sst counts", {"sst": GOOD_SST.replace('uniqueCount="2"', 'uniqueCount="3"')}, "sst uniqueCount=3 but 2 si"),
+]
+
+
 def self_test():
     import tempfile
     cases = [
@@ -533,7 +687,15 @@ def self_test():
         if lint(folder):
             failures += 1
             print("self-test folder: %r" % lint(folder))
-    print("self-test: %d cases, %d failed" % (len(cases) + 1, failures))
+        for name, kw, want in XLSX_CASES:
+            path = os.path.join(tmp, "t.xlsx")
+            with open(path, "wb") as f:
+                f.write(make_xlsx_package(**kw))
+            msgs = [m for _, m in lint(path)]
+            if not (not msgs if want is None else any(want in m for m in msgs)):
+                failures += 1
+                print("self-test %s: expected %r, got %r" % (name, want or "no problem", msgs))
+    print("self-test: %d cases, %d failed" % (len(cases) + len(XLSX_CASES) + 1, failures))
     return 1 if failures else 0
 
 

@@ -1,0 +1,52 @@
+#include "XlsxLib/CsvField.h"
+
+#include "Common/CommonFunction/FileHelpers.h"
+#include "Common/CommonFunction/NumberFormat.h"
+#include "Platform/TempDir.h"
+
+namespace nsXlsxPackage {
+
+std::wstring CsvFileName(bool allInOneSheet, int pagePosition)
+{
+    if (allInOneSheet) return L"sheet.csv";
+    return L"Page" + ConvertIntToWstring(pagePosition, 10) + L".csv";
+}
+
+bool StartsLikeFormula(const std::wstring& field)
+{
+    if (field.empty()) return false;
+    switch (field[0]) {
+        case L'=':
+        case L'+':
+        case L'-':
+        case L'@':
+        case L'\t':
+        case L'\r':
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::wstring GuardCsvFormula(const std::wstring& field, bool isNumber)
+{
+    if (isNumber || !StartsLikeFormula(field)) return field;
+    return L"'" + field;
+}
+
+void AppendCsvEscaped(std::wstring& out, const std::wstring& text)
+{
+    for (wchar_t c : text) {
+        if (c == L'\0') break;
+        if (c == L'"') out += L'"';
+        out += c;
+    }
+}
+
+bool WriteCsvFile(const std::wstring& folder, const std::wstring& name, const std::wstring& content)
+{
+    if (folder.empty()) return false;
+    return csvfileFromString(nsPlatform::JoinPath(folder, name), content);
+}
+
+}  // namespace nsXlsxPackage
