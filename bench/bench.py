@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Conversion benchmark: pages per second and peak memory of velmora-convert, beside pdftotext, Tesseract and LibreOffice.
 
-Usage: bench/bench.py [--tool VELMORA_CONVERT] [--dump VELMORA_DUMP] [--fixtures DIR] [--formats text,docx,ocr,read]
+Usage: bench/bench.py [--tool VELMORA_CONVERT] [--dump VELMORA_DUMP] [--fixtures DIR] [--formats text,docx,xlsx,csv,ocr,read]
                       [--ocr-pages N] [--timeout S] [--lo-timeout S]
 
 Converts every PDF in DIR (default: ../shared/fixtures/bench beside the repository) to each format of FORMATS,
@@ -40,7 +40,9 @@ FORMATS = [
     ("jpg", "convert", 8, [], None),
     ("docx", "convert", 1, [], ("writer_pdf_import", "docx")),
     # ("pptx", "convert", 2, [], ("impress_pdf_import", "pptx")),
-    # ("xlsx", "convert", 3, [], None),
+    # Spreadsheets by text positions; LibreOffice imports no PDF into a workbook, so pdftotext is the reference.
+    ("xlsx", "convert", 3, ["--excel-method", "2"], None),
+    ("csv", "convert", 4, ["--excel-method", "2"], None),
     # ("epub", "convert", 6, [], ("writer_pdf_import", "epub")),
     # ("rtf", "convert", 9, [], ("writer_pdf_import", "rtf")),
     # ("doc", "convert", 10, [], ("writer_pdf_import", "doc")),
