@@ -737,10 +737,11 @@ def table_ground_truth(src):
     """The folder of ground-truth CSVs for the source, or None."""
     base = os.path.splitext(os.path.basename(src.path))[0]
     if src.key.startswith("repo/"):
-        folder = os.path.join(REPO, "tests", "fixtures", "tables", base)
-    else:
-        folder = os.path.join(os.path.dirname(src.path), "tables", base)
-    return folder if os.path.isdir(folder) else None
+        folders = [os.path.join(REPO, "tests", "fixtures", "tables", base)]
+    else:  # beside the source, or in the shared fixtures' tables folder (for a run over ../shared/fixtures/bench)
+        folders = [os.path.join(os.path.dirname(src.path), "tables", base),
+                   os.path.join(REPO, "..", "shared", "fixtures", "tables", base)]
+    return next((f for f in folders if os.path.isdir(f)), None)
 
 
 def check_tables(ctx):
