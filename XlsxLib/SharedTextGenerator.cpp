@@ -68,6 +68,21 @@ std::wstring Run(const std::wstring& properties, const std::wstring& text)
 
 std::wstring WrapSi(const std::wstring& body) { return L"\n\t<si>" + body + L"\n\t</si>"; }
 
+// Calls visit(word, spaces) for each word of the line, spaces counted in the gap after the previous word's
+// right edge (x0 for the first word).
+template <class Visit>
+void ForEachWord(float x0, const CTextLine& line, Visit visit)
+{
+    float previousRight = x0;
+    for (const CTextBase* w : line.m_lstWords) {
+        if (w == nullptr || w->m_type != CTextBase::emWord) continue;
+        const auto& word = static_cast<const CTextWord&>(*w);
+        visit(word, SharedTextGenerator::SpacesInGap(word.m_layout.pos.x - previousRight,
+                                                     SharedTextGenerator::SpaceWidth(word)));
+        previousRight = Right(word);
+    }
+}
+
 }  // namespace
 
 void CollectCellLines(const CTextBase* element, std::vector<const CTextLine*>& lines)
@@ -161,13 +176,7 @@ std::wstring SharedTextGenerator::letsGetBlockSiString(int64_t& count, float x, 
 std::wstring SharedTextGenerator::letsGetNormalPaString(float x0, const CTextLine& line)
 {
     std::wstring runs;
-    float previousRight = x0;
-    for (const CTextBase* w : line.m_lstWords) {
-        if (w == nullptr || w->m_type != CTextBase::emWord) continue;
-        const auto& word = static_cast<const CTextWord&>(*w);
-        runs += letsGetWordString(word, SpacesInGap(word.m_layout.pos.x - previousRight, SpaceWidth(word)));
-        previousRight = Right(word);
-    }
+    ForEachWord(x0, line, [&runs](const CTextWord& word, int spaces) { runs += letsGetWordString(word, spaces); });
     return runs;
 }
 
@@ -218,14 +227,11 @@ std::wstring SharedTextGenerator::letsGetCellBlockCsvText(float x, float y, cons
 std::wstring SharedTextGenerator::letsGetCsvNormalPaString(float x0, const CTextLine& line)
 {
     std::wstring text;
-    float previousRight = x0;
-    for (const CTextBase* w : line.m_lstWords) {
-        if (w == nullptr || w->m_type != CTextBase::emWord) continue;
-        const auto& word = static_cast<const CTextWord&>(*w);
-        if (SpacesInGap(word.m_layout.pos.x - previousRight, SpaceWidth(word)) > 0) text += L' ';
+    // A CSV field keeps one space for any gap worth a space or more.
+    ForEachWord(x0, line, [&text](const CTextWord& word, int spaces) {
+        if (spaces > 0) text += L' ';
         text += letsGetCsvWordString(word);
-        previousRight = Right(word);
-    }
+    });
     return text;
 }
 
