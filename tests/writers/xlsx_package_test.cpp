@@ -285,3 +285,40 @@ TEST(XlsxPackage, WorkbookPartsInCompactForm)
 }
 
 }  // namespace
+
+namespace {
+
+// The end-to-end suite's openpyxl check passes on a workbook and fails on the same workbook whose relationship
+// targets read "worksheets/Sheet1.xml": openpyxl matches part names by case and silently finds no sheet.
+TEST(XlsxPackage, OpenpyxlCheckCatchesCapitalisedTargets)
+{
+    if (::access("/usr/lib/python3/dist-packages/openpyxl", F_OK) != 0) GTEST_SKIP() << "python3-openpyxl missing";
+    XlsxJob job;
+    auto page = PageOf({{W(L"x", 50, 50, 10)}});
+    job.Run({page.get()});
+    ASSERT_TRUE(job.ok);
+    const std::string script =
+        "import sys, zipfile\n"
+        "sys.path.insert(0, sys.argv[1])\n"
+        "import run_e2e\n"
+        "good, bad = sys.argv[2], sys.argv[3]\n"
+        "with zipfile.ZipFile(good) as src, zipfile.ZipFile(bad, 'w') as dst:\n"
+        "    for info in src.infolist():\n"
+        "        data = src.read(info)\n"
+        "        if info.filename == 'xl/_rels/workbook.xml.rels':\n"
+        "            data = data.replace(b'worksheets/sheet', b'worksheets/Sheet')\n"
+        "        dst.writestr(info, data)\n"
+        "class Src: pages = [(300, 200)]\n"
+        "class Ctx: pass\n"
+        "for path in (good, bad):\n"
+        "    ctx = Ctx(); ctx.src = Src(); ctx.output = path\n"
+        "    ctx.fmt = next(f for f in run_e2e.FORMATS if f.name == 'xlsx')\n"
+        "    print(path == good, run_e2e.check_openpyxl(ctx)[0])\n";
+    const ToolResult r = job.Tool({Python(), "-c", script, VELMORA_SOURCE_DIR "/tests/e2e", job.Out(),
+                                   job.scratch.at("capital.xlsx")});
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("True True"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("False False"), std::string::npos) << r.output;
+}
+
+}  // namespace
