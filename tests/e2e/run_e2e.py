@@ -745,7 +745,7 @@ def table_ground_truth(src):
 
 
 def check_tables(ctx):
-    """tablesim.py against the ground-truth tables, held to the row's table_floor; no ground truth passes."""
+    """tablesim.py against the ground-truth tables, held to the row's tables_floor; no ground truth passes."""
     gt = table_ground_truth(ctx.src)
     if gt is None:
         return True, "tables: no ground truth"
@@ -758,10 +758,10 @@ def check_tables(ctx):
     except ValueError:
         return False, "tablesim.py gave no score: " + (last_line(err) or "time-out")
     TABLE_SCORES[(ctx.src.key, ctx.fmt.name)] = score
-    floor = float(ctx.fexp.get("table_floor", 0.0))
+    floor = float(ctx.fexp.get("tables_floor", 0.0))
     if score + 1e-9 < floor:
-        return False, "tables %.4f below table_floor %.2f" % (score, floor)
-    return True, "tables %.4f (table_floor %.2f)" % (score, floor)
+        return False, "tables %.4f below tables_floor %.2f" % (score, floor)
+    return True, "tables %.4f (tables_floor %.2f)" % (score, floor)
 
 
 CHECKS = {
@@ -961,10 +961,10 @@ def raise_floors(data, results):
         if table is not None and status in (PASS, XPASS):
             f = entry.setdefault("formats", {}).setdefault(fmt_name, {})
             new = math.floor(table * 100 + 1e-9) / 100
-            if new > float(f.get("table_floor", 0.0)):
-                changed.append("%s %s: table_floor %.2f -> %.2f" % (key, fmt_name, float(f.get("table_floor", 0.0)),
+            if new > float(f.get("tables_floor", 0.0)):
+                changed.append("%s %s: tables_floor %.2f -> %.2f" % (key, fmt_name, float(f.get("tables_floor", 0.0)),
                                                                    new))
-                f["table_floor"] = new
+                f["tables_floor"] = new
     for key, statuses in sorted(by_file.items()):
         entry = data["files"].get(key, {})
         if "xfail" not in entry:
