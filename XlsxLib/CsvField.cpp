@@ -1,8 +1,8 @@
 #include "XlsxLib/CsvField.h"
 
-#include "Common/CommonFunction/FileHelpers.h"
 #include "Common/CommonFunction/NumberFormat.h"
-#include "Platform/TempDir.h"
+#include "Writers/Package/PackageTree.h"
+#include "Writers/Text/Utf8File.h"
 
 namespace nsXlsxPackage {
 
@@ -45,8 +45,8 @@ void AppendCsvEscaped(std::wstring& out, const std::wstring& text)
 
 bool WriteCsvFile(const std::wstring& folder, const std::wstring& name, const std::wstring& content)
 {
-    if (folder.empty()) return false;
-    return csvfileFromString(nsPlatform::JoinPath(folder, name), content);
+    const std::wstring path = nsWriters::JoinPackagePath(folder, name);
+    return !path.empty() && nsWriters::WriteUtf8File(path, content, false);
 }
 
 }  // namespace nsXlsxPackage

@@ -1,9 +1,10 @@
 #include "XlsxLib/WorkbookParts.h"
 
-#include "Common/CommonFunction/FileHelpers.h"
 #include "Common/CommonFunction/NumberFormat.h"
 #include "Common/CommonFunction/XmlEscape.h"
-#include "Platform/TempDir.h"
+#include "Writers/Ooxml/Relationships.h"
+#include "Writers/Package/PackageTree.h"
+#include "Writers/Text/Utf8File.h"
 
 namespace nsXlsxPackage {
 
@@ -13,7 +14,6 @@ namespace {
 
 const wchar_t kMainNs[] = L"http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 const wchar_t kRelNs[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-const wchar_t kRelType[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
 // A new line indented to the level, or nothing for the compact form.
 std::wstring Nl(bool indent, int level)
@@ -38,8 +38,8 @@ void Override(std::wstring& out, bool indent, const std::wstring& part, const wc
 
 void Relationship(std::wstring& out, bool indent, long long id, const wchar_t* type, const std::wstring& target)
 {
-    out += Nl(indent, 1) + L"<Relationship Id=\"rId" + Num(id) + L"\" Type=\"" + kRelType + type + L"\" Target=\"" +
-           target + L"\"/>";
+    out += Nl(indent, 1) + L"<Relationship Id=\"" + nsWriters::RelationshipId(static_cast<int>(id)) + L"\" Type=\"" +
+           nsWriters::kRelationshipTypeBase + type + L"\" Target=\"" + target + L"\"/>";
 }
 
 }  // namespace
@@ -165,13 +165,15 @@ bool WriteWorkbookParts(const std::wstring& packageDir, const std::vector<std::w
                         bool indent)
 {
     if (packageDir.empty()) return false;
-    auto at = [&packageDir](const wchar_t* name) { return nsPlatform::JoinPath(packageDir, name); };
-    bool ok = fileFromString(at(L"[Content_Types].xml"), ContentTypesXml(sheetNames.size(), indent));
-    ok = fileFromString(at(L"docProps/app.xml"), AppPropertiesXml(sheetNames, indent)) && ok;
-    ok = fileFromString(at(L"xl/_rels/workbook.xml.rels"), WorkbookRelsXml(sheetNames.size(), indent)) && ok;
-    ok = fileFromString(at(L"xl/workbook.xml"), WorkbookXml(sheetNames, indent)) && ok;
-    ok = fileFromString(at(L"xl/styles.xml"), StylesXml(styleTables, indent)) && ok;
-    ok = fileFromString(at(L"xl/sharedStrings.xml"), SharedStringsXml(sharedStrings, sharedCount, indent)) && ok;
+    auto write = [&packageDir](const wchar_t* name, const std::wstring& text) {
+        return nsWriters::WriteUtf8File(nsWriters::JoinPackagePath(packageDir, name), text, false);
+    };
+    bool ok = write(L"[Content_Types].xml", ContentTypesXml(sheetNames.size(), indent));
+    ok = write(L"docProps/app.xml", AppPropertiesXml(sheetNames, indent)) && ok;
+    ok = write(L"xl/_rels/workbook.xml.rels", WorkbookRelsXml(sheetNames.size(), indent)) && ok;
+    ok = write(L"xl/workbook.xml", WorkbookXml(sheetNames, indent)) && ok;
+    ok = write(L"xl/styles.xml", StylesXml(styleTables, indent)) && ok;
+    ok = write(L"xl/sharedStrings.xml", SharedStringsXml(sharedStrings, sharedCount, indent)) && ok;
     return ok;
 }
 

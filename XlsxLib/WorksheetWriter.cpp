@@ -2,9 +2,9 @@
 // shared strings), page set-up, and the worksheet's relationships part.
 #include <algorithm>
 
-#include "Common/CommonFunction/FileHelpers.h"
 #include "Common/CommonFunction/NumberFormat.h"
-#include "Platform/TempDir.h"
+#include "Writers/Package/PackageTree.h"
+#include "Writers/Text/Utf8File.h"
 #include "XlsxLib/SharedTextGenerator.h"
 #include "XlsxLib/SheetGenerator.h"
 #include "XlsxLib/WorkbookParts.h"
@@ -165,10 +165,11 @@ bool SheetGenerator::letsGetSingleTableStr(const CTable& table, const std::wstri
     const std::wstring xml = SheetXml(table, sheetNumber == 1, sharedStrings, sharedCount, formats);
     if (packageDir.empty()) return false;
     const std::wstring number = Num(sheetNumber);
-    const bool sheet = fileFromString(nsPlatform::JoinPath(packageDir, L"xl/worksheets/sheet" + number + L".xml"), xml);
-    const bool rels =
-        fileFromString(nsPlatform::JoinPath(packageDir, L"xl/worksheets/_rels/sheet" + number + L".xml.rels"),
-                       std::wstring(nsXlsxPackage::kXmlDeclaration) + kSheetRels);
+    const bool sheet = nsWriters::WriteUtf8File(
+        nsWriters::JoinPackagePath(packageDir, L"xl/worksheets/sheet" + number + L".xml"), xml, false);
+    const bool rels = nsWriters::WriteUtf8File(
+        nsWriters::JoinPackagePath(packageDir, L"xl/worksheets/_rels/sheet" + number + L".xml.rels"),
+        std::wstring(nsXlsxPackage::kXmlDeclaration) + kSheetRels, false);
     return sheet && rels;
 }
 

@@ -1,22 +1,20 @@
 #include "XlsxLib/XlsxFunction.h"
 
-#include "Common/CommonFunction/FileHelpers.h"
-#include "Platform/TempDir.h"
+#include <iterator>
+
+#include "Writers/Package/PackageTree.h"
 
 namespace nsXlsxPackage {
 
 const wchar_t kPackageFolderName[] = L"TempCreateDir";
+const wchar_t kTemplateFolderName[] = L"XlsxRes";
 
 namespace {
 
 const wchar_t* const kSubDirs[] = {L"_rels",    L"docProps",           L"xl",            L"xl/_rels",
                                    L"xl/theme", L"xl/printerSettings", L"xl/worksheets", L"xl/worksheets/_rels"};
 
-struct TemplateCopy {
-    const wchar_t* source;
-    const wchar_t* destination;
-};
-const TemplateCopy kTemplates[] = {
+const nsWriters::CTemplateCopy kTemplates[] = {
     {L"_rels/temp.rels", L"_rels/.rels"},
     {L"docProps/core.xml", L"docProps/core.xml"},
     {L"xl/printerSettings/printerSettings1.bin", L"xl/printerSettings/printerSettings1.bin"},
@@ -27,38 +25,26 @@ const TemplateCopy kTemplates[] = {
 
 }  // namespace
 
-std::wstring TemplateDirFor(const std::wstring& resourceDir)
-{
-    return resourceDir.empty() ? std::wstring() : nsPlatform::JoinPath(resourceDir, L"XlsxRes");
-}
-
 bool createSubDir(const std::wstring& root, const std::wstring& relative)
 {
-    return !root.empty() && CreatePathDir(nsPlatform::JoinPath(root, relative));
+    return nsWriters::CreatePackageSubDir(root, relative);
 }
 
 bool createSubDirs(const std::wstring& packageDir)
 {
-    if (packageDir.empty() || !CreatePathDir(packageDir)) return false;
-    bool ok = true;
-    for (const wchar_t* name : kSubDirs) ok = createSubDir(packageDir, name) && ok;
-    return ok;
+    return nsWriters::CreatePackageTree(packageDir, kSubDirs, std::size(kSubDirs));
 }
 
-bool copyXlsxFiles(const std::wstring& templateDir, const std::wstring& packageDir)
+bool copyXlsxFiles(const std::wstring& resourceDir, const std::wstring& packageDir)
 {
-    if (templateDir.empty() || packageDir.empty()) return false;
-    bool ok = true;
-    for (const TemplateCopy& t : kTemplates)
-        ok = copyFile(nsPlatform::JoinPath(templateDir, t.source), nsPlatform::JoinPath(packageDir, t.destination)) &&
-             ok;
-    return ok;
+    return nsWriters::CopyPackageTemplates(resourceDir, kTemplateFolderName, packageDir, kTemplates,
+                                           std::size(kTemplates));
 }
 
-bool InitialXlsxResW(const std::wstring& templateDir, const std::wstring& packageDir)
+bool InitialXlsxResW(const std::wstring& resourceDir, const std::wstring& packageDir)
 {
     const bool dirs = createSubDirs(packageDir);
-    return copyXlsxFiles(templateDir, packageDir) && dirs;
+    return copyXlsxFiles(resourceDir, packageDir) && dirs;
 }
 
 std::wstring convertIntToExcelFormatStr(int columnIndex)

@@ -5,8 +5,7 @@
 #include "Common/BaseData/TextTree.h"
 #include "Common/CommonFunction/FileHelpers.h"
 #include "Common/CommonFunction/NumberFormat.h"
-#include "Common/CommonFunction/ZipWriter.h"
-#include "Platform/TempDir.h"
+#include "Writers/Package/PackageTree.h"
 #include "XlsxLib/SheetGenerator.h"
 #include "XlsxLib/WorkbookParts.h"
 #include "XlsxLib/XlsxFunction.h"
@@ -50,13 +49,8 @@ void XlsxGenerator::letsInitialConvert(int pageCount, nsPDFData::EFileType type,
     m_bStackWritten = false;
 
     if (type == nsPDFData::emXlsx) {
-        m_strTempDir = tempPath.empty() ? std::wstring() : nsPlatform::JoinPath(tempPath, nsXlsxPackage::kPackageFolderName);
-        if (m_strTempDir.empty()) {
-            m_bFailed = true;
-            return;
-        }
-        deletePathDir(m_strTempDir);
-        if (!nsXlsxPackage::InitialXlsxResW(nsXlsxPackage::TemplateDirFor(resourcePath), m_strTempDir)) m_bFailed = true;
+        m_strTempDir = nsWriters::JoinPackagePath(tempPath, nsXlsxPackage::kPackageFolderName);
+        if (!nsXlsxPackage::InitialXlsxResW(resourcePath, m_strTempDir)) m_bFailed = true;
     } else if (destPath.empty() || !CreatePathDir(destPath)) {
         m_bFailed = true;
     }
@@ -117,9 +111,12 @@ bool XlsxGenerator::letsGenerateXlsxFile(const std::wstring&)
     if (workbook) {
         ok = ok && nsXlsxPackage::WriteWorkbookParts(m_strTempDir, SheetNames(), StyleTablesXml(m_vecCellFmts),
                                                      m_strSharedStrings, m_lSharedStringCount, true);
-        // A package that misses a part is not archived: the reader would have to repair it.
-        ok = ok && writeZipFile(m_strTempDir, m_strOutputPath);
-        if (!m_strTempDir.empty()) deletePathDir(m_strTempDir);
+        // A package that misses a part is not archived: the reader would have to repair it. The package
+        // folder goes either way.
+        if (ok)
+            ok = nsWriters::ArchivePackage(m_strTempDir, m_strOutputPath);
+        else if (!m_strTempDir.empty())
+            deletePathDir(m_strTempDir);
     }
     m_vecPageTables.clear();
     settings->ReleaseRegisters();
