@@ -23,25 +23,27 @@ namespace {
 namespace fs = std::filesystem;
 using Shape = std::pair<size_t, size_t>;  // rows, columns
 
-// Exact shape matches over all files with expected shapes; raise it when detection improves. These
-// files draw their rules as thin filled rectangles (the capture turns each into one stroked centre
-// segment, but its graphic stays filled), and rule extraction takes no rules from filled graphics;
-// the background-checks file strokes only its column rules. So today none of their tables is
-// detected.
-constexpr size_t kMatchFloor = 0;
+// Exact shape matches over all files with expected shapes; raise it when detection improves.
+constexpr size_t kMatchFloor = 3;
 
 struct FixtureFile {
     const char* name;
     const char* password;
+    // The tables found, rows x columns in page order, exactly: a change either way shows here. Most of
+    // these files draw their rules as thin filled rectangles, which give rules as strokes of that width.
+    const char* found;
 };
 
 const FixtureFile kFiles[] = {
-    {"camelot__column_span_1", ""},
-    {"camelot__twotables_2", ""},
-    {"camelot__tableception", ""},
-    {"camelot__health_protected", "userpass"},
-    {"pdfplumber__nics-background-checks-2015-11", ""},
-    {"tabula__award-bids-transport", ""},
+    {"camelot__column_span_1", "", " 50x8"},
+    {"camelot__twotables_2", "", " 13x8 13x8"},
+    // A nested table: the outer grid and the small table inside one of its cells.
+    {"camelot__tableception", "", " 11x10 2x9"},
+    // Its table is drawn inside clip paths and optional-content layers that the capture does not
+    // hand on as rules; nothing is detected.
+    {"camelot__health_protected", "userpass", " none"},
+    {"pdfplumber__nics-background-checks-2015-11", "", " 15x25"},
+    {"tabula__award-bids-transport", "", " 14x11 12x11 10x11 10x11 5x11"},
 };
 
 // Records of a CSV file (quoted fields may hold commas, quotes and line breaks): rows x widest row.
@@ -151,6 +153,7 @@ TEST(TablePipelineFixtures, RuledTablesFoundWithTheirShapes) {
         const fs::path pdf = root / (std::string(name) + ".pdf");
         if (!fs::exists(pdf)) continue;
         const std::vector<Shape> found = ReadTables(pdf, file.password);
+        EXPECT_EQ(Describe(found), file.found) << name;
         const fs::path shapes = root / "tables" / name;
         if (!fs::is_directory(shapes)) {
             std::printf("%s: found%s (no expected shapes)\n", name, Describe(found).c_str());
