@@ -39,8 +39,8 @@ const FixtureFile kFiles[] = {
     {"camelot__twotables_2", "", " 13x8 13x8"},
     // A nested table: the outer grid and the small table inside one of its cells.
     {"camelot__tableception", "", " 11x10 2x9"},
-    // Its table is drawn inside clip paths and optional-content layers that the capture does not
-    // hand on as rules; nothing is detected.
+    // Its columns are white gaps between filled cell backgrounds, with only 2 pt stubs of column rule
+    // where the row rules cross: fills give no rules, so the grid has no inner column and is rejected.
     {"camelot__health_protected", "userpass", " none"},
     {"pdfplumber__nics-background-checks-2015-11", "", " 15x25"},
     {"tabula__award-bids-transport", "", " 14x11 12x11 10x11 10x11 5x11"},

@@ -26,6 +26,7 @@ Passwords reach velmora-convert only through VELMORA_USER_PASSWORD / VELMORA_OWN
 environment, and reach qpdf only through a private password file, never a command line.
 """
 import concurrent.futures
+import glob
 import json
 import math
 import os
@@ -71,7 +72,7 @@ FORMATS = [
     # Flowing Word output: LibreOffice reads every file, its text export must match and its PDF the page count.
     # Files marked "render" also have LibreOffice's PDF compared with the source page by page (render_diff).
     Format("docx", 1, ".docx", ["--word-option", "1"],
-           ("ooxml_lint", "ooxml", "xml_parts", "python_docx", "lo_pages", "text", "render_diff"),
+           ("ooxml_lint", "ooxml", "xml_parts", "python_docx", "tables", "lo_pages", "text", "render_diff"),
            needs=("soffice", "xmllint")),
     # Positioned Word output is made of text boxes, which LibreOffice takes minutes over on big files: the strict
     # package checks and python3-docx judge every file, LibreOffice only the small repository fixtures, and the
@@ -653,7 +654,82 @@ def check_epubcheck(ctx):
     return True, ""
 
 
+# Tables: what each output's tables measure, by (file key, row name): ("score", tablesim.py F1) for a file with
+# ground truth, ("count", tables in the output) for one without. --raise-floors reads it (raise_table_floors).
+TABLE_MEASURES = {}
+W_TBL = re.compile(rb"<w:tbl[ >]")
+
+
+def table_truth(path):
+    """The ground-truth folder of a PDF's tables (tables/NAME/*.csv beside it, or beside its folder for the
+    benchmark's files), or None."""
+    stem = os.path.splitext(os.path.basename(path))[0]
+    for base in (os.path.dirname(path), os.path.dirname(os.path.dirname(path))):
+        folder = os.path.join(base, "tables", stem)
+        if glob.glob(os.path.join(folder, "*.csv")):
+            return folder
+    return None
+
+
+def check_tables(ctx):
+    """Files with ground truth: tablesim.py's F1 of table structure, at least the row's tables_floor. Files without:
+    the tables in the output, at most the row's tables_ceiling when one is recorded (the files that hold no table,
+    so that no false table appears); the others print their count. Reads w:tbl elements (nested tables too)."""
+    truth = table_truth(ctx.src.path)
+    key = (ctx.src.key, ctx.fmt.name)
+    if truth is None:
+        try:
+            with zipfile.ZipFile(ctx.output) as z:
+                count = len(W_TBL.findall(z.read("word/document.xml")))
+        except (zipfile.BadZipFile, KeyError, OSError) as e:
+            return False, "tables: cannot read the document part: %s" % e
+        TABLE_MEASURES[key] = ("count", count)
+        ceiling = ctx.fexp.get("tables_ceiling")
+        if ceiling is None:
+            return True, "%d table(s)" % count
+        if count > int(ceiling):
+            return False, "%d table(s), above the ceiling of %d for this file" % (count, int(ceiling))
+        return True, "%d table(s) (ceiling %d)" % (count, int(ceiling))
+    tablesim = os.path.join(TOOLS, "tablesim.py")
+    if not os.path.exists(tablesim):
+        return None, "tablesim.py not found in " + TOOLS
+    rc, out, err = run([PYTHON, tablesim, truth, ctx.output, "-v"], timeout=300)
+    try:
+        score = float(last_line(out))
+    except ValueError:
+        return False, "tablesim.py gave no score: " + (last_line(err) or "time-out")
+    TABLE_MEASURES[key] = ("score", score)
+    floor = float(ctx.fexp.get("tables_floor", 0.0))
+    if score + 1e-9 < floor:
+        return False, "table score %.4f below floor %.2f" % (score, floor)
+    return True, "table score %.4f (floor %.2f)" % (score, floor)
+
+
+def raise_table_floors(data, results):
+    """Raises each tables_floor to the table score reached (two decimals, never lower) and lowers each
+    tables_ceiling to the count found (never higher, never recorded where there is none)."""
+    changed = []
+    for key, fmt_name, status, _, _ in results:
+        measure = TABLE_MEASURES.get((key, fmt_name))
+        if measure is None or status not in (PASS, XPASS):
+            continue
+        f = data.setdefault("files", {}).setdefault(key, {}).setdefault("formats", {}).setdefault(fmt_name, {})
+        kind, value = measure
+        if kind == "score":
+            new = math.floor(value * 100 + 1e-9) / 100
+            if new > float(f.get("tables_floor", 0.0)):
+                changed.append("%s %s: table floor %.2f -> %.2f" % (key, fmt_name, float(f.get("tables_floor", 0.0)),
+                                                                    new))
+                f["tables_floor"] = new
+        elif "tables_ceiling" in f and value < int(f["tables_ceiling"]):
+            changed.append("%s %s: table ceiling %d -> %d" % (key, fmt_name, int(f["tables_ceiling"]), value))
+            f["tables_ceiling"] = value
+    save_expectations(data)
+    return changed
+
+
 CHECKS = {
+    "tables": check_tables,
     "txt_bytes": check_txt_bytes,
     "text": check_text,
     "images": check_images,
@@ -924,6 +1000,11 @@ def main(argv):
         for name in sorted(os.listdir(opts["fixtures"])):
             if name.endswith(".pdf"):
                 sources.append(("shared/" + name, os.path.join(opts["fixtures"], name)))
+        # The benchmark's files are large; only those with expected tables join, for the table check.
+        bench = os.path.join(opts["fixtures"], "bench")
+        for name in sorted(os.listdir(bench)) if os.path.isdir(bench) else []:
+            if name.endswith(".pdf") and table_truth(os.path.join(bench, name)):
+                sources.append(("shared/bench/" + name, os.path.join(bench, name)))
     else:
         print("skipping the real-world PDFs: %s is not there (only the repository's fixtures run)" % opts["fixtures"])
     if opts["only"]:
@@ -1012,6 +1093,8 @@ def main(argv):
         # Read again: the file may have been edited while the suite ran, and those edits must survive.
         data = load_expectations()
         for line in raise_floors(data, results):
+            print("expectations: " + line)
+        for line in raise_table_floors(data, results):
             print("expectations: " + line)
     if xfailed or xpassed:
         print("%d expected failure(s), %d unexpectedly passed" % (xfailed, xpassed))
