@@ -26,6 +26,7 @@ Passwords reach velmora-convert only through VELMORA_USER_PASSWORD / VELMORA_OWN
 environment, and reach qpdf only through a private password file, never a command line.
 """
 import concurrent.futures
+import csv
 import glob
 import json
 import math
@@ -672,7 +673,8 @@ def table_truth(path):
 
 
 def check_tables(ctx):
-    """Files with ground truth: tablesim.py's F1 of table structure, at least the row's tables_floor. Files without:
+    """Files with ground truth: tablesim.py's F1 of table structure, at least the row's tables_floor, and the expected
+    tables' rows x columns among the tables python3-docx reads, at least tables_shapes of them. Files without:
     the tables in the output, at most the row's tables_ceiling when one is recorded (the files that hold no table,
     so that no false table appears); the others print their count. Reads w:tbl elements (nested tables too)."""
     truth = table_truth(ctx.src.path)
@@ -698,29 +700,72 @@ def check_tables(ctx):
         score = float(last_line(out))
     except ValueError:
         return False, "tablesim.py gave no score: " + (last_line(err) or "time-out")
-    TABLE_MEASURES[key] = ("score", score)
+    # The expected shapes python3-docx sees among the tables (rows x columns, nested tables too).
+    rc, out, err = run([PYTHON, "-c", PYTHON_DOCX_SHAPES, ctx.output], timeout=300)
+    if rc != 0:
+        return False, "python3-docx cannot read the tables: " + (last_line(err) or "time-out")
+    seen = [tuple(int(v) for v in shape.split("x")) for shape in last_line(out).split()]
+    shapes = 0
+    for expected in csv_shapes(truth):
+        if expected in seen:
+            seen.remove(expected)
+            shapes += 1
+    TABLE_MEASURES[key] = ("score", score, shapes)
     floor = float(ctx.fexp.get("tables_floor", 0.0))
-    if score + 1e-9 < floor:
-        return False, "table score %.4f below floor %.2f" % (score, floor)
-    return True, "table score %.4f (floor %.2f)" % (score, floor)
+    shape_floor = int(ctx.fexp.get("tables_shapes", 0))
+    detail = "table score %.4f (floor %.2f), %d expected shape(s) in python3-docx (floor %d)" % (
+        score, floor, shapes, shape_floor)
+    if score + 1e-9 < floor or shapes < shape_floor:
+        return False, detail
+    return True, detail
+
+
+# Rows x columns of every table python3-docx reads (nested ones too), on one line.
+PYTHON_DOCX_SHAPES = r"""
+import sys, docx
+shapes = []
+def walk(container):
+    for t in container.tables:
+        shapes.append("%dx%d" % (len(t.rows), len(t.columns)))
+        for row in t.rows:
+            for cell in row.cells:
+                walk(cell)
+walk(docx.Document(sys.argv[1]))
+print(" ".join(shapes))
+"""
+
+
+def csv_shapes(folder):
+    """(rows, widest row) of each ground-truth CSV in the folder."""
+    out = []
+    for path in sorted(glob.glob(os.path.join(folder, "*.csv"))):
+        with open(path, newline="", encoding="utf-8") as f:
+            rows = list(csv.reader(f))
+        out.append((len(rows), max((len(r) for r in rows), default=0)))
+    return out
 
 
 def raise_table_floors(data, results):
-    """Raises each tables_floor to the table score reached (two decimals, never lower) and lowers each
-    tables_ceiling to the count found (never higher, never recorded where there is none)."""
+    """Raises each tables_floor to the table score reached (two decimals, never lower) and each tables_shapes to the
+    expected shapes python3-docx saw, and lowers each tables_ceiling to the count found (never higher, never
+    recorded where there is none)."""
     changed = []
     for key, fmt_name, status, _, _ in results:
         measure = TABLE_MEASURES.get((key, fmt_name))
         if measure is None or status not in (PASS, XPASS):
             continue
         f = data.setdefault("files", {}).setdefault(key, {}).setdefault("formats", {}).setdefault(fmt_name, {})
-        kind, value = measure
+        kind, value = measure[:2]
         if kind == "score":
             new = math.floor(value * 100 + 1e-9) / 100
             if new > float(f.get("tables_floor", 0.0)):
                 changed.append("%s %s: table floor %.2f -> %.2f" % (key, fmt_name, float(f.get("tables_floor", 0.0)),
                                                                     new))
                 f["tables_floor"] = new
+            if measure[2] > int(f.get("tables_shapes", 0)):
+                changed.append("%s %s: expected table shapes seen %d -> %d" % (key, fmt_name,
+                                                                              int(f.get("tables_shapes", 0)), measure[2]))
+                f["tables_shapes"] = measure[2]
         elif "tables_ceiling" in f and value < int(f["tables_ceiling"]):
             changed.append("%s %s: table ceiling %d -> %d" % (key, fmt_name, int(f["tables_ceiling"]), value))
             f["tables_ceiling"] = value
