@@ -1,6 +1,7 @@
 // Ruled tables in real PDFs read through the page reader with table detection on: the tables found
 // and their rows x columns against the shapes listed beside each file (tables/<name>/tableN.csv).
-// The number of exact matches is a floor that may only go up. Files without a shape folder are
+// The number of exact matches is a floor that may only go up; the tables found, and those the page
+// view's recognition finds, are recorded exactly per file. Files without a shape folder are
 // still read, for the sanitizers.
 
 #include <gtest/gtest.h>
@@ -137,6 +138,31 @@ std::vector<Shape> ReadTables(const fs::path& pdf, const char* password) {
     return found;
 }
 
+// The tables the page view's whole-page recognition finds, rows x columns in page order.
+std::vector<Shape> RecognizeTables(const fs::path& pdf, const char* password) {
+    std::vector<Shape> found;
+    std::wstring wide;
+    utf8string_to_wstring(pdf.string(), wide);
+    CMuInterface reader;
+    reader.SetGetStringWidthFunc(capture_test::StubMeasure);
+    reader.setType(nsPDFData::emDocx, nsPDFData::emWordOption3);
+    const int pages = reader.Open(wide, password, "");
+    for (int i = 1; i <= pages; ++i) {
+        nsPDFData::CTextPage* page = reader.RecognizeTable(i, false, false);
+        if (page == nullptr) continue;
+        for (nsPDFData::CGrid* g : page->m_vecTables) {
+            const nsPDFData::CLogicTable* t = g != nullptr ? g->m_pLogicTable : nullptr;
+            if (t != nullptr && t->m_vecRowBounds.size() >= 2 && t->m_vecColBounds.size() >= 2)
+                found.emplace_back(t->m_vecRowBounds.size() - 1, t->m_vecColBounds.size() - 1);
+            reader.DeleteGrid(g);
+        }
+        page->m_vecTables.clear();
+        delete page;
+    }
+    reader.Close();
+    return found;
+}
+
 std::string Describe(const std::vector<Shape>& shapes) {
     std::string out;
     for (const Shape& s : shapes) out += " " + std::to_string(s.first) + "x" + std::to_string(s.second);
@@ -154,6 +180,8 @@ TEST(TablePipelineFixtures, RuledTablesFoundWithTheirShapes) {
         if (!fs::exists(pdf)) continue;
         const std::vector<Shape> found = ReadTables(pdf, file.password);
         EXPECT_EQ(Describe(found), file.found) << name;
+        // The page view finds the same tables on the same pages.
+        EXPECT_EQ(Describe(RecognizeTables(pdf, file.password)), file.found) << name << " in the page view";
         const fs::path shapes = root / "tables" / name;
         if (!fs::is_directory(shapes)) {
             std::printf("%s: found%s (no expected shapes)\n", name, Describe(found).c_str());
