@@ -108,7 +108,14 @@ size_t CountMatches(std::vector<Shape> found, const std::vector<Shape>& expected
     return matches;
 }
 
-std::vector<Shape> ReadTables(const fs::path& pdf, const char* password) {
+void AddShape(std::vector<Shape>& found, const nsPDFData::CLogicTable* t) {
+    if (t != nullptr && t->m_vecRowBounds.size() >= 2 && t->m_vecColBounds.size() >= 2)
+        found.emplace_back(t->m_vecRowBounds.size() - 1, t->m_vecColBounds.size() - 1);
+}
+
+// The tables found, rows x columns in page order: by the conversion's page read, or by the page
+// view's whole-page recognition.
+std::vector<Shape> FindTables(const fs::path& pdf, const char* password, bool pageView) {
     std::vector<Shape> found;
     std::wstring wide;
     utf8string_to_wstring(pdf.string(), wide);
@@ -119,45 +126,26 @@ std::vector<Shape> ReadTables(const fs::path& pdf, const char* password) {
     const int pages = reader.Open(wide, password, "");
     EXPECT_GT(pages, 0) << pdf;
     for (int i = 1; i <= pages; ++i) {
+        if (pageView) {
+            nsPDFData::CTextPage* page = reader.RecognizeTable(i, false, false);
+            if (page == nullptr) continue;
+            for (nsPDFData::CGrid* g : page->m_vecTables) {
+                AddShape(found, g != nullptr ? g->m_pLogicTable : nullptr);
+                reader.DeleteGrid(g);
+            }
+            page->m_vecTables.clear();
+            delete page;
+            continue;
+        }
         const nsPDFData::CTextPage* page = reader.Read(i, true, false, false);
         if (page == nullptr) continue;
-        std::vector<const nsPDFData::CLogicTable*> tables;
         for (const nsPDFData::CGrid* g : page->m_vecTables)
-            if (g != nullptr && g->m_pLogicTable != nullptr) tables.push_back(g->m_pLogicTable);
+            if (g != nullptr) AddShape(found, g->m_pLogicTable);
         for (const nsPDFData::CTextBase* f : page->m_lstTexts)
             for (const nsPDFData::CTextBase* b : static_cast<const nsPDFData::CTextLine*>(f)->m_lstChildren)
                 for (const nsPDFData::CTextBase* c : static_cast<const nsPDFData::CTextLine*>(b)->m_lstChildren)
                     if (c->m_type == nsPDFData::CTextBase::emTable)
-                        tables.push_back(static_cast<const nsPDFData::CLogicTable*>(c));
-        for (const nsPDFData::CLogicTable* t : tables) {
-            if (t->m_vecRowBounds.size() < 2 || t->m_vecColBounds.size() < 2) continue;
-            found.emplace_back(t->m_vecRowBounds.size() - 1, t->m_vecColBounds.size() - 1);
-        }
-    }
-    reader.Close();
-    return found;
-}
-
-// The tables the page view's whole-page recognition finds, rows x columns in page order.
-std::vector<Shape> RecognizeTables(const fs::path& pdf, const char* password) {
-    std::vector<Shape> found;
-    std::wstring wide;
-    utf8string_to_wstring(pdf.string(), wide);
-    CMuInterface reader;
-    reader.SetGetStringWidthFunc(capture_test::StubMeasure);
-    reader.setType(nsPDFData::emDocx, nsPDFData::emWordOption3);
-    const int pages = reader.Open(wide, password, "");
-    for (int i = 1; i <= pages; ++i) {
-        nsPDFData::CTextPage* page = reader.RecognizeTable(i, false, false);
-        if (page == nullptr) continue;
-        for (nsPDFData::CGrid* g : page->m_vecTables) {
-            const nsPDFData::CLogicTable* t = g != nullptr ? g->m_pLogicTable : nullptr;
-            if (t != nullptr && t->m_vecRowBounds.size() >= 2 && t->m_vecColBounds.size() >= 2)
-                found.emplace_back(t->m_vecRowBounds.size() - 1, t->m_vecColBounds.size() - 1);
-            reader.DeleteGrid(g);
-        }
-        page->m_vecTables.clear();
-        delete page;
+                        AddShape(found, static_cast<const nsPDFData::CLogicTable*>(c));
     }
     reader.Close();
     return found;
@@ -178,10 +166,10 @@ TEST(TablePipelineFixtures, RuledTablesFoundWithTheirShapes) {
         const char* name = file.name;
         const fs::path pdf = root / (std::string(name) + ".pdf");
         if (!fs::exists(pdf)) continue;
-        const std::vector<Shape> found = ReadTables(pdf, file.password);
+        const std::vector<Shape> found = FindTables(pdf, file.password, false);
         EXPECT_EQ(Describe(found), file.found) << name;
         // The page view finds the same tables on the same pages.
-        EXPECT_EQ(Describe(RecognizeTables(pdf, file.password)), file.found) << name << " in the page view";
+        EXPECT_EQ(Describe(FindTables(pdf, file.password, true)), file.found) << name << " in the page view";
         const fs::path shapes = root / "tables" / name;
         if (!fs::is_directory(shapes)) {
             std::printf("%s: found%s (no expected shapes)\n", name, Describe(found).c_str());

@@ -166,21 +166,29 @@ std::vector<std::pair<std::wstring, bool>> CellUnderlines(const CLogicTable* t, 
     return out;
 }
 
-const CTextPage* ReadFixture(CMuInterface& reader, const char* name) {
+// Reads page 1 of a fixture with table detection on; the page's one table, or null (with the reason).
+const CLogicTable* ReadOneTable(CMuInterface& reader, const char* name, const CTextPage*& page) {
     reader.SetGetStringWidthFunc(capture_test::StubMeasure);
     reader.setType(emDocx, emWordOption3);
-    if (reader.Open(capture_paths::Fixture(name), "", "") != 1) return nullptr;
-    return reader.Read(1, true, false, false);
+    page = reader.Open(capture_paths::Fixture(name), "", "") == 1 ? reader.Read(1, true, false, false) : nullptr;
+    if (page == nullptr) {
+        ADD_FAILURE() << name << ": no page";
+        return nullptr;
+    }
+    const std::vector<const CLogicTable*> tables = Tables(page);
+    if (tables.size() != 1) {
+        ADD_FAILURE() << name << ": " << tables.size() << " tables\n" << capture_test::DumpPage(*page);
+        return nullptr;
+    }
+    return tables.front();
 }
 
 // Every rule a 0.5 pt filled rectangle (one fill path each), a grey header row behind the first row.
 TEST(TablePipelineThinRules, FilledRectangleRulesMakeTheTableAndLeaveThePage) {
     CMuInterface reader;
-    const CTextPage* page = ReadFixture(reader, "thin_rule_table.pdf");
-    ASSERT_NE(page, nullptr);
-    const std::vector<const CLogicTable*> tables = Tables(page);
-    ASSERT_EQ(tables.size(), 1u) << capture_test::DumpPage(*page);
-    const CLogicTable* t = tables.front();
+    const CTextPage* page = nullptr;
+    const CLogicTable* t = ReadOneTable(reader, "thin_rule_table.pdf", page);
+    ASSERT_NE(t, nullptr);
     ASSERT_EQ(t->m_vecRowBounds.size(), 4u);
     ASSERT_EQ(t->m_vecColBounds.size(), 5u);
     ASSERT_EQ(t->m_vecCells.size(), 12u);
@@ -213,11 +221,9 @@ TEST(TablePipelineThinRules, FilledRectangleRulesMakeTheTableAndLeaveThePage) {
 // rectangle underlines the word and gives the table no rule; the table's own rules make it 2 x 2.
 TEST(TablePipelineThinRules, UnderlineDrawnAsAThinRectangleStaysAnUnderline) {
     CMuInterface reader;
-    const CTextPage* page = ReadFixture(reader, "thin_rule_underline.pdf");
-    ASSERT_NE(page, nullptr);
-    const std::vector<const CLogicTable*> tables = Tables(page);
-    ASSERT_EQ(tables.size(), 1u) << capture_test::DumpPage(*page);
-    const CLogicTable* t = tables.front();
+    const CTextPage* page = nullptr;
+    const CLogicTable* t = ReadOneTable(reader, "thin_rule_underline.pdf", page);
+    ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->m_vecRowBounds.size(), 3u);
     EXPECT_EQ(t->m_vecColBounds.size(), 3u);
     EXPECT_EQ(CellWords(t, 1, 2), L"Twelve");
