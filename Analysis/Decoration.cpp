@@ -38,7 +38,7 @@ constexpr float kWordHeightShare = 0.8f;    // of the rectangle's height
 // The segment of a graphic that is a steep stroke by itself (before looking at any candidate), or
 // null. The angle uses atan2 so that a truly vertical stroke (width 0) needs no division.
 const CLineObject* SteepStroke(const CGraphicsLine* graphic) {
-    if (graphic == nullptr || graphic->m_bFilled || graphic->m_vecSegments.size() != 1) {
+    if (graphic == nullptr || (graphic->m_bFilled && !IsThinRule(graphic)) || graphic->m_vecSegments.size() != 1) {
         return nullptr;
     }
     const CLineObject* s = graphic->m_vecSegments.front();
@@ -231,6 +231,14 @@ bool IsRectangle(const CGraphicsLine* graphic) {
         return SidesFormRectangle(sides, width, height, [](const CLayout& r) { return r.pos.y; });
     }
     return SidesFormRectangle(sides, height, width, [](const CLayout& r) { return r.pos.x; });
+}
+
+bool IsThinRule(const CGraphicsLine* graphic) {
+    if (graphic == nullptr || !graphic->m_bFilled || graphic->m_vecSegments.size() != 1) {
+        return false;
+    }
+    const CLineObject* s = graphic->m_vecSegments.front();
+    return s != nullptr && !s->m_bCurve && s->m_bStroked;
 }
 
 void GetTextAttrGraphics(CTextPage* page, std::vector<CGraphicsLine*>& lines, std::vector<CGraphicsLine*>& rects,

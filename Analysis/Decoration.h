@@ -43,10 +43,17 @@ void TextLineFilter(nsPDFData::CTextPage* page, const std::vector<nsPDFData::CGr
 // not examined.
 bool IsRectangle(const nsPDFData::CGraphicsLine* graphic);
 
-// True when one of graphics (not filled, exactly one straight stroked segment S of stroke alpha
-// above 0) is a steep stroke at an end of segment: S higher than 3 and than it is wide, at an angle
-// strictly between 80 and 100 degrees, S.y - 3 < segment.y < S.bottom + 3, and S.x strictly within 3
-// of the segment's left or right end. Such a segment is a table or box rule, not a decoration.
+// The graphic is a thin filled rectangle that capture rewrote into one stroked centre segment (the
+// rectangle's thickness as its width): filled, with exactly one straight, stroked segment. Capture
+// gives a filled graphic a single segment only by that rewrite (a fill of fewer than two segments is
+// recorded unfilled), so this tells the rewritten rules apart from fills. Generated reports draw
+// nearly every rule this way; the decoration, rule and clean-up passes treat it as a stroked rule.
+bool IsThinRule(const nsPDFData::CGraphicsLine* graphic);
+
+// True when one of graphics (unfilled or a thin rule, exactly one straight stroked segment S of
+// stroke alpha above 0) is a steep stroke at an end of segment: S higher than 3 and than it is
+// wide, at an angle strictly between 80 and 100 degrees, S.y - 3 < segment.y < S.bottom + 3, and
+// S.x strictly within 3 of the segment's left or right end. Such a segment is a table or box rule, not a decoration.
 bool FindCrossedVerticalLine(const std::vector<nsPDFData::CGraphicsLine*>& graphics,
                              const nsPDFData::CLineObject* segment);
 

@@ -156,7 +156,9 @@ bool PreProcessLines(const std::vector<CGraphicsLine*>& graphics, RuleList& hori
         return false;
     }
     for (CGraphicsLine* graphic : graphics) {
-        if (graphic == nullptr || graphic->m_bFilled || graphic->m_bConsumed) {
+        // Thin filled rectangles come out of capture as one stroked centre segment: they are rules
+        // like any stroked segment of that width. Other fills give none.
+        if (graphic == nullptr || (graphic->m_bFilled && !IsThinRule(graphic)) || graphic->m_bConsumed) {
             continue;
         }
         // Small closed boxes (check boxes, bullets drawn as frames) are not table rules.

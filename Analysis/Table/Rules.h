@@ -42,7 +42,8 @@ float RuleStart(const nsPDFData::CLineObject* rule, bool bHorizontal);
 float RuleLength(const nsPDFData::CLineObject* rule, bool bHorizontal);
 float RuleCross(const nsPDFData::CLineObject* rule, bool bHorizontal);
 
-// Fills the two rule lists (expected empty) from the page graphics: candidate segments get their
+// Fills the two rule lists (expected empty) from the page graphics that are not consumed and either
+// unfilled or thin rules (IsThinRule), leaving out small closed boxes: candidate segments get their
 // horizontal flag, rule rectangle and owner sequence (and lose any earlier merge state), then both
 // lists are sorted, unanchored long rules leave them and collinear pieces are merged. Returns false
 // only when there are no graphics, leaving the lists untouched.

@@ -304,13 +304,52 @@ TEST(DecorationTest, CrossedVerticalLineBoundaries) {
 
 TEST(DecorationTest, CrossedVerticalLineIgnoresFilledAndUnstrokedGraphics) {
     std::unique_ptr<CLineObject> cand(pb::Segment({100, 200}, {200, 200}));
-    std::vector<CGraphicsLine*> graphics = {Stroke(100, 180, 100, 220), Stroke(200, 180, 200, 220),
+    // A filled 0.5 x 40 rectangle capture left as four edges, an unstroked segment, a transparent stroke.
+    std::vector<CGraphicsLine*> graphics = {FilledRect(CLayout(99.75f, 180, 0.5f, 40)), Stroke(200, 180, 200, 220),
                                             Stroke(100, 180, 100, 220, 0.5f, CColor(0, 0, 0, 0))};
-    graphics[0]->m_bFilled = true;
     graphics[1]->m_vecSegments.front()->m_bStroked = false;
     EXPECT_FALSE(FindCrossedVerticalLine(graphics, cand.get()));
     EXPECT_FALSE(FindCrossedVerticalLine(graphics, nullptr));
     for (CGraphicsLine* g : graphics) delete g;
+}
+
+// A thin filled rectangle comes out of capture as a filled graphic holding one stroked centre
+// segment: it is a rule like a stroke, so a vertical one at a line's end makes that line a table
+// rule, not an underline.
+TEST(DecorationTest, ThinFilledRuleCountsAsAStroke) {
+    struct Case {
+        const char* name;
+        bool filled, stroked;
+        size_t segments;
+        bool thinRule, crossed;
+    };
+    const Case cases[] = {
+        {"stroked rule", false, true, 1, false, true},
+        {"thin filled rectangle rewritten to its centre segment", true, true, 1, true, true},
+        {"filled graphic of one unstroked segment", true, false, 1, false, false},
+        {"filled graphic of two stroked segments", true, true, 2, false, false},
+    };
+    for (const Case& c : cases) {
+        CGraphicsLine* g = Stroke(100, 180, 100, 220);
+        g->m_bFilled = c.filled;
+        g->m_vecSegments.front()->m_bStroked = c.stroked;
+        if (c.segments == 2) g->m_vecSegments.push_back(pb::Segment({100, 220}, {100, 230}));
+        std::vector<CGraphicsLine*> graphics = {g};
+        std::unique_ptr<CLineObject> cand(pb::Segment({100, 200}, {200, 200}));
+        EXPECT_EQ(IsThinRule(g), c.thinRule) << c.name;
+        EXPECT_EQ(FindCrossedVerticalLine(graphics, cand.get()), c.crossed) << c.name;
+
+        OneWordPage p;
+        CGraphicsLine* rule = Stroke(100, 111, 150, 111);
+        CGraphicsLine* vertical = Stroke(150, 90, 150, 130);
+        vertical->m_bFilled = c.filled;
+        vertical->m_vecSegments.front()->m_bStroked = c.stroked;
+        if (c.segments == 2) vertical->m_vecSegments.push_back(pb::Segment({150, 130}, {150, 140}));
+        p.Run({rule, vertical});
+        EXPECT_EQ(p.word->m_font.m_bUnderLine, !c.crossed) << c.name;
+        EXPECT_EQ(rule->m_bConsumed, !c.crossed) << c.name;
+        delete g;
+    }
 }
 
 TEST(DecorationTest, TableRuleMeetingAVerticalIsNoCandidateAndNotConsumed) {

@@ -82,6 +82,42 @@ bool Contains(const RuleList& list, const CLineObject* rule) {
 
 // ---- Extraction --------------------------------------------------------------------------------
 
+// Capture rewrites a filled rectangle under 3.1 pt across into one stroked centre segment of that
+// width, and the graphic stays filled. Such a rule counts as a stroked segment of that width would;
+// a fill that kept its edges, or a single edge left unstroked, gives none.
+TEST(TableRulesExtract, ThinFilledRectangleRulesCountAsStrokes) {
+    struct Case {
+        const char* what;
+        bool filled, stroked, consumed;
+        size_t hori, vert;
+    } cases[] = {
+        {"thin filled rule", true, true, false, 1, 1},
+        {"the same rules stroked", false, true, false, 1, 1},
+        {"filled, its one segment unstroked", true, false, false, 0, 0},
+        {"thin filled rule a decoration consumed", true, true, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        PageGraphics page;
+        CGraphicsLine* h = page.Stroke({{{100, 100.25f}, {300, 100.25f}}}, 0.5f);
+        CGraphicsLine* v = page.Stroke({{{100.25f, 100}, {100.25f, 200}}}, 0.5f);
+        for (CGraphicsLine* g : {h, v}) {
+            g->m_bFilled = c.filled;
+            g->m_bConsumed = c.consumed;
+            g->m_vecSegments.front()->m_bStroked = c.stroked;
+        }
+        RuleList hori, vert;
+        ASSERT_TRUE(nsAnalysis::PreProcessLines(page.v, hori, vert, 612, 792));
+        ASSERT_EQ(hori.size(), c.hori) << c.what;
+        ASSERT_EQ(vert.size(), c.vert) << c.what;
+        if (c.hori == 0) continue;
+        // Rule rectangle: the centre segment plus its width, as for a stroke.
+        const CLayout& r = hori.front()->m_tableLine.m_ruleLayout;
+        EXPECT_FLOAT_EQ(r.pos.y, 100.25f) << c.what;
+        EXPECT_FLOAT_EQ(r.siz.sx, 200.5f) << c.what;
+        EXPECT_FLOAT_EQ(r.siz.sy, 0.5f) << c.what;
+    }
+}
+
 TEST(TableRulesExtract, NoGraphicsLeavesListsUntouched) {
     Rules rules;
     CLineObject* sentinel = rules.H(0, 0, 50);
@@ -186,7 +222,7 @@ TEST(TableRulesExtract, SkippedGraphics) {
         {"10 x 10 rectangle: a small box", 10, 10, false, false, false, 0},
         {"19.9 x 19.9 rectangle", 19.9f, 19.9f, false, false, false, 0},
         {"20 x 10 rectangle is not narrower than 20", 20, 10, false, false, false, 4},
-        {"filled", 100, 50, true, false, false, 0},
+        {"filled (a fill that kept its four edges)", 100, 50, true, false, false, 0},
         {"consumed by a decoration", 100, 50, false, true, false, 0},
         {"curves are never rules", 100, 50, false, false, true, 0},
     };

@@ -1,6 +1,7 @@
 // Ruled tables in real PDFs read through the page reader with table detection on: the tables found
 // and their rows x columns against the shapes listed beside each file (tables/<name>/tableN.csv).
-// The number of exact matches is a floor that may only go up. Files without a shape folder are
+// The number of exact matches is a floor that may only go up; the tables found, and those the page
+// view's recognition finds, are recorded exactly per file. Files without a shape folder are
 // still read, for the sanitizers.
 
 #include <gtest/gtest.h>
@@ -23,25 +24,27 @@ namespace {
 namespace fs = std::filesystem;
 using Shape = std::pair<size_t, size_t>;  // rows, columns
 
-// Exact shape matches over all files with expected shapes; raise it when detection improves. These
-// files draw their rules as thin filled rectangles (the capture turns each into one stroked centre
-// segment, but its graphic stays filled), and rule extraction takes no rules from filled graphics;
-// the background-checks file strokes only its column rules. So today none of their tables is
-// detected.
-constexpr size_t kMatchFloor = 0;
+// Exact shape matches over all files with expected shapes; raise it when detection improves.
+constexpr size_t kMatchFloor = 3;
 
 struct FixtureFile {
     const char* name;
     const char* password;
+    // The tables found, rows x columns in page order, exactly: a change either way shows here. Most of
+    // these files draw their rules as thin filled rectangles, which give rules as strokes of that width.
+    const char* found;
 };
 
 const FixtureFile kFiles[] = {
-    {"camelot__column_span_1", ""},
-    {"camelot__twotables_2", ""},
-    {"camelot__tableception", ""},
-    {"camelot__health_protected", "userpass"},
-    {"pdfplumber__nics-background-checks-2015-11", ""},
-    {"tabula__award-bids-transport", ""},
+    {"camelot__column_span_1", "", " 50x8"},
+    {"camelot__twotables_2", "", " 13x8 13x8"},
+    // A nested table: the outer grid and the small table inside one of its cells.
+    {"camelot__tableception", "", " 11x10 2x9"},
+    // Its columns are white gaps between filled cell backgrounds, with only 2 pt stubs of column rule
+    // where the row rules cross: fills give no rules, so the grid has no inner column and is rejected.
+    {"camelot__health_protected", "userpass", " none"},
+    {"pdfplumber__nics-background-checks-2015-11", "", " 15x25"},
+    {"tabula__award-bids-transport", "", " 14x11 12x11 10x11 10x11 5x11"},
 };
 
 // Records of a CSV file (quoted fields may hold commas, quotes and line breaks): rows x widest row.
@@ -105,7 +108,14 @@ size_t CountMatches(std::vector<Shape> found, const std::vector<Shape>& expected
     return matches;
 }
 
-std::vector<Shape> ReadTables(const fs::path& pdf, const char* password) {
+void AddShape(std::vector<Shape>& found, const nsPDFData::CLogicTable* t) {
+    if (t != nullptr && t->m_vecRowBounds.size() >= 2 && t->m_vecColBounds.size() >= 2)
+        found.emplace_back(t->m_vecRowBounds.size() - 1, t->m_vecColBounds.size() - 1);
+}
+
+// The tables found, rows x columns in page order: by the conversion's page read, or by the page
+// view's whole-page recognition.
+std::vector<Shape> FindTables(const fs::path& pdf, const char* password, bool pageView) {
     std::vector<Shape> found;
     std::wstring wide;
     utf8string_to_wstring(pdf.string(), wide);
@@ -116,20 +126,26 @@ std::vector<Shape> ReadTables(const fs::path& pdf, const char* password) {
     const int pages = reader.Open(wide, password, "");
     EXPECT_GT(pages, 0) << pdf;
     for (int i = 1; i <= pages; ++i) {
+        if (pageView) {
+            nsPDFData::CTextPage* page = reader.RecognizeTable(i, false, false);
+            if (page == nullptr) continue;
+            for (nsPDFData::CGrid* g : page->m_vecTables) {
+                AddShape(found, g != nullptr ? g->m_pLogicTable : nullptr);
+                reader.DeleteGrid(g);
+            }
+            page->m_vecTables.clear();
+            delete page;
+            continue;
+        }
         const nsPDFData::CTextPage* page = reader.Read(i, true, false, false);
         if (page == nullptr) continue;
-        std::vector<const nsPDFData::CLogicTable*> tables;
         for (const nsPDFData::CGrid* g : page->m_vecTables)
-            if (g != nullptr && g->m_pLogicTable != nullptr) tables.push_back(g->m_pLogicTable);
+            if (g != nullptr) AddShape(found, g->m_pLogicTable);
         for (const nsPDFData::CTextBase* f : page->m_lstTexts)
             for (const nsPDFData::CTextBase* b : static_cast<const nsPDFData::CTextLine*>(f)->m_lstChildren)
                 for (const nsPDFData::CTextBase* c : static_cast<const nsPDFData::CTextLine*>(b)->m_lstChildren)
                     if (c->m_type == nsPDFData::CTextBase::emTable)
-                        tables.push_back(static_cast<const nsPDFData::CLogicTable*>(c));
-        for (const nsPDFData::CLogicTable* t : tables) {
-            if (t->m_vecRowBounds.size() < 2 || t->m_vecColBounds.size() < 2) continue;
-            found.emplace_back(t->m_vecRowBounds.size() - 1, t->m_vecColBounds.size() - 1);
-        }
+                        AddShape(found, static_cast<const nsPDFData::CLogicTable*>(c));
     }
     reader.Close();
     return found;
@@ -150,7 +166,10 @@ TEST(TablePipelineFixtures, RuledTablesFoundWithTheirShapes) {
         const char* name = file.name;
         const fs::path pdf = root / (std::string(name) + ".pdf");
         if (!fs::exists(pdf)) continue;
-        const std::vector<Shape> found = ReadTables(pdf, file.password);
+        const std::vector<Shape> found = FindTables(pdf, file.password, false);
+        EXPECT_EQ(Describe(found), file.found) << name;
+        // The page view finds the same tables on the same pages.
+        EXPECT_EQ(Describe(FindTables(pdf, file.password, true)), file.found) << name << " in the page view";
         const fs::path shapes = root / "tables" / name;
         if (!fs::is_directory(shapes)) {
             std::printf("%s: found%s (no expected shapes)\n", name, Describe(found).c_str());

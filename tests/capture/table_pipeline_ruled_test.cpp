@@ -1,7 +1,8 @@
 // A ruled table drawn with stroked rules, read through the page reader with the default passes:
 // the table is detected with its cells' text and header fill, the words leave the page text, and the
 // rules and the fill leave the page graphics. The same page with a user area builds the table in a
-// copy of the area.
+// copy of the area. Tables whose rules are thin filled rectangles (as generated reports draw them)
+// come out the same, and an underline drawn that way stays an underline.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include "Common/BaseData/BaseData.h"
 #include "PdfCapture/MuInterface.h"
+#include "capture_paths.h"
 #include "command_list_support.h"
 #include "page_dump.h"
 
@@ -148,6 +150,126 @@ TEST(TablePipelineRuled, UserAreaBuildsInACopyAndLeavesTheAreaAlone) {
     EXPECT_TRUE(page->m_vecGraphics.front()->m_bFilled);
     reader.Close();
     reader.ClearGrids();
+}
+
+// The words of a cell's content, each with its underline flag.
+std::vector<std::pair<std::wstring, bool>> CellUnderlines(const CLogicTable* t, int row, int col) {
+    std::vector<std::pair<std::wstring, bool>> out;
+    for (const CLogicUnitCell* c : t->m_vecCells) {
+        if (c->m_startCell.m_iRowNum != row || c->m_startCell.m_iColNum != col || c->m_pContent == nullptr) continue;
+        for (const CTextBase* l : c->m_pContent->m_lstChildren)
+            for (const CTextBase* w : static_cast<const CTextLine*>(l)->m_lstWords) {
+                const auto* word = static_cast<const CTextWord*>(w);
+                out.emplace_back(word->m_wstrText, word->m_font.m_bUnderLine);
+            }
+    }
+    return out;
+}
+
+// Reads page 1 of a fixture with table detection on; the page's one table, or null (with the reason).
+const CLogicTable* ReadOneTable(CMuInterface& reader, const char* name, const CTextPage*& page) {
+    reader.SetGetStringWidthFunc(capture_test::StubMeasure);
+    reader.setType(emDocx, emWordOption3);
+    page = reader.Open(capture_paths::Fixture(name), "", "") == 1 ? reader.Read(1, true, false, false) : nullptr;
+    if (page == nullptr) {
+        ADD_FAILURE() << name << ": no page";
+        return nullptr;
+    }
+    const std::vector<const CLogicTable*> tables = Tables(page);
+    if (tables.size() != 1) {
+        ADD_FAILURE() << name << ": " << tables.size() << " tables\n" << capture_test::DumpPage(*page);
+        return nullptr;
+    }
+    return tables.front();
+}
+
+// Every rule a 0.5 pt filled rectangle (one fill path each), a grey header row behind the first row.
+TEST(TablePipelineThinRules, FilledRectangleRulesMakeTheTableAndLeaveThePage) {
+    CMuInterface reader;
+    const CTextPage* page = nullptr;
+    const CLogicTable* t = ReadOneTable(reader, "thin_rule_table.pdf", page);
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->m_vecRowBounds.size(), 4u);
+    ASSERT_EQ(t->m_vecColBounds.size(), 5u);
+    ASSERT_EQ(t->m_vecCells.size(), 12u);
+    // Rows and columns on the rules' centres (the rectangles' rule rectangles start at their top-left).
+    EXPECT_NEAR(t->m_vecRowBounds[1], 75.0f, 0.6f);
+    EXPECT_NEAR(t->m_vecColBounds[2], 150.0f, 0.6f);
+    const struct {
+        int row, col;
+        const wchar_t* text;
+        bool filled;
+    } cells[] = {{1, 1, L"Item", true}, {1, 4, L"Q3", true}, {2, 1, L"Apples", false}, {3, 4, L"11", false}};
+    for (const auto& c : cells) {
+        EXPECT_EQ(CellWords(t, c.row, c.col), c.text) << c.row << "," << c.col;
+        const CLogicUnitCell* cell = t->m_vecCells[(c.row - 1) * 4 + (c.col - 1)];
+        EXPECT_EQ(cell->m_attributes.m_fillAttr.m_fillColor.a > 0.0, c.filled) << c.row << "," << c.col;
+        // Each border is the 0.5 pt rule drawn there, in its fill colour.
+        const CUnitCellBorderAttributes& b = cell->m_attributes.m_borderAttr;
+        for (float w : {b.m_fLeftWidth, b.m_fRightWidth, b.m_fTopWidth, b.m_fBottomWidth}) EXPECT_NEAR(w, 0.5f, 0.01f);
+        EXPECT_EQ(b.m_topColor.a, 255.0);
+    }
+    size_t words = 0;
+    for (const CTextBase* e : page->m_lstTexts) words += PageWords(e);
+    EXPECT_EQ(words, 0u);
+    // No rule is left to be drawn over the table, and the header fill went into its cells.
+    EXPECT_TRUE(page->m_vecGraphics.empty()) << capture_test::DumpPage(*page);
+    reader.Close();
+}
+
+// A word inside a table cell underlined by a 0.5 pt filled rectangle that meets no column rule: the
+// rectangle underlines the word and gives the table no rule; the table's own rules make it 2 x 2.
+TEST(TablePipelineThinRules, UnderlineDrawnAsAThinRectangleStaysAnUnderline) {
+    CMuInterface reader;
+    const CTextPage* page = nullptr;
+    const CLogicTable* t = ReadOneTable(reader, "thin_rule_underline.pdf", page);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->m_vecRowBounds.size(), 3u);
+    EXPECT_EQ(t->m_vecColBounds.size(), 3u);
+    EXPECT_EQ(CellWords(t, 1, 2), L"Twelve");
+    const auto underlined = CellUnderlines(t, 1, 2);
+    ASSERT_FALSE(underlined.empty());
+    for (const auto& w : underlined) EXPECT_TRUE(w.second) << std::string(w.first.begin(), w.first.end());
+    for (const auto& w : CellUnderlines(t, 2, 2)) EXPECT_FALSE(w.second);
+    EXPECT_TRUE(page->m_vecGraphics.empty()) << capture_test::DumpPage(*page);
+    reader.Close();
+}
+
+// The page view finds the table the conversion finds, whole-page and in a drawn area, by border,
+// by data and by minimum division.
+TEST(TablePipelineThinRules, PageViewFindsTheSameTable) {
+    CMuInterface reader;
+    reader.SetGetStringWidthFunc(capture_test::StubMeasure);
+    reader.setType(emDocx, emWordOption3);
+    ASSERT_EQ(reader.Open(capture_paths::Fixture("thin_rule_table.pdf"), "", ""), 1);
+    const struct {
+        bool byData, minDivide;
+    } methods[] = {{false, false}, {true, false}, {false, true}};
+    for (const auto& m : methods) {
+        CTextPage* page = reader.RecognizeTable(1, m.byData, m.minDivide);
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(page->m_vecTables.size(), 1u) << capture_test::DumpPage(*page);
+        const CLogicTable* t = page->m_vecTables.front()->m_pLogicTable;
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->m_vecRowBounds.size(), 4u);
+        EXPECT_EQ(t->m_vecColBounds.size(), 5u);
+        for (CGrid* g : page->m_vecTables) reader.DeleteGrid(g);
+        page->m_vecTables.clear();
+        delete page;
+
+        std::unique_ptr<CTextPage> view(reader.RecognizePage(1));
+        ASSERT_NE(view, nullptr);
+        CGrid* grid = reader.AllocGrid();
+        grid->m_layout = CLayout(38, 48, 224, 79);
+        grid->m_pageNum = 1;
+        reader.RecognizeTableArea(view.get(), grid, m.byData, m.minDivide);
+        ASSERT_NE(grid->m_pLogicTable, nullptr);
+        EXPECT_EQ(grid->m_pLogicTable->m_vecRowBounds.size(), 4u) << m.byData << m.minDivide;
+        EXPECT_EQ(grid->m_pLogicTable->m_vecColBounds.size(), 5u) << m.byData << m.minDivide;
+        EXPECT_EQ(grid->m_pLogicTable->m_vecCells.size(), 12u) << m.byData << m.minDivide;
+        reader.DeleteGrid(grid);
+    }
+    reader.Close();
 }
 
 }  // namespace

@@ -99,6 +99,11 @@ def paragraphs_of(node, paras):
     if node is None:
         return
     kind = node.get("type")
+    if kind == "section" and any(c.get("type") == "table" for c in node.get("children", [])):
+        # A section holding a table: its cells are the paragraphs, not the whole table.
+        for child in node["children"]:
+            paragraphs_of(child, paras)
+        return
     if kind == "section":
         words = []
         collect_words(node, words)

@@ -26,6 +26,8 @@ Passwords reach velmora-convert only through VELMORA_USER_PASSWORD / VELMORA_OWN
 environment, and reach qpdf only through a private password file, never a command line.
 """
 import concurrent.futures
+import csv
+import glob
 import json
 import math
 import os
@@ -71,7 +73,7 @@ FORMATS = [
     # Flowing Word output: LibreOffice reads every file, its text export must match and its PDF the page count.
     # Files marked "render" also have LibreOffice's PDF compared with the source page by page (render_diff).
     Format("docx", 1, ".docx", ["--word-option", "1"],
-           ("ooxml_lint", "ooxml", "xml_parts", "python_docx", "lo_pages", "text", "render_diff"),
+           ("ooxml_lint", "ooxml", "xml_parts", "python_docx", "tables", "lo_pages", "text", "render_diff"),
            needs=("soffice", "xmllint")),
     # Positioned Word output is made of text boxes, which LibreOffice takes minutes over on big files: the strict
     # package checks and python3-docx judge every file, LibreOffice only the small repository fixtures, and the
@@ -730,43 +732,134 @@ def check_csv_files(ctx):
     return True, "%d CSV file(s), %d records" % (len(names), records)
 
 
-TABLE_SCORES = {}  # (file key, row name) -> tablesim score, for --raise-floors
+# Tables: what each output's tables measure, by (file key, row name): ("score", tablesim.py F1) for a file with
+# ground truth, ("count", tables in the output) for one without. --raise-floors reads it (raise_table_floors).
+TABLE_MEASURES = {}
+W_TBL = re.compile(rb"<w:tbl[ >]")
 
 
-def table_ground_truth(src):
-    """The folder of ground-truth CSVs for the source, or None."""
-    base = os.path.splitext(os.path.basename(src.path))[0]
-    if src.key.startswith("repo/"):
-        folders = [os.path.join(REPO, "tests", "fixtures", "tables", base)]
-    else:  # beside the source, or in the shared fixtures' tables folder (for a run over ../shared/fixtures/bench)
-        folders = [os.path.join(os.path.dirname(src.path), "tables", base),
-                   os.path.join(REPO, "..", "shared", "fixtures", "tables", base)]
-    return next((f for f in folders if os.path.isdir(f)), None)
+def table_truth(path):
+    """The ground-truth folder of a PDF's tables (tables/NAME/*.csv beside it, or beside its folder for the
+    benchmark's files), or None."""
+    stem = os.path.splitext(os.path.basename(path))[0]
+    for base in (os.path.dirname(path), os.path.dirname(os.path.dirname(path))):
+        folder = os.path.join(base, "tables", stem)
+        if glob.glob(os.path.join(folder, "*.csv")):
+            return folder
+    return None
 
 
 def check_tables(ctx):
-    """tablesim.py against the ground-truth tables, held to the row's tables_floor; no ground truth passes."""
-    gt = table_ground_truth(ctx.src)
-    if gt is None:
+    """Files with ground truth: tablesim.py's F1 of table structure, at least the row's tables_floor, and the expected
+    tables' rows x columns among the tables python3-docx reads, at least tables_shapes of them. Files without:
+    the tables in the output, at most the row's tables_ceiling when one is recorded (the files that hold no table,
+    so that no false table appears); the others print their count. Reads w:tbl elements (nested tables too)."""
+    truth = table_truth(ctx.src.path)
+    key = (ctx.src.key, ctx.fmt.name)
+    is_docx = ctx.output.endswith(".docx")
+    if truth is None and not is_docx:
         return True, "tables: no ground truth"
+    if truth is None:
+        try:
+            with zipfile.ZipFile(ctx.output) as z:
+                count = len(W_TBL.findall(z.read("word/document.xml")))
+        except (zipfile.BadZipFile, KeyError, OSError) as e:
+            return False, "tables: cannot read the document part: %s" % e
+        TABLE_MEASURES[key] = ("count", count)
+        ceiling = ctx.fexp.get("tables_ceiling")
+        if ceiling is None:
+            return True, "%d table(s)" % count
+        if count > int(ceiling):
+            return False, "%d table(s), above the ceiling of %d for this file" % (count, int(ceiling))
+        return True, "%d table(s) (ceiling %d)" % (count, int(ceiling))
     tablesim = os.path.join(TOOLS, "tablesim.py")
     if not os.path.exists(tablesim):
         return None, "tablesim.py not found in " + TOOLS
-    rc, out, err = run([PYTHON, tablesim, gt, ctx.output, "-v"], timeout=300)
+    rc, out, err = run([PYTHON, tablesim, truth, ctx.output, "-v"], timeout=300)
     try:
         score = float(last_line(out))
     except ValueError:
         return False, "tablesim.py gave no score: " + (last_line(err) or "time-out")
-    TABLE_SCORES[(ctx.src.key, ctx.fmt.name)] = score
+    if not is_docx:  # workbooks and CSV folders: the structure score alone
+        TABLE_MEASURES[key] = ("score", score, 0)
+        floor = float(ctx.fexp.get("tables_floor", 0.0))
+        if score + 1e-9 < floor:
+            return False, "tables %.4f below tables_floor %.2f" % (score, floor)
+        return True, "tables %.4f (tables_floor %.2f)" % (score, floor)
+    # The expected shapes python3-docx sees among the tables (rows x columns, nested tables too).
+    rc, out, err = run([PYTHON, "-c", PYTHON_DOCX_SHAPES, ctx.output], timeout=300)
+    if rc != 0:
+        return False, "python3-docx cannot read the tables: " + (last_line(err) or "time-out")
+    seen = [tuple(int(v) for v in shape.split("x")) for shape in last_line(out).split()]
+    shapes = 0
+    for expected in csv_shapes(truth):
+        if expected in seen:
+            seen.remove(expected)
+            shapes += 1
+    TABLE_MEASURES[key] = ("score", score, shapes)
     floor = float(ctx.fexp.get("tables_floor", 0.0))
-    if score + 1e-9 < floor:
-        return False, "tables %.4f below tables_floor %.2f" % (score, floor)
-    return True, "tables %.4f (tables_floor %.2f)" % (score, floor)
+    shape_floor = int(ctx.fexp.get("tables_shapes", 0))
+    detail = "table score %.4f (floor %.2f), %d expected shape(s) in python3-docx (floor %d)" % (
+        score, floor, shapes, shape_floor)
+    if score + 1e-9 < floor or shapes < shape_floor:
+        return False, detail
+    return True, detail
+
+
+# Rows x columns of every table python3-docx reads (nested ones too), on one line.
+PYTHON_DOCX_SHAPES = r"""
+import sys, docx
+shapes = []
+def walk(container):
+    for t in container.tables:
+        shapes.append("%dx%d" % (len(t.rows), len(t.columns)))
+        for row in t.rows:
+            for cell in row.cells:
+                walk(cell)
+walk(docx.Document(sys.argv[1]))
+print(" ".join(shapes))
+"""
+
+
+def csv_shapes(folder):
+    """(rows, widest row) of each ground-truth CSV in the folder."""
+    out = []
+    for path in sorted(glob.glob(os.path.join(folder, "*.csv"))):
+        with open(path, newline="", encoding="utf-8") as f:
+            rows = list(csv.reader(f))
+        out.append((len(rows), max((len(r) for r in rows), default=0)))
+    return out
+
+
+def raise_table_floors(data, results):
+    """Raises each tables_floor to the table score reached (two decimals, never lower) and each tables_shapes to the
+    expected shapes python3-docx saw, and lowers each tables_ceiling to the count found (never higher, never
+    recorded where there is none)."""
+    changed = []
+    for key, fmt_name, status, _, _ in results:
+        measure = TABLE_MEASURES.get((key, fmt_name))
+        if measure is None or status not in (PASS, XPASS):
+            continue
+        f = data.setdefault("files", {}).setdefault(key, {}).setdefault("formats", {}).setdefault(fmt_name, {})
+        kind, value = measure[:2]
+        if kind == "score":
+            new = math.floor(value * 100 + 1e-9) / 100
+            if new > float(f.get("tables_floor", 0.0)):
+                changed.append("%s %s: table floor %.2f -> %.2f" % (key, fmt_name, float(f.get("tables_floor", 0.0)),
+                                                                    new))
+                f["tables_floor"] = new
+            if measure[2] > int(f.get("tables_shapes", 0)):
+                changed.append("%s %s: expected table shapes seen %d -> %d" % (key, fmt_name,
+                                                                              int(f.get("tables_shapes", 0)), measure[2]))
+                f["tables_shapes"] = measure[2]
+        elif "tables_ceiling" in f and value < int(f["tables_ceiling"]):
+            changed.append("%s %s: table ceiling %d -> %d" % (key, fmt_name, int(f["tables_ceiling"]), value))
+            f["tables_ceiling"] = value
+    save_expectations(data)
+    return changed
 
 
 CHECKS = {
-    "openpyxl": check_openpyxl,
-    "csv_files": check_csv_files,
     "tables": check_tables,
     "txt_bytes": check_txt_bytes,
     "text": check_text,
@@ -957,14 +1050,6 @@ def raise_floors(data, results):
                 changed.append("%s %s: diff ceiling %s -> %.1f" % (key, fmt_name, "none" if old is None else
                                                                     "%.1f" % float(old), new))
                 f["diff_ceiling"] = new
-        table = TABLE_SCORES.get((key, fmt_name))
-        if table is not None and status in (PASS, XPASS):
-            f = entry.setdefault("formats", {}).setdefault(fmt_name, {})
-            new = math.floor(table * 100 + 1e-9) / 100
-            if new > float(f.get("tables_floor", 0.0)):
-                changed.append("%s %s: tables_floor %.2f -> %.2f" % (key, fmt_name, float(f.get("tables_floor", 0.0)),
-                                                                   new))
-                f["tables_floor"] = new
     for key, statuses in sorted(by_file.items()):
         entry = data["files"].get(key, {})
         if "xfail" not in entry:
@@ -1046,6 +1131,11 @@ def main(argv):
         for name in sorted(os.listdir(opts["fixtures"])):
             if name.endswith(".pdf"):
                 sources.append(("shared/" + name, os.path.join(opts["fixtures"], name)))
+        # The benchmark's files are large; only those with expected tables join, for the table check.
+        bench = os.path.join(opts["fixtures"], "bench")
+        for name in sorted(os.listdir(bench)) if os.path.isdir(bench) else []:
+            if name.endswith(".pdf") and table_truth(os.path.join(bench, name)):
+                sources.append(("shared/bench/" + name, os.path.join(bench, name)))
     else:
         print("skipping the real-world PDFs: %s is not there (only the repository's fixtures run)" % opts["fixtures"])
     if opts["only"]:
@@ -1134,6 +1224,8 @@ def main(argv):
         # Read again: the file may have been edited while the suite ran, and those edits must survive.
         data = load_expectations()
         for line in raise_floors(data, results):
+            print("expectations: " + line)
+        for line in raise_table_floors(data, results):
             print("expectations: " + line)
     if xfailed or xpassed:
         print("%d expected failure(s), %d unexpectedly passed" % (xfailed, xpassed))

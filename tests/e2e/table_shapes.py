@@ -14,10 +14,19 @@ The bounds of a table: the words of its first and last non-empty cells are found
 cells of its first and last rows nearest to them (within 30 pt); every word from the top of those to their bottom that also
 occurs in the table's CSV is taken, and the area is their bounding box grown by 1 pt.
 
-table_shape_floors.json beside this script lists the table/method pairs that matched; each must still match
-(so the count of exact matches only goes up); --raise-floors adds the new matches. Files named in "borderless"
-there are the borderless tables; their count is printed apart. Prints one line per table and method, then the
-counts; exits 1 when a listed match is lost or the dump fails.
+table_shape_floors.json beside this script lists the table/method pairs that matched ("matches"); each must still
+match (so the count of exact matches only goes up); --raise-floors adds the new matches. The pairs that do not match
+are recorded with the exact shape found and why ("shapes": {"NAME/TABLE METHOD": {"found": [rows, cols],
+"why": TEXT}}): a pair whose shape changes to another miss fails until its record is brought up to date
+(--raise-floors records the new shape and keeps the reason). Files named in "borderless" there are the borderless
+tables; their count is printed apart.
+
+"ceilings" names files that hold no table (the papers and the books, among the benchmark's files too): each is
+read whole by velmora-dump --type 1 with detection on, and the tables it finds may not exceed the count recorded
+(--raise-floors lowers a ceiling to the count found, never raises one).
+
+Prints one line per table and method and per ceiling, then the counts; exits 1 when a listed match is lost, a
+recorded shape changes, a ceiling is exceeded or a dump fails.
 
 Options:
   --fixtures DIR    the real-world PDFs (default: REPO/../shared/fixtures)
@@ -136,6 +145,43 @@ def table_bounds(pages, table, cursor):
     return None
 
 
+def count_tables(node):
+    """Tables in a dumped page: its grids still waiting and those moved into the text tree or text boxes."""
+    if isinstance(node, dict):
+        return (1 if "cells" in node and "rowBounds" in node else 0) + sum(count_tables(v) for v in node.values())
+    if isinstance(node, list):
+        return sum(count_tables(v) for v in node)
+    return 0
+
+
+def find_pdf(fixtures, name):
+    return next((p for p in (os.path.join(fixtures, name + ".pdf"), os.path.join(fixtures, "bench", name + ".pdf"))
+                 if os.path.exists(p)), None)
+
+
+def check_ceilings(tool, opts, floors, expectations, work):
+    """(failures, errors): the files that hold no table, read whole, against their table ceilings."""
+    failed = errors = 0
+    for name, ceiling in sorted(floors.get("ceilings", {}).items()):
+        pdf = find_pdf(opts["fixtures"], name)
+        if pdf is None:
+            print("SKIP %s: no PDF" % name)
+            continue
+        env = run_e2e.child_env(work, run_e2e.entry_for(expectations, "shared/" + name + ".pdf"), True)
+        rc, out, err = run_e2e.run([tool, "--type", "1", pdf], timeout=600, env=env)
+        if rc != 0:
+            print("FAIL %s: velmora-dump %s" % (name, run_e2e.describe_exit(rc, err)))
+            errors += 1
+            continue
+        found = sum(count_tables(page) for page in json.loads(out)["pages"])
+        ok = found <= ceiling
+        failed += 0 if ok else 1
+        print("%s %-45s %d table(s), ceiling %d (holds no table)" % ("PASS" if ok else "FAIL", name, found, ceiling))
+        if opts["raise"] and found < ceiling:
+            floors["ceilings"][name] = found
+    return failed, errors
+
+
 def load_floors():
     with open(FLOORS, encoding="utf-8") as f:
         return json.load(f)
@@ -150,7 +196,11 @@ def save_floors(data):
         matches = sorted(set(data.get("matches", [])))
         for n, m in enumerate(matches):
             f.write("    %s%s\n" % (json.dumps(m), "," if n + 1 < len(matches) else ""))
-        f.write("  ]\n}\n")
+        f.write("  ],\n  \"shapes\": {\n")
+        shapes = sorted(data.get("shapes", {}).items())
+        for n, (k, v) in enumerate(shapes):
+            f.write("    %s: %s%s\n" % (json.dumps(k), json.dumps(v, ensure_ascii=False), "," if n + 1 < len(shapes) else ""))
+        f.write("  },\n  \"ceilings\": %s\n}\n" % json.dumps(dict(sorted(data.get("ceilings", {}).items()))))
     os.replace(tmp, FLOORS)
 
 
@@ -167,6 +217,8 @@ def main(argv):
 
     floors = load_floors()
     listed = set(floors.get("matches", []))
+    shapes = floors.setdefault("shapes", {})
+    changed = []
     borderless = set(floors.get("borderless", []))
     expectations = run_e2e.load_expectations()
     work = tempfile.mkdtemp(prefix="velmora-tables.")
@@ -174,9 +226,7 @@ def main(argv):
     total = {m: 0 for m, _ in METHODS}
     try:
         for name in sorted(os.listdir(tables_dir)):
-            pdf = next((p for p in (os.path.join(opts["fixtures"], name + ".pdf"),
-                                    os.path.join(opts["fixtures"], "bench", name + ".pdf")) if os.path.exists(p)),
-                       None)
+            pdf = find_pdf(opts["fixtures"], name)
             if pdf is None:
                 print("SKIP %s: no PDF" % name)
                 continue
@@ -224,20 +274,30 @@ def main(argv):
                     got = (t["rows"], t["cols"]) if t is not None else (0, 0)
                     key = "%s/%s %s" % (name, table, method)
                     ok = got == shape
+                    record = shapes.get(key)
                     if ok:
                         found.add(key)
                         total[method] += 1
+                        shapes.pop(key, None) if opts["raise"] else None
                     elif key in listed:
                         lost.append(key)
-                    state = "PASS" if ok else ("FAIL" if key in listed else "MISS")
+                    elif record is None or tuple(record["found"]) != got:
+                        changed.append(key)
+                        if opts["raise"]:
+                            shapes[key] = {"found": list(got), "why": (record or {}).get("why", "")}
+                    state = "PASS" if ok else ("FAIL" if key in listed or key in changed else "MISS")
                     print("%s %-45s expected %d x %d, found %d x %d%s" % (
                         state, key, shape[0], shape[1], got[0], got[1],
                         " (borderless)" if name in borderless else ""))
+                    if not ok and record is not None and not opts["v"]:
+                        print("       recorded %d x %d: %s" % (record["found"][0], record["found"][1], record["why"]))
                     if opts["v"]:
                         print("       area page %d (%.1f, %.1f, %.1f, %.1f)" % ((page,) + rect))
                         if t is not None:
                             print("       rows %s" % t["rowBounds"])
                             print("       cols %s" % t["colBounds"])
+        over, ceiling_errors = check_ceilings(tool, opts, floors, expectations, work)
+        errors += ceiling_errors
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -250,7 +310,13 @@ def main(argv):
         print("matches written to %s" % FLOORS)
     if lost:
         print("lost matches: %s" % ", ".join(lost))
-    return 1 if lost or errors else 0
+    if changed:
+        print("shapes changed from their record: %s%s" % (", ".join(changed),
+                                                         " (recorded)" if opts["raise"] else ""))
+    if over:
+        print("%d file(s) above their table ceiling" % over)
+    failed = lost or over or (changed and not opts["raise"])
+    return 1 if failed or errors else 0
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 // A PDF page with one JPEG picture and one filled rectangle, converted to .docx by the whole pipeline
 // and read back by LibreOffice: the picture is shown (one image of the packaged JPEG's pixel size in
-// LibreOffice's PDF export) and the rectangle is painted where the source paints it.
+// LibreOffice's PDF export) and the rectangle is painted where the source paints it. A table ruled with
+// thin filled rectangles comes back as a table whose borders lie on the source's rules.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Driver/ConvertModule.h"
 #include "writers/docx_package_kit.h"
@@ -86,13 +88,10 @@ std::optional<Box> RenderedBlueBox(const docx_kit::DocxJob& job, const std::stri
     return BlueBox(job.scratch.at(name + ".ppm"));
 }
 
-TEST(DocxDrawingsEndToEnd, LibreOfficeShowsThePictureAndTheRectangle)
+// Converts page 1 of a fixture to .docx (word option 1) through the driver, with automatic table
+// detection on as the window asks for it; true on success.
+bool ConvertFixture(const docx_kit::DocxJob& job, const std::string& source)
 {
-    if (!HaveProgram("soffice") || !HaveProgram("pdfimages") || !HaveProgram("pdftoppm"))
-        GTEST_SKIP() << "LibreOffice or poppler-utils is not installed";
-    const std::string source = std::string(VELMORA_FIXTURES_DIR) + "/image_rect.pdf";
-    docx_kit::DocxJob job;
-
     ConvertModule::TargetObj target;
     target.m_wstrSrcFile = Wide(source);
     target.m_wstrDestFile = Wide(job.out);
@@ -101,23 +100,39 @@ TEST(DocxDrawingsEndToEnd, LibreOfficeShowsThePictureAndTheRectangle)
     target.m_fileType = nsPDFData::emDocx;
     target.m_wordOption = nsPDFData::emWordOption1;
     target.m_fileIndex = 1;
-    {
-        ConvertModule module;
-        module.initModule(docx_kit::ResourceDir(), nullptr);
-        ASSERT_EQ(ConvertModule::Convert(target, &module), ConvertModule::emConvertSucceeded);
-    }
+    target.m_bAutoDetect = true;
+    ConvertModule module;
+    module.initModule(docx_kit::ResourceDir(), nullptr);
+    return ConvertModule::Convert(target, &module) == ConvertModule::emConvertSucceeded;
+}
+
+// LibreOffice's PDF of the job's document, or "" (the reason in the failure message).
+std::string ExportWithLibreOffice(const docx_kit::DocxJob& job)
+{
+    const std::string profile = "-env:UserInstallation=file://" + job.scratch.at("lo-profile");
+    const auto lo = RunTool({"soffice", profile, "--headless", "--convert-to", "pdf", "--outdir", job.scratch.at("lo"),
+                             job.out},
+                            job.scratch.at("lo.log"));
+    EXPECT_EQ(lo.status, 0) << lo.output;
+    const std::string exported = job.scratch.at("lo/out.pdf");
+    EXPECT_FALSE(helpers_test::ReadBytes(exported).empty()) << "LibreOffice wrote no PDF: " << lo.output;
+    return lo.status == 0 && !helpers_test::ReadBytes(exported).empty() ? exported : std::string();
+}
+
+TEST(DocxDrawingsEndToEnd, LibreOfficeShowsThePictureAndTheRectangle)
+{
+    if (!HaveProgram("soffice") || !HaveProgram("pdfimages") || !HaveProgram("pdftoppm"))
+        GTEST_SKIP() << "LibreOffice or poppler-utils is not installed";
+    const std::string source = std::string(VELMORA_FIXTURES_DIR) + "/image_rect.pdf";
+    docx_kit::DocxJob job;
+    ASSERT_TRUE(ConvertFixture(job, source));
     EXPECT_LINT_CLEAN(job, job.out);
     docx_kit::ZipArchive zip(job.out);
     const std::optional<Size> packaged = JpegSize(zip.Text("word/media/image/7.jpeg"));
     ASSERT_TRUE(packaged.has_value()) << "no picture part in the package";
 
-    const std::string profile = "-env:UserInstallation=file://" + job.scratch.at("lo-profile");
-    const auto lo = RunTool({"soffice", profile, "--headless", "--convert-to", "pdf", "--outdir", job.scratch.at("lo"),
-                             job.out},
-                            job.scratch.at("lo.log"));
-    ASSERT_EQ(lo.status, 0) << lo.output;
-    const std::string exported = job.scratch.at("lo/out.pdf");
-    ASSERT_FALSE(helpers_test::ReadBytes(exported).empty()) << "LibreOffice wrote no PDF: " << lo.output;
+    const std::string exported = ExportWithLibreOffice(job);
+    ASSERT_FALSE(exported.empty());
 
     // One picture, shown at the packaged pixel size.
     const auto list = RunTool({"pdfimages", "-list", exported}, job.scratch.at("images.log"));
@@ -176,6 +191,96 @@ TEST(DocxDrawingsEndToEnd, LibreOfficeShowsPositionedText)
     const auto text = RunTool({"pdftotext", "-layout", exported, "-"}, job.scratch.at("text.log"));
     for (const char* word : {"Leftbox", "Rightbox", "Floating"})
         EXPECT_NE(text.output.find(word), std::string::npos) << word << "\n" << text.output;
+}
+
+// Centres of the dark rules of a greyscale PGM (pdftoppm -gray): rows with more than minRow dark pixels,
+// columns with more than minColumn, neighbouring rows (columns) taken as one rule.
+struct Rules {
+    std::vector<double> rows, columns;
+};
+
+std::optional<Rules> DarkRules(const std::string& path, int minRow, int minColumn)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int w = 0, h = 0, maxval = 0;
+    in >> magic >> w >> h >> maxval;
+    in.get();
+    if (magic != "P5" || w <= 0 || h <= 0 || maxval != 255) return std::nullopt;
+    std::string px(static_cast<size_t>(w) * h, '\0');
+    in.read(px.data(), static_cast<std::streamsize>(px.size()));
+    if (!in) return std::nullopt;
+    std::vector<int> rowDark(h, 0), colDark(w, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (static_cast<unsigned char>(px[static_cast<size_t>(y) * w + x]) < 128) {
+                ++rowDark[y];
+                ++colDark[x];
+            }
+    auto centres = [](const std::vector<int>& dark, int min) {
+        std::vector<double> out;
+        for (size_t i = 0; i < dark.size();) {
+            if (dark[i] <= min) {
+                ++i;
+                continue;
+            }
+            size_t j = i;
+            while (j < dark.size() && dark[j] > min) ++j;
+            out.push_back((static_cast<double>(i) + static_cast<double>(j - 1)) / 2.0);
+            i = j;
+        }
+        return out;
+    };
+    return Rules{centres(rowDark, minRow), centres(colDark, minColumn)};
+}
+
+std::optional<Rules> RenderedRules(const docx_kit::DocxJob& job, const std::string& pdf, const std::string& name)
+{
+    const auto r = RunTool({"pdftoppm", "-r", "72", "-gray", "-f", "1", "-l", "1", "-singlefile", pdf,
+                            job.scratch.at(name)},
+                           job.scratch.at(name + ".log"));
+    if (r.status != 0) return std::nullopt;
+    // The table is 220 x 75 pt: a rule is darker than 150 pixels across or 50 down; text never is.
+    return DarkRules(job.scratch.at(name + ".pgm"), 150, 50);
+}
+
+// A 3 x 4 table whose rules are 0.5 pt filled rectangles: the .docx holds one table of 3 rows and 4
+// columns with a grey header and 0.5 pt borders, and LibreOffice draws every rule within 2 pt of where
+// the source draws it (no rule doubled or missing).
+TEST(DocxDrawingsEndToEnd, TableOfThinFilledRulesLandsOnTheSourceRules)
+{
+    if (!HaveProgram("soffice") || !HaveProgram("pdftoppm"))
+        GTEST_SKIP() << "LibreOffice or poppler-utils is not installed";
+    const std::string source = std::string(VELMORA_FIXTURES_DIR) + "/thin_rule_table.pdf";
+    docx_kit::DocxJob job;
+    ASSERT_TRUE(ConvertFixture(job, source));
+    EXPECT_LINT_CLEAN(job, job.out);
+    docx_kit::ZipArchive zip(job.out);
+    const std::string document = zip.Text("word/document.xml");
+    auto count = [&document](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = document.find(what); at != std::string::npos; at = document.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("<w:tbl>"), 1u);
+    EXPECT_EQ(count("<w:tr>"), 3u);
+    EXPECT_EQ(count("<w:gridCol "), 4u);
+    EXPECT_EQ(count("w:fill=\"D7D7D7\""), 4u);  // the 0.85 grey header row, one fill per cell
+    EXPECT_EQ(count("<v:shape "), 0u) << "a rule is drawn again over the table";
+
+    const std::string exported = ExportWithLibreOffice(job);
+    ASSERT_FALSE(exported.empty());
+    const std::optional<Rules> want = RenderedRules(job, source, "source");
+    const std::optional<Rules> got = RenderedRules(job, exported, "exported");
+    ASSERT_TRUE(want.has_value());
+    ASSERT_TRUE(got.has_value());
+    ASSERT_EQ(want->rows.size(), 4u);
+    ASSERT_EQ(want->columns.size(), 5u);
+    ASSERT_EQ(got->rows.size(), want->rows.size());
+    ASSERT_EQ(got->columns.size(), want->columns.size());
+    for (size_t i = 0; i < want->rows.size(); ++i) EXPECT_NEAR(got->rows[i], want->rows[i], 2.0) << "row rule " << i;
+    for (size_t i = 0; i < want->columns.size(); ++i)
+        EXPECT_NEAR(got->columns[i], want->columns[i], 2.0) << "column rule " << i;
 }
 
 }  // namespace
