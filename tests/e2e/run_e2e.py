@@ -860,6 +860,8 @@ def raise_table_floors(data, results):
 
 
 CHECKS = {
+    "openpyxl": check_openpyxl,
+    "csv_files": check_csv_files,
     "tables": check_tables,
     "txt_bytes": check_txt_bytes,
     "text": check_text,
