@@ -226,7 +226,11 @@ def tesseract_reference(src, language):
             return src.ref_text[key], ""
         if not src.pages:
             return None, "pdfinfo could not count the source's pages"
-        tessdata = os.path.join(REPO, "Resource", "tessdata")  # the language data the converter reads
+        # The language data the converter reads: below its resource folder when there, else Tesseract's own.
+        resource = os.environ.get("VELMORA_RESOURCE_DIR") or os.path.join(REPO, "Resource")
+        tessdata = os.path.join(resource, "tessdata")
+        data_dir = ["--tessdata-dir", tessdata] if os.path.isfile(
+            os.path.join(tessdata, language + ".traineddata")) else []
         folder = tempfile.mkdtemp(prefix="tess.", dir=src.dir)
 
         def page_text(p):
@@ -235,8 +239,8 @@ def tesseract_reference(src, language):
                               src.readable, image], timeout=300)
             if rc != 0 or not os.path.exists(image + ".png"):
                 return None, "pdftoppm could not render page %d: %s" % (p, last_line(err) or "time-out")
-            rc, out, err = run(["tesseract", image + ".png", "-", "--psm", "3", "-l", language,
-                                "--tessdata-dir", tessdata], timeout=300, env=ocr_env())
+            rc, out, err = run(["tesseract", image + ".png", "-", "--psm", "3", "-l", language] + data_dir,
+                               timeout=300, env=ocr_env())
             os.unlink(image + ".png")
             if rc != 0:
                 return None, "tesseract failed on page %d: %s" % (p, last_line(err) or "time-out")
