@@ -470,10 +470,12 @@ std::string PrepareJob(const Options& options, const Passwords& passwords, std::
 // Why OCR cannot read the pages, naming the language and the package that provides it.
 std::string OcrStartFailure(const std::string& language, const std::string& resourceDir) {
     const char* prefix = std::getenv("TESSDATA_PREFIX");
-    std::string places = resourceDir + (!resourceDir.empty() && resourceDir.back() == '/' ? "" : "/") + "tessdata/ and ";
+    const bool slash = !resourceDir.empty() && resourceDir.back() == '/';
+    std::string places = resourceDir + (slash ? "" : "/") + "tessdata/ and ";
     places += prefix != nullptr ? std::string("TESSDATA_PREFIX (") + prefix + ")" : "Tesseract's installed data folder";
-    return "OCR in \"" + language + "\" cannot start: its language data (" + language + ".traineddata) was not found in " +
-           places + ", or could not be loaded; install the Debian package " + nsOcr::LanguageDataPackage(language);
+    return "OCR in \"" + language + "\" cannot start: its language data (" + language +
+           ".traineddata) was not found in " + places +
+           ", or could not be loaded; install the Debian package " + nsOcr::LanguageDataPackage(language);
 }
 
 // A notification as the worker posted it, with what the worker saw when the job had ended.

@@ -432,7 +432,8 @@ TEST_F(OcrRecognizeTest, LanguageDataFromTheFolderGivenElseTheInstalledData) {
     };
     const std::string system = std::string(kSystemTessdata) + "/";
     const Case cases[] = {
-        {"resource data wins over the prefix", resources, engOnly.c_str(), resources + "/tessdata/", resources + "/tessdata/"},
+        {"resource data wins over the prefix", resources, engOnly.c_str(), resources + "/tessdata/",
+         resources + "/tessdata/"},
         {"no data below the folder: the installed data", bare, nullptr, "", system},
         {"no folder at all: the installed data", "", nullptr, "", system},
         {"no data below the folder: TESSDATA_PREFIX", bare, engOnly.c_str(), "", engOnly},

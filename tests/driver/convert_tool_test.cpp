@@ -285,9 +285,9 @@ TEST(ConvertTool, MissingLanguageDataNamesThePackage) {
         SCOPED_TRACE(language);
         ToolSetup setup;
         setup.env = {"VELMORA_RESOURCE_DIR=" + dir.S("resources"), "TESSDATA_PREFIX=" + dir.S("no-tessdata")};
-        const ToolRun run = RunTool(
-            {"--type", "1", "--ocr", language, "--out", dir.S("out"), Fixture("scan_page.pdf"), Fixture("three_pages.pdf")},
-            setup);
+        const ToolRun run = RunTool({"--type", "1", "--ocr", language, "--out", dir.S("out"), Fixture("scan_page.pdf"),
+                                     Fixture("three_pages.pdf")},
+                                    setup);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.out, "failed\nfailed\n");
         EXPECT_NE(run.err.find(std::string("tesseract-ocr-") + language), std::string::npos) << run.err;
