@@ -6,7 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
 scripts/deps.sh test
-scripts/link_tessdata.sh
 jobs=$(nproc)
 
 scripts/build.sh build RelWithDebInfo

@@ -26,9 +26,10 @@ std::wstring NameWithoutExtension(const std::wstring& path) {
     return name.substr(0, dot);
 }
 
-std::wstring FreeDestinationPath(const std::wstring& base, const std::wstring& extension) {
+std::wstring FreeDestinationPath(const std::wstring& base, const std::wstring& extension,
+                                 const std::set<std::wstring>& taken) {
     std::wstring candidate = base + extension;
-    for (int counter = 1; fileExist(candidate); ++counter)
+    for (int counter = 1; fileExist(candidate) || taken.count(candidate) != 0; ++counter)
         candidate = base + L"(" + std::to_wstring(counter) + L")" + extension;
     return candidate;
 }

@@ -2,6 +2,7 @@
 // How a job's destination is named: the source's name with the destination's extension, beside
 // the source or in the chosen folder, made free with a counter in parentheses.
 
+#include <set>
 #include <string>
 
 // ".docx", ".pptx", ".xlsx", ".txt", ".epub", ".rtf", ".doc", ".pages", ".numbers", ".key" for
@@ -12,5 +13,7 @@ std::wstring DestinationExtension(int fileType);
 std::wstring NameWithoutExtension(const std::wstring& path);
 
 // base + extension when nothing exists there, otherwise the first free base(1)extension,
-// base(2)extension, ... ("%@(%d)%@").
-std::wstring FreeDestinationPath(const std::wstring& base, const std::wstring& extension);
+// base(2)extension, ... ("%@(%d)%@"). Names in taken count as existing: several files queued
+// together are given destinations before any of them is written.
+std::wstring FreeDestinationPath(const std::wstring& base, const std::wstring& extension,
+                                 const std::set<std::wstring>& taken = {});

@@ -80,10 +80,14 @@ def timed(cmd, work, env, timeout):
     text = open(report, encoding="utf-8", errors="replace").read() if os.path.exists(report) else ""
     peak = re.search(r"Maximum resident set size \(kbytes\): (\d+)", text)
     reason = ""
+    ok = p.returncode == 0
     if p.returncode != 0:
         lines = [l for l in err.decode("utf-8", "replace").splitlines() if l.strip()]
         reason = "exit %d%s" % (p.returncode, (": " + lines[-1]) if lines else "")
-    return Measure(p.returncode == 0, seconds, int(peak.group(1)) if peak else 0, reason)
+        # Plain text of a document without text fails only after every page was read: the time is a real one.
+        ok = p.returncode == 1 and any(
+            re.match(r"velmora-convert: (no page of .* holds text|OCR found no text in )", l) for l in lines)
+    return Measure(ok, seconds, int(peak.group(1)) if peak else 0, reason)
 
 
 def page_count(pdf):

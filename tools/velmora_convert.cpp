@@ -1,21 +1,28 @@
-// velmora-convert: converts one PDF file through the conversion driver from a shell.
+// velmora-convert: converts PDF files through the conversion driver from a shell.
 //
-// It builds one job record the way the main window does, queues it, prints every
-// "notifyConvertState" notification as a line and ends with "succeeded PATH", "failed" (the
-// reason on standard error) or "canceled"; the exit status is 0, 1 or 2 accordingly. Passwords
-// are taken from the environment only, so that they never show in a process listing.
+// It builds one job record per input the way the main window does and queues them all as one job
+// list. Standard output carries one result line per input, in order: "succeeded PATH" (only for a
+// destination that exists), "failed" (the reason on standard error) or "canceled". Progress goes to
+// standard error: a progress bar when that is a terminal, the notification lines with --verbose.
+// The exit status is 0 when every file succeeded, 1 when any failed, 2 when the run was canceled.
+// Passwords are taken from the environment only, so that they never show in a process listing.
 
+#include <fcntl.h>
 #include <signal.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,9 +31,11 @@
 #include "Driver/ConvertModule.h"
 #include "Driver/DestinationName.h"
 #include "PdfCapture/MuInterface.h"
+#include "PdfCapture/Ocr/OcrEngine.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/ResourceDir.h"
 #include "tools/ArgParse.h"
+#include "tools/ProgressBar.h"
 
 namespace {
 
@@ -34,15 +43,29 @@ using nsTools::ParseInt;
 using nsTools::ParsePages;
 
 const char kUsage[] =
-    "Usage: velmora-convert [options] INPUT.pdf\n"
+    "Usage: velmora-convert [options] INPUT.pdf...\n"
     "\n"
-    "Converts one PDF file. Prints each progress and result notification as a line, then\n"
-    "\"succeeded PATH\", \"failed\" (the reason on standard error) or \"canceled\" (on SIGINT or\n"
-    "SIGTERM). Exit status: 0 succeeded, 1 failed, 2 canceled.\n"
+    "Converts PDF files, each with the same options, one after the other.\n"
+    "\n"
+    "Standard output holds one line per input, in the order given:\n"
+    "  succeeded PATH   the destination PATH was written\n"
+    "  failed           nothing was written; the reason is on standard error\n"
+    "  canceled         SIGINT (Ctrl-C) or SIGTERM stopped the run: the file being converted and\n"
+    "                   every later one are canceled, and the partial output is removed\n"
+    "Exit status: 0 when every file succeeded, 1 when any failed, 2 when the run was canceled.\n"
+    "\n"
+    "Standard error shows a progress bar (file, page n of N, percent) when it is a terminal (with\n"
+    "--verbose every notification as a line instead), the reasons of failures and the engines'\n"
+    "own warnings.\n"
     "\n"
     "The destination is named after the source with the destination's extension (CSV and page\n"
     "images make a folder without one); when that name is taken, a counter is added: name(1).docx,\n"
-    "name(2).docx, ...\n"
+    "name(2).docx, ... An existing file is never overwritten.\n"
+    "\n"
+    "A document in which no page holds text (a scan) gives no plain text: convert it with --ocr LANG.\n"
+    "OCR reads its language data from \"tessdata/\" in the resource folder when that holds the\n"
+    "language, else from Tesseract's data folder (TESSDATA_PREFIX when set, else where Debian's\n"
+    "tesseract-ocr-LANG package installs it).\n"
     "\n"
     "Options:\n"
     "  --type N                   destination type (default 1):\n"
@@ -72,12 +95,14 @@ const char kUsage[] =
     "  --epub-images              EPUB: keep the pages' images\n"
     "  --epub-tables-as-images    EPUB: turn tables into images\n"
     "  --no-auto-detect           do not detect tables automatically\n"
+    "  --verbose                  print every progress and result notification on standard error\n"
     "  --help                     show this text\n"
     "\n"
     "Environment:\n"
     "  VELMORA_USER_PASSWORD      user password of a protected file\n"
     "  VELMORA_OWNER_PASSWORD     owner password of a protected file\n"
-    "  VELMORA_RESOURCE_DIR       resource folder (templates and OCR data)\n";
+    "  VELMORA_RESOURCE_DIR       resource folder (templates and OCR data)\n"
+    "  TESSDATA_PREFIX            Tesseract's language data folder\n";
 
 const char* const kOcrLanguages[] = {"nld", "eng", "fra", "deu", "ita", "pol", "por", "rus", "spa", "swe"};
 
@@ -85,11 +110,38 @@ volatile sig_atomic_t g_interrupted = 0;
 
 void OnInterrupt(int) { g_interrupted = 1; }
 
+// Where the result lines go: the standard output the process was started with. Descriptor 1 itself
+// is turned to standard error (KeepResultsApart), so that nothing the engines print there can be
+// taken for a result.
+std::FILE* g_results = stdout;
+
+void PrintResult(const std::string& line) {
+    std::fprintf(g_results, "%s\n", line.c_str());
+    std::fflush(g_results);
+}
+
+void Complain(const std::string& reason) { std::fprintf(stderr, "velmora-convert: %s\n", reason.c_str()); }
+
 int Fail(const std::string& reason) {
-    std::fprintf(stderr, "velmora-convert: %s\n", reason.c_str());
-    std::fputs("failed\n", stdout);
-    std::fflush(stdout);
+    Complain(reason);
+    PrintResult("failed");
     return 1;
+}
+
+void KeepResultsApart() {
+    std::fflush(stdout);
+    const int results = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (results < 0) return;
+    std::FILE* stream = fdopen(results, "w");
+    if (stream == nullptr) {
+        close(results);
+        return;
+    }
+    if (dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+        std::fclose(stream);
+        return;
+    }
+    g_results = stream;
 }
 
 std::string Bytes(const std::wstring& path) {
@@ -146,13 +198,13 @@ struct Options {
     bool epubImages = false;
     bool epubTablesAsImages = false;
     bool autoDetect = true;
-    std::wstring input;
+    bool verbose = false;
+    std::vector<std::wstring> inputs;
 };
 
 // Returns an empty string on success, else the reason.
 std::string ParseArguments(int argc, char** argv, Options& o, bool& help) {
     help = false;
-    bool haveInput = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](std::string& out) -> bool {
@@ -239,15 +291,17 @@ std::string ParseArguments(int argc, char** argv, Options& o, bool& help) {
             o.epubTablesAsImages = true;
         } else if (arg == "--no-auto-detect") {
             o.autoDetect = false;
+        } else if (arg == "--verbose") {
+            o.verbose = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             return "unknown option " + arg + " (see --help)";
         } else {
-            if (haveInput) return "only one input file can be converted at a time";
-            if (!PathFromBytes(arg, o.input)) return "the input path is not valid UTF-8";
-            haveInput = true;
+            std::wstring input;
+            if (!PathFromBytes(arg, input)) return "the input path " + arg + " is not valid UTF-8";
+            o.inputs.push_back(input);
         }
     }
-    if (!haveInput) return "no input file given (see --help)";
+    if (o.inputs.empty()) return "no input file given (see --help)";
     return {};
 }
 
@@ -272,60 +326,27 @@ std::string FormatNotification(const NotificationInfo& info) {
     return line;
 }
 
-}  // namespace
 
-int main(int argc, char** argv) {
-    Options options;
-    bool help = false;
-    const std::string error = ParseArguments(argc, argv, options, help);
-    if (help) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    if (!error.empty()) return Fail(error);
+std::wstring FileNameOf(const std::wstring& path) {
+    const size_t slash = path.rfind(L'/');
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
 
-    if (!IsRegularFile(options.input)) return Fail("input file not found: " + Bytes(options.input));
-    const std::wstring outDir = options.outDir.empty() ? ParentFolder(options.input) : options.outDir;
-    if (!IsWritableFolder(outDir)) return Fail("cannot write into the folder " + Bytes(outDir));
+int IntOf(const NotificationInfo& info, const char* key) {
+    auto it = info.find(key);
+    return it != info.end() && std::holds_alternative<int>(it->second) ? std::get<int>(it->second) : -1;
+}
 
-    // The window only queues files that open; do the same probe here so the reason can be told.
-    std::string userPassword = TakePassword("VELMORA_USER_PASSWORD");
-    std::string ownerPassword = TakePassword("VELMORA_OWNER_PASSWORD");
-    int pageCount = 0;
-    {
-        CMuInterface probe(false);
-        pageCount = probe.TryPassword(options.input, userPassword, ownerPassword);
-    }
-    if (pageCount == -4) return Fail("wrong or missing password (set VELMORA_USER_PASSWORD or VELMORA_OWNER_PASSWORD)");
-    if (pageCount == -1) return Fail("the PDF engine could not start");
-    if (pageCount < 0) return Fail("cannot open " + Bytes(options.input) + " as a PDF document");
+float FractionOf(const NotificationInfo& info) {
+    auto it = info.find("Value");
+    return it != info.end() && std::holds_alternative<double>(it->second)
+               ? static_cast<float>(std::get<double>(it->second))
+               : 0.0f;
+}
 
-    ConvertModule::TargetObj job;
-    std::string pageError;
-    if (!ParsePages(options.pages, pageCount, job.m_vecPages, pageError)) return Fail(pageError);
-
+// The destination type's own options, from the command line.
+void FillTypeOptions(const Options& options, const std::wstring& destination, ConvertModule::TargetObj& job) {
     const int type = options.type;
-    const bool ocrAllowed = type != 8 && type != 11 && type != 12 && type != 13;
-    if (!options.ocrLanguage.empty() && !ocrAllowed)
-        std::fputs("velmora-convert: OCR is not used for this destination type\n", stderr);
-
-    const std::wstring base = outDir + (outDir.back() == L'/' ? L"" : L"/") + NameWithoutExtension(options.input);
-    const std::wstring destination = FreeDestinationPath(base, DestinationExtension(type));
-
-    job.m_wstrSrcFile = options.input;
-    job.m_wstrDestFile = destination;
-    job.m_wstrDestDir = ParentFolder(destination);
-    job.m_strUserPassword = userPassword;
-    job.m_strOwnerPassword = ownerPassword;
-    explicit_bzero(userPassword.data(), userPassword.size());
-    explicit_bzero(ownerPassword.data(), ownerPassword.size());
-    job.m_fileType = static_cast<nsPDFData::EFileType>(type);
-    job.m_fileIndex = 1;
-    job.m_bAutoDetect = options.autoDetect;
-    if (ocrAllowed && !options.ocrLanguage.empty()) {
-        job.m_bUseOCR = true;
-        job.m_strOCRLanguage = options.ocrLanguage;
-    }
     switch (type) {
         case 1:
         case 9:
@@ -365,7 +386,151 @@ int main(int argc, char** argv) {
         default:
             break;
     }
-    if (type == 8 && !CreatePathDir(destination)) return Fail("cannot create the folder " + Bytes(destination));
+}
+
+bool UsesOcr(const Options& options) {
+    const int type = options.type;
+    const bool ocrAllowed = type != 8 && type != 11 && type != 12 && type != 13;
+    return ocrAllowed && !options.ocrLanguage.empty();
+}
+
+struct Passwords {
+    std::string user;
+    std::string owner;
+    ~Passwords() {
+        explicit_bzero(user.data(), user.size());
+        explicit_bzero(owner.data(), owner.size());
+    }
+};
+
+// One input of the run and what became of it.
+struct FileSlot {
+    std::wstring input;
+    std::wstring destination;
+    int pages = 0;
+    bool queued = false;
+    bool madeFolder = false;  // the page-image folder this run made for it
+    // Known once the file has ended: an EConvertRetType. A file that fails before it is queued
+    // starts as failed.
+    std::optional<int> result;
+    std::string reason;  // why it failed, for standard error; may be empty when already told
+    bool destinationPresent = false;
+    bool noText = false;  // the driver found no text on any page
+};
+
+// Checks one input and builds its job. Returns an empty string when the job is ready, else why not.
+std::string PrepareJob(const Options& options, const Passwords& passwords, std::set<std::wstring>& taken,
+                       uint32_t position, FileSlot& slot, ConvertModule::TargetObj& job) {
+    const std::wstring& input = slot.input;
+    if (!IsRegularFile(input)) return "input file not found: " + Bytes(input);
+    const std::wstring outDir = options.outDir.empty() ? ParentFolder(input) : options.outDir;
+    if (!IsWritableFolder(outDir)) return "cannot write into the folder " + Bytes(outDir);
+
+    // The window only queues files that open; do the same probe here so the reason can be told.
+    int pageCount = 0;
+    {
+        CMuInterface probe(false);
+        pageCount = probe.TryPassword(input, passwords.user, passwords.owner);
+    }
+    if (pageCount == -4)
+        return Bytes(input) + ": wrong or missing password (set VELMORA_USER_PASSWORD or VELMORA_OWNER_PASSWORD)";
+    if (pageCount == -1) return "the PDF engine could not start";
+    if (pageCount < 0) return "cannot open " + Bytes(input) + " as a PDF document";
+
+    std::string pageError;
+    if (!ParsePages(options.pages, pageCount, job.m_vecPages, pageError)) return Bytes(input) + ": " + pageError;
+
+    const int type = options.type;
+    const std::wstring base = outDir + (outDir.back() == L'/' ? L"" : L"/") + NameWithoutExtension(input);
+    const std::wstring destination = FreeDestinationPath(base, DestinationExtension(type), taken);
+    taken.insert(destination);
+
+    job.m_wstrSrcFile = input;
+    job.m_wstrDestFile = destination;
+    job.m_wstrDestDir = ParentFolder(destination);
+    job.m_strUserPassword = passwords.user;
+    job.m_strOwnerPassword = passwords.owner;
+    job.m_fileType = static_cast<nsPDFData::EFileType>(type);
+    job.m_fileIndex = position;
+    job.m_bAutoDetect = options.autoDetect;
+    if (UsesOcr(options)) {
+        job.m_bUseOCR = true;
+        job.m_strOCRLanguage = options.ocrLanguage;
+    }
+    FillTypeOptions(options, destination, job);
+    if (type == 8) {
+        if (!CreatePathDir(destination)) return "cannot create the folder " + Bytes(destination);
+        slot.madeFolder = true;
+    }
+    slot.destination = destination;
+    slot.pages = static_cast<int>(job.m_vecPages.size());
+    return {};
+}
+
+// Why OCR cannot read the pages, naming the language and the package that provides it.
+std::string OcrStartFailure(const std::string& language, const std::string& resourceDir) {
+    const char* prefix = std::getenv("TESSDATA_PREFIX");
+    const bool slash = !resourceDir.empty() && resourceDir.back() == '/';
+    std::string places = resourceDir + (slash ? "" : "/") + "tessdata/ and ";
+    places += prefix != nullptr ? std::string("TESSDATA_PREFIX (") + prefix + ")" : "Tesseract's installed data folder";
+    return "OCR in \"" + language + "\" cannot start: its language data (" + language +
+           ".traineddata) was not found in " + places +
+           ", or could not be loaded; install the Debian package " + nsOcr::LanguageDataPackage(language);
+}
+
+// A notification as the worker posted it, with what the worker saw when the job had ended.
+struct Event {
+    int kind = -1;
+    uint32_t index = 0;
+    float value = 0.0f;
+    bool destinationPresent = false;
+    bool noText = false;
+    std::string line;  // the notification as a line, for --verbose
+};
+
+// Prints the result line of a file that has ended, with its reason on standard error. Returns the
+// file's result.
+int Report(const Options& options, const FileSlot& slot) {
+    const int result = slot.result.value_or(ConvertModule::emConvertFailed);
+    const std::string source = Bytes(slot.input);
+    if (result == ConvertModule::emConvertCanceled) {
+        PrintResult("canceled");
+        return result;
+    }
+    if (result == ConvertModule::emConvertSucceeded) {
+        if (slot.destinationPresent) {
+            PrintResult("succeeded " + Bytes(slot.destination));
+            return result;
+        }
+        // The driver counts plain text without any text as done, with no file written.
+        if (slot.noText)
+            Complain("no page of " + source +
+                     " holds text (a scanned document?), so nothing was written; --ocr LANG reads scanned pages");
+        else if (UsesOcr(options))
+            Complain("OCR found no text in " + source + ", so nothing was written");
+        else
+            Complain("the conversion of " + source + " wrote nothing");
+        PrintResult("failed");
+        return ConvertModule::emConvertFailed;
+    }
+    if (!slot.reason.empty()) Complain(slot.reason);
+    else if (slot.queued) Complain("the conversion of " + source + " failed");
+    PrintResult("failed");
+    return ConvertModule::emConvertFailed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    bool help = false;
+    const std::string error = ParseArguments(argc, argv, options, help);
+    if (help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    KeepResultsApart();
+    if (!error.empty()) return Fail(error);
 
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
@@ -373,54 +538,141 @@ int main(int argc, char** argv) {
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
 
-    std::mutex lock;
-    std::condition_variable done;
-    std::optional<int> result;
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    const NotificationToken token =
-        center.addObserver("notifyConvertState", [&](const std::string&, const NotificationInfo& info) {
-            const std::string line = FormatNotification(info);
-            std::fprintf(stdout, "%s\n", line.c_str());
-            std::fflush(stdout);
-            auto it = info.find("Type");
-            const int kind = it != info.end() && std::holds_alternative<int>(it->second) ? std::get<int>(it->second) : -1;
-            if (kind == ConvertModule::emConvertProgress) return;
-            std::lock_guard<std::mutex> guard(lock);
-            result = kind;
-            done.notify_all();
-        });
+    if (!options.ocrLanguage.empty() && !UsesOcr(options))
+        Complain("OCR is not used for this destination type");
 
-    int status = 1;
+    const std::wstring resourceDir = nsPlatform::GetResourceDir();
+    std::vector<FileSlot> slots(options.inputs.size());
+    for (size_t i = 0; i < slots.size(); ++i) slots[i].input = options.inputs[i];
+
+    // OCR that cannot start would convert every page empty: fail the files before reading any.
+    std::string ocrFailure;
+    if (UsesOcr(options) && !nsOcr::CanStartEngine(Bytes(resourceDir), options.ocrLanguage)) {
+        ocrFailure = OcrStartFailure(options.ocrLanguage, Bytes(resourceDir));
+        Complain(ocrFailure);
+    }
+
+    std::vector<ConvertModule::TargetObj> jobs;
+    {
+        Passwords passwords{TakePassword("VELMORA_USER_PASSWORD"), TakePassword("VELMORA_OWNER_PASSWORD")};
+        std::set<std::wstring> taken;
+        for (size_t i = 0; i < slots.size(); ++i) {
+            FileSlot& slot = slots[i];
+            if (!ocrFailure.empty()) {
+                slot.result = ConvertModule::emConvertFailed;
+                continue;
+            }
+            if (g_interrupted) {
+                slot.result = ConvertModule::emConvertCanceled;
+                continue;
+            }
+            ConvertModule::TargetObj job;
+            slot.reason = PrepareJob(options, passwords, taken, static_cast<uint32_t>(i + 1), slot, job);
+            if (!slot.reason.empty()) {
+                slot.result = ConvertModule::emConvertFailed;
+                continue;
+            }
+            slot.queued = true;
+            jobs.push_back(job);
+            job.clearPasswords();
+        }
+    }
+
+    std::mutex lock;
+    std::condition_variable arrived;
+    std::deque<Event> events;
+    std::vector<std::wstring> destinations;
+    for (const FileSlot& slot : slots) destinations.push_back(slot.destination);
+    const bool showBar = !options.verbose && isatty(STDERR_FILENO) == 1;
+    nsTools::CProgressBar bar(stderr);
+
     {
         ConvertModule module;
-        module.initModule(nsPlatform::GetResourceDir(), nullptr);
-        module.pushTargets({job});
-        job.clearPasswords();
-        std::unique_lock<std::mutex> guard(lock);
+        size_t noTextSeen = 0;  // touched on the worker thread only
+        NotificationCenter& center = NotificationCenter::defaultCenter();
+        const NotificationToken token = center.addObserver(
+            "notifyConvertState", [&](const std::string&, const NotificationInfo& info) {
+                // Runs on the worker: it only records, and looks at what the ended job left before
+                // the worker takes the next one.
+                Event event;
+                event.kind = IntOf(info, "Type");
+                const int index = IntOf(info, "Index");
+                event.index = index > 0 ? static_cast<uint32_t>(index) : 0;
+                event.value = FractionOf(info);
+                if (options.verbose) event.line = FormatNotification(info);
+                if (event.kind != ConvertModule::emConvertProgress && event.index >= 1 &&
+                    event.index <= destinations.size()) {
+                    event.destinationPresent = fileExist(destinations[event.index - 1]);
+                    event.noText = module.m_vecNoTextFiles.size() > noTextSeen;
+                    noTextSeen = module.m_vecNoTextFiles.size();
+                }
+                std::lock_guard<std::mutex> guard(lock);
+                events.push_back(std::move(event));
+                arrived.notify_all();
+            });
+
+        if (!jobs.empty() && !g_interrupted) {
+            module.initModule(resourceDir, nullptr);
+            module.pushTargets(jobs);
+        } else {
+            for (FileSlot& slot : slots)
+                if (slot.queued) slot.result = ConvertModule::emConvertCanceled;
+        }
+        for (ConvertModule::TargetObj& job : jobs) job.clearPasswords();
+
         bool cancelAsked = false;
-        // Woken by the result; the timeout only lets an interrupt turn into a cancel request.
-        while (!result) {
-            done.wait_for(guard, std::chrono::milliseconds(100));
+        size_t next = 0;  // the next file to report, in the order given
+        while (true) {
+            while (next < slots.size() && slots[next].result) {
+                bar.Finish();
+                slots[next].result = Report(options, slots[next]);
+                ++next;
+            }
+            if (next == slots.size()) break;
+
+            std::deque<Event> batch;
+            {
+                std::unique_lock<std::mutex> guard(lock);
+                // Woken by the worker; the timeout only lets an interrupt turn into a cancel request.
+                arrived.wait_for(guard, std::chrono::milliseconds(100), [&] { return !events.empty(); });
+                batch.swap(events);
+            }
+            for (const Event& event : batch) {
+                if (options.verbose) std::fprintf(stderr, "%s\n", event.line.c_str());
+                if (event.index < 1 || event.index > slots.size()) continue;
+                FileSlot& slot = slots[event.index - 1];
+                if (event.kind == ConvertModule::emConvertProgress) {
+                    if (showBar) {
+                        const int page = std::clamp(static_cast<int>(std::ceil(event.value * slot.pages - 1e-4f)), 1,
+                                                    std::max(slot.pages, 1));
+                        bar.Show(FileNameOf(slot.input), page, slot.pages, event.value);
+                    }
+                    continue;
+                }
+                slot.result = event.kind;
+                slot.destinationPresent = event.destinationPresent;
+                slot.noText = event.noText;
+                // A canceled job takes the waiting ones with it, without a word about them.
+                if (event.kind == ConvertModule::emConvertCanceled)
+                    for (FileSlot& later : slots)
+                        if (later.queued && !later.result) later.result = ConvertModule::emConvertCanceled;
+            }
             if (g_interrupted && !cancelAsked) {
                 cancelAsked = true;
                 module.requestCancel();
             }
         }
-        const int kind = *result;
-        guard.unlock();
         center.removeObserver(token);
-        if (kind == ConvertModule::emConvertSucceeded) {
-            std::fprintf(stdout, "succeeded %s\n", Bytes(destination).c_str());
-            status = 0;
-        } else if (kind == ConvertModule::emConvertCanceled) {
-            std::fputs("canceled\n", stdout);
+    }
+
+    int status = 0;
+    for (const FileSlot& slot : slots) {
+        // Page-image folders made for files that never got to run, or failed, go again when empty.
+        if (slot.madeFolder && slot.result != ConvertModule::emConvertSucceeded) rmdir(Bytes(slot.destination).c_str());
+        if (slot.result == ConvertModule::emConvertCanceled)
             status = 2;
-        } else {
-            std::fprintf(stderr, "velmora-convert: the conversion of %s failed\n", Bytes(options.input).c_str());
-            std::fputs("failed\n", stdout);
+        else if (status == 0 && slot.result != ConvertModule::emConvertSucceeded)
             status = 1;
-        }
-        std::fflush(stdout);
     }
     return status;
 }

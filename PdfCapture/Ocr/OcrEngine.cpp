@@ -7,6 +7,8 @@
 
 #include <tesseract/baseapi.h>
 
+#include "PdfCapture/Capture/CaptureLock.h"
+
 namespace nsOcr {
 
 tesseract::TessBaseAPI* COcrEngine::m_pInstance = nullptr;
@@ -51,18 +53,37 @@ std::string ResolveTessdataFolder(const std::string& dataPath) {
     return folder == "/" ? folder : folder + "/";
 }
 
+std::string TessdataFolderFor(const std::string& dataPath, const std::string& language) {
+    const std::string folder = ResolveTessdataFolder(dataPath);
+    if (folder.empty() || !IsSupportedLanguage(language)) return {};
+    struct stat st {};
+    const std::string file = folder + language + ".traineddata";
+    if (stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return folder;
+    return {};
+}
+
+std::string LanguageDataPackage(const std::string& language) { return "tesseract-ocr-" + language; }
+
 bool InitEngineForPage(tesseract::TessBaseAPI& api, const std::string& dataPath, const std::string& language) {
     api.End();
+    // The code is checked first: the engine would take a path or a combination as well.
     if (!IsSupportedLanguage(language)) return false;
-    // An empty folder would let the engine fall back to places of its own choosing.
-    const std::string tessdata = ResolveTessdataFolder(dataPath);
-    if (tessdata.empty()) return false;
-    if (api.Init(tessdata.c_str(), language.c_str(), tesseract::OEM_DEFAULT) != 0) {
+    const std::string tessdata = TessdataFolderFor(dataPath, language);
+    // No folder: the engine's own data folder (TESSDATA_PREFIX, else where its packages install).
+    if (api.Init(tessdata.empty() ? nullptr : tessdata.c_str(), language.c_str(), tesseract::OEM_DEFAULT) != 0) {
         api.End();
         return false;
     }
     if (api.GetPageSegMode() == tesseract::PSM_SINGLE_BLOCK) api.SetPageSegMode(tesseract::PSM_AUTO);
     return true;
+}
+
+bool CanStartEngine(const std::string& dataPath, const std::string& language) {
+    nsCapture::CCaptureLock lock;
+    tesseract::TessBaseAPI api;
+    const bool started = InitEngineForPage(api, dataPath, language);
+    api.End();
+    return started;
 }
 
 }  // namespace nsOcr

@@ -37,10 +37,25 @@ bool IsSupportedLanguage(const std::string& language);
 // be the language-data folder itself. UTF-8 in and out; empty for an empty folder.
 std::string ResolveTessdataFolder(const std::string& dataPath);
 
-// Releases the instance's previous state and initialises it for the language from dataPath (see
-// ResolveTessdataFolder), switching the engine's default single-block segmentation to fully
+// The folder the engine reads the language's data from: the one dataPath resolves to (see
+// ResolveTessdataFolder) when it holds "<language>.traineddata". Otherwise empty: the engine then
+// looks in its own installed data folder, TESSDATA_PREFIX when that is set, else the folder the
+// library was built for, where Debian's tesseract-ocr-LANG packages install the data. So OCR works
+// with no set-up step, and a copy below the resource folder still wins.
+std::string TessdataFolderFor(const std::string& dataPath, const std::string& language);
+
+// The Debian package that installs the language's data, "tesseract-ocr-" followed by the code.
+std::string LanguageDataPackage(const std::string& language);
+
+// Releases the instance's previous state and initialises it for the language from the folder
+// TessdataFolderFor gives, switching the engine's default single-block segmentation to fully
 // automatic page segmentation. False when the language is refused or the engine cannot start
 // (missing data, unreadable folder); the engine then holds no language.
 bool InitEngineForPage(tesseract::TessBaseAPI& api, const std::string& dataPath, const std::string& language);
+
+// Starts an engine of its own for the language exactly as a page read would, then releases it; takes
+// the capture lock. False when the page reads would fail to start the engine: a caller can then fail
+// the file and say why before any page is read. Call without the capture lock held.
+bool CanStartEngine(const std::string& dataPath, const std::string& language);
 
 }  // namespace nsOcr

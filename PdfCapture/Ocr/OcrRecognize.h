@@ -40,7 +40,8 @@ bool GetHOCRTextToTextPage(tesseract::TessBaseAPI& api, EOcrBuilder builder, flo
 
 // The reader's OCR step for one page: recognises the page's image file (m_wstrPageImageFile) in the
 // language, with language data from dataPath (the resource folder holding "tessdata/", or that
-// folder itself), and fills the page's text for the destination type:
+// folder itself) or else from the engine's installed data (see TessdataFolderFor), and fills the
+// page's text for the destination type:
 //   - Word, PowerPoint, Excel, CSV, EPUB, RTF and DOC: positioned text; for Word, PowerPoint, EPUB,
 //     RTF and DOC every word is then set in "Times New Roman" at the size that fits its box;
 //   - plain text: text only, in block, paragraph and line order;

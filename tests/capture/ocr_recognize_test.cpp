@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -49,6 +50,33 @@ bool Exists(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0;
 }
+
+// Sets an environment variable (or takes it out, for null) for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        const char* old = std::getenv(name);
+        if (old != nullptr) m_old = old;
+        m_had = old != nullptr;
+        if (value != nullptr)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (m_had)
+            setenv(m_name.c_str(), m_old.c_str(), 1);
+        else
+            unsetenv(m_name.c_str());
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string m_name;
+    std::string m_old;
+    bool m_had = false;
+};
 
 // A resource folder as the program has it: language data below a "tessdata/" child.
 std::string MakeResourceFolder(const ScratchFolder& dir, const std::string& name) {
@@ -355,6 +383,8 @@ struct FailureCase {
 
 class OcrFailureTest : public OcrRecognizeTest, public ::testing::WithParamInterface<FailureCase> {};
 
+// The language's data is neither below the folder given nor in the engine's own data folder (here
+// TESSDATA_PREFIX, pointed at an empty folder).
 TEST_P(OcrFailureTest, MissingLanguageDataFails) {
     const FailureCase& c = GetParam();
     OcrPage ocr(dir, kTwoSizes);
@@ -367,18 +397,63 @@ TEST_P(OcrFailureTest, MissingLanguageDataFails) {
     } else if (c.dataFolder == 2) {
         data.clear();
     }
+    std::filesystem::create_directories(dir.path + "no-data");
+    ScopedEnv prefix("TESSDATA_PREFIX", (dir.path + "no-data").c_str());
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     EXPECT_FALSE(ocr.Recognise(nsPDFData::emXlsx, c.language, data));
     testing::internal::GetCapturedStderr();  // the engine's own complaint
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error during processing.\n");
     ExpectFailedPage(ocr.page, ocr.imagePath);
+    EXPECT_FALSE(nsOcr::CanStartEngine(data, c.language));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OcrFailureTest,
                          ::testing::Values(FailureCase{"EmptyDataFolder", "eng", 1},
                                            FailureCase{"NoDataFolder", "eng", 2}),
                          [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// Where the language data comes from: the folder given when it holds the language, otherwise the
+// engine's own data folder, TESSDATA_PREFIX when set, else where Debian's packages put it.
+TEST_F(OcrRecognizeTest, LanguageDataFromTheFolderGivenElseTheInstalledData) {
+    if (!Exists(std::string(kSystemTessdata) + "/eng.traineddata")) GTEST_SKIP() << "no English OCR data";
+    const std::string engOnly = dir.path + "eng-only/";
+    std::filesystem::create_directories(engOnly);
+    std::filesystem::create_symlink(std::string(kSystemTessdata) + "/eng.traineddata", engOnly + "eng.traineddata");
+    const std::string bare = dir.path + "bare";
+    std::filesystem::create_directories(bare + "/tessdata");
+
+    struct Case {
+        const char* name;
+        std::string dataPath;
+        const char* prefix;  // TESSDATA_PREFIX, null for unset
+        std::string folderFor;
+        std::string engineFolder;
+    };
+    const std::string system = std::string(kSystemTessdata) + "/";
+    const Case cases[] = {
+        {"resource data wins over the prefix", resources, engOnly.c_str(), resources + "/tessdata/",
+         resources + "/tessdata/"},
+        {"no data below the folder: the installed data", bare, nullptr, "", system},
+        {"no folder at all: the installed data", "", nullptr, "", system},
+        {"no data below the folder: TESSDATA_PREFIX", bare, engOnly.c_str(), "", engOnly},
+    };
+    tesseract::TessBaseAPI api;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedEnv prefix("TESSDATA_PREFIX", c.prefix);
+        EXPECT_EQ(nsOcr::TessdataFolderFor(c.dataPath, "eng"), c.folderFor);
+        ASSERT_TRUE(nsOcr::InitEngineForPage(api, c.dataPath, "eng"));
+        EXPECT_EQ(std::filesystem::path(api.GetDatapath()).lexically_normal(),
+                  std::filesystem::path(c.engineFolder).lexically_normal());
+        EXPECT_TRUE(nsOcr::CanStartEngine(c.dataPath, "eng"));
+    }
+    api.End();
+    // A refused code is never looked up anywhere.
+    EXPECT_EQ(nsOcr::TessdataFolderFor(resources, "../tessdata/eng"), "");
+    EXPECT_FALSE(nsOcr::CanStartEngine(resources, "eng+fra"));
+    EXPECT_EQ(nsOcr::LanguageDataPackage("swe"), "tesseract-ocr-swe");
+}
 
 // An image file that is not an image: a failure with the diagnostic, not a silent empty page.
 TEST_F(OcrRecognizeTest, UndecodableImageFails) {

@@ -4,10 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,30 +37,54 @@ struct ToolRun {
     }
 };
 
-std::string Drain(int fd) {
+// How the tool is started besides its arguments.
+struct ToolSetup {
+    std::vector<std::string> env;    // extra NAME=VALUE entries
+    std::vector<std::string> unset;  // names taken out of the inherited environment
+    std::string cwd;                 // working folder; the test's own when empty
+    // Called on each line of standard error as it arrives, with the tool's process id.
+    std::function<void(const std::string& line, pid_t pid)> onErrLine;
+    bool errOnTerminal = false;      // standard error is a pseudo-terminal (80 columns)
+};
+
+std::string Drain(int fd, const std::function<void(const std::string&)>& onLine = {}) {
     std::string text;
+    size_t lineStart = 0;
     char buffer[4096];
     for (;;) {
         const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n <= 0) break;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;  // a pseudo-terminal ends with EIO once the tool has gone
         text.append(buffer, static_cast<size_t>(n));
+        for (size_t nl; onLine && (nl = text.find('\n', lineStart)) != std::string::npos; lineStart = nl + 1)
+            onLine(text.substr(lineStart, nl - lineStart));
     }
     close(fd);
     return text;
 }
 
-// Runs the tool with exactly these arguments and the given extra environment entries.
-ToolRun RunTool(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+std::vector<std::string> ChildEnvironment(const ToolSetup& setup) {
+    std::vector<std::string> envStrings;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        bool keep = entry.rfind("VELMORA_USER_PASSWORD=", 0) != 0 && entry.rfind("VELMORA_OWNER_PASSWORD=", 0) != 0;
+        for (const std::string& name : setup.unset) keep = keep && entry.rfind(name + "=", 0) != 0;
+        if (keep) envStrings.push_back(entry);
+    }
+    envStrings.insert(envStrings.end(), setup.env.begin(), setup.env.end());
+    // Tesseract's own threads only thrash when test suites run side by side.
+    envStrings.emplace_back("OMP_THREAD_LIMIT=1");
+    return envStrings;
+}
+
+// Runs the tool with exactly these arguments.
+ToolRun RunTool(const std::vector<std::string>& args, const ToolSetup& setup) {
     std::vector<std::string> argvStrings = {VELMORA_CONVERT_TOOL};
     argvStrings.insert(argvStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : argvStrings) argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::vector<std::string> envStrings;
-    for (char** e = environ; *e != nullptr; ++e)
-        if (std::strncmp(*e, "VELMORA_USER_PASSWORD=", 22) != 0 && std::strncmp(*e, "VELMORA_OWNER_PASSWORD=", 23) != 0)
-            envStrings.emplace_back(*e);
-    envStrings.insert(envStrings.end(), env.begin(), env.end());
+    std::vector<std::string> envStrings = ChildEnvironment(setup);
     std::vector<char*> envp;
     for (std::string& e : envStrings) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -61,23 +92,72 @@ ToolRun RunTool(const std::vector<std::string>& args, const std::vector<std::str
     int outPipe[2], errPipe[2];
     EXPECT_EQ(pipe2(outPipe, O_CLOEXEC), 0);
     EXPECT_EQ(pipe2(errPipe, O_CLOEXEC), 0);
-    const pid_t pid = fork();
+    int errFd = -1;
+    pid_t pid = -1;
+    if (setup.errOnTerminal) {
+        struct winsize size {};
+        size.ws_col = 80;
+        size.ws_row = 24;
+        pid = forkpty(&errFd, nullptr, nullptr, &size);
+        close(errPipe[0]);
+    } else {
+        pid = fork();
+        errFd = errPipe[0];
+    }
     if (pid == 0) {
         dup2(outPipe[1], STDOUT_FILENO);
-        dup2(errPipe[1], STDERR_FILENO);
+        if (!setup.errOnTerminal) dup2(errPipe[1], STDERR_FILENO);
+        if (!setup.cwd.empty() && chdir(setup.cwd.c_str()) != 0) _exit(126);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     close(outPipe[1]);
     close(errPipe[1]);
     ToolRun run;
-    std::thread errReader([&] { run.err = Drain(errPipe[0]); });
+    std::thread errReader([&] {
+        run.err = Drain(errFd, [&](const std::string& line) {
+            if (setup.onErrLine) setup.onErrLine(line, pid);
+        });
+    });
     run.out = Drain(outPipe[0]);
     errReader.join();
     int status = 0;
     waitpid(pid, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+ToolRun RunTool(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+    ToolSetup setup;
+    setup.env = env;
+    return RunTool(args, setup);
+}
+
+std::string Fixture(const std::string& name) { return std::string(VELMORA_FIXTURES_DIR) + "/" + name; }
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The folder's entries, sorted.
+std::vector<std::string> Entries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+bool HaveSystemLanguageData(const char* code) {
+    return std::filesystem::exists(std::string("/usr/share/tesseract-ocr/5/tessdata/") + code + ".traineddata");
 }
 
 TEST(ConvertTool, HelpDocumentsEveryArgument) {
@@ -88,7 +168,8 @@ TEST(ConvertTool, HelpDocumentsEveryArgument) {
           "--quality", "--excel-method", "--all-in-one-sheet", "--keep-attributes", "--tables-only",
           "--numbers-table-option", "--one-page-one-sheet", "--cells-to-numbers", "--epub-title",
           "--epub-blank-lines", "--epub-images", "--epub-tables-as-images", "--no-auto-detect", "--help",
-          "VELMORA_USER_PASSWORD", "VELMORA_OWNER_PASSWORD", "INPUT.pdf"})
+          "--verbose", "VELMORA_USER_PASSWORD", "VELMORA_OWNER_PASSWORD", "TESSDATA_PREFIX", "INPUT.pdf...",
+          "succeeded PATH", "failed", "canceled", "SIGINT", "SIGTERM", "Exit status"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
 }
 
@@ -126,6 +207,161 @@ TEST(ConvertTool, PasswordsAreNeverPrinted) {
     EXPECT_EQ(run.err.find("pw-Xq7"), std::string::npos);
     const std::string last = run.LastLine();
     EXPECT_TRUE(last == "failed" || last.rfind("succeeded ", 0) == 0) << last;
+}
+
+// Standard output carries the result line only, whatever the page count; the notifications go to
+// standard error with --verbose (two per page and the result), and without a terminal nothing else does.
+TEST(ConvertTool, OneResultLinePerFileOnStandardOutput) {
+    struct Case {
+        const char* name;
+        bool verbose;
+        size_t errLines;
+    };
+    for (const Case& c : {Case{"quiet", false, 0}, Case{"verbose", true, 7}}) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        std::vector<std::string> args = {"--type", "5", "--out", dir.S(), Fixture("three_pages.pdf")};
+        if (c.verbose) args.insert(args.begin(), "--verbose");
+        const ToolRun run = RunTool(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "succeeded " + dir.S("three_pages.txt") + "\n");
+        EXPECT_TRUE(std::filesystem::is_regular_file(dir.S("three_pages.txt")));
+        EXPECT_EQ(Count(run.err, "\n"), c.errLines) << run.err;
+        EXPECT_EQ(Count(run.err, "notifyConvertState Type=3 Index=1"), c.verbose ? 6u : 0u) << run.err;
+    }
+}
+
+// A scan converted to plain text without OCR writes no file: that is a failure, and the reason
+// points at --ocr.
+TEST(ConvertTool, ScanWithoutOcrFails) {
+    ScratchDir dir;
+    const ToolRun run = RunTool({"--type", "5", "--out", dir.S(), Fixture("scan_page.pdf")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "failed\n");
+    EXPECT_NE(run.err.find("no page of"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("--ocr LANG"), std::string::npos) << run.err;
+    EXPECT_TRUE(Entries(dir.S()).empty());
+}
+
+// With no language data below the resource folder, OCR takes the data Debian's packages install:
+// run from the build folder with no resource folder named, and with a resource folder that holds
+// no "tessdata/".
+TEST(ConvertTool, OcrReadsTheInstalledLanguageData) {
+    if (!HaveSystemLanguageData("eng")) GTEST_SKIP() << "tesseract-ocr-eng is not installed";
+    ScratchDir dir;
+    std::filesystem::create_directories(dir.S("resources"));
+    const std::string buildFolder = std::filesystem::path(VELMORA_CONVERT_TOOL).parent_path().parent_path();
+    struct Case {
+        const char* name;
+        std::vector<std::string> env;
+    };
+    for (const Case& c : {Case{"from the build folder", {}},
+                          Case{"resource folder without tessdata", {"VELMORA_RESOURCE_DIR=" + dir.S("resources")}}}) {
+        SCOPED_TRACE(c.name);
+        ToolSetup setup;
+        setup.env = c.env;
+        setup.unset = {"VELMORA_RESOURCE_DIR", "TESSDATA_PREFIX"};
+        setup.cwd = buildFolder;
+        const ToolRun run = RunTool({"--type", "5", "--ocr", "eng", "--out", dir.S(), Fixture("scan_page.pdf")}, setup);
+        EXPECT_EQ(run.status, 0) << run.err;
+        const std::string txt = dir.S("scan_page.txt");
+        EXPECT_EQ(run.out, "succeeded " + txt + "\n");
+        const std::string text = ReadFile(txt);
+        EXPECT_NE(text.find("Scanned words"), std::string::npos) << text;
+        EXPECT_NE(text.find("need OCR to be read"), std::string::npos) << text;
+        EXPECT_EQ(run.err.find("Error during processing"), std::string::npos) << run.err;
+        std::filesystem::remove(txt);
+    }
+}
+
+// Language data nowhere to be found: every file fails before a page is read, and the reason names
+// the language and the Debian package to install.
+TEST(ConvertTool, MissingLanguageDataNamesThePackage) {
+    ScratchDir dir;
+    std::filesystem::create_directories(dir.S("resources"));
+    std::filesystem::create_directories(dir.S("no-tessdata"));
+    std::filesystem::create_directories(dir.S("out"));
+    for (const char* language : {"eng", "swe"}) {
+        SCOPED_TRACE(language);
+        ToolSetup setup;
+        setup.env = {"VELMORA_RESOURCE_DIR=" + dir.S("resources"), "TESSDATA_PREFIX=" + dir.S("no-tessdata")};
+        const ToolRun run = RunTool({"--type", "1", "--ocr", language, "--out", dir.S("out"), Fixture("scan_page.pdf"),
+                                     Fixture("three_pages.pdf")},
+                                    setup);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "failed\nfailed\n");
+        EXPECT_NE(run.err.find(std::string("tesseract-ocr-") + language), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(std::string("\"") + language + "\""), std::string::npos) << run.err;
+        EXPECT_TRUE(Entries(dir.S("out")).empty());
+    }
+}
+
+// Several inputs: one job list, one result line per input in the order given, a file that cannot be
+// converted in between included; two sources of the same name get two destinations.
+TEST(ConvertTool, SeveralInputsGiveOneLineEachInOrder) {
+    ScratchDir dir;
+    std::filesystem::create_directories(dir.S("a"));
+    std::filesystem::create_directories(dir.S("b"));
+    std::filesystem::create_directories(dir.S("out"));
+    std::filesystem::copy_file(Fixture("three_pages.pdf"), dir.S("a/report.pdf"));
+    std::filesystem::copy_file(Fixture("text_two_pages.pdf"), dir.S("b/report.pdf"));
+
+    const ToolRun two = RunTool({"--type", "5", "--out", dir.S("out"), dir.S("a/report.pdf"), dir.S("b/report.pdf")});
+    EXPECT_EQ(two.status, 0) << two.err;
+    EXPECT_EQ(two.out, "succeeded " + dir.S("out/report.txt") + "\nsucceeded " + dir.S("out/report(1).txt") + "\n");
+    EXPECT_NE(ReadFile(dir.S("out/report.txt")).find("Page three"), std::string::npos);
+    EXPECT_NE(ReadFile(dir.S("out/report(1).txt")).find("Alpha Beta Gamma Delta"), std::string::npos);
+
+    // Beside each source; the missing file in the middle fails in its place, the run exits 1.
+    const ToolRun three =
+        RunTool({"--type", "5", dir.S("a/report.pdf"), dir.S("missing.pdf"), dir.S("b/report.pdf")});
+    EXPECT_EQ(three.status, 1);
+    EXPECT_EQ(three.out, "succeeded " + dir.S("a/report.txt") + "\nfailed\nsucceeded " + dir.S("b/report.txt") + "\n");
+    EXPECT_NE(three.err.find("missing.pdf"), std::string::npos) << three.err;
+    EXPECT_EQ(Entries(dir.S("a")), (std::vector<std::string>{"report.pdf", "report.txt"}));
+    EXPECT_EQ(Entries(dir.S("b")), (std::vector<std::string>{"report.pdf", "report.txt"}));
+}
+
+// SIGINT or SIGTERM during the first of two files cancels both: two "canceled" lines, exit 2, and
+// neither the first file's images written so far nor the folders made for both stay behind.
+TEST(ConvertTool, SignalCancelsTheRunAndRemovesPartialOutput) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(strsignal(signal));
+        ScratchDir dir;
+        ToolSetup setup;
+        bool sent = false;
+        setup.onErrLine = [&](const std::string& line, pid_t pid) {
+            // The first page has been read: its image is being written.
+            if (!sent && line.rfind("notifyConvertState Type=3", 0) == 0) {
+                sent = true;
+                kill(pid, signal);
+            }
+        };
+        const ToolRun run = RunTool({"--verbose", "--type", "8", "--dpi", "1200", "--out", dir.S(),
+                                     Fixture("three_pages.pdf"), Fixture("text_two_pages.pdf")},
+                                    setup);
+        EXPECT_TRUE(sent);
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_EQ(run.out, "canceled\ncanceled\n");
+        EXPECT_TRUE(Entries(dir.S()).empty()) << Entries(dir.S()).front();
+    }
+}
+
+// On a terminal, standard error shows one line redrawn in place: the file, the page and the
+// percentage, up to 100 %. Standard output still holds the result only.
+TEST(ConvertTool, ProgressBarOnATerminal) {
+    ScratchDir dir;
+    ToolSetup setup;
+    setup.errOnTerminal = true;
+    const ToolRun run = RunTool({"--type", "5", "--out", dir.S(), Fixture("text_two_pages.pdf")}, setup);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "succeeded " + dir.S("text_two_pages.txt") + "\n");
+    for (const char* part : {"\rtext_two_pages.pdf  page 1 of 2  [", "page 2 of 2", "] 50 %", "] 100 %", "\x1b[K"})
+        EXPECT_NE(run.err.find(part), std::string::npos) << part << " in " << run.err;
+    EXPECT_EQ(run.err.find("notifyConvertState"), std::string::npos);
+    // Redrawn in place: the bar's states are separated by carriage returns, not by new lines.
+    EXPECT_LE(Count(run.err, "\n"), 1u) << run.err;
+    EXPECT_GE(Count(run.err, "\r"), 4u) << run.err;
 }
 
 TEST(DestinationName, ExtensionsNamesAndTheCounterRule) {

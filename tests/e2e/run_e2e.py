@@ -228,7 +228,11 @@ def tesseract_reference(src, language):
             return src.ref_text[key], ""
         if not src.pages:
             return None, "pdfinfo could not count the source's pages"
-        tessdata = os.path.join(REPO, "Resource", "tessdata")  # the language data the converter reads
+        # The language data the converter reads: below its resource folder when there, else Tesseract's own.
+        resource = os.environ.get("VELMORA_RESOURCE_DIR") or os.path.join(REPO, "Resource")
+        tessdata = os.path.join(resource, "tessdata")
+        data_dir = ["--tessdata-dir", tessdata] if os.path.isfile(
+            os.path.join(tessdata, language + ".traineddata")) else []
         folder = tempfile.mkdtemp(prefix="tess.", dir=src.dir)
 
         def page_text(p):
@@ -237,8 +241,8 @@ def tesseract_reference(src, language):
                               src.readable, image], timeout=300)
             if rc != 0 or not os.path.exists(image + ".png"):
                 return None, "pdftoppm could not render page %d: %s" % (p, last_line(err) or "time-out")
-            rc, out, err = run(["tesseract", image + ".png", "-", "--psm", "3", "-l", language,
-                                "--tessdata-dir", tessdata], timeout=300, env=ocr_env())
+            rc, out, err = run(["tesseract", image + ".png", "-", "--psm", "3", "-l", language] + data_dir,
+                               timeout=300, env=ocr_env())
             os.unlink(image + ".png")
             if rc != 0:
                 return None, "tesseract failed on page %d: %s" % (p, last_line(err) or "time-out")
@@ -281,9 +285,9 @@ def reference_for(ctx):
     if ctx.fmt.reference == "ocr-text":
         # Our own OCR text of the same file: the ocr-text row's conversion, made once for both rows.
         row = ocr_text_row()
-        rc, _, err, produced = convert_once(ctx.tool, ctx.src, ["--type", str(row.type)] + row.args, ctx.work,
-                                            ctx.timeout)
-        if rc != 0 or produced is None:
+        rc, out, err, produced = convert_once(ctx.tool, ctx.src, ["--type", str(row.type)] + row.args, ctx.work,
+                                              ctx.timeout)
+        if (rc != 0 and not no_text_failure(rc, out, err)) or produced is None:
             return None, "no reference: the ocr-text conversion gave " + describe_exit(rc, err)
         if not os.path.exists(produced):  # a page without any text makes no text file
             empty = os.path.join(ctx.src.dir, "ocr-text-empty.txt")
@@ -895,8 +899,16 @@ def child_env(work, exp, with_password):
     return env
 
 
+def no_text_failure(rc, out, err):
+    """velmora-convert's failure for plain text from a document in which no page holds text (or OCR found none):
+    result 1, a "failed" line, nothing written and a reason that says so."""
+    return rc == 1 and last_line(out) == "failed" and re.search(
+        r"^velmora-convert: (no page of .* holds text|OCR found no text in )", err, re.M) is not None
+
+
 def convert(tool, src, args, work, timeout, with_password):
-    """Runs velmora-convert into a fresh folder. Returns (rc, stdout, stderr, output path or None)."""
+    """Runs velmora-convert into a fresh folder. Returns (rc, stdout, stderr, output path or None). A plain-text
+    conversion of a document without text gives the path the text would have had, where no file is."""
     out_dir = tempfile.mkdtemp(prefix="out.", dir=work)
     cmd = [tool] + args + ["--out", out_dir, src.path]
     rc, out, err = run(cmd, timeout=timeout, env=child_env(work, src.exp, with_password))
@@ -904,6 +916,8 @@ def convert(tool, src, args, work, timeout, with_password):
     line = last_line(out)
     if line.startswith("succeeded "):
         produced = line[len("succeeded "):]
+    elif no_text_failure(rc, out, err):
+        produced = os.path.join(out_dir, os.path.splitext(os.path.basename(src.path))[0] + ".txt")
     return rc, out, err, produced
 
 
@@ -964,7 +978,7 @@ def run_unit(tool, src, fmt, work, timeout, verbose):
     if src.exp["result"] != 0:
         ok, detail = judge_failure_result(rc, err, src.exp.get("message"), src.path)
         return ok, detail, crashed(rc, err), None, None
-    if rc != 0:
+    if rc != 0 and not no_text_failure(rc, out, err):
         detail = describe_exit(rc, err)
         if verbose:
             detail += "\n" + out + err

@@ -17,6 +17,7 @@
 
 #include "Common/BaseData/BaseData.h"
 #include "DocxLibOld/DocxGenerate/DocxWriterOld.h"
+#include "PdfCapture/Ocr/OcrEngine.h"
 #include "writers/docx_package_kit.h"
 #include "writers/legacy_layout_support.h"
 
@@ -173,7 +174,7 @@ TEST(LegacyLayoutOcr, LinesLandWhereTheScanShowsThem) {
     const std::string tool = ConvertTool();
     const std::string resources = docx_kit::Utf8(docx_kit::ResourceDir());
     if (tool.empty() || !docx_kit::HaveProgram("soffice") || !docx_kit::HaveProgram("pdftotext") ||
-        !Exists(resources + "tessdata/eng.traineddata"))
+        !nsOcr::CanStartEngine(resources, "eng"))
         GTEST_SKIP() << "needs velmora-convert in the build tree, soffice, pdftotext and the eng OCR data";
 
     docx_kit::ScratchDir scratch;
