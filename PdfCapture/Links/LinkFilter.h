@@ -53,9 +53,9 @@ public:
 };
 
 // Turns the address of a web link annotation into a link kind and the address the writers use.
-// Returns false when the link is unusable: the address contains a space, "%", '"' or '<'.
+// Returns false when the link is unusable: the address contains a space, '"' or '<'.
 // "mailto:" at the start (any case) gives a mail link with the text after it; everything else is a
-// web link: "http://" or "https://" at the start of an address of 8 or more characters keeps it;
+// web link: "http://", "https://" or "ftp://" at the start of an address of 8 or more characters keeps it;
 // otherwise the text from the first "http://" (else the first "https://") on, else the address
 // with "http://" in front. An address of fewer than 8 characters always gets "http://" in front.
 bool NormaliseLinkAddress(const std::wstring& uri, int32_t& kind, std::wstring& address);
