@@ -80,16 +80,16 @@ std::wstring DecodeUtf16(const unsigned char* p, size_t length, bool bigEndian) 
     return out;
 }
 
-// A link covers a word that lies over half inside it across and nine tenths inside it down. Link
-// areas are often drawn to the address alone while the word carries the brackets or the full stop
-// around it ("<http://...>."), or a little narrower than the glyph boxes: such words are still
-// what the link is over.
+// A link covers a word that lies over half inside it, across and down. Link areas are often drawn
+// to the address alone while the word carries the brackets or the full stop around it
+// ("<http://...>."), or lower than the glyph boxes, which reach the font's full ascent and descent:
+// such words are still what the link is over.
 bool LinkCoversWord(const nsPDFData::CLayout& link, const nsPDFData::CLayout& word) {
     using nsPageGeometry::BottomOf;
     using nsPageGeometry::RightOf;
     const float across = std::min(RightOf(link), RightOf(word)) - std::max(link.pos.x, word.pos.x);
     const float down = std::min(BottomOf(link), BottomOf(word)) - std::max(link.pos.y, word.pos.y);
-    return across > 0.5f * word.siz.sx && down >= 0.9f * word.siz.sy;
+    return across > 0.5f * word.siz.sx && down > 0.5f * word.siz.sy;
 }
 
 // The words directly in the list that the link covers get its kind, address and, for a page link,

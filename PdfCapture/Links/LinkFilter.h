@@ -76,8 +76,9 @@ void GetLinks(fz_context* ctx, fz_page* enginePage, std::list<nsPDFData::WexelLi
 // - A page link whose target is not a page of the document (outside 1..lists.size()) is freed
 //   first: nothing could ever carry its bookmark.
 // - Words of the text tree (flows, their blocks, the blocks' lines) and the words held directly by
-//   text boxes get the kind and address of every link that covers them (ContainRectOffset); a page
-//   link also gives its bookmark id, drawn from nextBookmarkId when its first word binds.
+//   text boxes get the kind and address of every link that covers them (over half of the word
+//   inside the link area, across and down); a page link also gives its bookmark id, drawn from
+//   nextBookmarkId when its first word binds.
 // - Images lying inside a link that bound no word get its kind and address (no bookmark id).
 // - Page links that received a bookmark id are appended to the list of their target page; every
 //   other link is freed, so no bookmark with id 0 ever reaches a writer.

@@ -210,7 +210,7 @@ TEST(LinkBinding, WordsOfOnePageLinkShareOneIdAndTheNextLinkGetsTheNext) {
     EXPECT_TRUE(doc.m_vecLinks[0].empty());
 }
 
-TEST(LinkBinding, AWordMustLieOverHalfInsideHorizontallyAndNinetyPercentVertically) {
+TEST(LinkBinding, AWordMustLieOverHalfInsideTheAreaBothWays) {
     // Link area y 100..120; the word is 10 tall and shifted down by the given amount.
     struct Case {
         const char* what;
@@ -220,7 +220,10 @@ TEST(LinkBinding, AWordMustLieOverHalfInsideHorizontallyAndNinetyPercentVertical
     const std::vector<Case> cases = {
         {"fully inside", CLayout(105, 105, 20, 10), true},
         {"90% inside", CLayout(105, 111, 20, 10), true},
-        {"80% inside", CLayout(105, 112, 20, 10), false},
+        {"80% inside", CLayout(105, 112, 20, 10), true},
+        {"60% inside", CLayout(105, 114, 20, 10), true},
+        {"half inside", CLayout(105, 115, 20, 10), false},
+        {"40% inside above", CLayout(105, 94, 20, 10), false},
         {"90% inside above", CLayout(105, 99, 20, 10), true},
         {"half sticks out to the right", CLayout(140, 105, 20, 10), false},
         {"a bracket sticks out to the right", CLayout(135, 105, 20, 10), true},

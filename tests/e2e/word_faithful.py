@@ -50,8 +50,10 @@ import run_e2e  # noqa: E402  (shares the fixture preparation, the converter cal
 FLOORS = os.path.join(HERE, "word_faithful_floors.json")
 MIN_STYLE_WORDS = 1
 LO_MAX_PAGES = 30
+LINK_SHARE = 0.95   # of all the link annotations over converted words, over every file measured
 WEB_SCHEMES = ("http", "https", "ftp", "mailto")
 STYLE_BITS = {"bold": 16, "italic": 2, "mono": 8}   # MuPDF's span flags
+SCORES = tuple(STYLE_BITS) + ("links",)
 EDGE_PUNCT = re.compile(r"^[\W_]+|[\W_]+$")
 MONO_FONTS = ("courier", "mono", "consol", "menlo", "typewriter", "fixed")
 
@@ -131,6 +133,8 @@ def docx_facts(path):
         current = {k: [] for k in STYLE_BITS}
         para_text = []
         for run in para.iter(W + "r"):
+            if next(run.iterancestors(W + "p"), None) is not para:
+                continue   # a run of a text box inside this paragraph: its own paragraph counts it
             props = run.find(W + "rPr")
             font = ""
             if props is not None and props.find(W + "rFonts") is not None:
@@ -212,8 +216,9 @@ def dump_images(dump, src, env):
     return [len(p.get("images", [])) for p in pages]
 
 
-def lo_check(src, docx, work, counts):
-    """(ok, detail): LibreOffice's PDF of the .docx has the source's pages and each page its pictures."""
+def lo_check(src, docx, work, counts, known):
+    """(ok, detail): LibreOffice's PDF of the .docx has the source's pages and each page its pictures. A page count
+    that differs passes with a note when the file's known layout fault (known) explains it."""
     import fitz
     ctx = run_e2e.Ctx(src, None, docx, work, {})
     pdf, detail = run_e2e.lo_to_pdf(ctx)
@@ -221,7 +226,10 @@ def lo_check(src, docx, work, counts):
         return False, detail
     doc = fitz.open(pdf)
     if src.pages is not None and doc.page_count != len(src.pages):
-        return False, "LibreOffice lays it out on %d page(s), the source has %d" % (doc.page_count, len(src.pages))
+        detail = "LibreOffice lays it out on %d page(s), the source has %d" % (doc.page_count, len(src.pages))
+        if not known:
+            return False, detail
+        return True, detail + " (known: %s)" % known[:60]
     moved = []
     for n, want in enumerate(counts, start=1):
         got = len(doc[n - 1].get_image_info()) if n <= doc.page_count else 0
@@ -269,10 +277,16 @@ def measure(tool, dump, src, work, with_lo):
             ok = False
             bad.append("pictures lost: %d of %d written" % (facts["pictures"], sum(counts)))
         elif with_lo and count <= LO_MAX_PAGES:
-            lo_ok, detail = lo_check(src, produced, work, counts)
+            known = run_e2e.xfail_note(src, "docx") or floors_note(src.key)
+            lo_ok, detail = lo_check(src, produced, work, counts, known)
             parts.append(detail)
             ok = ok and lo_ok
     return ("SCORE" if ok else "FAIL"), scores, "; ".join(bad + parts), misses
+
+
+def floors_note(key):
+    """The note in the floors file that explains a known page-count difference of a file, if any."""
+    return load_floors()["files"].get(key, {}).get("lo_pages_note")
 
 
 def load_floors():
@@ -350,17 +364,21 @@ def main(argv):
         shutil.rmtree(work, ignore_errors=True)
 
     passed = failed = 0
+    reached = counted = 0
     for key in sorted(results):
         status, scores, detail, misses = results[key]
+        m = re.search(r"links (\d+)/(\d+)", detail)
+        if m:
+            reached, counted = reached + int(m.group(1)), counted + int(m.group(2))
         file_floors = floors["files"].get(key, {})
         below = ["%s %.3f below floor %.2f" % (k, scores.get(k, 0.0), f) for k, f in sorted(file_floors.items())
-                 if scores.get(k, 0.0) + 1e-9 < f]
+                 if k in SCORES and scores.get(k, 0.0) + 1e-9 < f]
         if status == "SCORE":
             status = "FAIL" if below else "PASS"
             if opts["raise"]:
                 for k, v in scores.items():
                     new = math.floor(v * 100 + 1e-6) / 100
-                    if new > file_floors.get(k, 0.0):
+                    if new > 0 and new > file_floors.get(k, 0.0):
                         floors["files"].setdefault(key, {})[k] = new
         if below:
             detail = "; ".join(below) + "; " + detail
@@ -372,6 +390,12 @@ def main(argv):
         if opts["v"]:
             for m in misses[:40]:
                 print("       " + m)
+    if counted:
+        share = reached / counted
+        ok = share + 1e-9 >= LINK_SHARE
+        print("%s links over all files: %d of %d reach the .docx (%.1f %%, at least %.0f %%)" % (
+            "PASS" if ok else "FAIL", reached, counted, 100 * share, 100 * LINK_SHARE))
+        failed += 0 if ok else 1
     print("%d passed, %d failed" % (passed, failed))
     if opts["raise"]:
         save_floors(floors)
