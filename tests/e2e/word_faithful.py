@@ -45,6 +45,7 @@ import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+import paragraphs  # noqa: E402  (shares the floors file's reading and writing)
 import run_e2e  # noqa: E402  (shares the fixture preparation, the converter call and the expectations)
 
 FLOORS = os.path.join(HERE, "word_faithful_floors.json")
@@ -290,23 +291,11 @@ def floors_note(key):
 
 
 def load_floors():
-    if not os.path.exists(FLOORS):
-        return {"about": "", "files": {}}
-    with open(FLOORS, encoding="utf-8") as f:
-        return json.load(f)
+    return paragraphs.load_floors(FLOORS)
 
 
 def save_floors(data):
-    lines = ["{", "  \"about\": %s," % json.dumps(data.get("about", ""), ensure_ascii=False), "  \"files\": {"]
-    items = sorted(data["files"].items())
-    for n, (key, value) in enumerate(items):
-        lines.append("    %s: %s%s" % (json.dumps(key), json.dumps(value, sort_keys=True, ensure_ascii=False),
-                                       "," if n + 1 < len(items) else ""))
-    lines += ["  }", "}"]
-    tmp = FLOORS + ".tmp"
-    with open(tmp, "w", encoding="utf-8") as f:
-        f.write("\n".join(lines) + "\n")
-    os.replace(tmp, FLOORS)
+    paragraphs.save_floors(data, FLOORS)
 
 
 def sources_of(opts, expectations):
