@@ -40,7 +40,8 @@ std::wstring CImageWriter::writeImage(const nsPDFData::CImage& image, CRelations
     out += ConvertFloatToWstring(r.siz.sy);
     out += L"pt;mso-position-horizontal-relative:page;mso-position-vertical-relative:page;z-index:";
     out += behindText ? L"-10" : L"0";
-    out += L"\" type=\"#_x0000_t75\">\n\t\t\t<v:imagedata r:id=\"";
+    // A VML shape strokes its outline unless told not to; a frame the PDF draws is a graphic of its own.
+    out += L"\" type=\"#_x0000_t75\" stroked=\"f\">\n\t\t\t<v:imagedata r:id=\"";
     out += RelationshipId(number);
     out += L"\" o:title=\"\"/>\n\t\t</v:shape>\n\t</w:pict>";
     return out;

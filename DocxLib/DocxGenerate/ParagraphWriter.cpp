@@ -128,10 +128,14 @@ void CSectionWriter::appendLineWords(std::wstring& out, const CTextLine* line, s
 {
     if (line == nullptr) return;
     const auto& words = line->m_lstWords;
+    // One hyperlink spans the words of one link and the gaps between them, so a link over a phrase
+    // or a whole contents entry is one link, not one per word.
+    bool linkOpen = false;
     for (auto it = words.begin(); it != words.end(); ++it) {
         const auto* word = dynamic_cast<const CTextWord*>(*it);
         if (word == nullptr) continue;
-        CWordWriter::appendWordCharacters(out, *word, relationships);
+        if (!linkOpen) linkOpen = AppendLinkStart(out, word->m_link, relationships, emWebTargetAsGiven);
+        CWordWriter::appendWordRun(out, *word);
         if (!eastAsian) {
             for (wchar_t c : word->m_wstrText) {
                 if (static_cast<uint32_t>(c) >= static_cast<uint32_t>(kFirstEastAsian)) {
@@ -142,6 +146,10 @@ void CSectionWriter::appendLineWords(std::wstring& out, const CTextLine* line, s
         }
         const CTextWord* next = nullptr;
         for (auto n = std::next(it); n != words.end() && next == nullptr; ++n) next = dynamic_cast<const CTextWord*>(*n);
+        if (linkOpen && (next == nullptr || !SameLink(word->m_link, next->m_link))) {
+            AppendLinkEnd(out);
+            linkOpen = false;
+        }
         if (word->m_iTrailingSpaces > 0) {
             if (next != nullptr || !dropFinalSpaces) CWordWriter::appendSpaceCharacter(out, *word, next);
         } else if (word->m_iTrailingSpaces < 0) {

@@ -76,6 +76,11 @@ bool AppendLinkStart(std::wstring& out, const nsPDFData::CHyperLink& link, CRela
 
 void AppendLinkEnd(std::wstring& out) { out += L"\n\t\t</w:hyperlink>"; }
 
+bool SameLink(const nsPDFData::CHyperLink& a, const nsPDFData::CHyperLink& b)
+{
+    return a.m_iKind == b.m_iKind && a.m_wstrAddress == b.m_wstrAddress && a.m_nBookmarkId == b.m_nBookmarkId;
+}
+
 void AppendRunFonts(std::wstring& out, const std::wstring& fontName)
 {
     std::wstring name;
@@ -130,11 +135,16 @@ void AppendWordRun(std::wstring& out, const nsPDFData::CTextWord& word, CRelatio
                    const std::wstring& fontName, const std::wstring& scaleElements, EWebTargetRule rule,
                    bool keepBullet)
 {
-    const nsPDFData::CFont& font = word.m_font;
-
     // The wrapper comes first: a web or mail link takes its id as it appends its relationship.
     const bool wrapped = AppendLinkStart(out, word.m_link, relationships, rule);
+    AppendWordRunBody(out, word, fontName, scaleElements, keepBullet);
+    if (wrapped) AppendLinkEnd(out);
+}
 
+void AppendWordRunBody(std::wstring& out, const nsPDFData::CTextWord& word, const std::wstring& fontName,
+                       const std::wstring& scaleElements, bool keepBullet)
+{
+    const nsPDFData::CFont& font = word.m_font;
     out += L"\n\t\t<w:r>\n\t\t\t<w:rPr>";
     AppendRunFonts(out, fontName);
     if (font.m_bBold) out += L"<w:b />";
@@ -153,8 +163,6 @@ void AppendWordRun(std::wstring& out, const nsPDFData::CTextWord& word, CRelatio
         ConvertSpecialChar(word.m_wstrText, text);
     out += text;
     out += L"</w:t>\n\t\t</w:r>";
-
-    if (wrapped) AppendLinkEnd(out);
 }
 
 void CWordWriter::appendWordCharacters(std::wstring& out, const nsPDFData::CTextWord& word,
@@ -163,6 +171,13 @@ void CWordWriter::appendWordCharacters(std::wstring& out, const nsPDFData::CText
     std::wstring scale;
     AppendScale(scale, word.m_iHScale, word.m_fCharSpacing);
     AppendWordRun(out, word, relationships, word.m_font.m_wstrFamily, scale, emWebTargetAsGiven, true);
+}
+
+void CWordWriter::appendWordRun(std::wstring& out, const nsPDFData::CTextWord& word)
+{
+    std::wstring scale;
+    AppendScale(scale, word.m_iHScale, word.m_fCharSpacing);
+    AppendWordRunBody(out, word, word.m_font.m_wstrFamily, scale, true);
 }
 
 std::wstring CWordWriter::writeWordCharacters(const nsPDFData::CTextWord& word, CRelationshipList& relationships)

@@ -23,6 +23,8 @@ namespace nsDocxWriter {
 bool AppendLinkStart(std::wstring& out, const nsPDFData::CHyperLink& link, CRelationshipList& relationships,
                      EWebTargetRule rule);
 void AppendLinkEnd(std::wstring& out);
+// Two words carry the same link: one hyperlink can hold both and the gap between them.
+bool SameLink(const nsPDFData::CHyperLink& a, const nsPDFData::CHyperLink& b);
 // The w:rFonts element naming one font (escaped here) for every script.
 void AppendRunFonts(std::wstring& out, const std::wstring& fontName);
 // The w:color element of a text colour on 0..1.
@@ -36,6 +38,9 @@ void AppendRunSizes(std::wstring& out, float size);
 void AppendWordRun(std::wstring& out, const nsPDFData::CTextWord& word, CRelationshipList& relationships,
                    const std::wstring& fontName, const std::wstring& scaleElements, EWebTargetRule rule,
                    bool keepBullet);
+// The same run without the link wrapper, for a hyperlink that holds several words.
+void AppendWordRunBody(std::wstring& out, const nsPDFData::CTextWord& word, const std::wstring& fontName,
+                       const std::wstring& scaleElements, bool keepBullet);
 
 class CWordWriter {
 public:
@@ -45,6 +50,8 @@ public:
     static std::wstring writeWordCharacters(const nsPDFData::CTextWord& word, CRelationshipList& relationships);
     static void appendWordCharacters(std::wstring& out, const nsPDFData::CTextWord& word,
                                      CRelationshipList& relationships);
+    // The word's run alone, without its hyperlink.
+    static void appendWordRun(std::wstring& out, const nsPDFData::CTextWord& word);
     // The run of the spaces after word; underline, strike-through and highlight carry over only when
     // the next word of the line (null after the last) has them too.
     static std::wstring writeSpaceCharacter(const nsPDFData::CTextWord& word, const nsPDFData::CTextWord* next);

@@ -8,6 +8,9 @@ constexpr wchar_t kFirstCJK = 0x2E80;
 // Distinct font names seen by one matcher are few; the cache is only a shortcut past the row scan.
 constexpr size_t kMaxCachedNames = 4096;
 
+// The family of the row that unknown fixed-pitch fonts map to.
+constexpr wchar_t kMonospaceFamily[] = L"Courier New";
+
 bool HasCJK(const std::wstring& text) {
     for (wchar_t c : text) {
         if (static_cast<uint32_t>(c) >= kFirstCJK) {
@@ -28,7 +31,38 @@ unsigned int Coverage(GetFontCanTakeStringFunc func, const std::wstring& text, c
 
 }  // namespace
 
-CFontMatcher::CFontMatcher() : m_vecFontTable(FontTable()) {}
+CFontMatcher::CFontMatcher() : m_vecFontTable(FontTable()) {
+    for (size_t i = 0; i < m_vecFontTable.size(); ++i) {
+        if (m_vecFontTable[i].m_wstrFamily == kMonospaceFamily) {
+            m_iMonospaceRow = static_cast<int>(i);
+            break;
+        }
+    }
+}
+
+void CFontMatcher::ApplyRow(size_t rowIndex, std::wstring& fontName, std::wstring& family, std::wstring& psName,
+                            bool& bold, bool& italic) const {
+    const CFontTableItem& row = m_vecFontTable[rowIndex];
+    // A row without a regular face name still names its family; an empty name could be
+    // neither measured nor written.
+    fontName = row.m_wstrFontName.empty() ? row.m_wstrFamily : row.m_wstrFontName;
+    family = row.m_wstrFamily;
+    psName = row.m_wstrPSName;
+    if (bold && italic) {
+        if (row.m_wstrBoldItalic.empty()) {
+            bold = false;
+            italic = false;
+        }
+    } else if (bold) {
+        if (row.m_wstrBold.empty()) {
+            bold = false;
+        }
+    } else if (italic) {
+        if (row.m_wstrItalic.empty()) {
+            italic = false;
+        }
+    }
+}
 
 std::wstring CFontMatcher::GetRealFontName(const std::wstring& pdfFontName) {
     if (pdfFontName.size() > 7 && pdfFontName[6] == L'+') {
@@ -61,7 +95,8 @@ int CFontMatcher::FindRow(const std::wstring& realName) {
 const std::wstring& CFontMatcher::GetMatchedFont(nsPDFData::CTextWord* word, const std::wstring& pdfFontName,
                                                  std::wstring& fontName, std::wstring& family,
                                                  std::wstring& psName, std::wstring& pdfName, bool& bold,
-                                                 bool& italic, bool& cjk, const std::wstring& text, bool addCJK) {
+                                                 bool& italic, bool& cjk, const std::wstring& text, bool addCJK,
+                                                 bool monospaced) {
     // Read the input before any output is written: the outputs may be the input itself.
     std::wstring realName = GetRealFontName(pdfFontName);
     int rowIndex = FindRow(realName);
@@ -69,26 +104,7 @@ const std::wstring& CFontMatcher::GetMatchedFont(nsPDFData::CTextWord* word, con
     cjk = false;
 
     if (rowIndex >= 0) {
-        const CFontTableItem& row = m_vecFontTable[static_cast<size_t>(rowIndex)];
-        // A row without a regular face name still names its family; an empty name could be
-        // neither measured nor written.
-        fontName = row.m_wstrFontName.empty() ? row.m_wstrFamily : row.m_wstrFontName;
-        family = row.m_wstrFamily;
-        psName = row.m_wstrPSName;
-        if (bold && italic) {
-            if (row.m_wstrBoldItalic.empty()) {
-                bold = false;
-                italic = false;
-            }
-        } else if (bold) {
-            if (row.m_wstrBold.empty()) {
-                bold = false;
-            }
-        } else if (italic) {
-            if (row.m_wstrItalic.empty()) {
-                italic = false;
-            }
-        }
+        ApplyRow(static_cast<size_t>(rowIndex), fontName, family, psName, bold, italic);
         return fontName;
     }
 
@@ -98,6 +114,13 @@ const std::wstring& CFontMatcher::GetMatchedFont(nsPDFData::CTextWord* word, con
         if (addCJK) {
             AddCJKFonts(word, text);
         }
+        return fontName;
+    }
+
+    // An unknown fixed-pitch font (a code listing, a typewriter face) keeps its columns only in
+    // another fixed-pitch font.
+    if (monospaced && m_iMonospaceRow >= 0) {
+        ApplyRow(static_cast<size_t>(m_iMonospaceRow), fontName, family, psName, bold, italic);
         return fontName;
     }
 

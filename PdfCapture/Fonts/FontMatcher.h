@@ -64,11 +64,12 @@ public:
     // before anything is written. pdfName receives the name without subset prefix; on a table match
     // fontName, family and psName receive the row's names and bold/italic are kept only where the
     // row has that face. Unmatched CJK text sets cjk (and, with addCJK, records the word) and leaves
-    // the names alone; other unmatched text gets "Times New Roman". Returns fontName.
+    // the names alone; other unmatched text gets the monospace row when the engine reports its font
+    // monospaced, else "Times New Roman". Returns fontName.
     const std::wstring& GetMatchedFont(nsPDFData::CTextWord* word, const std::wstring& pdfFontName,
                                        std::wstring& fontName, std::wstring& family, std::wstring& psName,
                                        std::wstring& pdfName, bool& bold, bool& italic, bool& cjk,
-                                       const std::wstring& text, bool addCJK);
+                                       const std::wstring& text, bool addCJK, bool monospaced = false);
 
     // Records which CJK candidates can show the word's text and adds to the page's counts.
     void AddCJKFonts(nsPDFData::CTextWord* word, const std::wstring& text);
@@ -100,7 +101,13 @@ public:
     unsigned int m_nHeitiCount = 0;
     std::list<CTextCanTakeFonts> m_lstTextFonts;
 
+    int m_iMonospaceRow = -1;  // the fixed-pitch row unknown monospaced fonts map to, or -1
+
 private:
+    // Gives the names of one row and keeps bold/italic only where the row has that face.
+    void ApplyRow(size_t rowIndex, std::wstring& fontName, std::wstring& family, std::wstring& psName, bool& bold,
+                  bool& italic) const;
+
     std::unordered_map<std::wstring, int> m_rowCache;  // stripped name -> row index or -1
 };
 

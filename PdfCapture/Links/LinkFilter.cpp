@@ -80,6 +80,18 @@ std::wstring DecodeUtf16(const unsigned char* p, size_t length, bool bigEndian) 
     return out;
 }
 
+// A link covers a word that lies over half inside it, across and down. Link areas are often drawn
+// to the address alone while the word carries the brackets or the full stop around it
+// ("<http://...>."), or lower than the glyph boxes, which reach the font's full ascent and descent:
+// such words are still what the link is over.
+bool LinkCoversWord(const nsPDFData::CLayout& link, const nsPDFData::CLayout& word) {
+    using nsPageGeometry::BottomOf;
+    using nsPageGeometry::RightOf;
+    const float across = std::min(RightOf(link), RightOf(word)) - std::max(link.pos.x, word.pos.x);
+    const float down = std::min(BottomOf(link), BottomOf(word)) - std::max(link.pos.y, word.pos.y);
+    return across > 0.5f * word.siz.sx && down > 0.5f * word.siz.sy;
+}
+
 // The words directly in the list that the link covers get its kind, address and, for a page link,
 // its bookmark id (drawn on the first word).
 void BindWords(std::list<CTextBase*>& words, WexelLink& link, uint32_t& nextBookmarkId) {
@@ -88,7 +100,7 @@ void BindWords(std::list<CTextBase*>& words, WexelLink& link, uint32_t& nextBook
             continue;
         }
         auto* word = static_cast<CTextWord*>(base);
-        if (!nsPageGeometry::ContainRectOffset(link.m_layout, word->m_layout)) {
+        if (!LinkCoversWord(link.m_layout, word->m_layout)) {
             continue;
         }
         word->m_link.m_iKind = link.m_iKind;
@@ -168,9 +180,10 @@ void CDocumentLinks::Close() {
 }
 
 bool NormaliseLinkAddress(const std::wstring& uri, int32_t& kind, std::wstring& address) {
-    // A space or "%" marks an address the writers cannot pass on as it is; '"' and '<' would
-    // break out of the attribute or element the address is written into.
-    if (uri.find_first_of(L" %\"<") != std::wstring::npos) {
+    // A space cannot stand in an address and often marks text that is no address at all; '"' and
+    // '<' would break out of the attribute or element the address is written into. A "%" is the
+    // ordinary percent-encoding of an address and stays.
+    if (uri.find_first_of(L" \"<") != std::wstring::npos) {
         return false;
     }
     if (StartsWithAsciiNoCase(uri, L"mailto:")) {
@@ -183,7 +196,8 @@ bool NormaliseLinkAddress(const std::wstring& uri, int32_t& kind, std::wstring& 
         address = L"http://" + uri;
         return true;
     }
-    if (StartsWith(uri, L"http://") || StartsWith(uri, L"https://")) {
+    // An ftp address names its own scheme: "http://" in front would reach nothing.
+    if (StartsWith(uri, L"http://") || StartsWith(uri, L"https://") || StartsWithAsciiNoCase(uri, L"ftp://")) {
         address = uri;
         return true;
     }

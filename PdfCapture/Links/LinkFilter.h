@@ -53,9 +53,9 @@ public:
 };
 
 // Turns the address of a web link annotation into a link kind and the address the writers use.
-// Returns false when the link is unusable: the address contains a space, "%", '"' or '<'.
+// Returns false when the link is unusable: the address contains a space, '"' or '<'.
 // "mailto:" at the start (any case) gives a mail link with the text after it; everything else is a
-// web link: "http://" or "https://" at the start of an address of 8 or more characters keeps it;
+// web link: "http://", "https://" or "ftp://" at the start of an address of 8 or more characters keeps it;
 // otherwise the text from the first "http://" (else the first "https://") on, else the address
 // with "http://" in front. An address of fewer than 8 characters always gets "http://" in front.
 bool NormaliseLinkAddress(const std::wstring& uri, int32_t& kind, std::wstring& address);
@@ -76,8 +76,9 @@ void GetLinks(fz_context* ctx, fz_page* enginePage, std::list<nsPDFData::WexelLi
 // - A page link whose target is not a page of the document (outside 1..lists.size()) is freed
 //   first: nothing could ever carry its bookmark.
 // - Words of the text tree (flows, their blocks, the blocks' lines) and the words held directly by
-//   text boxes get the kind and address of every link that covers them (ContainRectOffset); a page
-//   link also gives its bookmark id, drawn from nextBookmarkId when its first word binds.
+//   text boxes get the kind and address of every link that covers them (over half of the word
+//   inside the link area, across and down); a page link also gives its bookmark id, drawn from
+//   nextBookmarkId when its first word binds.
 // - Images lying inside a link that bound no word get its kind and address (no bookmark id).
 // - Page links that received a bookmark id are appended to the list of their target page; every
 //   other link is freed, so no bookmark with id 0 ever reaches a writer.

@@ -192,16 +192,21 @@ void SConverter::ProcessSpan(const text_span& span) {
 
     const char* engineName = EngineFontName(in.ctx, style.font);
     const fz_font_flags_t* flags = style.font != nullptr ? fz_font_flags(style.font) : nullptr;
-    bool bold = (flags != nullptr && flags->fake_bold) || FindBoldString(engineName) || FindBoldString(pdfNameBytes) ||
-                (state != nullptr && state->isBoldText(span.cmd_seq));
-    bool italic = (flags != nullptr && flags->fake_italic) || FindItalicString(engineName) ||
+    // Typesetters such as TeX name their faces without "Bold" or "Italic" (CMBX10, CMTI10): the
+    // engine reads the style from the font itself and from its descriptor.
+    const bool engineBold = style.font != nullptr && fz_font_is_bold(in.ctx, style.font) != 0;
+    const bool engineItalic = style.font != nullptr && fz_font_is_italic(in.ctx, style.font) != 0;
+    const bool monospaced = style.font != nullptr && fz_font_is_monospaced(in.ctx, style.font) != 0;
+    bool bold = engineBold || (flags != nullptr && flags->fake_bold) || FindBoldString(engineName) ||
+                FindBoldString(pdfNameBytes) || (state != nullptr && state->isBoldText(span.cmd_seq));
+    bool italic = engineItalic || (flags != nullptr && flags->fake_italic) || FindItalicString(engineName) ||
                   FindItalicString(pdfNameBytes);
     bool cjk = false;
     if (in.fontMatcher != nullptr) {
         CTextWord* w = word.get();
         in.fontMatcher->GetMatchedFont(w, pdfFontName, w->m_font.m_wstrName, w->m_font.m_wstrFamily,
                                        w->m_font.m_wstrPSName, w->m_font.m_wstrPdfFontName, bold, italic, cjk,
-                                       w->m_wstrText, recordCJK);
+                                       w->m_wstrText, recordCJK, monospaced);
     } else {
         word->m_font.m_wstrPdfFontName = CFontMatcher::GetRealFontName(pdfFontName);
     }

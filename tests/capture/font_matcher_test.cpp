@@ -98,6 +98,38 @@ TEST(FontMatcherTest, MatchesRowsAndAppliesFaceRules) {
     EXPECT_TRUE(matcher.getTextFontMap(a, s, h, t).empty());
 }
 
+// An unknown font the engine reports fixed-pitch takes the monospace row (with its style faces); a
+// known name keeps its own row and CJK text keeps the CJK path.
+TEST(FontMatcherTest, UnknownMonospacedFontTakesTheMonospaceRow) {
+    struct Case {
+        const wchar_t* pdfName;
+        const wchar_t* text;
+        bool bold, italic, monospaced;
+        const wchar_t* name;
+        bool boldOut, italicOut, cjkOut;
+    };
+    const Case cases[] = {
+        {L"ABCDEF+CMTT10", L"code", false, false, true, L"Courier New", false, false, false},
+        {L"Courier", L"code", true, true, true, L"Courier New", true, true, false},
+        {L"NimbusMonL-ReguObli", L"code", false, true, true, L"Courier New", false, true, false},
+        {L"ABCDEF+CMTT10", L"code", false, false, false, L"Times New Roman", false, false, false},
+        {L"ABCDEF+Arial-BoldMT", L"code", true, false, true, L"Arial", true, false, false},
+        {L"MSGothic", L"\u65E5\u672C", false, false, true, L"MSGothic", false, false, true},
+    };
+    CFontMatcher matcher;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "font " << std::string(c.pdfName, c.pdfName + wcslen(c.pdfName)));
+        nsPDFData::CTextWord word;
+        std::wstring name = c.pdfName, family, ps, real;
+        bool bold = c.bold, italic = c.italic, cjk = false;
+        matcher.GetMatchedFont(&word, name, name, family, ps, real, bold, italic, cjk, c.text, false, c.monospaced);
+        EXPECT_EQ(name, c.name);
+        EXPECT_EQ(bold, c.boldOut);
+        EXPECT_EQ(italic, c.italicOut);
+        EXPECT_EQ(cjk, c.cjkOut);
+    }
+}
+
 TEST(FontMatcherTest, FontNameFieldServesAsInputAndOutput) {
     // The text conversion passes the word's font name field both as the PDF name and as the output.
     CFontMatcher matcher;

@@ -46,12 +46,13 @@ TEST(LinkAddress, NormalisesLikeTheWritersExpect) {
         // A mail link only when the address starts with the scheme.
         {L"https://x/?to=mailto:me", true, 1, L"https://x/?to=mailto:me"},
         {L"see mailto:me", false, 0, L""},
-        {L"ftp://files.example/http://mirror", true, 1, L"http://mirror"},
-        {L"ftp://files.example/https://mirror", true, 1, L"https://mirror"},
-        {L"ftp://files.example", true, 1, L"http://ftp://files.example"},
+        {L"ftp://files.example/http://mirror", true, 1, L"ftp://files.example/http://mirror"},
+        {L"FTP://files.example/https://mirror", true, 1, L"FTP://files.example/https://mirror"},
+        {L"ftp://files.example", true, 1, L"ftp://files.example"},
+        {L"URL:ftp://files.example/http://mirror", true, 1, L"http://mirror"},
         {L"abc", true, 1, L"http://abc"},
         {L"http://", true, 1, L"http://http://"},  // shorter than 8: always prefixed
-        {L"https://example.com/a%20b", false, 0, L""},
+        {L"https://example.com/a%20b", true, 1, L"https://example.com/a%20b"},
         {L"https://example.com/a b", false, 0, L""},
         {L"https://example.com/\"onclick", false, 0, L""},
         {L"https://example.com/<script>", false, 0, L""},
@@ -209,7 +210,7 @@ TEST(LinkBinding, WordsOfOnePageLinkShareOneIdAndTheNextLinkGetsTheNext) {
     EXPECT_TRUE(doc.m_vecLinks[0].empty());
 }
 
-TEST(LinkBinding, AWordMustLieInsideHorizontallyAndNinetyPercentVertically) {
+TEST(LinkBinding, AWordMustLieOverHalfInsideTheAreaBothWays) {
     // Link area y 100..120; the word is 10 tall and shifted down by the given amount.
     struct Case {
         const char* what;
@@ -219,10 +220,16 @@ TEST(LinkBinding, AWordMustLieInsideHorizontallyAndNinetyPercentVertically) {
     const std::vector<Case> cases = {
         {"fully inside", CLayout(105, 105, 20, 10), true},
         {"90% inside", CLayout(105, 111, 20, 10), true},
-        {"80% inside", CLayout(105, 112, 20, 10), false},
+        {"80% inside", CLayout(105, 112, 20, 10), true},
+        {"60% inside", CLayout(105, 114, 20, 10), true},
+        {"half inside", CLayout(105, 115, 20, 10), false},
+        {"40% inside above", CLayout(105, 94, 20, 10), false},
         {"90% inside above", CLayout(105, 99, 20, 10), true},
-        {"sticks out to the right", CLayout(140, 105, 20, 10), false},
-        {"starts left of the area", CLayout(99, 105, 20, 10), false},
+        {"half sticks out to the right", CLayout(140, 105, 20, 10), false},
+        {"a bracket sticks out to the right", CLayout(135, 105, 20, 10), true},
+        {"starts left of the area", CLayout(99, 105, 20, 10), true},
+        {"mostly left of the area", CLayout(85, 105, 20, 10), false},
+        {"right of the area", CLayout(151, 105, 20, 10), false},
         {"shares the area's edges", CLayout(100, 100, 50, 20), true},
     };
     for (const Case& c : cases) {

@@ -97,6 +97,7 @@ const std::vector<Expected> kPage1 = {
     {1, L"https://x.example/?to=mailto:me", 0, 0, CLayout(18, 45, 42, 20)},
     {1, L"http://www.example.com", 0, 0, CLayout(118, 45, 32, 20)},
     {3, L"3", 3, 110, CLayout(218, 45, 32, 20)},
+    {1, L"https://example.com/a%20b", 0, 0, CLayout(18, 80, 42, 20)},
     {3, L"2", 2, 80, CLayout(18, 120, 42, 20)},
     {1, L"https://example.com/caf\u00e9", 0, 0, CLayout(170, 120, 40, 20)},
 };
@@ -190,7 +191,7 @@ TEST(LinkExtract, SetLinksBindsAndFilesUnderTheTargetPage) {
     // Page links in annotation order: to page 2, to page 3, to page 2.
     EXPECT_EQ(words[2]->m_link.m_nBookmarkId, 1u);
     EXPECT_EQ(words[5]->m_link.m_nBookmarkId, 2u);
-    EXPECT_EQ(words[6]->m_link.m_nBookmarkId, 3u);
+    EXPECT_EQ(words[7]->m_link.m_nBookmarkId, 3u);
     EXPECT_EQ(state.m_nNextBookmarkId, 4u);
 
     captured->m_lstLinks.clear();

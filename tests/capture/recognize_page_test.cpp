@@ -140,6 +140,38 @@ TEST_F(Recognize, FillThenStrokeTextIsNotTakenForBold) {
     EXPECT_TRUE(read->m_font.m_bBold);
 }
 
+// TeX-style fonts name no style ("CMBX10", "CMTI10", "CMTT10"): bold, italic and fixed pitch come from
+// the fonts' own descriptors, in a page read and in recognition alike. An unknown fixed-pitch font
+// takes the monospace row; an unknown proportional one keeps the default.
+TEST_F(Recognize, TypeStylesComeFromTheFontsThemselves) {
+    CMuInterface reader;
+    OpenReader(reader, "tex_styles.pdf", 1);
+    struct Case {
+        const wchar_t* word;
+        bool bold, italic;
+        const wchar_t* family;
+    };
+    const Case cases[] = {
+        {L"Introduction", true, false, L"Times New Roman"},
+        {L"Plain", false, false, L"Times New Roman"},
+        {L"slanted", false, true, L"Times New Roman"},
+        {L"total", false, false, L"Courier New"},
+        {L"+=", false, false, L"Courier New"},
+    };
+    std::unique_ptr<CTextPage> recognised(reader.RecognizePage(1));
+    const CTextPage* read = reader.Read(1, false, false, false);
+    for (const CTextPage* page : {static_cast<const CTextPage*>(recognised.get()), read}) {
+        ASSERT_NE(page, nullptr);
+        for (const Case& c : cases) {
+            const CTextWord* w = FindWord(page, c.word);
+            ASSERT_NE(w, nullptr) << capture_test::DumpPage(*page);
+            EXPECT_EQ(w->m_font.m_bBold, c.bold) << capture_test::DumpPage(*page);
+            EXPECT_EQ(w->m_font.m_bItalic, c.italic) << capture_test::DumpPage(*page);
+            EXPECT_EQ(w->m_font.m_wstrFamily, c.family) << capture_test::DumpPage(*page);
+        }
+    }
+}
+
 TEST_F(Recognize, PagesThatCannotBeLoadedComeBackEmpty) {
     CMuInterface reader;
     OpenReader(reader, "text_two_pages.pdf", 2);

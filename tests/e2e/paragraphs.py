@@ -244,24 +244,25 @@ def measure(tool, src, work, max_pages):
     return "SCORE", score, detail, misses
 
 
-def load_floors():
-    if not os.path.exists(FLOORS):
+def load_floors(path=FLOORS):
+    """A floors file: {"about": ..., "files": {key: {name: floor}}}; word_faithful.py keeps one of the same shape."""
+    if not os.path.exists(path):
         return {"about": "", "files": {}}
-    with open(FLOORS, encoding="utf-8") as f:
+    with open(path, encoding="utf-8") as f:
         return json.load(f)
 
 
-def save_floors(data):
+def save_floors(data, path=FLOORS):
     lines = ["{", "  \"about\": %s," % json.dumps(data.get("about", ""), ensure_ascii=False), "  \"files\": {"]
     items = sorted(data["files"].items())
     for n, (key, value) in enumerate(items):
-        lines.append("    %s: %s%s" % (json.dumps(key), json.dumps(value, ensure_ascii=False),
+        lines.append("    %s: %s%s" % (json.dumps(key), json.dumps(value, sort_keys=True, ensure_ascii=False),
                                        "," if n + 1 < len(items) else ""))
     lines += ["  }", "}"]
-    tmp = FLOORS + ".tmp"
+    tmp = path + ".tmp"
     with open(tmp, "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
-    os.replace(tmp, FLOORS)
+    os.replace(tmp, path)
 
 
 def main(argv):

@@ -57,7 +57,7 @@ TEST(DocxImages, PictureNamesItsOwnPart)
     const std::wstring s = CImageWriter::writeImage(*image, rels, pkg.dir, false);
     EXPECT_EQ(s, L"\n\t<w:pict>\n\t\t<v:shape style=\"position:absolute;margin-left:100.500pt;margin-top:50.250pt;"
                  L"width:200.750pt;height:150.125pt;mso-position-horizontal-relative:page;"
-                 L"mso-position-vertical-relative:page;z-index:0\" type=\"#_x0000_t75\">"
+                 L"mso-position-vertical-relative:page;z-index:0\" type=\"#_x0000_t75\" stroked=\"f\">"
                  L"\n\t\t\t<v:imagedata r:id=\"rId7\" o:title=\"\"/>\n\t\t</v:shape>\n\t</w:pict>");
     ASSERT_EQ(rels.size(), 1u);
     EXPECT_EQ(rels[0].kind, nsDocxWriter::emRelImage);
@@ -68,7 +68,7 @@ TEST(DocxImages, PictureNamesItsOwnPart)
     nsDocxWriter::AppendRelationship(rels, nsDocxWriter::emRelMailLink, L"a@example.org");
     const std::wstring behind = CImageWriter::writeImage(*Image(kJpeg + "2"), rels, pkg.dir, true);
     EXPECT_NE(behind.find(L"r:id=\"rId10\""), std::wstring::npos) << behind;
-    EXPECT_NE(behind.find(L"z-index:-10\" type=\"#_x0000_t75\""), std::wstring::npos) << behind;
+    EXPECT_NE(behind.find(L"z-index:-10\" type=\"#_x0000_t75\" stroked=\"f\""), std::wstring::npos) << behind;
     EXPECT_EQ(helpers_test::ReadBytes(pkg.Part(10)), kJpeg + "2");
     EXPECT_FALSE(pkg.Exists(8));
     EXPECT_EQ(rels.size(), 4u);

@@ -326,6 +326,43 @@ TEST(DocxParagraphs, TabsAndEastAsianText)
     }
 }
 
+// The words of one link make one hyperlink that holds the gaps between them too; a word with
+// another link, or none, ends it before its own gap.
+TEST(DocxParagraphs, OneHyperlinkPerLinkedPhrase)
+{
+    CSectionWriter::setJobPageCount(5);
+    CSectionWriter::setCurrentPage(1);
+    auto linked = [](const wchar_t* text, int kind, const wchar_t* address, uint32_t bookmark) {
+        CTextWord* w = pb::Word(text, {0, 0, 5, 5});
+        w->m_iTrailingSpaces = 1;
+        w->m_link.m_iKind = kind;
+        w->m_link.m_wstrAddress = address;
+        w->m_link.m_nBookmarkId = bookmark;
+        return w;
+    };
+    std::unique_ptr<CTextLine> p(Paragraph({pb::Line({
+        linked(L"1", 3, L"2", 1), linked(L"Getting", 3, L"2", 1), linked(L"started", 3, L"2", 1),
+        linked(L"2", 3, L"2", 2),                          // another link to the same page
+        linked(L"see", -1, L"", 0),                        // no link
+        linked(L"project", 1, L"https://a.example/p", 0), linked(L"website", 1, L"https://a.example/p", 0),
+        linked(L"mirror", 1, L"https://b.example/", 0)})}));
+    CRelationshipList rels;
+    const std::wstring s = CSectionWriter::writeParagraphLines(p.get(), false, true, false, false, 1, false, rels);
+    EXPECT_EQ(Count(s, L"<w:hyperlink "), 4u) << docx_kit::Utf8(s);
+    EXPECT_EQ(Count(s, L"</w:hyperlink>"), 4u);
+    ASSERT_EQ(rels.size(), 2u);  // one relationship per web link, not per word
+    // The contents entry is one hyperlink over its three words and the two gaps between them.
+    const size_t open = s.find(L"<w:hyperlink w:anchor=\"PageMark2\"");
+    const size_t close = s.find(L"</w:hyperlink>", open);
+    ASSERT_NE(open, std::wstring::npos);
+    const std::wstring entry = s.substr(open, close - open);
+    EXPECT_TRUE(Has(entry, L"<w:t>1</w:t>") && Has(entry, L"<w:t>Getting</w:t>") && Has(entry, L"<w:t>started</w:t>"));
+    EXPECT_EQ(Count(entry, L"<w:t> </w:t>"), 2u);
+    // "see" is outside every hyperlink, and nothing is left open.
+    const size_t see = s.find(L"<w:t>see</w:t>");
+    EXPECT_GT(s.rfind(L"</w:hyperlink>", see), s.rfind(L"<w:hyperlink ", see));
+}
+
 TEST(DocxParagraphs, LinesRunsAndBreaks)
 {
     CTextWord* hello = pb::Word(L"Hello", {0, 0, 5, 5});
