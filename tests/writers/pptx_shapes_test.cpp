@@ -14,7 +14,7 @@
 #include "PptxLib/PptxTable.h"
 #include "PptxLib/SlideLinks.h"
 #include "PptxLib/TextboxWriter.h"
-#include "writers/mini_xml.h"
+#include "writers/pptx_fragments.h"
 
 namespace {
 
@@ -27,19 +27,8 @@ using PptxWriter::CImageWriter;
 using PptxWriter::CTextboxWriter;
 using PptxWriter::SlideRelationList;
 
-std::string U8(const std::wstring& w)
-{
-    std::string s;
-    wstring_to_utf8string(w, s);
-    return s;
-}
-
-mini_xml::Node Frag(const std::wstring& w)
-{
-    auto n = mini_xml::ParseFragment(U8(w));
-    EXPECT_TRUE(n.has_value()) << U8(w);
-    return n.value_or(mini_xml::Node{});
-}
+using pptx_test::Frag;
+using pptx_test::U8;
 
 std::vector<std::string> PathCommands(const mini_xml::Node& sp)
 {

@@ -11,7 +11,7 @@
 #include "PptxLib/PptxUnits.h"
 #include "PptxLib/SectionWriter.h"
 #include "PptxLib/WordWriter.h"
-#include "writers/mini_xml.h"
+#include "writers/pptx_fragments.h"
 
 namespace {
 
@@ -22,19 +22,8 @@ using PptxWriter::CSectionWriter;
 using PptxWriter::CWordWriter;
 using PptxWriter::SlideRelationList;
 
-std::string U8(const std::wstring& w)
-{
-    std::string s;
-    wstring_to_utf8string(w, s);
-    return s;
-}
-
-mini_xml::Node Frag(const std::wstring& w)
-{
-    auto n = mini_xml::ParseFragment(U8(w));
-    EXPECT_TRUE(n.has_value()) << U8(w);
-    return n.value_or(mini_xml::Node{});
-}
+using pptx_test::Frag;
+using pptx_test::U8;
 
 std::unique_ptr<CTextWord> MakeWord(const std::wstring& text, float size = 12.0f, const std::wstring& font = L"Arial")
 {
