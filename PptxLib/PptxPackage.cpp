@@ -6,9 +6,9 @@
 #include "Common/CommonFunction/FileHelpers.h"
 #include "Common/CommonFunction/PathBytes.h"
 #include "Common/CommonFunction/StringConvert.h"
-// Until the shared writer core hosts them, the package helpers both writers need are the Word writer's.
-#include "DocxLib/DocxGenerate/DocxPackage.h"
 #include "PptxLib/PptxUnits.h"
+#include "Writers/Ooxml/Relationships.h"
+#include "Writers/Package/PackageTree.h"
 
 namespace PptxWriter {
 namespace {
@@ -16,7 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const wchar_t kXmlDeclaration[] = L"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>";
-const wchar_t kRelTypeBase[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+// Name of the package folder inside the private temporary folder.
+const wchar_t kPackageFolderName[] = L"QuorvelPDFTempDir";
 
 const wchar_t* const kPartFolders[] = {L"docProps", L"ppt", L"ppt/_rels", L"ppt/slides", L"ppt/slides/_rels",
                                        L"ppt/media"};
@@ -55,7 +56,7 @@ std::wstring LayoutOverride(int k)
 
 std::wstring PresentationRel(const std::wstring& id, const wchar_t* type, const std::wstring& target)
 {
-    return Indent(1) + L"<Relationship Id=\"" + id + L"\" Type=\"" + kRelTypeBase + type + L"\" Target=\"" + target +
+    return Indent(1) + L"<Relationship Id=\"" + id + L"\" Type=\"" + nsWriters::kRelationshipTypeBase + type + L"\" Target=\"" + target +
            L"\"/>";
 }
 
@@ -63,10 +64,13 @@ std::wstring PresentationRel(const std::wstring& id, const wchar_t* type, const 
 
 std::wstring JoinPptxPath(const std::wstring& folder, const std::wstring& name)
 {
-    return nsDocxWriter::JoinPackagePath(folder, name);
+    return nsWriters::JoinPackagePath(folder, name);
 }
 
-std::wstring PptxPackageDirFor(const std::wstring& tempRoot) { return nsDocxWriter::PackageDirFor(tempRoot); }
+std::wstring PptxPackageDirFor(const std::wstring& tempRoot)
+{
+    return nsWriters::JoinPackagePath(tempRoot, kPackageFolderName);
+}
 
 bool InitialPptxResW(const std::wstring& source, const std::wstring& destination)
 {
@@ -80,20 +84,21 @@ bool InitialPptxResW(const std::wstring& source, const std::wstring& destination
 bool CreatePptxPartFolders(const std::wstring& packageDir)
 {
     bool ok = !packageDir.empty();
-    for (const wchar_t* name : kPartFolders) ok = nsDocxWriter::CreatePackageSubDir(packageDir, name) && ok;
+    for (const wchar_t* name : kPartFolders) ok = nsWriters::CreatePackageSubDir(packageDir, name) && ok;
     return ok;
 }
 
-void deletePptDS_StoreFilesW(const std::wstring& folder) { nsDocxWriter::deleteDS_StoreFiles(folder); }
+void deletePptDS_StoreFilesW(const std::wstring& folder) { nsWriters::deleteDS_StoreFiles(folder); }
 
 bool CopyPptxThumbnail(const std::wstring& coverFile, const std::wstring& packageDir)
 {
-    return nsDocxWriter::CopyThumbnail(coverFile, packageDir);
+    if (coverFile.empty() || packageDir.empty() || !nsWriters::IsJpegFile(coverFile)) return false;
+    return copyFile(coverFile, JoinPptxPath(packageDir, L"docProps/thumbnail.jpeg"));
 }
 
 bool ArchivePptxPackage(const std::wstring& packageDir, const std::wstring& outPath)
 {
-    return nsDocxWriter::ArchivePackage(packageDir, outPath);
+    return nsWriters::ArchivePackage(packageDir, outPath);
 }
 
 std::wstring ContentTypesPart(int slideCount)

@@ -3,10 +3,9 @@
 #include <algorithm>
 
 #include "Common/BaseData/Tables.h"
-// Until the shared writer core hosts it, the table-markup helper is the Word writer's.
-#include "DocxLib/DocxGenerate/TableHelper.h"
 #include "PptxLib/PptxUnits.h"
 #include "PptxLib/SectionWriter.h"
+#include "Writers/Table/TableHelper.h"
 
 namespace {
 

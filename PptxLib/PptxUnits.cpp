@@ -4,12 +4,13 @@
 #include <limits>
 
 #include "Common/CommonFunction/NumberFormat.h"
+#include "Writers/Ooxml/Units.h"
 
 namespace PptxWriter {
 
 int64_t EmuOf(float points)
 {
-    const float product = points * 12700.0f;
+    const float product = points * static_cast<float>(nsWriters::kEmuPerPoint);
     if (!std::isfinite(product)) return 0;
     constexpr float kLimit = 2147483520.0f;  // largest float below 2^31
     if (product >= kLimit) return static_cast<int64_t>(kLimit);

@@ -3,8 +3,7 @@
 #include <cwchar>
 
 #include "Common/CommonFunction/XmlEscape.h"
-// Until the shared writer core hosts it, the scheme check is the Word writer's.
-#include "DocxLib/DocxGenerate/DocxRelationships.h"
+#include "Writers/Ooxml/Relationships.h"
 
 namespace PptxWriter {
 namespace {
@@ -52,8 +51,7 @@ int CSlideJumps::SlideOf(const std::wstring& pageText) const
 bool IsUsableExternalLink(int kind, const std::wstring& address)
 {
     if ((kind != 1 && kind != 2) || address.empty()) return false;
-    const uint64_t relKind = kind == 1 ? nsDocxWriter::emRelWebLink : nsDocxWriter::emRelMailLink;
-    return nsDocxWriter::IsAllowedLinkTarget(relKind, UnescapedTarget(kind, address), nsDocxWriter::emWebTargetAsGiven);
+    return nsWriters::IsAllowedLinkUri(UnescapedTarget(kind, address));
 }
 
 std::wstring PreparedLinkTarget(int kind, const std::wstring& address)

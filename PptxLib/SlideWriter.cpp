@@ -10,14 +10,13 @@
 #include "PptxLib/PptxPackage.h"
 #include "PptxLib/SlideLinks.h"
 #include "PptxLib/TextboxWriter.h"
+#include "Writers/Ooxml/Relationships.h"
 
 namespace PptxWriter {
 namespace {
 
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
-
-const wchar_t kRelTypeBase[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
 struct PptGraphicsImageObject {
     int32_t m_order = 0;
@@ -28,7 +27,7 @@ struct PptGraphicsImageObject {
 
 std::wstring Relationship(const std::wstring& id, const wchar_t* type, const std::wstring& target, bool external)
 {
-    std::wstring s = Indent(1) + L"<Relationship Id=\"" + id + L"\" Type=\"" + kRelTypeBase + type + L"\" Target=\"" +
+    std::wstring s = Indent(1) + L"<Relationship Id=\"" + id + L"\" Type=\"" + nsWriters::kRelationshipTypeBase + type + L"\" Target=\"" +
                      target + L"\"";
     if (external) s += L" TargetMode=\"External\"";
     s += L"/>";
