@@ -5,17 +5,12 @@
 
 #include <string>
 
-#include "Common/CommonFunction/StringConvert.h"
 #include "writers/mini_xml.h"
+#include "writers/package_kit.h"
 
 namespace pptx_test {
 
-inline std::string U8(const std::wstring& w)
-{
-    std::string s;
-    wstring_to_utf8string(w, s);
-    return s;
-}
+inline std::string U8(const std::wstring& w) { return package_kit::Utf8(w); }
 
 // The fragment's elements under a root "frag"; a fragment that is not well-formed fails the test.
 inline mini_xml::Node Frag(const std::wstring& w)
