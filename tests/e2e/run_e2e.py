@@ -92,7 +92,7 @@ FORMATS = [
     # Slides are made of positioned text boxes, so the text is read from the XML; LibreOffice Impress lays every
     # file out (one PDF page per slide; it takes seconds even on the 41-slide fixture) and, for the files marked
     # "render", its PDF is compared with the source.
-    Format("pptx", 2, ".pptx", [], ("ooxml_lint", "ooxml", "xml_parts", "lo_pages", "text", "render_diff"),
+    Format("pptx", 2, ".pptx", [], ("ooxml_lint", "ooxml", "xml_parts", "lo_pages", "text", "render_diff", "tables"),
            needs=("soffice", "xmllint"), textsim_args=("--via", "xml")),
     Format("ocr-pptx", 2, ".pptx", ["--ocr", "eng"], ("ooxml_lint", "ooxml", "xml_parts", "text"),
            needs=("xmllint",), textsim_args=("--via", "xml"), files="scan", reference="ocr-text"),
