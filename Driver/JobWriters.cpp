@@ -49,6 +49,7 @@ public:
     explicit CPptxJobWriter(PptxWriter::CPptxWriter& writer) : m_writer(writer) {}
     void Init(const TargetObj& job, const JobWriterContext& c) override {
         m_writer.initConvert(c.pageCount, job.m_wstrDestFile, c.resourcePath, c.tempPath, c.measure);
+        m_writer.setSelectedPages(std::vector<int>(job.m_vecPages.begin(), job.m_vecPages.end()));
     }
     void WritePage(const TargetObj&, const nsPDFData::CTextPage& page, int position) override {
         m_writer.writePage(page, position);

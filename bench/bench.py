@@ -39,7 +39,7 @@ FORMATS = [
     ("text", "convert", 5, [], None),
     ("jpg", "convert", 8, [], None),
     ("docx", "convert", 1, [], ("writer_pdf_import", "docx")),
-    # ("pptx", "convert", 2, [], ("impress_pdf_import", "pptx")),
+    ("pptx", "convert", 2, [], ("impress_pdf_import", "pptx")),
     # Spreadsheets by text positions; LibreOffice imports no PDF into a workbook, so pdftotext is the reference.
     ("xlsx", "convert", 3, ["--excel-method", "2"], None),
     ("csv", "convert", 4, ["--excel-method", "2"], None),

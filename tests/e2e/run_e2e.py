@@ -89,8 +89,14 @@ FORMATS = [
     Format("ocr-docx", 1, ".docx", ["--ocr", "eng"],
            ("ooxml_lint", "ooxml", "xml_parts", "python_docx", "lo_pages", "text"), needs=("soffice", "xmllint"),
            files="scan", reference="ocr-text"),
+    # Slides are made of positioned text boxes, so the text is read from the XML; LibreOffice Impress lays every
+    # file out (one PDF page per slide; it takes seconds even on the 41-slide fixture) and, for the files marked
+    # "render", its PDF is compared with the source.
+    Format("pptx", 2, ".pptx", [], ("ooxml_lint", "ooxml", "xml_parts", "lo_pages", "text", "render_diff", "tables"),
+           needs=("soffice", "xmllint"), textsim_args=("--via", "xml")),
+    Format("ocr-pptx", 2, ".pptx", ["--ocr", "eng"], ("ooxml_lint", "ooxml", "xml_parts", "text"),
+           needs=("xmllint",), textsim_args=("--via", "xml"), files="scan", reference="ocr-text"),
     # Rows for the writers still to come; uncomment the one whose writer lands:
-    # Format("pptx", 2, ".pptx", [], ("ooxml", "xml_parts", "text"), needs=("xmllint",), textsim_args=("--via", "xml")),
     # Spreadsheets by text positions (detect method 2): one sheet per page, or every page on one sheet; their text
     # is judged against pdftotext -layout (row-major), their grids against the table ground truth where it exists.
     Format("xlsx", 3, ".xlsx", ["--excel-method", "2"],

@@ -33,6 +33,14 @@ SpreadsheetML rules (parts in the main spreadsheet namespace):
   - every c/@r lies inside the worksheet's dimension, in its row, and rows and cells come in order;
   - every s is below the cellXfs count; every t="s" value below the number of shared strings;
   - sst count and uniqueCount equal the number of si.
+PresentationML rules (slide parts and the presentation part):
+  - p:cNvPr ids are unique within a slide;
+  - every p:txBody (and a:txBody) holds at least one a:p;
+  - every a:tr holds as many a:tc as its table has a:gridCol;
+  - an a:tabLst holds at most 32 a:tab, in increasing pos order;
+  - font sizes (sz) lie in 100..400000, a:spcPts in 0..158400, p:sldSz cx and cy in 914400..51206400.
+Image rule (every format): a part whose content type is image/jpeg starts with FF D8 FF, image/png
+with the PNG signature.
 Standard library only.
 """
 import io
@@ -50,6 +58,9 @@ O_NS = "{urn:schemas-microsoft-com:office:office}"
 W_NS = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
 S_NS = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
 CELL_REF = re.compile(r"^([A-Z]{1,3})([0-9]+)$")
+P_NS = "{http://schemas.openxmlformats.org/presentationml/2006/main}"
+A_NS = "{http://schemas.openxmlformats.org/drawingml/2006/main}"
+IMAGE_MAGIC = {"image/jpeg": b"\xff\xd8\xff", "image/png": b"\x89PNG\r\n\x1a\n"}
 OFFDOC = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument"
 SAFE_SCHEMES = ("http", "https", "ftp", "mailto")
 REL_ID = re.compile(r"^[A-Za-z_][A-Za-z0-9_.\-]*$")
@@ -200,6 +211,10 @@ def check_package_rules(pkg, trees):
         ext = base.rsplit(".", 1)[-1].lower() if "." in base else ""
         if n not in overrides and ext not in defaults:
             probs.append((n, "no content type"))
+        ctype = overrides.get(n, defaults.get(ext))
+        magic = IMAGE_MAGIC.get((ctype or "").lower())
+        if magic is not None and not pkg.parts[n].startswith(magic):
+            probs.append((n, "bytes do not match content type %s" % ctype))
 
     # relationships
     rels_of = {}
@@ -467,6 +482,56 @@ def check_sheet_rules(trees):
     return probs
 
 
+def int_plain(el, name):
+    try:
+        return int(el.get(name))
+    except (TypeError, ValueError):
+        return None
+
+
+def check_presentation_rules(part, root):
+    probs = []
+    if root.tag == P_NS + "sld":
+        ids = {}
+        for el in root.iter(P_NS + "cNvPr"):
+            i = el.get("id")
+            if i in ids:
+                probs.append((part, "p:cNvPr id %s used twice" % i))
+            ids[i] = True
+    for body in list(root.iter(P_NS + "txBody")) + list(root.iter(A_NS + "txBody")):
+        if body.find(A_NS + "p") is None:
+            probs.append((part, "%s holds no a:p" % ("p:txBody" if body.tag == P_NS + "txBody" else "a:txBody")))
+    for tbl in root.iter(A_NS + "tbl"):
+        cols = len(tbl.findall(A_NS + "tblGrid/" + A_NS + "gridCol"))
+        for k, tr in enumerate(tbl.findall(A_NS + "tr"), 1):
+            cells = len(tr.findall(A_NS + "tc"))
+            if cells != cols:
+                probs.append((part, "a:tr %d holds %d a:tc, the grid has %d a:gridCol" % (k, cells, cols)))
+    for lst in root.iter(A_NS + "tabLst"):
+        tabs = lst.findall(A_NS + "tab")
+        if len(tabs) > 32:
+            probs.append((part, "a:tabLst holds %d a:tab (at most 32)" % len(tabs)))
+        pos = [int_plain(t, "pos") for t in tabs]
+        if any(b is None or a is None or b <= a for a, b in zip(pos, pos[1:])):
+            probs.append((part, "a:tab positions are not increasing: %s" % pos[:8]))
+    for el in root.iter():
+        name = local(el.tag)
+        if el.tag.startswith(A_NS) and name in ("rPr", "defRPr", "endParaRPr") and el.get("sz") is not None:
+            v = int_plain(el, "sz")
+            if v is None or not 100 <= v <= 400000:
+                probs.append((part, "a:%s sz=%s outside 100..400000" % (name, el.get("sz"))))
+        elif el.tag == A_NS + "spcPts":
+            v = int_plain(el, "val")
+            if v is None or not 0 <= v <= 158400:
+                probs.append((part, "a:spcPts val=%s outside 0..158400" % el.get("val")))
+        elif el.tag == P_NS + "sldSz":
+            for a in ("cx", "cy"):
+                v = int_plain(el, a)
+                if v is None or not 914400 <= v <= 51206400:
+                    probs.append((part, "p:sldSz %s=%s outside 914400..51206400" % (a, el.get(a))))
+    return probs
+
+
 def lint(path):
     pkg = Package(path)
     probs = list(pkg.problems)
@@ -482,6 +547,8 @@ def lint(path):
     for n, t in trees.items():
         if t.tag.startswith(W_NS):
             probs += check_word_rules(n, t)
+        elif t.tag.startswith(P_NS):
+            probs += check_presentation_rules(n, t)
     if any(t.tag.startswith(S_NS) for t in trees.values()):
         probs += check_sheet_rules(trees)
     return probs
@@ -539,6 +606,28 @@ GOOD_CT = ('<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.o
 PKG_RELS = ('<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/'
             'package/2006/relationships"><Relationship Id="rId1" Type="%s" Target="word/document.xml"/>'
             '</Relationships>' % OFFDOC)
+
+
+P_DECL = 'xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" ' \
+         'xmlns:p="http://schemas.openxmlformats.org/presentationml/2006/main"'
+GOOD_TC = '<a:tc><a:txBody><a:bodyPr/><a:p/></a:txBody></a:tc>'
+GOOD_SHAPE = ('<p:sp><p:nvSpPr><p:cNvPr id="2" name="TextBox 2"/></p:nvSpPr><p:txBody><a:bodyPr/><a:p><a:pPr>'
+              '<a:lnSpc><a:spcPts val="1350"/></a:lnSpc><a:tabLst><a:tab pos="457200"/><a:tab pos="914400"/>'
+              '</a:tabLst></a:pPr></a:p><a:p><a:r><a:rPr sz="1200"/><a:t>x</a:t></a:r></a:p></p:txBody></p:sp>'
+              '<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="3" name="object 3"/></p:nvGraphicFramePr>'
+              '<a:graphic><a:graphicData><a:tbl><a:tblGrid><a:gridCol w="1"/><a:gridCol w="1"/></a:tblGrid>'
+              '<a:tr h="1">' + GOOD_TC + GOOD_TC + '</a:tr></a:tbl></a:graphicData></a:graphic></p:graphicFrame>')
+
+
+def pptx_parts(shapes=GOOD_SHAPE, size='cx="914400" cy="914400"'):
+    """A slide and a presentation part in the p namespace, linted by the presentation rules only (the
+    package rules see them as parts without relationships)."""
+    ct = GOOD_CT.replace("</Types>", '<Override PartName="/ppt/slides/slide1.xml" ContentType="application/'
+                         'xml"/><Override PartName="/ppt/presentation.xml" ContentType="application/xml"/></Types>')
+    return {"[Content_Types].xml": ct,
+            "ppt/slides/slide1.xml": '<p:sld %s><p:cSld><p:spTree><p:nvGrpSpPr><p:cNvPr id="1" name=""/>'
+                                     '</p:nvGrpSpPr>%s</p:spTree></p:cSld></p:sld>' % (P_DECL, shapes),
+            "ppt/presentation.xml": '<p:presentation %s><p:sldSz %s/></p:presentation>' % (P_DECL, size)}
 
 
 def make_package(body=GOOD_BODY, sect=GOOD_SECT, rels=GOOD_RELS, ct=GOOD_CT, extra=None, drop=()):
@@ -665,6 +754,29 @@ def self_test():
                                  '</w:hyperlink></w:p>'}, "names no bookmark"),
         ("stray file", {"extra": {".DS_Store": b"x"}}, "stray .DS_Store"),
         ("spill left", {"extra": {"PagesFile/1.tmp": b"x"}}, "left-over spill file"),
+    ]
+    cases += [
+        ("jpeg bytes", {"extra": {"word/media/x.jpeg": b"II*\x00", "[Content_Types].xml": GOOD_CT.replace(
+            "</Types>", '<Default Extension="jpeg" ContentType="image/jpeg"/></Types>')}},
+         "bytes do not match content type image/jpeg"),
+        ("pptx clean", {"extra": pptx_parts()}, None),
+        ("pptx duplicate id", {"extra": pptx_parts(shapes=GOOD_SHAPE.replace('id="3"', 'id="2"'))},
+         "p:cNvPr id 2 used twice"),
+        ("pptx empty txBody", {"extra": pptx_parts(shapes=GOOD_SHAPE.replace(
+            GOOD_SHAPE[GOOD_SHAPE.index("<a:p><a:pPr>"):GOOD_SHAPE.index("</p:txBody>")], ""))}, "p:txBody holds no a:p"),
+        ("pptx short row", {"extra": pptx_parts(shapes=GOOD_SHAPE.replace(GOOD_TC + GOOD_TC + "</a:tr>",
+                                                                         GOOD_TC + "</a:tr>"))},
+         "holds 1 a:tc, the grid has 2"),
+        ("pptx tab order", {"extra": pptx_parts(shapes=GOOD_SHAPE.replace('pos="914400"', 'pos="100"'))},
+         "not increasing"),
+        ("pptx many tabs", {"extra": pptx_parts(shapes=GOOD_SHAPE.replace(
+            '<a:tabLst>', '<a:tabLst>' + "".join('<a:tab pos="%d"/>' % (k - 40) for k in range(33))))},
+         "at most 32"),
+        ("pptx font size", {"extra": pptx_parts(shapes=GOOD_SHAPE.replace('sz="1200"', 'sz="50"'))},
+         "sz=50 outside"),
+        ("pptx spacing", {"extra": pptx_parts(shapes=GOOD_SHAPE.replace('val="1350"', 'val="158500"'))},
+         "spcPts val=158500"),
+        ("pptx slide size", {"extra": pptx_parts(size='cx="0" cy="0"')}, "p:sldSz cx=0"),
     ]
     failures = 0
     with tempfile.TemporaryDirectory() as tmp:
