@@ -700,14 +700,20 @@ def check_rtf_bytes(ctx):
     return True, "%d bytes of RTF" % n
 
 
+def without_shape_ids(data):
+    """RTF bytes with the shape ids blanked: they are drawn at random for every document."""
+    data = re.sub(rb"\\shplid\d+", rb"\\shplid", data)
+    return re.sub(rb"\{\\sn lTxid\}\{\\sv \d+\}", rb"{\\sn lTxid}{\\sv }", data)
+
+
 def check_same_as_rtf(ctx):
-    """The .doc file holds exactly the bytes the rtf row writes for the same source."""
+    """The .doc file holds the bytes the rtf row writes for the same source, apart from the random shape ids."""
     row = next(f for f in FORMATS if f.name == "rtf")
     rc, _, err, produced = convert_once(ctx.tool, ctx.src, ["--type", str(row.type)] + row.args, ctx.work,
                                         ctx.timeout)
     if rc != 0 or produced is None:
         return False, "no .rtf to compare with: " + describe_exit(rc, err)
-    if open(produced, "rb").read() != open(ctx.output, "rb").read():
+    if without_shape_ids(open(produced, "rb").read()) != without_shape_ids(open(ctx.output, "rb").read()):
         return False, "differs from the .rtf of the same source"
     return True, "same bytes as the .rtf"
 
