@@ -212,3 +212,38 @@ TEST(RtfWriter, UnwritableDestinationFailsAndLeavesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Real readers get the escaped text back: full-width parentheses, an ideograph, braces and backslashes.
+TEST(RtfWriterReaders, UnrtfAndLibreOfficeReadTheEscapedText) {
+    if (std::system("command -v unrtf >/dev/null 2>&1") != 0) GTEST_SKIP() << "unrtf is not installed";
+    TempDir dir;
+    const std::string path = dir.path + "/escaped.rtf";
+    CRTFWriter writer;
+    writer.initConvert(1, nsPDFData::emWordOption1, Wide(path), L"", L"", &pb::FakeMeasure::Measure);
+    CTextPage* p = Page();
+    p->m_lstTexts.push_back(pb::Flow({pb::Block({Section({pb::Line({pb::Word(L"\uFF08X\uFF09", {72, 72, 30, 12}),
+                                                                      pb::Word(L"\u4E2D", {110, 72, 12, 12}),
+                                                                      pb::Word(L"a{b}\\c", {130, 72, 30, 12})})})})}));
+    writer.writePage(*p, 1);
+    delete p;
+    ASSERT_TRUE(writer.writeRTFFile(Wide(dir.path)));
+    // unrtf's text mode prints every character above 127 as "?", so its HTML mode shows the code points. It
+    // also drops the letters that follow a \u escape within one word, so only whole escaped words are checked.
+    const std::string html = dir.path + "/escaped.html";
+    ASSERT_EQ(std::system(("unrtf --html '" + path + "' > '" + html + "' 2>/dev/null").c_str()), 0);
+    const std::string out = ReadFile(html);
+    EXPECT_NE(out.find("&#65288;"), std::string::npos) << out;
+    EXPECT_NE(out.find("&#20013; a{b}\\c"), std::string::npos) << out;
+
+    if (std::system("command -v soffice >/dev/null 2>&1") != 0) return;
+    const std::string cmd = "cd '" + dir.path + "' && soffice -env:UserInstallation=file://" + dir.path +
+                            "/profile --headless --convert-to txt:Text escaped.rtf >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const std::string lo = ReadFile(dir.path + "/escaped.txt");
+    EXPECT_NE(lo.find("\xEF\xBC\x88X\xEF\xBC\x89 \xE4\xB8\xAD"), std::string::npos) << lo;
+    EXPECT_NE(lo.find("a{b}\\c"), std::string::npos) << lo;
+}
+
+}  // namespace
