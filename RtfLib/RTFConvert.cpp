@@ -1,6 +1,7 @@
 #include "RtfLib/RTFConvert.h"
 
 #include "Common/CommonFunction/FileHelpers.h"
+#include "RtfLib/RTFCreate.h"
 #include "RtfLib/RTFTextHelper.h"
 
 namespace {
@@ -47,6 +48,22 @@ void RTFConvert::SetColorTableStr(const std::string& entry)
 {
     m_strColorEntries += entry;
     m_bHasColorTable = true;
+}
+
+int RTFConvert::FontNumber(const std::wstring& name)
+{
+    bool found = false;
+    const int index = GetFontNamesIndex(name, found);
+    if (!found) SetFontTableStr(RTFCreate::CreateFontTableStr(index, TranslateRTFFontName(name)));
+    return index;
+}
+
+int RTFConvert::ColorPosition(double r, double g, double b, bool scale)
+{
+    bool found = false;
+    const int index = GetColorInTblIndex(r, g, b, found, scale);
+    if (!found) SetColorTableStr(RTFCreate::CreateColorTableStr(r, g, b, scale));
+    return index;
 }
 
 std::string RTFConvert::CombineRTFStr() const

@@ -20,6 +20,9 @@ public:
     // match exactly after scaling; a new colour is appended and found is false.
     int GetColorInTblIndex(double r, double g, double b, bool& found, bool scale);
     void SetColorTableStr(const std::string& entry);
+    // The lookups the writers use: the number or position, with a table entry added for a new font or colour.
+    int FontNumber(const std::wstring& name);
+    int ColorPosition(double r, double g, double b, bool scale);
     void SetPagerInfoStr(const std::string& fragment) { m_strDocumentInfo += fragment; }
     void SetContentStr(const std::string& fragment) { m_strContent += fragment; }
 

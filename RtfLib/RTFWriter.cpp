@@ -7,6 +7,7 @@
 #include "RtfLib/RTFCreate.h"
 #include "RtfLib/RTFGraphics.h"
 #include "RtfLib/RTFImage.h"
+#include "RtfLib/RTFPageParts.h"
 #include "RtfLib/RTFTable.h"
 #include "RtfLib/RTFTextHelper.h"
 
@@ -42,20 +43,11 @@ bool CRTFWriter::writeRTFFile(const std::wstring&)
     return ok;
 }
 
-int CRTFWriter::GetFontTblIndex(const std::wstring& name)
-{
-    bool found = false;
-    const int index = m_pConvert->GetFontNamesIndex(name, found);
-    if (!found) m_pConvert->SetFontTableStr(RTFCreate::CreateFontTableStr(index, RTFConvert::TranslateRTFFontName(name)));
-    return index;
-}
+int CRTFWriter::GetFontTblIndex(const std::wstring& name) { return m_pConvert->FontNumber(name); }
 
 int CRTFWriter::GetColorTblIndex(double r, double g, double b, bool scale)
 {
-    bool found = false;
-    const int index = m_pConvert->GetColorInTblIndex(r, g, b, found, scale);
-    if (!found) m_pConvert->SetColorTableStr(RTFCreate::CreateColorTableStr(r, g, b, scale));
-    return index;
+    return m_pConvert->ColorPosition(r, g, b, scale);
 }
 
 void CRTFWriter::writePage(const nsPDFData::CTextPage& page, int position)
@@ -74,18 +66,10 @@ void CRTFWriter::writePage(const nsPDFData::CTextPage& page, int position)
     }
     const int graphicCount = static_cast<int>(page.m_vecGraphics.size());
     std::string images;
-    int k = 0;
-    for (const nsPDFData::CImage* image : page.m_lstImages) {
-        if (image == nullptr) continue;
+    if (!page.m_lstImages.empty()) {
+        if (!m_pGraphics) m_pGraphics = std::make_unique<RTFGraphics>(m_ids);
         if (!m_pImage) m_pImage = std::make_unique<RTFImage>();
-        const std::string picture = m_pImage->GetImageObject(*image);
-        if (!picture.empty()) {
-            if (!m_pGraphics) m_pGraphics = std::make_unique<RTFGraphics>(m_ids);
-            const nsPDFData::CLayout& r = image->m_layout;
-            images += m_pGraphics->GetImageFrameStr(r.pos.x, r.pos.y, r.pos.x + r.siz.sx, r.pos.y + r.siz.sy, picture,
-                                                    false, 0, graphicCount + k);
-        }
-        ++k;
+        images = PictureFrames(page, *m_pGraphics, *m_pImage);
     }
     const int imageCount = static_cast<int>(page.m_lstImages.size());
     std::string boxes;
@@ -101,10 +85,7 @@ void CRTFWriter::writePage(const nsPDFData::CTextPage& page, int position)
     }
 
     std::string pageStr;
-    bool hasFlows = false;
-    for (const CTextBase* t : page.m_lstTexts)
-        if (t != nullptr && t->m_type == CTextBase::emFlow) hasFlows = true;
-    if (!hasFlows) {
+    if (!HasFlows(page)) {
         pageStr = m_pCreate->CreateSectStr(m_iPageNum, page.m_layout.siz.sx, page.m_layout.siz.sy);
         if (graphics.empty() && images.empty() && boxes.empty())
             pageStr += "\\pard\\par";
@@ -112,13 +93,7 @@ void CRTFWriter::writePage(const nsPDFData::CTextPage& page, int position)
             pageStr += graphics + images + boxes;
     } else {
         pageStr = GetPdfTextFlowsStr(page);
-        const std::string brk = m_iPageNum == 1 ? "\\sbknone" : "\\sbkpage";
-        const size_t at = pageStr.find(brk);
-        const std::string floating = graphics + images + boxes;
-        if (at != std::string::npos)
-            pageStr.insert(at + brk.size(), floating);
-        else
-            pageStr += floating;
+        InsertAfterBreak(pageStr, m_iPageNum, graphics + images + boxes);
     }
     m_pConvert->SetContentStr(pageStr);
     m_pCreate.reset();
@@ -143,6 +118,13 @@ std::string CRTFWriter::TextBoxContentStr(const CTextBase* content)
         }
         default: return std::string();
     }
+}
+
+std::string CRTFWriter::ChildTableStr(const CTextBase& table, bool positioned)
+{
+    const float x = positioned ? table.m_layout.pos.x : 0.0f;
+    const float y = positioned ? table.m_layout.pos.y : 0.0f;
+    return GetPDFTextTableStr(static_cast<const nsPDFData::CLogicTable&>(table), positioned, x, y) + "\\pard";
 }
 
 std::string CRTFWriter::BlankStr(const CTextLine& e, bool inTable)
@@ -203,11 +185,7 @@ std::string CRTFWriter::GetPdfTextSectionsStr(const CTextLine& block, bool inTab
         if (child == nullptr) continue;
         const bool last = i == count;
         if (child->m_type == CTextBase::emTable) {
-            // A table standing directly in a block is its own paragraph group.
-            out += GetPDFTextTableStr(*static_cast<const nsPDFData::CLogicTable*>(child), positioned,
-                                      positioned ? child->m_layout.pos.x : 0.0f,
-                                      positioned ? child->m_layout.pos.y : 0.0f) +
-                   "\\pard";
+            out += ChildTableStr(*child, positioned);
             continue;
         }
         const auto& section = *static_cast<const CTextLine*>(child);
@@ -234,10 +212,7 @@ std::string CRTFWriter::GetPdfTextLinesStr(const CTextLine& s, bool inTable, boo
         ++i;
         if (child == nullptr) continue;
         if (child->m_type == CTextBase::emTable) {
-            out += GetPDFTextTableStr(*static_cast<const nsPDFData::CLogicTable*>(child), positioned,
-                                      positioned ? child->m_layout.pos.x : 0.0f,
-                                      positioned ? child->m_layout.pos.y : 0.0f) +
-                   "\\pard";
+            out += ChildTableStr(*child, positioned);
             continue;
         }
         out += GetPdfCurrentLineStr(*static_cast<const CTextLine*>(child));
@@ -261,27 +236,7 @@ std::string CRTFWriter::GetPdfCurrentLineStr(const CTextLine& line)
 
 std::string CRTFWriter::GetTextWordStr(const nsPDFData::CTextWord& w, int wordCount)
 {
-    RtfRun run;
-    run.font = GetFontTblIndex(w.m_font.m_wstrName);
-    run.color = GetColorTblIndex(w.m_textColor.r, w.m_textColor.g, w.m_textColor.b, true);
-    run.text = RTFTextHelper::TranslateRtfText(w.m_wstrText);
-    const int highlight = GetColorTblIndex(w.m_highlightColor.r, w.m_highlightColor.g, w.m_highlightColor.b, false);
-    const int underline = GetColorTblIndex(w.m_font.m_underLineColor.r, w.m_font.m_underLineColor.g,
-                                           w.m_font.m_underLineColor.b, false);
-    run.size = w.m_font.m_fSize;
-    run.bold = w.m_font.m_bBold;
-    run.italic = w.m_font.m_bItalic;
-    run.underline = w.m_font.m_bUnderLine;
-    run.strike = w.m_font.m_bStrike;
-    run.link = w.m_link.m_iKind == 1 || w.m_link.m_iKind == 2;
-    run.linkKind = w.m_link.m_iKind;
-    run.address = w.m_link.m_wstrAddress;
-    run.wordCount = wordCount;
-    run.underlineKind = w.m_font.m_iUnderLineType;
-    run.underlineColor = underline + 1;
-    run.strikeKind = w.m_font.m_iStrikeType;
-    run.highlight = w.m_bHighlighted;
-    run.highlightColor = highlight + 1;
+    RtfRun run = WordRun(w, wordCount, *m_pConvert);
     run.trailingSpaces = w.m_iTrailingSpaces;
     run.tab = w.m_iTrailingSpaces < 0 ? w.m_fTabPos : 0.0f;
     run.scale = w.m_iHScale;
@@ -298,14 +253,8 @@ std::string CRTFWriter::GetPDFTextTableStr(const nsPDFData::CLogicTable& table, 
     builder.GetTableAllRowsStr(table, yOffset, positioned);
     for (const nsPDFData::CLogicUnitCell* cell : table.m_vecCells) {
         if (cell == nullptr) continue;
-        const auto& b = cell->m_attributes.m_borderAttr;
         const auto& fill = cell->m_attributes.m_fillAttr.m_fillColor;
-        RTFTable::CellColors colors;
-        colors.left = GetColorTblIndex(b.m_leftColor.r, b.m_leftColor.g, b.m_leftColor.b, false) + 1;
-        colors.top = GetColorTblIndex(b.m_topColor.r, b.m_topColor.g, b.m_topColor.b, false) + 1;
-        colors.right = GetColorTblIndex(b.m_rightColor.r, b.m_rightColor.g, b.m_rightColor.b, false) + 1;
-        colors.bottom = GetColorTblIndex(b.m_bottomColor.r, b.m_bottomColor.g, b.m_bottomColor.b, false) + 1;
-        colors.fill = GetColorTblIndex(fill.r, fill.g, fill.b, false) + 1;
+        const RTFTable::CellColors colors = CellColors(*cell, *m_pConvert);
         std::string text;
         if (cell->m_pContent != nullptr) {
             const CTextLine& content = *cell->m_pContent;

@@ -50,6 +50,8 @@ public:
     int GetColorTblIndex(double r, double g, double b, bool scale);
 
 private:
+    // A table among the children of a block or section, with the writer's extra "\\pard".
+    std::string ChildTableStr(const nsPDFData::CTextBase& table, bool positioned);
     std::string BlankStr(const nsPDFData::CTextLine& element, bool inTable);
     std::string TextBoxContentStr(const nsPDFData::CTextBase* content);
     void Release();

@@ -8,6 +8,7 @@
 #include "Common/BaseData/TextTree.h"
 #include "Common/CommonFunction/NumberFormat.h"
 #include "RtfLib/RTFConvert.h"
+#include "RtfLib/RTFPageParts.h"
 #include "RtfLib/RTFTextHelper.h"
 #include "RtfLibOld/RTFCreateOld.h"
 #include "RtfLibOld/RTFGraphicsOld.h"
@@ -57,20 +58,11 @@ bool CRTFWriterOld::writeRTFFile(const std::wstring&)
     return ok;
 }
 
-int CRTFWriterOld::GetFontTblIndex(const std::wstring& name)
-{
-    bool found = false;
-    const int index = m_pConvert->GetFontNamesIndex(name, found);
-    if (!found) m_pConvert->SetFontTableStr(RTFCreate::CreateFontTableStr(index, RTFConvert::TranslateRTFFontName(name)));
-    return index;
-}
+int CRTFWriterOld::GetFontTblIndex(const std::wstring& name) { return m_pConvert->FontNumber(name); }
 
 int CRTFWriterOld::GetColorTblIndex(double r, double g, double b, bool scale)
 {
-    bool found = false;
-    const int index = m_pConvert->GetColorInTblIndex(r, g, b, found, scale);
-    if (!found) m_pConvert->SetColorTableStr(RTFCreate::CreateColorTableStr(r, g, b, scale));
-    return index;
+    return m_pConvert->ColorPosition(r, g, b, scale);
 }
 
 bool CRTFWriterOld::GetStringWidth(const nsPDFData::CTextWord& word, bool space, float& width, float& height) const
@@ -120,17 +112,9 @@ void CRTFWriterOld::writePage(const nsPDFData::CTextPage& page, int position)
     if (!page.m_vecGraphics.empty()) shapes = graphics().GetPageGraphicsElements(page.m_vecGraphics);
     const int graphicCount = static_cast<int>(page.m_vecGraphics.size());
     std::string images;
-    int k = 0;
-    for (const nsPDFData::CImage* image : page.m_lstImages) {
-        if (image == nullptr) continue;
+    if (!page.m_lstImages.empty()) {
         if (!m_pImage) m_pImage = std::make_unique<RTFImageOld>();
-        const std::string picture = m_pImage->GetImageObject(*image);
-        if (!picture.empty()) {
-            const nsPDFData::CLayout& r = image->m_layout;
-            images += graphics().GetImageFrameStr(r.pos.x, r.pos.y, r.pos.x + r.siz.sx, r.pos.y + r.siz.sy, picture,
-                                                  false, 0, graphicCount + k);
-        }
-        ++k;
+        images = PictureFrames(page, graphics(), *m_pImage);
     }
     const int imageCount = static_cast<int>(page.m_lstImages.size());
     std::string boxes;
@@ -156,11 +140,8 @@ void CRTFWriterOld::writePage(const nsPDFData::CTextPage& page, int position)
         ++j;
     }
 
-    bool hasFlows = false;
-    for (const CTextBase* t : page.m_lstTexts)
-        if (t != nullptr && t->m_type == CTextBase::emFlow) hasFlows = true;
     std::string pageStr;
-    if (!hasFlows) {
+    if (!HasFlows(page)) {
         pageStr = m_pCreate->CreateSectStr(m_iPageNum, page.m_layout.siz.sx, page.m_layout.siz.sy);
         if (shapes.empty() && images.empty() && boxes.empty())
             pageStr += "\\pard\\par";
@@ -168,13 +149,7 @@ void CRTFWriterOld::writePage(const nsPDFData::CTextPage& page, int position)
             pageStr += shapes + images + boxes;
     } else {
         pageStr = GetPdfTextFlowsStr(page);
-        const std::string brk = m_iPageNum == 1 ? "\\sbknone" : "\\sbkpage";
-        const std::string floating = shapes + images + boxes + kThinParagraph;
-        const size_t at = pageStr.find(brk);
-        if (at != std::string::npos)
-            pageStr.insert(at + brk.size(), floating);
-        else
-            pageStr = floating + pageStr;
+        InsertAfterBreak(pageStr, m_iPageNum, shapes + images + boxes + kThinParagraph);
     }
     m_fErrorValue = 0.0f;
     m_pConvert->SetContentStr(pageStr);
@@ -336,39 +311,19 @@ CRTFWriterOld::LineWords CRTFWriterOld::GetPdfCurrentLineWordsStr(const CTextLin
 std::string CRTFWriterOld::GetTextWordStr(int wordCount, float& needed, float& width, float& height, float x0,
                                           const nsPDFData::CTextWord& w, const nsPDFData::CTextWord& previous)
 {
-    RtfRun run;
-    run.font = GetFontTblIndex(w.m_font.m_wstrName);
-    run.color = GetColorTblIndex(w.m_textColor.r, w.m_textColor.g, w.m_textColor.b, true);
+    RtfRun run = WordRun(w, wordCount, *m_pConvert);
     if (!GetStringWidth(w, false, width, height)) {
         width = w.m_layout.siz.sx;
         height = w.m_layout.siz.sy;
     }
     float spaceWidth = 0.0f, spaceHeight = 0.0f;
     if (!GetStringWidth(previous, true, spaceWidth, spaceHeight)) spaceWidth = 0.0f;
-    run.text = RTFTextHelper::TranslateRtfText(w.m_wstrText);
-    const int highlight = GetColorTblIndex(w.m_highlightColor.r, w.m_highlightColor.g, w.m_highlightColor.b, false);
-    const int underline = GetColorTblIndex(w.m_font.m_underLineColor.r, w.m_font.m_underLineColor.g,
-                                           w.m_font.m_underLineColor.b, false);
-    run.size = w.m_font.m_fSize;
-    run.bold = w.m_font.m_bBold;
-    run.italic = w.m_font.m_bItalic;
-    run.underline = w.m_font.m_bUnderLine;
-    run.strike = w.m_font.m_bStrike;
-    run.link = w.m_link.m_iKind == 1 || w.m_link.m_iKind == 2;
-    run.linkKind = w.m_link.m_iKind;
-    run.address = w.m_link.m_wstrAddress;
-    run.wordCount = wordCount;
     run.x = Left(w);
     run.width = w.m_layout.siz.sx;
     run.spaceWidth = spaceWidth;
     float gap = 0.0f;
     run.gap = &gap;
     run.xOrigin = x0;
-    run.underlineKind = w.m_font.m_iUnderLineType;
-    run.underlineColor = underline + 1;
-    run.strikeKind = w.m_font.m_iStrikeType;
-    run.highlight = w.m_bHighlighted;
-    run.highlightColor = highlight + 1;
     std::string out = m_pCreate->CreateTextStr(run);
     needed += width + gap;
     return out;
@@ -403,12 +358,7 @@ std::string CRTFWriterOld::GetPDFTextTableStr(const nsPDFData::CLogicTable& tabl
         if (cell == nullptr) continue;
         const auto& b = cell->m_attributes.m_borderAttr;
         const auto& fill = cell->m_attributes.m_fillAttr.m_fillColor;
-        RTFTable::CellColors colors;
-        colors.left = GetColorTblIndex(b.m_leftColor.r, b.m_leftColor.g, b.m_leftColor.b, false) + 1;
-        colors.top = GetColorTblIndex(b.m_topColor.r, b.m_topColor.g, b.m_topColor.b, false) + 1;
-        colors.right = GetColorTblIndex(b.m_rightColor.r, b.m_rightColor.g, b.m_rightColor.b, false) + 1;
-        colors.bottom = GetColorTblIndex(b.m_bottomColor.r, b.m_bottomColor.g, b.m_bottomColor.b, false) + 1;
-        colors.fill = GetColorTblIndex(fill.r, fill.g, fill.b, false) + 1;
+        const RTFTable::CellColors colors = CellColors(*cell, *m_pConvert);
         std::string text;
         const int r1 = cell->m_startCell.m_iRowNum, c1 = cell->m_startCell.m_iColNum;
         const int r2 = cell->m_endCell.m_iRowNum, c2 = cell->m_endCell.m_iColNum;

@@ -19,11 +19,7 @@
 
 namespace {
 
-size_t Count(const std::string& s, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + what.size())) ++n;
-    return n;
-}
+using rtftest::Count;
 
 TEST(RtfFrame, EmptyDocumentAssemblesExactly) {
     RTFConvert doc(true);

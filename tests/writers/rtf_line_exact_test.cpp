@@ -20,12 +20,9 @@
 namespace {
 
 using nsPDFData::CTextPage;
-
-size_t Count(const std::string& s, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + what.size())) ++n;
-    return n;
-}
+using rtftest::Count;
+using rtftest::ReadFile;
+using rtftest::TempDir;
 
 TEST(RtfLineExactRuns, GapsBetweenWords) {
     struct Case {
@@ -124,16 +121,6 @@ TEST(RtfLineExactTables, BorderWidthsAndCellText) {
     }
 }
 
-class TempDir {
-public:
-    TempDir() {
-        char tmpl[] = "/tmp/rtfoldXXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-    std::string path;
-};
-
 bool FailingMeasure(const std::wstring&, const std::wstring&, float, bool, bool, float& w, float& h) {
     w = h = 0;
     return false;
@@ -150,10 +137,7 @@ std::string Convert(std::vector<CTextPage*> pages, GetStringWidthFunc measure = 
     for (CTextPage* p : pages) writer.writePage(*p, ++n);
     EXPECT_TRUE(writer.writeRTFFile(L""));
     for (CTextPage* p : pages) delete p;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return ReadFile(path);
 }
 
 CTextPage* Page() {

@@ -1,7 +1,12 @@
 #pragma once
 // Helpers of the RTF writer tests: a group-balance checker and small page-model builders.
 
+#include <unistd.h>
+
 #include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -61,5 +66,34 @@ inline std::string GroupProblem(const std::string& rtf, bool fieldText = true) {
     if (!stack.empty()) return std::to_string(stack.size()) + " group(s) left open";
     return std::string();
 }
+
+inline size_t Count(const std::string& s, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + what.size())) ++n;
+    return n;
+}
+
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// A private folder under /tmp, removed with everything in it.
+class TempDir {
+public:
+    TempDir() {
+        char tmpl[] = "/tmp/rtftestXXXXXX";
+        const char* made = mkdtemp(tmpl);
+        path = made != nullptr ? made : "";
+    }
+    ~TempDir() {
+        if (!path.empty()) std::system(("rm -rf '" + path + "'").c_str());
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    std::string path;
+};
 
 }  // namespace rtftest

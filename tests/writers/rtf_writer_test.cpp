@@ -18,22 +18,9 @@
 namespace {
 
 using nsPDFData::CTextPage;
-
-size_t Count(const std::string& s, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + what.size())) ++n;
-    return n;
-}
-
-class TempDir {
-public:
-    TempDir() {
-        char tmpl[] = "/tmp/rtfwriterXXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-    std::string path;
-};
+using rtftest::Count;
+using rtftest::ReadFile;
+using rtftest::TempDir;
 
 // Occurrences of a control word, not of longer words it begins ("\\par" in "\\pard").
 size_t CountWord(const std::string& s, const std::string& word) {
@@ -43,13 +30,6 @@ size_t CountWord(const std::string& s, const std::string& word) {
         if (end >= s.size() || !std::isalpha(static_cast<unsigned char>(s[end]))) ++n;
     }
     return n;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 std::wstring Wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
