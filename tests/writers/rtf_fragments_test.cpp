@@ -185,17 +185,17 @@ TEST(RtfRuns, DecorationAndLinkSequencesStayBalancedAndKeepTextInResults) {
     for (const auto& words : lines) {
         RTFCreate c;
         std::string out;
-        for (const std::string& spec : words) {
+        for (const std::string& marks : words) {
             RtfRun r = Plain("w");
             r.wordCount = static_cast<int>(words.size());
-            if (spec.find("u1") != std::string::npos) r.underline = true, r.underlineKind = 1, r.underlineColor = 1;
-            if (spec.find("u2") != std::string::npos) r.underline = true, r.underlineKind = 2, r.underlineColor = 1;
-            if (spec.find("u3") != std::string::npos) r.underline = true, r.underlineKind = 3, r.underlineColor = 1;
-            if (spec.find("s1") != std::string::npos) r.strike = true, r.strikeKind = 1;
-            if (spec.find("s2") != std::string::npos) r.strike = true, r.strikeKind = 2;
-            if (spec.find('h') != std::string::npos) r.highlight = true, r.highlightColor = 2;
+            if (marks.find("u1") != std::string::npos) r.underline = true, r.underlineKind = 1, r.underlineColor = 1;
+            if (marks.find("u2") != std::string::npos) r.underline = true, r.underlineKind = 2, r.underlineColor = 1;
+            if (marks.find("u3") != std::string::npos) r.underline = true, r.underlineKind = 3, r.underlineColor = 1;
+            if (marks.find("s1") != std::string::npos) r.strike = true, r.strikeKind = 1;
+            if (marks.find("s2") != std::string::npos) r.strike = true, r.strikeKind = 2;
+            if (marks.find('h') != std::string::npos) r.highlight = true, r.highlightColor = 2;
             for (char link : {'A', 'B'}) {
-                if (spec.find(link) != std::string::npos) {
+                if (marks.find(link) != std::string::npos) {
                     r.link = true;
                     r.linkKind = 1;
                     r.address = link == 'A' ? L"http://a.example/" : L"http://b.example/";
