@@ -44,7 +44,8 @@ FORMATS = [
     ("xlsx", "convert", 3, ["--excel-method", "2"], None),
     ("csv", "convert", 4, ["--excel-method", "2"], None),
     # ("epub", "convert", 6, [], ("writer_pdf_import", "epub")),
-    # ("rtf", "convert", 9, [], ("writer_pdf_import", "rtf")),
+    ("rtf", "convert", 9, [], ("writer_pdf_import", "rtf")),
+    # The doc row stays off: its bytes are the rtf row's.
     # ("doc", "convert", 10, [], ("writer_pdf_import", "doc")),
     ("ocr", "ocr", 5, ["--ocr", "eng"], None),
     ("read", "read", 5, [], None),

@@ -96,6 +96,12 @@ FORMATS = [
            needs=("soffice", "xmllint"), textsim_args=("--via", "xml")),
     Format("ocr-pptx", 2, ".pptx", ["--ocr", "eng"], ("ooxml_lint", "ooxml", "xml_parts", "text"),
            needs=("xmllint",), textsim_args=("--via", "xml"), files="scan", reference="ocr-text"),
+    # RTF: the bytes are checked on every file, LibreOffice lays it out and exports its text and (for files with
+    # ground-truth tables) its tables. ".doc" destinations get the very same bytes; OCR pages the line-exact form.
+    Format("rtf", 9, ".rtf", [], ("rtf_bytes", "lo_pages", "text", "tables"), needs=("soffice",)),
+    Format("doc", 10, ".doc", [], ("rtf_bytes", "same_as_rtf")),
+    Format("ocr-rtf", 9, ".rtf", ["--ocr", "eng"], ("rtf_bytes", "lo_pages", "text"), needs=("soffice",),
+           files="scan", reference="ocr-text"),
     # Rows for the writers still to come; uncomment the one whose writer lands:
     # Spreadsheets by text positions (detect method 2): one sheet per page, or every page on one sheet; their text
     # is judged against pdftotext -layout (row-major), their grids against the table ground truth where it exists.
@@ -109,8 +115,6 @@ FORMATS = [
     Format("csv-one", 4, "/", ["--excel-method", "2", "--all-in-one-sheet"], ("csv_files", "text", "tables"),
            textsim_args=("--ref", "layout")),
     # Format("epub", 6, ".epub", [], ("xml_parts", "epubcheck", "text"), needs=("epubcheck", "xmllint")),
-    # Format("rtf", 9, ".rtf", [], ("lo_opens", "text"), needs=("soffice",)),
-    # Format("doc", 10, ".doc", [], ("lo_opens", "text"), needs=("soffice",)),
     # Format("pages", 11, ".pages", [], ("iwork", "xml_parts")),
     # Format("numbers", 12, ".numbers", [], ("iwork", "xml_parts")),
     # Format("key", 13, ".key", [], ("iwork", "xml_parts")),
@@ -673,6 +677,53 @@ def check_epubcheck(ctx):
     return True, ""
 
 
+def check_rtf_bytes(ctx):
+    """Plain 7-bit RTF: starts with {\\rtf1, braces (escaped ones skipped) never go negative, and the first group
+    closes at the last byte."""
+    data = open(ctx.output, "rb").read()
+    if not data.startswith(b"{\\rtf1"):
+        return False, "does not start with {\\rtf1"
+    high = next((i for i, b in enumerate(data) if b >= 0x80), None)
+    if high is not None:
+        return False, "byte 0x%02x at offset %d is not 7-bit" % (data[high], high)
+    depth, i, n = 0, 0, len(data)
+    while i < n:
+        c = data[i]
+        if c == 0x5C:  # a backslash escapes the next byte (\\, \{, \}); for a control word that is a letter
+            i += 2
+            continue
+        if c == 0x7B:
+            depth += 1
+        elif c == 0x7D:
+            depth -= 1
+            if depth < 0:
+                return False, "a closing brace at offset %d has no group to close" % i
+            if depth == 0 and i != n - 1:
+                return False, "the document group closes at offset %d, before the end (%d bytes)" % (i, n)
+        i += 1
+    if depth != 0:
+        return False, "%d group(s) left open" % depth
+    return True, "%d bytes of RTF" % n
+
+
+def without_shape_ids(data):
+    """RTF bytes with the shape ids blanked: they are drawn at random for every document."""
+    data = re.sub(rb"\\shplid\d+", rb"\\shplid", data)
+    return re.sub(rb"\{\\sn lTxid\}\{\\sv \d+\}", rb"{\\sn lTxid}{\\sv }", data)
+
+
+def check_same_as_rtf(ctx):
+    """The .doc file holds the bytes the rtf row writes for the same source, apart from the random shape ids."""
+    row = next(f for f in FORMATS if f.name == "rtf")
+    rc, _, err, produced = convert_once(ctx.tool, ctx.src, ["--type", str(row.type)] + row.args, ctx.work,
+                                        ctx.timeout)
+    if rc != 0 or produced is None:
+        return False, "no .rtf to compare with: " + describe_exit(rc, err)
+    if without_shape_ids(open(produced, "rb").read()) != without_shape_ids(open(ctx.output, "rb").read()):
+        return False, "differs from the .rtf of the same source"
+    return True, "same bytes as the .rtf"
+
+
 # Opens the workbook with python3-openpyxl, lists its sheets and reads every cell. openpyxl finds a worksheet only
 # through a relationship target that names the part exactly (case included).
 OPENPYXL = r"""
@@ -748,6 +799,19 @@ TABLE_MEASURES = {}
 W_TBL = re.compile(rb"<w:tbl[ >]")
 
 
+def lo_docx_export(ctx):
+    """LibreOffice headless converts the output to .docx in a private folder. Returns (path or None, detail)."""
+    folder = tempfile.mkdtemp(prefix="lo.", dir=ctx.work)
+    profile = "file://" + os.path.join(folder, "profile")
+    with LO_SLOTS:
+        rc, _, err = run(["soffice", "-env:UserInstallation=" + profile, "--headless", "--convert-to",
+                          "docx:MS Word 2007 XML", "--outdir", folder, ctx.output], timeout=LO_TIMEOUT)
+    docx = os.path.join(folder, os.path.splitext(os.path.basename(ctx.output))[0] + ".docx")
+    if rc is None or not os.path.exists(docx):
+        return None, "LibreOffice could not export it as .docx: " + (last_line(err) or "time-out")
+    return docx, ""
+
+
 def table_truth(path):
     """The ground-truth folder of a PDF's tables (tables/NAME/*.csv beside it, or beside its folder for the
     benchmark's files), or None."""
@@ -766,12 +830,18 @@ def check_tables(ctx):
     so that no false table appears); the others print their count. Reads w:tbl elements (nested tables too)."""
     truth = table_truth(ctx.src.path)
     key = (ctx.src.key, ctx.fmt.name)
-    is_docx = ctx.output.endswith(".docx")
+    output = ctx.output
+    if output.lower().endswith((".rtf", ".doc")) and truth is not None:
+        # RTF is judged through LibreOffice's .docx export of it.
+        output, detail = lo_docx_export(ctx)
+        if output is None:
+            return False, detail
+    is_docx = output.endswith(".docx")
     if truth is None and not is_docx:
         return True, "tables: no ground truth"
     if truth is None:
         try:
-            with zipfile.ZipFile(ctx.output) as z:
+            with zipfile.ZipFile(output) as z:
                 count = len(W_TBL.findall(z.read("word/document.xml")))
         except (zipfile.BadZipFile, KeyError, OSError) as e:
             return False, "tables: cannot read the document part: %s" % e
@@ -785,7 +855,7 @@ def check_tables(ctx):
     tablesim = os.path.join(TOOLS, "tablesim.py")
     if not os.path.exists(tablesim):
         return None, "tablesim.py not found in " + TOOLS
-    rc, out, err = run([PYTHON, tablesim, truth, ctx.output, "-v"], timeout=300)
+    rc, out, err = run([PYTHON, tablesim, truth, output, "-v"], timeout=300)
     try:
         score = float(last_line(out))
     except ValueError:
@@ -797,7 +867,7 @@ def check_tables(ctx):
             return False, "tables %.4f below tables_floor %.2f" % (score, floor)
         return True, "tables %.4f (tables_floor %.2f)" % (score, floor)
     # The expected shapes python3-docx sees among the tables (rows x columns, nested tables too).
-    rc, out, err = run([PYTHON, "-c", PYTHON_DOCX_SHAPES, ctx.output], timeout=300)
+    rc, out, err = run([PYTHON, "-c", PYTHON_DOCX_SHAPES, output], timeout=300)
     if rc != 0:
         return False, "python3-docx cannot read the tables: " + (last_line(err) or "time-out")
     seen = [tuple(int(v) for v in shape.split("x")) for shape in last_line(out).split()]
@@ -870,6 +940,8 @@ def raise_table_floors(data, results):
 
 
 CHECKS = {
+    "rtf_bytes": check_rtf_bytes,
+    "same_as_rtf": check_same_as_rtf,
     "openpyxl": check_openpyxl,
     "csv_files": check_csv_files,
     "tables": check_tables,
