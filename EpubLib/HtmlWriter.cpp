@@ -125,6 +125,8 @@ bool CHtmlWriter::WriteHtmlFile(const std::wstring& /*destDir*/) {
         contents.title = m_wstrTitle;
         contents.fileCount = m_nPageCount;
         contents.images = KeepPlacedImages(m_wstrImageDir, m_nImageCount, contents.cover);
+        // Readers warn about an empty folder in a book.
+        if (contents.images.empty() && !contents.cover) deletePathDir(m_wstrImageDir);
         ok = fileFromString(JoinPath(m_wstrRootDir, L"OEBPS/content.opf"), nsEPubPackage::PackageDocument(contents)) &&
              writeZipFile(m_wstrRootDir, m_wstrOutPath);
     }
