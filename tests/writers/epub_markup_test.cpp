@@ -339,6 +339,10 @@ TEST(EpubMarkup, FuzzedPagesAreWellFormed) {
         for (int s = 0; s < 4; ++s) {
             auto* section = Section({});
             for (int l = 0; l < 3; ++l) {
+                if (random() % 7 == 0) {
+                    section->m_lstChildren.push_back(pb::EmptyLine(CLayout(0, 0, 1, 1)));
+                    continue;
+                }
                 std::vector<CTextWord*> words;
                 for (int w = 0; w < 4; ++w) {
                     std::wstring text;
@@ -353,8 +357,7 @@ TEST(EpubMarkup, FuzzedPagesAreWellFormed) {
                     word->m_link.m_nBookmarkId = random() % 3;
                     words.push_back(word);
                 }
-                section->m_lstChildren.push_back(random() % 7 == 0 ? pb::EmptyLine(CLayout(0, 0, 1, 1))
-                                                                   : LineOf(words));
+                section->m_lstChildren.push_back(LineOf(words));
             }
             section->m_layout = CLayout(0, 60.0f * static_cast<float>(s), 300, 60);
             block->m_lstChildren.push_back(section);
