@@ -8,7 +8,7 @@
 #include "Common/BaseData/Graphics.h"
 #include "Common/CommonFunction/FileHelpers.h"
 #include "EpubLib/HtmlPageWriter.h"
-#include "Platform/TempDir.h"
+#include "Writers/Package/PackageTree.h"
 
 bool SortImagesByXPos(const nsPDFData::CImage* a, const nsPDFData::CImage* b) {
     return a->m_layout.pos.x < b->m_layout.pos.x;
@@ -53,7 +53,7 @@ void PlaceImages(const nsPDFData::CLayout& area, float bottomTolerance, std::lis
         // pointing at nothing would break the book.
         if (number <= 0) continue;
         const std::wstring name = std::to_wstring(number) + L".jpg";
-        if (!fileExist(nsPlatform::JoinPath(imageDir, name))) continue;
+        if (!fileExist(nsWriters::JoinPackagePath(imageDir, name))) continue;
         out += "<img src=\"../Images/" + std::to_string(number) + ".jpg\" width=\"" +
                std::to_string(WholeNumber(image->m_fPixelWidth)) + "\" height=\"" +
                std::to_string(WholeNumber(image->m_fPixelHeight)) + "\" alt=\"\"/><br/>\n";

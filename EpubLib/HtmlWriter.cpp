@@ -6,26 +6,25 @@
 
 #include "Common/CommonFunction/FileHelpers.h"
 #include "Common/CommonFunction/PathBytes.h"
-#include "Common/CommonFunction/ZipWriter.h"
 #include "EpubLib/EpubPackageFiles.h"
 #include "EpubLib/EpubPageLinks.h"
 #include "EpubLib/HtmlPageWriter.h"
-#include "Platform/TempDir.h"
+#include "Writers/Package/PackageTree.h"
 
 namespace nsEPubWriter {
 
 namespace {
 
-using nsPlatform::JoinPath;
+using nsWriters::JoinPackagePath;
 
 // The numbered pictures the pages placed whose files are in the folder, ascending; every other file
 // of the folder except the cover is removed, so the book holds nothing its package does not declare.
 std::vector<int> KeepPlacedImages(const std::wstring& imageDir, int imageCount, bool& cover) {
     std::vector<int> images;
     for (int n = 1; n <= imageCount; ++n) {
-        if (fileExist(JoinPath(imageDir, std::to_wstring(n) + L".jpg"))) images.push_back(n);
+        if (fileExist(JoinPackagePath(imageDir, std::to_wstring(n) + L".jpg"))) images.push_back(n);
     }
-    cover = fileExist(JoinPath(imageDir, L"cover.jpg"));
+    cover = fileExist(JoinPackagePath(imageDir, L"cover.jpg"));
     std::string dirBytes;
     if (!PathToBytes(imageDir, dirBytes)) return images;
     std::error_code ec;
@@ -43,7 +42,7 @@ std::vector<int> KeepPlacedImages(const std::wstring& imageDir, int imageCount, 
         }
         if (!listed) extra.push_back(name);
     }
-    for (const std::wstring& name : extra) deletePathDir(JoinPath(imageDir, name));
+    for (const std::wstring& name : extra) deletePathDir(JoinPackagePath(imageDir, name));
     return images;
 }
 
@@ -55,28 +54,25 @@ CHtmlWriter::~CHtmlWriter() = default;
 std::wstring CHtmlWriter::Init(int pageCount, const std::wstring& destPath, const std::wstring& tempPath,
                                const std::wstring& title) {
     m_wstrOutPath = destPath;
-    m_wstrRootDir = JoinPath(tempPath, L"EPubDir");
+    m_wstrRootDir = JoinPackagePath(tempPath, L"EPubDir");
     m_wstrTitle = title;
     m_nPageCount = pageCount;
     m_nImageCount = 0;
     m_vecPages.clear();
     m_vecPages.reserve(pageCount > 0 ? static_cast<size_t>(pageCount) : 0);
     m_wstrBookId = nsEPubPackage::NewBookId();
-    m_wstrImageDir = JoinPath(m_wstrRootDir, L"OEBPS/Images");
-    m_wstrTextDir = JoinPath(m_wstrRootDir, L"OEBPS/Text");
+    m_wstrImageDir = JoinPackagePath(m_wstrRootDir, L"OEBPS/Images");
+    m_wstrTextDir = JoinPackagePath(m_wstrRootDir, L"OEBPS/Text");
     m_bFolderReady = false;
     if (tempPath.empty()) return {};
 
     // A book left by a cancelled job goes first, so this one holds only its own pages.
-    deletePathDir(m_wstrRootDir);
-    const std::wstring metaInf = JoinPath(m_wstrRootDir, L"META-INF");
-    const std::wstring oebps = JoinPath(m_wstrRootDir, L"OEBPS");
-    m_bFolderReady = CreatePathDir(m_wstrRootDir) &&
-                     fileFromString(JoinPath(m_wstrRootDir, L"mimetype"), L"application/epub+zip") &&
-                     CreatePathDir(metaInf) &&
-                     fileFromString(JoinPath(metaInf, L"container.xml"), nsEPubPackage::ContainerXml()) &&
-                     CreatePathDir(oebps) && CreatePathDir(m_wstrImageDir) && CreatePathDir(m_wstrTextDir) &&
-                     fileFromString(JoinPath(oebps, L"toc.ncx"), nsEPubPackage::TocNcx(m_wstrBookId, title));
+    static const wchar_t* const kFolders[] = {L"META-INF", L"OEBPS", L"OEBPS/Images", L"OEBPS/Text"};
+    m_bFolderReady =
+        nsWriters::CreatePackageTree(m_wstrRootDir, kFolders, sizeof kFolders / sizeof kFolders[0]) &&
+        fileFromString(JoinPackagePath(m_wstrRootDir, L"mimetype"), L"application/epub+zip") &&
+        fileFromString(JoinPackagePath(m_wstrRootDir, L"META-INF/container.xml"), nsEPubPackage::ContainerXml()) &&
+        fileFromString(JoinPackagePath(m_wstrRootDir, L"OEBPS/toc.ncx"), nsEPubPackage::TocNcx(m_wstrBookId, title));
     if (!m_bFolderReady) return {};
     return m_wstrImageDir;
 }
@@ -115,7 +111,7 @@ bool CHtmlWriter::WriteHtmlFile(const std::wstring& /*destDir*/) {
                 std::string().swap(m_vecPages[d]);
             }
             file += fileEnd;
-            ok = htmlFileFromString(JoinPath(m_wstrTextDir, std::to_wstring(j + 1) + L".html"), file);
+            ok = htmlFileFromString(JoinPackagePath(m_wstrTextDir, std::to_wstring(j + 1) + L".html"), file);
         }
     }
 
@@ -127,11 +123,16 @@ bool CHtmlWriter::WriteHtmlFile(const std::wstring& /*destDir*/) {
         contents.images = KeepPlacedImages(m_wstrImageDir, m_nImageCount, contents.cover);
         // Readers warn about an empty folder in a book.
         if (contents.images.empty() && !contents.cover) deletePathDir(m_wstrImageDir);
-        ok = fileFromString(JoinPath(m_wstrRootDir, L"OEBPS/content.opf"), nsEPubPackage::PackageDocument(contents)) &&
-             writeZipFile(m_wstrRootDir, m_wstrOutPath);
+        ok = fileFromString(JoinPackagePath(m_wstrRootDir, L"OEBPS/content.opf"),
+                            nsEPubPackage::PackageDocument(contents));
     }
 
-    if (!m_wstrRootDir.empty()) deletePathDir(m_wstrRootDir);
+    // The archive step removes the book folder whatever happened; a book that failed earlier goes here.
+    if (ok) {
+        ok = nsWriters::ArchivePackage(m_wstrRootDir, m_wstrOutPath);
+    } else if (!m_wstrRootDir.empty()) {
+        deletePathDir(m_wstrRootDir);
+    }
     m_vecPages.clear();
     m_bFolderReady = false;
     return ok;
