@@ -11,6 +11,8 @@ one process at a time, each under /usr/bin/time -v, and times the references on 
   left out of the LibreOffice ratio, as is one that wrote no output file);
 - read: `velmora-dump --type 5` with its JSON sent to /dev/null, the reader and the text analysis passes without
   a writer (the JSON printing is included), beside `pdftotext`;
+- epub: also calibre's `ebook-convert in.pdf out.epub` when calibre is installed (by hand; skipped with a message
+  otherwise);
 - ocr: `velmora-convert --type 5 --ocr eng` on the first pages (N in all, default 10) of the scanned files only
   (most pages covered by one image), beside the same pages rendered with `pdftoppm -r 288` to JPEG (what ours
   renders and hands to Tesseract) and read with bare `tesseract IMG OUT --psm 3 -l eng`, one process per page.
@@ -43,13 +45,19 @@ FORMATS = [
     # Spreadsheets by text positions; LibreOffice imports no PDF into a workbook, so pdftotext is the reference.
     ("xlsx", "convert", 3, ["--excel-method", "2"], None),
     ("csv", "convert", 4, ["--excel-method", "2"], None),
-    # ("epub", "convert", 6, [], ("writer_pdf_import", "epub")),
+    ("epub", "convert", 6, [], ("writer_pdf_import", "epub")),
     ("rtf", "convert", 9, [], ("writer_pdf_import", "rtf")),
     # The doc row stays off: its bytes are the rtf row's.
     # ("doc", "convert", 10, [], ("writer_pdf_import", "doc")),
     ("ocr", "ocr", 5, ["--ocr", "eng"], None),
     ("read", "read", 5, [], None),
 ]
+
+# Further references for a row, timed on the same files when their program is installed (installed by hand; they
+# are not part of the test set-up): the row's name -> (label, the command with {pdf} and {out} filled in).
+OTHER_REFERENCES = {
+    "epub": ("calibre", ["ebook-convert", "{pdf}", "{out}/out.epub"]),
+}
 
 # What velmora-convert does for OCR: render at 288 dpi, JPEG at quality 100, Tesseract with automatic page
 # segmentation (mode 3). The reference does the same with the stock tools.
@@ -276,7 +284,10 @@ def main(argv):
 
         rows, ocr_detail = [], None
         for name, mode, type_number, args, lo in formats:
-            ours, lo_runs, ref, used = {}, {}, dict(reference), dict(pages)
+            ours, lo_runs, ref, used, other_runs = {}, {}, dict(reference), dict(pages), {}
+            if name in OTHER_REFERENCES and not shutil.which(OTHER_REFERENCES[name][1][0]):
+                print("  %-12s %s is not installed: no %s column" % (name, OTHER_REFERENCES[name][1][0],
+                                                                     OTHER_REFERENCES[name][0]))
             files = pdfs
             if mode == "ocr":
                 # OCR takes seconds a page: only the scanned files, and only their first pages.
@@ -320,6 +331,14 @@ def main(argv):
                         render_secs += render.seconds
                         tess_peak = max(tess_peak, t.peak_kb)
                         ref_words += words
+                other = OTHER_REFERENCES.get(name)
+                if other and shutil.which(other[1][0]):
+                    other_dir = fresh(work, "other")
+                    om = timed([a.format(pdf=pdf, out=other_dir) for a in other[1]], work, env, opts["timeout"])
+                    if om.ok and not os.listdir(other_dir):
+                        om.ok, om.reason = False, "%s wrote nothing" % other[1][0]
+                    other_runs[pdf] = om
+                    line(other[0], base, used[pdf], om)
                 if lo and have_lo:
                     lm = lo_convert(work, profile, env, opts["lo-timeout"], lo[0], lo[1], pdf)
                     lo_runs[pdf] = lm
@@ -340,6 +359,12 @@ def main(argv):
             row["lo_ratio"] = ratio(sum(ours[p].seconds for p in lo_done), lo_secs) if lo_done else "-"
             if not lo:
                 row["lo_rate"] = row["lo_ratio"] = "-"
+            other_done = [p for p in done if p in other_runs and other_runs[p].ok]
+            if other_done:
+                other_secs = sum(other_runs[p].seconds for p in other_done)
+                row["other"] = "%s: %s pages/s, time ratio %s (%d of %d files)" % (
+                    OTHER_REFERENCES[name][0], rate(sum(used[p] for p in other_done), other_secs),
+                    ratio(sum(ours[p].seconds for p in other_done), other_secs), len(other_done), len(done))
             rows.append(row)
             if mode == "ocr" and ref_done:
                 n = sum(used[p] for p in ref_done)
@@ -355,6 +380,9 @@ def main(argv):
                 r["name"], r["files"], r["pages"], r["secs"], rate(r["pages"], r["secs"]), r["peak"] / 1024.0,
                 r["ref_name"], r["ref_rate"], r["ref_ratio"], r["lo_rate"] if have_lo else "n/a",
                 r["lo_ratio"] if have_lo else "n/a"))
+        for r in rows:
+            if "other" in r:
+                print("%s beside %s" % (r["name"], r["other"]))
         print("time ratio: velmora-convert's (or velmora-dump's) time over the reference's on the same files and pages"
               " (below 1 is faster)")
         if ocr_detail:

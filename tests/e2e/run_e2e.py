@@ -46,6 +46,8 @@ REPO = os.path.dirname(os.path.dirname(HERE))
 EXPECTATIONS = os.path.join(HERE, "expectations.json")
 TOOLS = os.path.normpath(os.path.join(REPO, "..", "shared", "tools"))
 PYTHON = "/usr/bin/python3"
+# Debian's epubcheck command only runs where a binfmt handler for jars is registered: the suite runs its jar.
+EPUBCHECK_JAR = "/usr/share/java/epubcheck.jar"
 
 
 class Format:
@@ -58,7 +60,7 @@ class Format:
         self.ext = ext                    # extension of the output file, or "/" for a folder
         self.args = list(args)            # further velmora-convert options
         self.checks = checks              # names from CHECKS, run in order; the first failure ends the row
-        self.needs = needs                # programs that must be installed, else the row is skipped
+        self.needs = needs                # programs (or absolute paths of files) that must be installed, else skipped
         self.textsim_args = list(textsim_args)
         self.repo_only = set(repo_only)   # checks run on the small repository fixtures only (tests/fixtures)
         self.files = files                # None: every file; else only files whose entry sets this key ("scan")
@@ -102,6 +104,11 @@ FORMATS = [
     Format("doc", 10, ".doc", [], ("rtf_bytes", "same_as_rtf")),
     Format("ocr-rtf", 9, ".rtf", ["--ocr", "eng"], ("rtf_bytes", "lo_pages", "text"), needs=("soffice",),
            files="scan", reference="ocr-text"),
+    # EPUB: every book must pass epubcheck without an error or a warning; the images row keeps pictures, cover, table
+    # images and blank lines, and is judged by the package checks alone.
+    Format("epub", 6, ".epub", [], ("xml_parts", "epubcheck", "text"), needs=("java", EPUBCHECK_JAR, "xmllint")),
+    Format("epub-images", 6, ".epub", ["--epub-images", "--epub-tables-as-images", "--epub-blank-lines"],
+           ("xml_parts", "epubcheck"), needs=("java", EPUBCHECK_JAR, "xmllint")),
     # Rows for the writers still to come; uncomment the one whose writer lands:
     # Spreadsheets by text positions (detect method 2): one sheet per page, or every page on one sheet; their text
     # is judged against pdftotext -layout (row-major), their grids against the table ground truth where it exists.
@@ -114,7 +121,6 @@ FORMATS = [
     Format("csv", 4, "/", ["--excel-method", "2"], ("csv_files", "text", "tables"), textsim_args=("--ref", "layout")),
     Format("csv-one", 4, "/", ["--excel-method", "2", "--all-in-one-sheet"], ("csv_files", "text", "tables"),
            textsim_args=("--ref", "layout")),
-    # Format("epub", 6, ".epub", [], ("xml_parts", "epubcheck", "text"), needs=("epubcheck", "xmllint")),
     # Format("pages", 11, ".pages", [], ("iwork", "xml_parts")),
     # Format("numbers", 12, ".numbers", [], ("iwork", "xml_parts")),
     # Format("key", 13, ".key", [], ("iwork", "xml_parts")),
@@ -671,10 +677,16 @@ def check_python_docx(ctx):
 
 
 def check_epubcheck(ctx):
-    rc, out, err = run(["epubcheck", "-q", ctx.output], timeout=600)
-    if rc != 0:
-        return False, "epubcheck: " + (last_line(err) or last_line(out) or "time-out")
-    return True, ""
+    """epubcheck exits 0 only when it finds no error and no warning (--failonwarnings); what it reports is shown."""
+    rc, out, err = run(["java", "-XX:+UseSerialGC", "-XX:TieredStopAtLevel=1", "-jar", EPUBCHECK_JAR, "--failonwarnings", ctx.output], timeout=600)
+    if rc == 0:
+        return True, "epubcheck: no error or warning"
+    if rc is None:
+        return False, "epubcheck: time-out"
+    messages = [l.replace(ctx.output, "") for l in (out + err).splitlines() if re.match(r"(FATAL|ERROR|WARNING)", l)]
+    summary = next((l for l in (out + err).splitlines() if l.startswith("Messages:")), "")
+    shown = "; ".join(messages[:3]) + ("; ..." if len(messages) > 3 else "")
+    return False, "epubcheck: %s %s" % (summary, shown or last_line(err) or last_line(out))
 
 
 def check_rtf_bytes(ctx):
@@ -1258,7 +1270,7 @@ def main(argv):
             for fmt in formats:
                 # A row restricted by a flag (the OCR rows: "scan") takes only the files whose entry sets it.
                 row_srcs = [s for s in srcs if fmt.files is None or s.exp.get(fmt.files)]
-                missing = [p for p in fmt.needs if shutil.which(p) is None]
+                missing = [p for p in fmt.needs if not (os.path.exists(p) if os.path.isabs(p) else shutil.which(p))]
                 if missing:
                     print("SKIP  %-10s every file: %s not installed" % (fmt.name, ", ".join(missing)))
                     skipped += len(row_srcs)
