@@ -6,10 +6,12 @@
 #include <system_error>
 
 #include "Common/BaseData/BaseData.h"
+#include "Common/BaseData/DestinationTypes.h"
 #include "Common/CommonFunction/FileHelpers.h"
+#include "Common/CommonFunction/StringConvert.h"
 #include "Common/CommonFunction/PathBytes.h"
 #include "Driver/ConvertModule.h"
-#include "Driver/JobWriters.h"
+#include "Driver/WriterTable.h"
 #include "Driver/PDFCreator.h"
 #include "Driver/PageImageOutput.h"
 #include "Driver/PageTextCheck.h"
@@ -20,43 +22,18 @@ namespace {
 
 using TargetObj = ConvertModule::TargetObj;
 
-bool IsTracked(const TargetObj& job) {
-    if (job.m_bUseOCR) return false;
-    switch (job.m_fileType) {
-        case nsPDFData::emEpub:
-        case nsPDFData::emImage:
-        case nsPDFData::emPages:
-        case nsPDFData::emNumbers:
-        case nsPDFData::emKeynote:
-            return false;
-        default:
-            return true;
-    }
-}
+bool IsTracked(const TargetObj& job, const nsPDFData::SDestinationType& row) { return !job.m_bUseOCR && row.tracked; }
 
-bool TableRequest(const TargetObj& job) {
-    switch (job.m_fileType) {
-        case nsPDFData::emXlsx:
-        case nsPDFData::emCsv:
-            return job.m_excelOption.m_detectMethod == 1;
-        case nsPDFData::emEpub:
-            return job.m_epubOption.m_bTableToImage;
-        default:
-            return true;
-    }
+bool TableRequest(const TargetObj& job, const nsPDFData::SDestinationType& row) {
+    if (row.sheet) return job.m_excelOption.m_detectMethod == 1;
+    if (row.book) return job.m_epubOption.m_bTableToImage;
+    return true;
 }
 
 // Spreadsheet writers keep references to every page until their final write, and so does the
 // Numbers writer with OCR pages.
-bool CanReleasePage(const TargetObj& job) {
-    if (job.m_fileType == nsPDFData::emXlsx || job.m_fileType == nsPDFData::emCsv) return false;
-    if (job.m_bUseOCR && job.m_fileType == nsPDFData::emNumbers) return false;
-    return true;
-}
-
-bool NeedsTempPathWithoutOCR(nsPDFData::EFileType type) {
-    return type == nsPDFData::emImage || type == nsPDFData::emPages || type == nsPDFData::emNumbers ||
-           type == nsPDFData::emKeynote;
+bool CanReleasePage(const TargetObj& job, const nsPDFData::SDestinationType& row) {
+    return !(row.sheet || (job.m_bUseOCR && row.keepsPagesWithOCR));
 }
 
 // Removes an empty folder; a folder with anything left in it stays.
@@ -73,7 +50,9 @@ void RemoveFolderIfEmpty(const std::wstring& folder) {
 // Everything one job does, so that every way out of it runs the same clean-up.
 class CJobRun {
 public:
-    CJobRun(TargetObj& job, ConvertModule& module) : m_job(job), m_module(module), m_reader(module.m_muInterface) {}
+    CJobRun(TargetObj& job, ConvertModule& module)
+        : m_job(job), m_row(nsPDFData::DestinationTypeOf(job.m_fileType)), m_module(module),
+          m_reader(module.m_muInterface) {}
 
     ConvertModule::EConvertRetType Run();
 
@@ -92,6 +71,7 @@ private:
     int FileRow() const { return static_cast<int>(m_job.m_fileIndex - 1); }
 
     TargetObj& m_job;
+    const nsPDFData::SDestinationType& m_row;
     ConvertModule& m_module;
     CMuInterface& m_reader;
     std::unique_ptr<CJobWriter> m_writer;
@@ -102,9 +82,8 @@ private:
 
 ConvertModule::EConvertRetType CJobRun::Run() {
     const nsPDFData::EFileType type = m_job.m_fileType;
-    if (m_job.m_fileIndex == 0 || type < nsPDFData::emDocx || type > nsPDFData::emKeynote)
-        return ConvertModule::emConvertFailed;
-    if (type == nsPDFData::emImage && PageImageFilePath(m_job.m_wstrDestFile, 1, m_job.m_imageFormat).empty()) {
+    if (m_job.m_fileIndex == 0 || nsPDFData::FindDestinationType(type) == nullptr) return ConvertModule::emConvertFailed;
+    if (m_row.savesPageImages && PageImageFilePath(m_job.m_wstrDestFile, 1, m_job.m_imageFormat).empty()) {
         RemoveOutput();
         return ConvertModule::emConvertFailed;
     }
@@ -117,22 +96,21 @@ ConvertModule::EConvertRetType CJobRun::Run() {
     m_bDestExisted = fileExist(m_job.m_wstrDestFile);
     const int pageCount = m_reader.Open(m_job.m_wstrSrcFile, m_job.m_strUserPassword, m_job.m_strOwnerPassword);
     // For image output a count of 0 means the renderer could not open the file.
-    const bool opened = pageCount > 0 || (pageCount == 0 && type != nsPDFData::emImage);
+    const bool opened = pageCount > 0 || (pageCount == 0 && !m_row.savesPageImages);
     ConvertModule::EConvertRetType result = ConvertModule::emConvertFailed;
     if (opened) result = RunOpened();
     if (result == ConvertModule::emConvertFailed) {
         m_reader.Close();
         RemoveOutput();
     }
-    if (type == nsPDFData::emPptx) g_bConvertPpt.store(false);
+    if (m_row.presentation) g_bConvertPpt.store(false);
     return result;
 }
 
 ConvertModule::EConvertRetType CJobRun::RunOpened() {
-    const nsPDFData::EFileType type = m_job.m_fileType;
-    const bool tableRequest = TableRequest(m_job);
-    if (type == nsPDFData::emEpub) m_reader.setNeedImage(m_job.m_epubOption.m_bNeedImage);
-    m_reader.setTableToImage(type == nsPDFData::emEpub ? m_job.m_epubOption.m_bTableToImage : false);
+    const bool tableRequest = TableRequest(m_job, m_row);
+    if (m_row.book) m_reader.setNeedImage(m_job.m_epubOption.m_bNeedImage);
+    m_reader.setTableToImage(m_row.book ? m_job.m_epubOption.m_bTableToImage : false);
 
     m_temp = nsPlatform::GetTempDir();
     if (m_temp.empty()) {
@@ -140,21 +118,27 @@ ConvertModule::EConvertRetType CJobRun::RunOpened() {
         return ConvertModule::emConvertFailed;
     }
 
-    m_writer = SelectJobWriter(m_module, m_job);
+    m_writer = MakeJobWriter(m_module, m_job);
     const int count = static_cast<int>(m_job.m_vecPages.size());
-    if (type == nsPDFData::emPptx) g_bConvertPpt.store(true);
+    if (m_row.presentation) g_bConvertPpt.store(true);
     if (m_writer) {
         JobWriterContext context;
         context.pageCount = count;
         context.tempPath = m_temp;
         context.resourcePath = m_module.m_wstrResourcePath;
         context.measure = &GetWidthOfString;
-        m_writer->Init(m_job, context);
+        m_writer->Init(DescribeJob(m_job, context));
+        // The book's pictures are saved by the reader straight into the writer's folder.
+        if (m_row.book) {
+            std::string folder;
+            wstring_to_utf8string(m_writer->PictureFolder(), folder);
+            m_reader.SetEPubImagePath(folder);
+        }
     }
 
-    const bool tracked = IsTracked(m_job);
+    const bool tracked = IsTracked(m_job, m_row);
     // Plain text writes no file for a document without text, which is then no failure.
-    const bool checkText = tracked || type == nsPDFData::emTxt;
+    const bool checkText = tracked || m_row.textOnly;
     bool sawText = false;
     const float twiceCount = 2.0f * static_cast<float>(count);
 
@@ -176,13 +160,13 @@ ConvertModule::EConvertRetType CJobRun::RunOpened() {
             return ConvertModule::emConvertCanceled;
         }
 
-        if (type == nsPDFData::emImage) {
+        if (m_row.savesPageImages) {
             if (!SavePageImageOf(*page, i + 1)) {
                 Abandon();
                 return ConvertModule::emConvertFailed;
             }
         } else if (m_writer) {
-            m_writer->WritePage(m_job, *page, i + 1);
+            m_writer->WritePage(*page, i + 1);
         }
 
         PostProgress(static_cast<float>(2 * i + 2) / twiceCount);
@@ -195,7 +179,7 @@ ConvertModule::EConvertRetType CJobRun::RunOpened() {
 
     bool written = true;
     if (m_writer) {
-        written = m_writer->FinalWrite(m_job);
+        written = m_writer->FinalWrite();
         m_writer->Close();
     }
     m_reader.Close();
@@ -204,19 +188,18 @@ ConvertModule::EConvertRetType CJobRun::RunOpened() {
         RemoveOutput();
         return ConvertModule::emConvertCanceled;
     }
-    if (type != nsPDFData::emHtml) {
+    if (m_row.hasWriter) {
         const bool present = written && fileExist(m_job.m_wstrDestFile);
-        if (!present && !(type == nsPDFData::emTxt && !sawText)) return ConvertModule::emConvertFailed;
+        if (!present && !(m_row.textOnly && !sawText)) return ConvertModule::emConvertFailed;
     }
     if (tracked && !sawText) m_module.m_vecNoTextFiles.push_back(m_job.m_wstrSrcFile);
     return ConvertModule::emConvertSucceeded;
 }
 
 void CJobRun::ConfigureReaderForPage(int pageNum) {
-    const nsPDFData::EFileType type = m_job.m_fileType;
     m_reader.ClearGrids();
     if (m_job.m_bUseOCR) {
-        m_reader.setCanReleasePage(CanReleasePage(m_job));
+        m_reader.setCanReleasePage(CanReleasePage(m_job, m_row));
         if (m_module.m_owner != nullptr)
             for (nsPDFData::CGrid* grid : m_module.m_owner->getGrids(FileRow(), pageNum))
                 if (grid != nullptr) m_reader.AddGrid(grid);
@@ -225,8 +208,8 @@ void CJobRun::ConfigureReaderForPage(int pageNum) {
             m_module.m_owner != nullptr ? m_module.m_owner->getPageImageRotation(pageNum, FileRow()) : 0;
         m_reader.setPageImageRotation(rotation);
     } else {
-        m_reader.setCanReleasePage(CanReleasePage(m_job));
-        if (NeedsTempPathWithoutOCR(type)) m_reader.SetTempFilePath(m_temp);
+        m_reader.setCanReleasePage(CanReleasePage(m_job, m_row));
+        if (m_row.tempFolderWithoutOCR) m_reader.SetTempFilePath(m_temp);
         bool autoDetect = false;
         if (m_job.m_bAutoDetect)
             autoDetect = m_module.m_owner == nullptr || m_module.m_owner->autoDetectTable(FileRow(), pageNum);
@@ -264,22 +247,19 @@ void CJobRun::Abandon() {
 
 void CJobRun::RemoveOutput() {
     const std::wstring& dest = m_job.m_wstrDestFile;
-    switch (m_job.m_fileType) {
-        case nsPDFData::emHtml:
-            return;
-        case nsPDFData::emImage:
-            // The owner made the folder before the job: take out the images written, then the folder
-            // when nothing else is in it.
-            for (const std::wstring& image : m_vecWrittenImages) deleteFile(image);
-            m_vecWrittenImages.clear();
-            RemoveFolderIfEmpty(dest);
-            return;
-        case nsPDFData::emCsv:
-            if (!m_bDestExisted) deletePathDir(dest);
-            return;
-        default:
-            if (!m_bDestExisted) deleteFile(dest);
-            return;
+    if (!m_row.hasWriter) return;
+    if (m_row.savesPageImages) {
+        // The owner made the folder before the job: take out the images written, then the folder
+        // when nothing else is in it.
+        for (const std::wstring& image : m_vecWrittenImages) deleteFile(image);
+        m_vecWrittenImages.clear();
+        RemoveFolderIfEmpty(dest);
+    } else if (m_bDestExisted) {
+        return;
+    } else if (m_row.destinationIsFolder) {
+        deletePathDir(dest);
+    } else {
+        deleteFile(dest);
     }
 }
 

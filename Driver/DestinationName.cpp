@@ -1,22 +1,9 @@
 #include "Driver/DestinationName.h"
 
+#include "Common/BaseData/DestinationTypes.h"
 #include "Common/CommonFunction/FileHelpers.h"
 
-std::wstring DestinationExtension(int fileType) {
-    switch (fileType) {
-        case 1: return L".docx";
-        case 2: return L".pptx";
-        case 3: return L".xlsx";
-        case 5: return L".txt";
-        case 6: return L".epub";
-        case 9: return L".rtf";
-        case 10: return L".doc";
-        case 11: return L".pages";
-        case 12: return L".numbers";
-        case 13: return L".key";
-        default: return L"";
-    }
-}
+std::wstring DestinationExtension(int fileType) { return nsPDFData::DestinationTypeOf(fileType).extension; }
 
 std::wstring NameWithoutExtension(const std::wstring& path) {
     const size_t slash = path.rfind(L'/');

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "Common/BaseData/BaseData.h"
+#include "Common/BaseData/DestinationTypes.h"
 #include "Common/CommonFunction/FileHelpers.h"
 #include "Common/CommonFunction/PathBytes.h"
 #include "Common/CommonFunction/StringConvert.h"
@@ -91,7 +92,7 @@ int CMuInterface::Open(const std::wstring& path, const std::string& userPassword
         return nsReader::kCannotOpen;
     }
 
-    if (m_fileType == nsPDFData::emImage) {
+    if (nsPDFData::DestinationTypeOf(m_fileType).savesPageImages) {
         // The renderer alone would report a wrong password or an unreadable file as a document of
         // no pages, which the driver would take for success: let the engine judge the file first.
         const int pages = nsReader::ProbeEngineDocument(pathBytes, m_strPassword);

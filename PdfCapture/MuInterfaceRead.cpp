@@ -12,6 +12,7 @@
 #include <mupdf/pdf.h>
 
 #include "Common/BaseData/BaseData.h"
+#include "Common/BaseData/DestinationTypes.h"
 #include "PdfCapture/Capture/CaptureLock.h"
 #include "PdfCapture/Capture/CaptureState.h"
 #include "PdfCapture/Capture/MuTry.h"
@@ -56,7 +57,7 @@ nsPDFData::CTextPage* CMuInterface::Read(int pageNum, bool buildTables, bool bas
     nsCapture::CCaptureLock lock;
     nsCapture::ProcessCaptureState().BeginPageCapture(kReadDpi);
     nsPDFData::CTextPage* page = StartNewPage();
-    if (m_fileType == nsPDFData::emImage)
+    if (nsPDFData::DestinationTypeOf(m_fileType).savesPageImages)
         ReadPageImage(*page, pageNum);
     else if (m_bUseOCR)
         ReadOCRPage(*page, pageNum, buildTables);

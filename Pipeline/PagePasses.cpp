@@ -1,6 +1,7 @@
 #include "Pipeline/PagePasses.h"
 
 #include "Analysis/LayoutFilter.h"
+#include "Common/BaseData/DestinationTypes.h"
 
 namespace nsPipeline {
 
@@ -16,26 +17,18 @@ const std::vector<CGrid*>& TableAreas(const SPassSettings& s) {
 // Decoration and table passes: every type whose output can show tables, and EPUB when its tables
 // become pictures. Plain text and page images skip them.
 bool RunsTablePasses(const SPassSettings& s) {
-    switch (s.type) {
-        case emDocx: case emPptx: case emXlsx: case emCsv: case emHtml:
-        case emRtf: case emDoc: case emPages: case emNumbers: case emKeynote:
-            return true;
-        case emEpub:
-            return s.tableToImage;
-        default:
-            return false;
-    }
+    const SDestinationType& row = DestinationTypeOf(s.type);
+    return row.book ? s.tableToImage : row.tablePasses;
 }
 
 }  // namespace
 
-bool ConvertsImages(const SPassSettings& s) { return !(s.type == emEpub && !s.needImage); }
+bool ConvertsImages(const SPassSettings& s) { return !(DestinationTypeOf(s.type).book && !s.needImage); }
 
-bool DividesImages(EFileType type) { return type != emXlsx && type != emCsv && type != emTxt; }
+bool DividesImages(EFileType type) { return DestinationTypeOf(type).dividesImages; }
 
 bool MakesCover(EFileType type, int pageNum) {
-    if (pageNum != 1) return false;
-    return type == emDocx || type == emPptx || type == emXlsx || type == emEpub || type == emDoc;
+    return pageNum == 1 && DestinationTypeOf(type).coverOnFirstPage;
 }
 
 void RunAnalysisPasses(const SPassTable& passes, CTextPage& page, const SPassSettings& s,
@@ -53,7 +46,7 @@ void RunAnalysisPasses(const SPassTable& passes, CTextPage& page, const SPassSet
         lines.clear();
         rects.clear();
     }
-    if (s.type == emEpub) {
+    if (DestinationTypeOf(s.type).book) {
         if (s.needImage) {
             passes.ImageWordFilter(&page);
             passes.SortImageByYPos(&page);
@@ -64,8 +57,8 @@ void RunAnalysisPasses(const SPassTable& passes, CTextPage& page, const SPassSet
 }
 
 void RunLayoutPass(const SPassTable& passes, CTextPage& page, const SPassSettings& s) {
-    switch (s.type) {
-        case emDocx: case emRtf: case emDoc:
+    switch (DestinationTypeOf(s.type).layout) {
+        case ELayoutPass::Flowing:
             if (s.wordOption == emWordOption1 || s.wordOption == emWordOption2) {
                 passes.WordFilter(&page);
                 passes.ParagraphFilter(&page, false, true, false, false);
@@ -77,45 +70,46 @@ void RunLayoutPass(const SPassTable& passes, CTextPage& page, const SPassSetting
                 nsAnalysis::PushTableInTextList(&page, false);
             }
             break;
-        case emPptx:
+        case ELayoutPass::Slides:
             passes.PptFilter(&page, true);
             passes.ParagraphFilter(&page, false, false, true, false);
             break;
-        case emXlsx: case emCsv:
+        case ELayoutPass::Sheet:
             passes.PptFilter(&page, false);
             break;
-        case emTxt:
+        case ELayoutPass::Words:
             passes.WordFilter(&page);
             break;
-        case emEpub: case emHtml:
+        case ELayoutPass::Book:
             passes.EPubTextFilter(&page);
             passes.linesToSectionForEPub(&page);
             break;
-        case emPages:
+        case ELayoutPass::Pages:
             passes.WordFilter(&page);
             passes.ParagraphFilter(&page, false, false, false, true);
             break;
-        case emNumbers: case emKeynote:
-            passes.WordFilter(&page);
-            break;
-        default:
+        case ELayoutPass::None:
             break;
     }
 }
 
 void RunOCRPasses(const SPassTable& passes, CTextPage& page, const SPassSettings& s) {
-    if (s.buildTables && !TableAreas(s).empty() && s.type != emTxt && s.type != emImage) {
+    const SDestinationType& row = DestinationTypeOf(s.type);
+    if (s.buildTables && !TableAreas(s).empty() && row.ocrTableAreas) {
         std::vector<CGraphicsLine*> noRects;
         passes.TableFilterCustomized(&page, noRects, TableAreas(s), s.ocrRotation);
     }
-    switch (s.type) {
-        case emDocx: case emRtf: case emDoc: case emPages: case emNumbers: case emKeynote:
+    switch (row.ocrPass) {
+        case EOcrPass::Words:
             passes.WordFilterOCR(&page);
             break;
-        case emPptx: case emXlsx: case emCsv:
-            passes.PptFilterOCR(&page, s.type == emPptx);
+        case EOcrPass::Slides:
+            passes.PptFilterOCR(&page, true);
             break;
-        default:
+        case EOcrPass::Sheet:
+            passes.PptFilterOCR(&page, false);
+            break;
+        case EOcrPass::None:
             break;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "Analysis/Geometry.h"
 #include "Common/BaseData/BaseData.h"
+#include "Common/BaseData/DestinationTypes.h"
 #include "PdfCapture/Capture/PageCapture.h"
 #include "PdfCapture/MuInterface.h"
 #include "PdfCapture/Regions/ImageRegions.h"
@@ -37,7 +38,8 @@ void CutPagePictures(CMuInterface& reader, nsCapture::CPageCapture& capture, CTe
     fz_context* ctx = capture.context();
     nsCapture::CaptureState& state = capture.state();
     const float dpi = state.render_dpi;
-    const bool iWorkNaming = s.type == emPages || s.type == emNumbers || s.type == emKeynote;
+    const SDestinationType& row = DestinationTypeOf(s.type);
+    const bool iWorkNaming = row.iWorkPictureNames;
 
     if (DividesImages(s.type)) {
         if (!state.lstTableLines().empty() && TableRuleOverImage(state, page)) {
@@ -52,8 +54,8 @@ void CutPagePictures(CMuInterface& reader, nsCapture::CPageCapture& capture, CTe
             nsCapture::DivideImages(reader, ctx, capture.pixmap(), page, iWorkNaming, dpi);
         }
 
-        const bool epubTables = s.type == emEpub && s.tableToImage && !page.m_vecTables.empty();
-        const bool epubCover = s.type == emEpub && pageNum == 1;
+        const bool epubTables = row.book && s.tableToImage && !page.m_vecTables.empty();
+        const bool epubCover = row.book && pageNum == 1;
         if (!page.m_vecAreas.empty() || epubTables || epubCover) {
             state.drawText = 1;
             fz_pixmap* withText = capture.Rerender();

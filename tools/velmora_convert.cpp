@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "Common/BaseData/DestinationTypes.h"
 #include "Common/CommonFunction/FileHelpers.h"
 #include "Common/CommonFunction/PathBytes.h"
 #include "Driver/ConvertModule.h"
@@ -68,12 +69,14 @@ const char kUsage[] =
     "tesseract-ocr-LANG package installs it).\n"
     "\n"
     "Options:\n"
-    "  --type N                   destination type (default 1):\n"
+    "  --type N|NAME              destination type by number or name (default 1):\n"
     "                               1 Word (.docx)      2 PowerPoint (.pptx)   3 Excel (.xlsx)\n"
     "                               4 CSV (folder)      5 plain text (.txt)    6 EPUB (.epub)\n"
     "                               7 HTML (reserved: no writer, refused)      8 page images (folder)\n"
     "                               9 RTF (.rtf)        10 Word 97-2004 (.doc) 11 Pages (.pages)\n"
     "                               12 Numbers (.numbers)                      13 Keynote (.key)\n"
+    "                             names: docx pptx xlsx csv txt epub html images rtf doc pages\n"
+    "                             numbers key\n"
     "  --out DIR                  folder for the destination (default: beside the source)\n"
     "  --pages LIST               \"All\" (default) or pages and ranges such as \"1,3-5\"\n"
     "  --ocr LANG                 read the pages by OCR in LANG: nld, eng, fra, deu, ita, pol, por,\n"
@@ -218,10 +221,14 @@ std::string ParseArguments(int argc, char** argv, Options& o, bool& help) {
             return {};
         } else if (arg == "--type") {
             if (!value(v)) return "--type needs a value";
-            std::optional<int> n = ParseInt(v, 1, 13);
-            if (!n) return "--type must be a number from 1 to 13";
-            if (*n == 7) return "type 7 (HTML) is reserved and has no writer";
-            o.type = *n;
+            const nsPDFData::SDestinationType* row = nsPDFData::FindDestinationTypeByName(v);
+            if (row == nullptr) {
+                std::optional<int> n = ParseInt(v, 1, 13);
+                if (n) row = nsPDFData::FindDestinationType(*n);
+            }
+            if (row == nullptr) return "--type must be a number from 1 to 13 or a type name";
+            if (!row->hasWriter) return "type " + std::to_string(row->type) + " (" + row->commandLineName + ") is reserved and has no writer";
+            o.type = row->type;
         } else if (arg == "--out") {
             if (!value(v)) return "--out needs a folder";
             if (!PathFromBytes(v, o.outDir)) return "--out is not a valid UTF-8 path";
@@ -390,7 +397,7 @@ void FillTypeOptions(const Options& options, const std::wstring& destination, Co
 
 bool UsesOcr(const Options& options) {
     const int type = options.type;
-    const bool ocrAllowed = type != 8 && type != 11 && type != 12 && type != 13;
+    const bool ocrAllowed = nsPDFData::DestinationTypeOf(type).ocrAllowed;
     return ocrAllowed && !options.ocrLanguage.empty();
 }
 
@@ -458,7 +465,7 @@ std::string PrepareJob(const Options& options, const Passwords& passwords, std::
         job.m_strOCRLanguage = options.ocrLanguage;
     }
     FillTypeOptions(options, destination, job);
-    if (type == 8) {
+    if (nsPDFData::DestinationTypeOf(type).savesPageImages) {
         if (!CreatePathDir(destination)) return "cannot create the folder " + Bytes(destination);
         slot.madeFolder = true;
     }

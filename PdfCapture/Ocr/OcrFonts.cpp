@@ -1,5 +1,6 @@
 #include "PdfCapture/Ocr/OcrFonts.h"
 
+#include "Common/BaseData/DestinationTypes.h"
 #include "Common/BaseData/TextTree.h"
 
 namespace nsOcr {
@@ -47,16 +48,7 @@ float getFontSize(const CTextWord& word, GetStringWidthFunc measure) {
 }
 
 void ApplyOcrWordFonts(nsPDFData::CTextPage& page, nsPDFData::EFileType type) {
-    switch (type) {
-        case nsPDFData::emDocx:
-        case nsPDFData::emPptx:
-        case nsPDFData::emEpub:
-        case nsPDFData::emRtf:
-        case nsPDFData::emDoc:
-            break;
-        default:
-            return;
-    }
+    if (!nsPDFData::DestinationTypeOf(type).ocrWordFonts) return;
     for (CTextBase* flow : page.m_lstTexts) {
         if (flow == nullptr || flow->m_type != CTextBase::emFlow) continue;
         for (CTextBase* block : static_cast<CTextLine*>(flow)->m_lstChildren) {

@@ -10,6 +10,7 @@
 #include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
 
+#include "Common/BaseData/DestinationTypes.h"
 #include "Common/BaseData/TextTree.h"
 #include "Common/CommonFunction/PathBytes.h"
 #include "PdfCapture/Capture/CaptureLock.h"
@@ -100,22 +101,9 @@ bool ProcessPagesToTextPage(tesseract::TessBaseAPI& api, const std::string& imag
 bool ProcessOCRImage(nsPDFData::CTextPage& page, nsPDFData::EFileType type, const std::string& language,
                      const std::string& dataPath, float pixelsPerPoint) {
     assert(nsCapture::CaptureLockHeldByThisThread());
-    EOcrBuilder builder = emPositionedText;
-    switch (type) {
-        case nsPDFData::emDocx:
-        case nsPDFData::emPptx:
-        case nsPDFData::emXlsx:
-        case nsPDFData::emCsv:
-        case nsPDFData::emEpub:
-        case nsPDFData::emRtf:
-        case nsPDFData::emDoc:
-            break;
-        case nsPDFData::emTxt:
-            builder = emPlainText;
-            break;
-        default:
-            return true;
-    }
+    const nsPDFData::EOcrText text = nsPDFData::DestinationTypeOf(type).ocrText;
+    if (text == nsPDFData::EOcrText::None) return true;
+    const EOcrBuilder builder = text == nsPDFData::EOcrText::Plain ? emPlainText : emPositionedText;
 
     std::string imagePath;
     if (!PathToBytes(page.m_wstrPageImageFile, imagePath)) return Fail(page);

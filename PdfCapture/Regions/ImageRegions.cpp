@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Common/BaseData/Tables.h"
+#include "Common/BaseData/DestinationTypes.h"
 #include "Common/BaseData/TextTree.h"
 #include "PdfCapture/Capture/CaptureState.h"
 #include "PdfCapture/Jpeg/JPEGFilter.h"
@@ -33,7 +34,7 @@ std::string InFolder(const std::string& folder, const std::string& name) {
 }
 
 ENaming NamingFor(const CMuInterface& reader, bool iWorkNaming) {
-    if (reader.m_fileType == nsPDFData::emEpub) return ENaming::EPub;
+    if (nsPDFData::DestinationTypeOf(reader.m_fileType).book) return ENaming::EPub;
     return iWorkNaming ? ENaming::IWork : ENaming::Memory;
 }
 

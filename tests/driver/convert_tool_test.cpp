@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "Driver/DestinationName.h"
@@ -188,7 +189,8 @@ TEST(ConvertTool, MissingInputFileFailsAndWritesNothing) {
 TEST(ConvertTool, BadArgumentsFail) {
     ScratchDir dir;
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--type", "14", "x.pdf"}, {"--type", "7", "x.pdf"}, {"--bogus", "x.pdf"},
+         {std::vector<std::string>{"--type", "14", "x.pdf"}, {"--type", "7", "x.pdf"}, {"--type", "html", "x.pdf"},
+          {"--type", "docxx", "x.pdf"}, {"--type", "", "x.pdf"}, {"--bogus", "x.pdf"},
           {"--image-format", "webp", "x.pdf"}, {"--ocr", "xx", "x.pdf"}, {"--quality", "0", "x.pdf"}, {}}) {
         const ToolRun run = RunTool(args);
         EXPECT_EQ(run.status, 1);
@@ -362,6 +364,21 @@ TEST(ConvertTool, ProgressBarOnATerminal) {
     // Redrawn in place: the bar's states are separated by carriage returns, not by new lines.
     EXPECT_LE(Count(run.err, "\n"), 1u) << run.err;
     EXPECT_GE(Count(run.err, "\r"), 4u) << run.err;
+}
+
+// A type given by its name converts exactly as the same type given by its number.
+TEST(ConvertTool, TypeNameActsAsItsNumber) {
+    const std::string input = std::string(VELMORA_FIXTURES_DIR) + "/three_pages.pdf";
+    for (const auto& [name, number, file] : {std::tuple<const char*, const char*, const char*>{"txt", "5", "three_pages.txt"},
+                                             {"docx", "1", "three_pages.docx"}}) {
+        ScratchDir byName, byNumber;
+        const ToolRun a = RunTool({"--type", name, "--out", byName.S(), input});
+        const ToolRun b = RunTool({"--type", number, "--out", byNumber.S(), input});
+        ASSERT_EQ(a.status, 0) << a.err;
+        ASSERT_EQ(b.status, 0) << b.err;
+        EXPECT_EQ(a.LastLine(), "succeeded " + byName.S(file)) << name;
+        EXPECT_EQ(b.LastLine(), "succeeded " + byNumber.S(file)) << number;
+    }
 }
 
 TEST(DestinationName, ExtensionsNamesAndTheCounterRule) {
