@@ -3,7 +3,9 @@
 // instance lives in the driver and is used from its worker thread only; the entry points are
 // virtual so that the driver can be exercised with a recording writer.
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "Common/BaseData/DataTypes.h"
 
@@ -29,4 +31,8 @@ public:
     virtual bool WriteFile(const std::wstring& destDir);
     // Drops the per-file writer; must follow every init before the next one.
     virtual void Close();
+
+private:
+    class CState;
+    std::unique_ptr<CState> m_state;
 };

@@ -121,6 +121,11 @@ FORMATS = [
     Format("csv", 4, "/", ["--excel-method", "2"], ("csv_files", "text", "tables"), textsim_args=("--ref", "layout")),
     Format("csv-one", 4, "/", ["--excel-method", "2", "--all-in-one-sheet"], ("csv_files", "text", "tables"),
            textsim_args=("--ref", "layout")),
+    # Spreadsheets from the detected tables (detect method 1): tables become rows of cells with merged ranges, the
+    # lines around them one-cell rows; text in reading order.
+    Format("xlsx-tables", 3, ".xlsx", ["--excel-method", "1", "--keep-attributes"],
+           ("ooxml_lint", "ooxml", "xml_parts", "openpyxl", "lo_opens", "text", "tables"), needs=("soffice", "xmllint")),
+    Format("csv-tables", 4, "/", ["--excel-method", "1"], ("csv_files", "text", "tables")),
     # Format("pages", 11, ".pages", [], ("iwork", "xml_parts")),
     # Format("numbers", 12, ".numbers", [], ("iwork", "xml_parts")),
     # Format("key", 13, ".key", [], ("iwork", "xml_parts")),

@@ -1,0 +1,197 @@
+// Cell text: gap spaces between words, rich-text runs, the number test and link targets.
+#include <cmath>
+
+#include "Common/CommonFunction/XmlEscape.h"
+#include "Writers/Ooxml/Relationships.h"
+#include "XlsxLib/XlsxTableSheet.h"
+
+using nsPDFData::CTextBase;
+using nsPDFData::CTextLine;
+using nsPDFData::CTextWord;
+
+int CXlsxTextHelper::GapSpaces(float gap, float spaceWidth)
+{
+    if (!(spaceWidth > 0.0f)) return gap >= 0.0f ? 0 : 1;
+    if (gap < spaceWidth) return 1;
+    return static_cast<int>(std::floor(gap / spaceWidth));
+}
+
+float CXlsxTextHelper::SpaceWidth(const CTextWord& word, GetStringWidthFunc measure)
+{
+    if (word.m_spaceSize.sx > 0.0f) return word.m_spaceSize.sx;
+    float width = 0.0f, height = 0.0f;
+    if (measure != nullptr &&
+        measure(L" ", word.m_font.m_wstrName, word.m_font.m_fSize, word.m_font.m_bBold, word.m_font.m_bItalic, width,
+                height) &&
+        width > 0.0f)
+        return width;
+    // No measured space: a quarter of the font size keeps words apart.
+    return word.m_font.m_fSize > 0.0f ? word.m_font.m_fSize * 0.25f : 0.0f;
+}
+
+void CXlsxTextHelper::CollectLines(const CTextBase* node, std::vector<const CTextLine*>& out)
+{
+    const auto* line = dynamic_cast<const CTextLine*>(node);
+    if (line == nullptr || line->m_type == CTextBase::emTable) return;
+    if (!line->m_lstWords.empty()) {
+        out.push_back(line);
+        return;
+    }
+    for (const CTextBase* child : line->m_lstChildren) CollectLines(child, out);
+}
+
+namespace {
+
+// The words of a line with the spaces that go before each.
+template <typename F>
+void ForEachWord(const CTextLine& line, GetStringWidthFunc measure, F&& visit)
+{
+    const CTextWord* previous = nullptr;
+    float spaceWidth = 0.0f;
+    for (const CTextBase* base : line.m_lstWords) {
+        if (base == nullptr || base->m_type != CTextBase::emWord) continue;
+        const auto& word = static_cast<const CTextWord&>(*base);
+        int spaces = 0;
+        if (previous == nullptr) {
+            spaceWidth = CXlsxTextHelper::SpaceWidth(word, measure);
+        } else {
+            const float gap = word.m_layout.pos.x - (previous->m_layout.pos.x + previous->m_layout.siz.sx);
+            spaces = CXlsxTextHelper::GapSpaces(gap, spaceWidth);
+        }
+        visit(word, spaces);
+        previous = &word;
+    }
+}
+
+std::wstring Escaped(const std::wstring& text)
+{
+    std::wstring out;
+    ConvertSpecialChar(text, out);
+    return out;
+}
+
+}  // namespace
+
+const CTextWord* CXlsxTextHelper::FirstWord(const std::vector<const CTextLine*>& lines)
+{
+    for (const CTextLine* line : lines)
+        for (const CTextBase* base : line->m_lstWords)
+            if (base != nullptr && base->m_type == CTextBase::emWord) return static_cast<const CTextWord*>(base);
+    return nullptr;
+}
+
+std::wstring CXlsxTextHelper::LineText(const CTextLine& line, GetStringWidthFunc measure)
+{
+    std::wstring text;
+    ForEachWord(line, measure, [&text](const CTextWord& word, int spaces) {
+        text.append(static_cast<size_t>(spaces), L' ');
+        text += word.m_wstrText;
+    });
+    return text;
+}
+
+std::wstring CXlsxTextHelper::LinesText(const std::vector<const CTextLine*>& lines, const std::wstring& separator,
+                                        GetStringWidthFunc measure)
+{
+    std::wstring text;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        if (k > 0) text += separator;
+        text += LineText(*lines[k], measure);
+    }
+    return text;
+}
+
+std::wstring CXlsxTextHelper::RichText(const std::vector<const CTextLine*>& lines, bool retainAttr,
+                                       bool keepLineBreaks, GetStringWidthFunc measure)
+{
+    std::wstring out;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        bool first = true;
+        std::wstring pending;  // the run text waits for the line's end to take "\r\n"
+        std::wstring props;
+        auto flush = [&out, &pending, &props]() {
+            if (props.empty() && pending.empty()) return;
+            out += L"<r><rPr>" + props + L"</rPr><t xml:space=\"preserve\">" + Escaped(pending) + L"</t></r>";
+            pending.clear();
+        };
+        ForEachWord(*lines[k], measure, [&](const CTextWord& word, int spaces) {
+            if (!first) flush();
+            std::wstring text(static_cast<size_t>(spaces), L' ');
+            if (first && k > 0 && !keepLineBreaks) text = L" ";
+            text += word.m_wstrText;
+            const nsPDFData::CFont& font = word.m_font;
+            props.clear();
+            std::wstring color = L"FF000000";
+            int size = 10;
+            if (retainAttr) {
+                if (font.m_bBold) props += L"<b/>";
+                if (font.m_bItalic) props += L"<i/>";
+                if (font.m_bStrike) props += L"<strike/>";
+                if (font.m_bUnderLine) props += font.m_iUnderLineType == 2 ? L"<u val=\"double\"/>" : L"<u/>";
+                if (font.m_fSize >= 1.0f) size = static_cast<int>(std::floor(font.m_fSize));
+                const nsPDFData::CColor& c = word.m_textColor;
+                color = L"FF" + CXlsxStyleFileHelper::GetHexColorWstring(c.r * 255.0) +
+                        CXlsxStyleFileHelper::GetHexColorWstring(c.g * 255.0) +
+                        CXlsxStyleFileHelper::GetHexColorWstring(c.b * 255.0);
+            }
+            props += L"<sz val=\"" + std::to_wstring(size) + L"\"/><color rgb=\"" + color + L"\"/>";
+            if (!font.m_wstrName.empty()) props += L"<rFont val=\"" + Escaped(font.m_wstrName) + L"\"/>";
+            pending = text;
+            first = false;
+        });
+        if (keepLineBreaks && k + 1 < lines.size()) pending += L"\r\n";
+        flush();
+    }
+    if (out.empty()) out = L"<t></t>";
+    return out;
+}
+
+bool CXlsxTextHelper::isFloathString(std::wstring& text)
+{
+    size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) negative = text[i++] == L'-';
+    std::wstring digits;
+    while (i < text.size() && text[i] >= L'0' && text[i] <= L'9') digits += text[i++];
+    std::wstring fraction;
+    bool point = false;
+    if (i < text.size() && text[i] == L'.') {
+        point = true;
+        ++i;
+        while (i < text.size() && text[i] >= L'0' && text[i] <= L'9') fraction += text[i++];
+    }
+    if (i != text.size() || (digits.empty() && fraction.empty()) || (point && fraction.empty())) return false;
+    // Beyond 15 significant digits a number cell would lose the last ones (card and account numbers).
+    const size_t lead = digits.find_first_not_of(L'0');
+    const size_t significant = (lead == std::wstring::npos ? 0 : digits.size() - lead) + fraction.size();
+    if (significant > 15) return false;
+    std::wstring number = negative ? L"-" : L"";
+    number += lead == std::wstring::npos ? L"0" : digits.substr(lead);
+    if (point) number += L"." + fraction;
+    text = number;
+    return true;
+}
+
+std::wstring CXlsxTextHelper::LinkTarget(const nsPDFData::CHyperLink& link)
+{
+    if (link.m_wstrAddress.empty()) return std::wstring();
+    std::wstring target;
+    if (link.m_iKind == 1)
+        target = link.m_wstrAddress;
+    else if (link.m_iKind == 2)
+        target = L"mailto:" + link.m_wstrAddress;
+    else
+        return std::wstring();
+    return nsWriters::IsAllowedLinkUri(target) ? target : std::wstring();
+}
+
+std::wstring CXlsxTextHelper::FirstLinkTarget(const std::vector<const CTextLine*>& lines)
+{
+    for (const CTextLine* line : lines)
+        for (const CTextBase* base : line->m_lstWords)
+            if (base != nullptr && base->m_type == CTextBase::emWord) {
+                const auto& word = static_cast<const CTextWord&>(*base);
+                if (!word.m_link.m_wstrAddress.empty()) return LinkTarget(word.m_link);
+            }
+    return std::wstring();
+}

@@ -1,0 +1,421 @@
+// The spreadsheet writer from detected tables: number test, colours and border names, gap spaces, the
+// style registry, and whole jobs on hand-built pages read back from the workbook and the CSV files.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <limits>
+
+#include "writers/xlsx_kit.h"
+#include "XlsxLib/XlsxAndCsvFileConvert.h"
+#include "XlsxLib/XlsxTableSheet.h"
+
+namespace {
+
+using namespace xlsx_kit;
+using nsPDFData::CBaseUnitCellNum;
+using nsPDFData::CLogicTable;
+using nsPDFData::CLogicUnitCell;
+using nsPDFData::CTextLine;
+
+TEST(XlsxTableText, NumberTestAndWrittenForm)
+{
+    const struct {
+        const wchar_t* in;
+        bool number;
+        const wchar_t* out;
+    } cases[] = {
+        {L"0", true, L"0"},          {L"007", true, L"7"},        {L"12.50", true, L"12.50"},
+        {L"-3", true, L"-3"},        {L"+3", true, L"3"},         {L".75", true, L"0.75"},
+        {L"-.5", true, L"-0.5"},     {L"", false, L""},           {L"-", false, L"-"},
+        {L".", false, L"."},         {L"1.", false, L"1."},       {L"1.2.3", false, L"1.2.3"},
+        {L"1e5", false, L"1e5"},     {L"1 000", false, L"1 000"}, {L"12a", false, L"12a"},
+        {L"+-3", false, L"+-3"},     {L"1,000", false, L"1,000"}, {L"\u0661\u0662", false, L"\u0661\u0662"},
+        // More than 15 significant digits would lose the last ones in a number cell.
+        {L"1234567890123456", false, L"1234567890123456"},
+        {L"000123456789012345", true, L"123456789012345"},
+    };
+    for (const auto& c : cases) {
+        std::wstring text = c.in;
+        EXPECT_EQ(CXlsxTextHelper::isFloathString(text), c.number) << Utf8(c.in);
+        EXPECT_EQ(text, c.out) << Utf8(c.in);
+    }
+}
+
+TEST(XlsxTableText, GapSpaces)
+{
+    const struct {
+        float gap, space;
+        int spaces;
+    } cases[] = {{12, 3, 4}, {7, 3, 2}, {2, 3, 1}, {-4, 3, 1}, {12, 4, 3}, {11.9f, 4, 2},
+                 {0, 4, 1},  {0, 0, 0}, {5, 0, 0}, {-1, 0, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CXlsxTextHelper::GapSpaces(c.gap, c.space), c.spaces) << c.gap << " / " << c.space;
+}
+
+TEST(XlsxTableText, LinkTargetsKeepOnlyAllowedSchemes)
+{
+    const struct {
+        int kind;
+        const wchar_t* address;
+        const wchar_t* target;
+    } cases[] = {{1, L"https://x.org/a?b=1&c", L"https://x.org/a?b=1&c"},
+                 {2, L"bob@x.org", L"mailto:bob@x.org"},
+                 {3, L"4", L""},
+                 {1, L"javascript:alert(1)", L""},
+                 {1, L"file:///etc/passwd", L""},
+                 {-1, L"", L""}};
+    for (const auto& c : cases) {
+        nsPDFData::CHyperLink link;
+        link.m_iKind = c.kind;
+        link.m_wstrAddress = c.address;
+        EXPECT_EQ(CXlsxTextHelper::LinkTarget(link), c.target) << Utf8(c.address);
+    }
+}
+
+TEST(XlsxTableStyles, HexColoursAndBorderNames)
+{
+    const struct {
+        double v;
+        const wchar_t* hex;
+    } colours[] = {{0, L"00"}, {0.5, L"00"}, {10, L"0A"}, {255.9, L"FF"}, {256, L"FF"}, {-3, L"00"}};
+    for (const auto& c : colours) EXPECT_EQ(CXlsxStyleFileHelper::GetHexColorWstring(c.v), c.hex) << c.v;
+
+    const struct {
+        int code;
+        float width;
+        const wchar_t* name;
+    } borders[] = {{0, 1.0f, L"thick"},        {0, 0.99f, L"thin"},
+                   {3, 2.5f, L"mediumDashDot"}, {3, 0.5f, L"dashDot"},
+                   {1, 3.0f, L"dashed"},        {2, 1.0f, L"dotted"},
+                   {4, 1.0f, L"mediumDashDotDot"}, {9, 2.0f, L"thin"},
+                   {-1, 2.0f, L"thin"},         {0, std::numeric_limits<float>::quiet_NaN(), L"thin"}};
+    for (const auto& b : borders)
+        EXPECT_EQ(CXlsxStyleFileHelper::BorderStyleName(b.code, b.width), b.name) << b.code << " " << b.width;
+}
+
+TEST(XlsxTableStyles, FreshRegistryAndRegistration)
+{
+    CXlsxStyleFileHelper styles;
+    const std::string fresh = Utf8(styles.StyleTables());
+    EXPECT_NE(fresh.find("<fonts count=\"1\"><font><sz val=\"10\"/><name val=\"Verdana\"/></font></fonts>"),
+              std::string::npos);
+    EXPECT_NE(fresh.find("<fills count=\"2\">"), std::string::npos);
+    EXPECT_NE(fresh.find("<borders count=\"2\">"), std::string::npos);
+    EXPECT_NE(fresh.find("<cellStyleXfs count=\"2\">"), std::string::npos);
+    EXPECT_NE(fresh.find("<cellXfs count=\"1\">"), std::string::npos);
+    EXPECT_EQ(Utf8(styles.StyleTables()), fresh);
+
+    EXPECT_EQ(styles.RegisterFont(L"Verdana", 10), 0);
+    EXPECT_EQ(styles.RegisterFont(L"Verdana", 11), 1);
+    EXPECT_EQ(styles.RegisterFont(L"verdana", 10), 2);
+    EXPECT_EQ(styles.RegisterFont(L"A&B <\"x\">", 10), 3);
+
+    EXPECT_EQ(styles.RegisterFill({255, 0, 0, 0}), 0);
+    EXPECT_EQ(styles.RegisterFill({255, 0, 0, 255}), 2);
+    EXPECT_EQ(styles.RegisterFill({255, 0, 0, 255}), 2);
+    EXPECT_EQ(styles.RegisterFill({254.6, 0, 0, 255}), 3);
+
+    nsPDFData::CUnitCellBorderAttributes none;
+    EXPECT_EQ(styles.RegisterBorder(none), 0);
+    nsPDFData::CUnitCellBorderAttributes black = none;
+    black.m_leftColor = black.m_rightColor = black.m_topColor = black.m_bottomColor = {0, 0, 0, 255};
+    EXPECT_EQ(styles.RegisterBorder(black), 1);
+    black.m_fTopWidth = 0.5f;
+    EXPECT_EQ(styles.RegisterBorder(black), 1);
+    black.m_fTopWidth = 1.5f;
+    EXPECT_EQ(styles.RegisterBorder(black), 2);
+    nsPDFData::CUnitCellBorderAttributes top = none;
+    top.m_topColor = {0, 0, 0, 255};
+    EXPECT_EQ(styles.RegisterBorder(top), 3);
+
+    EXPECT_EQ(styles.RegisterXf(3, 1, 0, false, 1), 1);
+    EXPECT_EQ(styles.RegisterXf(0, 2, 1, true, 2), 2);
+    const std::string text = Utf8(styles.StyleTables());
+    EXPECT_NE(text.find("<name val=\"A&amp;B &lt;&quot;x&quot;&gt;\"/>"), std::string::npos);
+    EXPECT_NE(text.find("<fgColor rgb=\"FFFF0000\"/><bgColor indexed=\"64\"/>"), std::string::npos);
+    EXPECT_NE(text.find("<fgColor rgb=\"FFFE0000\"/>"), std::string::npos);
+    EXPECT_NE(text.find("<border><left/><right/><top style=\"thin\"><color rgb=\"FF000000\"/></top><bottom/>"),
+              std::string::npos);
+    EXPECT_NE(text.find("<top style=\"thick\">"), std::string::npos);
+    const std::vector<std::string> xfs = All(text, "<cellXfs[^>]*>(.*)</cellXfs>");
+    ASSERT_EQ(xfs.size(), 1u);
+    EXPECT_EQ(Count(xfs[0], "applyFill=\"1\""), 1u);
+    EXPECT_EQ(Count(xfs[0], "applyBorder=\"1\""), 1u);
+    EXPECT_EQ(Count(xfs[0], "applyAlignment=\"1\""), 3u);
+    EXPECT_EQ(Count(xfs[0], "wrapText=\"1\""), 1u);
+}
+
+TEST(XlsxTableSheet, CellNamesAndEmptySheet)
+{
+    EXPECT_EQ(CXlsxSheetCreate::GetCellName(28, 5), L"AB5");
+    EXPECT_EQ(CXlsxSheetCreate::ConvertColumnNameToExcel(703), L"AAA");
+    EXPECT_EQ(CXlsxSheetCreate::Floor3(50.0f / 5.5f), L"9.090");
+    const std::string empty = Utf8(CXlsxSheetCreate::SheetXml(CXlsxSheet(), true));
+    EXPECT_NE(empty.find("<dimension ref=\"A1\"/>"), std::string::npos);
+    EXPECT_NE(empty.find("<sheetData></sheetData>"), std::string::npos);
+    EXPECT_NE(empty.find("r:id=\"rId1\"/></worksheet>"), std::string::npos);
+    EXPECT_EQ(empty.find('\n'), std::string::npos);
+
+    CXlsxSheet linked;
+    for (const wchar_t* target : {L"http://a", L"http://b?x=1&amp;y=2", L"mailto:c@d"})
+        linked.m_links.emplace_back(L"A1", target);
+    const std::string rels = Utf8(CXlsxSheetCreate::SheetRelsXml(linked));
+    EXPECT_EQ(All(rels, "Id=\"(rId\\d)\""), (std::vector<std::string>{"rId1", "rId2", "rId3", "rId4"}));
+    EXPECT_EQ(Count(rels, "TargetMode=\"External\""), 3u);
+    EXPECT_NE(Utf8(CXlsxSheetCreate::SheetXml(linked, false)).find("r:id=\"rId4\"/></worksheet>"), std::string::npos);
+}
+
+// A table over the given boundaries; each cell spans (r1,c1)..(r2,c2) and holds the lines given.
+struct CellSpec {
+    int r1, c1, r2, c2;
+    std::vector<std::wstring> lines;
+};
+
+CLogicTable* TableOf(std::vector<float> rows, std::vector<float> cols, const std::vector<CellSpec>& cells)
+{
+    CLogicTable* table = pb::Table({cols.front(), rows.front(), cols.back() - cols.front(), rows.back() - rows.front()},
+                                   rows, cols);
+    for (const CellSpec& spec : cells) {
+        auto* cell = new CLogicUnitCell();
+        cell->m_startCell = CBaseUnitCellNum(spec.r1, spec.c1);
+        cell->m_endCell = CBaseUnitCellNum(spec.r2, spec.c2);
+        if (!spec.lines.empty()) {
+            auto* block = new CTextLine(nsPDFData::CTextBase::emBlock);
+            float y = rows[static_cast<size_t>(spec.r1 - 1)];
+            for (const std::wstring& text : spec.lines) {
+                block->m_lstChildren.push_back(pb::Line({W(text, cols[static_cast<size_t>(spec.c1 - 1)] + 2, y, 10)}));
+                y += 12;
+            }
+            cell->m_pContent = block;
+        }
+        table->m_vecCells.push_back(cell);
+    }
+    return table;
+}
+
+// A job of the table writer in a private scratch folder.
+struct TableJob {
+    TableJob() { ::mkdir(scratch.at("tmp").c_str(), 0700); }
+
+    std::string Out() const { return scratch.at(type == nsPDFData::emXlsx ? "out.xlsx" : "out"); }
+
+    void Run(const std::vector<const nsPDFData::CTextPage*>& pages)
+    {
+        writer.InitXlsxAndCsvFileConvert(static_cast<int>(pages.size()), scratch.wat("tmp"), resourceDir, Wide(Out()),
+                                         &pb::FakeMeasure::Measure, allInOne, !allInOne, retainAttr, writeText, type,
+                                         true, false, 1, false);
+        int position = 1;
+        for (const nsPDFData::CTextPage* page : pages) writer.WritePage(*page, position++);
+        ok = writer.WriteFile(scratch.wat(""));
+        writer.Close();
+        if (type == nsPDFData::emXlsx) zip = ZipArchive(Out());
+    }
+    std::string Part(const std::string& name) const { return zip.Text(name); }
+    std::string Csv(const std::string& name) const { return ReadBytes(scratch.at("out/" + name)); }
+
+    ScratchDir scratch;
+    std::wstring resourceDir = ResourceDir();
+    nsPDFData::EFileType type = nsPDFData::emXlsx;
+    bool allInOne = false, retainAttr = false, writeText = true;
+    CXlsxAndCsvFileConvert writer;
+    bool ok = false;
+    ZipArchive zip{""};
+};
+
+// A page with one block of the given lines, then a block holding the table.
+std::unique_ptr<nsPDFData::CTextPage> PageWith(std::initializer_list<const wchar_t*> lines, CLogicTable* table)
+{
+    auto page = pb::MakePage();
+    auto* block = new CTextLine(nsPDFData::CTextBase::emBlock);
+    float y = 40;
+    for (const wchar_t* text : lines) {
+        block->m_lstChildren.push_back(pb::Line({W(text, 50, y, 40)}));
+        y += 14;
+    }
+    auto* flow = new CTextLine(nsPDFData::CTextBase::emFlow);
+    if (!block->m_lstChildren.empty())
+        flow->m_lstChildren.push_back(block);
+    else
+        delete block;
+    if (table != nullptr) {
+        auto* holder = new CTextLine(nsPDFData::CTextBase::emBlock);
+        holder->m_lstChildren.push_back(table);
+        flow->m_lstChildren.push_back(holder);
+    }
+    page->m_lstTexts.push_back(flow);
+    return page;
+}
+
+CLogicTable* MergedTopTable()
+{
+    return TableOf({100, 118, 136, 154}, {50, 100, 180},
+                   {{1, 1, 1, 2, {L"Quarter"}}, {2, 1, 2, 1, {L"Q1"}}, {2, 2, 2, 2, {L"+12"}},
+                    {3, 1, 3, 1, {L"Q2"}}, {3, 2, 3, 2, {L"3.5"}}});
+}
+
+TEST(XlsxTableJob, WorkbookRowsMergesNumbersAndWidths)
+{
+    TableJob job;
+    auto page = PageWith({L"Title", L"Sub"}, MergedTopTable());
+    job.Run({page.get()});
+    ASSERT_TRUE(job.ok);
+    const std::string sheet = job.Part("xl/worksheets/sheet1.xml");
+    EXPECT_EQ(First(sheet, "<dimension ref=\"([^\"]+)\""), "A1:B7");
+    EXPECT_EQ(All(sheet, "<mergeCell ref=\"([^\"]+)\""), (std::vector<std::string>{"A4:B4"}));
+    // Rows: two lines, the block's blank row, three table rows, the table's blank row.
+    EXPECT_EQ(All(sheet, "<row r=\"(\\d+)\""), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
+    EXPECT_EQ(First(sheet, "<row r=\"3\"( ht=\"[^\"]+\")"), " ht=\"13.000\"");
+    EXPECT_EQ(First(sheet, "<row r=\"4\" spans=\"1:2\" ht=\"([^\"]+)\""), "23.000");
+    EXPECT_EQ(First(sheet, "<c r=\"B4\" s=\"\\d+\"(/>)"), "/>");
+    EXPECT_EQ(First(sheet, "<c r=\"B5\"[^>]*><v>([^<]+)</v>"), "12");
+    EXPECT_EQ(First(sheet, "<c r=\"B5\"[^>]*( t=\"s\")"), "");
+    EXPECT_EQ(First(sheet, "<c r=\"B6\"[^>]*><v>([^<]+)</v>"), "3.5");
+    EXPECT_EQ(First(sheet, "<c r=\"A4\"[^>]*( t=\"s\")"), " t=\"s\"");
+    EXPECT_EQ(All(sheet, "<col min=\"\\d\" max=\"\\d\" width=\"([^\"]+)\""),
+              (std::vector<std::string>{"9.090", "14.545"}));
+    // Every line and cell made its item, number cells too.
+    EXPECT_EQ(First(job.Part("xl/sharedStrings.xml"), "count=\"(\\d+)\""), "7");
+    EXPECT_EQ(Count(job.Part("xl/sharedStrings.xml"), "<si>"), 7u);
+}
+
+TEST(XlsxTableJob, TablesOnlyWritesNoLines)
+{
+    TableJob job;
+    job.writeText = false;
+    auto page = PageWith({L"Title"}, MergedTopTable());
+    job.Run({page.get()});
+    ASSERT_TRUE(job.ok);
+    const std::string sheet = job.Part("xl/worksheets/sheet1.xml");
+    EXPECT_EQ(All(sheet, "<row r=\"(\\d+)\""), (std::vector<std::string>{"1", "2", "3", "4"}));
+    EXPECT_EQ(sheet.find("Title"), std::string::npos);
+    EXPECT_EQ(job.Part("xl/sharedStrings.xml").find("Title"), std::string::npos);
+}
+
+TEST(XlsxTableJob, SheetsPerPageSelectOnlyTheFirst)
+{
+    TableJob job;
+    auto p1 = PageWith({L"a"}, nullptr);
+    auto p2 = PageWith({L"b"}, nullptr);
+    auto p3 = PageWith({L"c"}, nullptr);
+    job.Run({p1.get(), p2.get(), p3.get()});
+    ASSERT_TRUE(job.ok);
+    EXPECT_EQ(All(job.Part("xl/workbook.xml"), "<sheet name=\"([^\"]+)\""),
+              (std::vector<std::string>{"Page1", "Page2", "Page3"}));
+    EXPECT_EQ(Count(job.Part("xl/worksheets/sheet1.xml"), "tabSelected=\"1\""), 1u);
+    EXPECT_EQ(Count(job.Part("xl/worksheets/sheet2.xml"), "tabSelected"), 0u);
+    EXPECT_EQ(First(job.Part("xl/worksheets/sheet3.xml"), "<c r=\"A1\"[^>]*><v>(\\d+)</v>"), "2");
+    EXPECT_EQ(All(job.Part("xl/_rels/workbook.xml.rels"), "Target=\"(worksheets/[^\"]+)\""),
+              (std::vector<std::string>{"worksheets/sheet3.xml", "worksheets/sheet2.xml", "worksheets/sheet1.xml"}));
+
+    TableJob one;
+    one.allInOne = true;
+    one.Run({p1.get(), p2.get(), p3.get()});
+    ASSERT_TRUE(one.ok);
+    EXPECT_EQ(All(one.Part("xl/workbook.xml"), "<sheet name=\"([^\"]+)\""), (std::vector<std::string>{"Sheet1"}));
+    EXPECT_EQ(Count(one.Part("xl/worksheets/sheet1.xml"), "<row "), 6u);
+    EXPECT_FALSE(one.zip.Has("xl/worksheets/sheet2.xml"));
+}
+
+TEST(XlsxTableJob, LinksFontsAndEscapes)
+{
+    TableJob job;
+    job.retainAttr = true;
+    auto page = PageWith({L"web", L"mail", L"page", L"script", L"a<b & c"}, nullptr);
+    auto* block = static_cast<CTextLine*>(static_cast<CTextLine*>(page->m_lstTexts.front())->m_lstChildren.front());
+    const struct {
+        int kind;
+        const wchar_t* address;
+    } links[] = {{1, L"http://x.org/?a=1&b=2"}, {2, L"bob@x.org"}, {3, L"4"}, {1, L"javascript:x()"}};
+    auto line = block->m_lstChildren.begin();
+    for (const auto& link : links) {
+        auto* word = static_cast<nsPDFData::CTextWord*>(static_cast<CTextLine*>(*line++)->m_lstWords.front());
+        word->m_link.m_iKind = link.kind;
+        word->m_link.m_wstrAddress = link.address;
+    }
+    auto* last = static_cast<nsPDFData::CTextWord*>(static_cast<CTextLine*>(*line)->m_lstWords.front());
+    last->m_font = pb::Font(L"Helvetica", 14.7f, true);
+    last->m_wstrText += L"\u0003";
+    job.Run({page.get()});
+    ASSERT_TRUE(job.ok);
+    const std::string sheet = job.Part("xl/worksheets/sheet1.xml");
+    EXPECT_EQ(All(sheet, "<hyperlink ref=\"([^\"]+)\""), (std::vector<std::string>{"A1", "A2"}));
+    const std::string rels = job.Part("xl/worksheets/_rels/sheet1.xml.rels");
+    EXPECT_EQ(All(rels, "Target=\"([^\"]+)\" TargetMode"),
+              (std::vector<std::string>{"http://x.org/?a=1&amp;b=2", "mailto:bob@x.org"}));
+    EXPECT_EQ(First(rels, "Id=\"(rId\\d)\"[^>]*printerSettings"), "rId3");
+    const std::string strings = job.Part("xl/sharedStrings.xml");
+    EXPECT_NE(strings.find("<r><rPr><b/><sz val=\"14\"/><color rgb=\"FF000000\"/><rFont val=\"Helvetica\"/></rPr>"
+                           "<t xml:space=\"preserve\">a&lt;b &amp; c</t></r>"),
+              std::string::npos);
+    EXPECT_NE(job.Part("xl/styles.xml").find("<sz val=\"14\"/><name val=\"Helvetica\"/>"), std::string::npos);
+}
+
+TEST(XlsxTableJob, CellsOutsideTheGridAreSkipped)
+{
+    TableJob job;
+    auto* table = TableOf({100, 118}, {50, 100}, {{1, 1, 1, 1, {L"in"}}, {1, 1, 2, 1, {L"tall"}},
+                                                  {0, 1, 1, 1, {L"zero"}}, {1, 2, 1, 2, {L"wide"}}});
+    auto page = PageWith({}, table);
+    job.Run({page.get()});
+    ASSERT_TRUE(job.ok);
+    const std::string strings = job.Part("xl/sharedStrings.xml");
+    EXPECT_NE(strings.find(">in<"), std::string::npos);
+    for (const char* dropped : {"tall", "zero", "wide"}) EXPECT_EQ(strings.find(dropped), std::string::npos);
+    EXPECT_EQ(First(job.Part("xl/worksheets/sheet1.xml"), "<dimension ref=\"([^\"]+)\""), "A1:B2");
+}
+
+TEST(XlsxTableJob, MissingTemplatesFailTheFinalWrite)
+{
+    TableJob job;
+    job.resourceDir = job.scratch.wat("nowhere") + L"/";
+    auto page = PageWith({L"x"}, nullptr);
+    job.Run({page.get()});
+    EXPECT_FALSE(job.ok);
+    struct stat st {};
+    EXPECT_NE(::stat(job.Out().c_str(), &st), 0);
+    EXPECT_NE(::stat(job.scratch.at("tmp/TempCreateDir").c_str(), &st), 0);
+}
+
+TEST(XlsxTableCsv, RowsFieldsAndGuards)
+{
+    TableJob job;
+    job.type = nsPDFData::emCsv;
+    auto* table = TableOf({100, 118, 136, 154}, {50, 100, 180},
+                          {{1, 1, 1, 2, {L"H"}}, {2, 1, 2, 1, {L"x", L"y"}}, {2, 2, 2, 2, {L"5\""}},
+                           {3, 1, 3, 1, {L"=HYPERLINK(1)"}}, {3, 2, 3, 2, {}}});
+    auto p1 = PageWith({L"Name", L"Total"}, table);
+    auto p2 = PageWith({}, nullptr);
+    auto p3 = PageWith({L"-3", L"@x", L"R&D", L"\u00e9\u4e2d"}, nullptr);
+    job.Run({p1.get(), p2.get(), p3.get()});
+    ASSERT_TRUE(job.ok);
+    EXPECT_EQ(job.Csv("Page1.csv"),
+              "\"Name\",\n\"Total\",\n,\n\"H\",,\n\"x\ny\",\"5\"\"\",\n\"'=HYPERLINK(1)\",,\n,\n,\n");
+    EXPECT_EQ(job.Csv("Page2.csv"), ",");
+    EXPECT_EQ(job.Csv("Page3.csv"), "\"-3\",\n\"'@x\",\n\"R&D\",\n\"\xc3\xa9\xe4\xb8\xad\",\n,\n");
+
+    TableJob one;
+    one.type = nsPDFData::emCsv;
+    one.allInOne = true;
+    one.writeText = false;
+    auto only = PageWith({L"Name"}, MergedTopTable());
+    one.Run({only.get(), p2.get()});
+    ASSERT_TRUE(one.ok);
+    EXPECT_EQ(one.Csv("sheet.csv"), "\"Quarter\",,\n\"Q1\",\"+12\",\n\"Q2\",\"3.5\",\n,\n");
+    struct stat st {};
+    EXPECT_NE(::stat(one.scratch.at("out/Page1.csv").c_str(), &st), 0);
+}
+
+TEST(XlsxTableCsv, UnwritableFolderFailsTheFinalWrite)
+{
+    TableJob job;
+    job.type = nsPDFData::emCsv;
+    job.allInOne = true;
+    std::ofstream(job.scratch.at("out")) << "a file where the folder should be";
+    auto page = PageWith({L"x"}, nullptr);
+    job.Run({page.get()});
+    EXPECT_FALSE(job.ok);
+}
+
+}  // namespace
