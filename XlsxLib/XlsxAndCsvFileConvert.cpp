@@ -10,6 +10,13 @@
 #include "XlsxLib/XlsxFunction.h"
 #include "XlsxLib/XlsxTableSheet.h"
 
+namespace {
+
+// A page without content still gets its file: one empty record, ended like every other.
+const wchar_t kEmptyCsv[] = L",\n";
+
+}  // namespace
+
 class CXlsxAndCsvFileConvert::CState {
 public:
     explicit CState(const CXlsxWriterOptions& options) : m_writer(options) {}
@@ -82,7 +89,7 @@ void CXlsxAndCsvFileConvert::WritePage(const nsPDFData::CTextPage& page, int pos
         s.m_sheetNames.push_back(L"Page" + std::to_wstring(position));
         if (!s.WriteSheet()) s.m_bFailed = true;
     } else {
-        if (s.m_csv.empty()) s.m_csv = L",";
+        if (s.m_csv.empty()) s.m_csv = kEmptyCsv;
         if (!nsXlsxPackage::WriteCsvFile(s.m_destPath, nsXlsxPackage::CsvFileName(false, position), s.m_csv))
             s.m_bFailed = true;
         s.m_csv.clear();
@@ -96,7 +103,7 @@ bool CXlsxAndCsvFileConvert::WriteFile(const std::wstring&)
     bool ok = !s.m_bFailed;
     if (s.m_type != nsPDFData::emXlsx) {
         if (s.m_bAllInOne) {
-            if (s.m_csv.empty()) s.m_csv = L",";
+            if (s.m_csv.empty()) s.m_csv = kEmptyCsv;
             ok = nsXlsxPackage::WriteCsvFile(s.m_destPath, nsXlsxPackage::CsvFileName(true, 0), s.m_csv) && ok;
         }
         s.m_csv.clear();

@@ -392,7 +392,7 @@ TEST(XlsxTableCsv, RowsFieldsAndGuards)
     ASSERT_TRUE(job.ok);
     EXPECT_EQ(job.Csv("Page1.csv"),
               "\"Name\",\n\"Total\",\n,\n\"H\",,\n\"x\ny\",\"5\"\"\",\n\"'=HYPERLINK(1)\",,\n,\n,\n");
-    EXPECT_EQ(job.Csv("Page2.csv"), ",");
+    EXPECT_EQ(job.Csv("Page2.csv"), ",\n");
     EXPECT_EQ(job.Csv("Page3.csv"), "\"-3\",\n\"'@x\",\n\"R&D\",\n\"\xc3\xa9\xe4\xb8\xad\",\n,\n");
 
     TableJob one;
