@@ -2,17 +2,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Common/CommonFunction/XmlEscape.h"
 #include "XlsxLib/XlsxTableSheet.h"
 
 namespace {
-
-std::wstring Escaped(const std::wstring& text)
-{
-    std::wstring out;
-    ConvertSpecialChar(text, out);
-    return out;
-}
 
 std::wstring Rgb(const nsPDFData::CColor& c)
 {
@@ -76,7 +68,7 @@ std::wstring CXlsxStyleFileHelper::BorderStyleName(int code, float width)
 
 int CXlsxStyleFileHelper::RegisterFont(const std::wstring& name, int size)
 {
-    return IndexOf(m_fonts, std::make_pair(Escaped(name), size));
+    return IndexOf(m_fonts, std::make_pair(CXlsxTextHelper::Escaped(name), size));
 }
 
 int CXlsxStyleFileHelper::RegisterFill(const nsPDFData::CColor& color)

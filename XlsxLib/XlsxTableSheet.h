@@ -38,6 +38,8 @@ public:
     // with "mailto:"; page links and anything else give "".
     static std::wstring LinkTarget(const nsPDFData::CHyperLink& link);
     static std::wstring FirstLinkTarget(const std::vector<const nsPDFData::CTextLine*>& lines);
+    // Text from the page made safe for XML content and attribute values.
+    static std::wstring Escaped(const std::wstring& text);
 };
 
 // The fonts, fills, borders and cell formats a workbook uses, each registered once.

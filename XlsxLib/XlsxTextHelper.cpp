@@ -63,12 +63,6 @@ void ForEachWord(const CTextLine& line, GetStringWidthFunc measure, F&& visit)
     }
 }
 
-std::wstring Escaped(const std::wstring& text)
-{
-    std::wstring out;
-    ConvertSpecialChar(text, out);
-    return out;
-}
 
 }  // namespace
 
@@ -194,4 +188,11 @@ std::wstring CXlsxTextHelper::FirstLinkTarget(const std::vector<const CTextLine*
                 if (!word.m_link.m_wstrAddress.empty()) return LinkTarget(word.m_link);
             }
     return std::wstring();
+}
+
+std::wstring CXlsxTextHelper::Escaped(const std::wstring& text)
+{
+    std::wstring out;
+    ConvertSpecialChar(text, out);
+    return out;
 }

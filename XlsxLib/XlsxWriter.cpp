@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Common/CommonFunction/XmlEscape.h"
 #include "XlsxLib/CsvField.h"
 #include "XlsxLib/XlsxTableSheet.h"
 
@@ -11,17 +10,6 @@ using nsPDFData::CLogicTable;
 using nsPDFData::CLogicUnitCell;
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
-
-namespace {
-
-std::wstring Escaped(const std::wstring& text)
-{
-    std::wstring out;
-    ConvertSpecialChar(text, out);
-    return out;
-}
-
-}  // namespace
 
 void CXlsxWriter::BlankRow(CXlsxSheet& sheet)
 {
@@ -83,7 +71,7 @@ void CXlsxWriter::AddLine(const CTextLine& line, CXlsxSheet& sheet, std::wstring
         const std::wstring target = CXlsxTextHelper::FirstLinkTarget(lines);
         if (!target.empty())
             sheet.m_links.emplace_back(CXlsxSheetCreate::GetCellName(1, static_cast<int>(sheet.m_rows.size())),
-                                       Escaped(target));
+                                       CXlsxTextHelper::Escaped(target));
     }
     csv += CsvField(lines) + L"\n";
 }
@@ -155,7 +143,7 @@ void CXlsxWriter::AddTable(const CLogicTable& table, CXlsxSheet& sheet, std::wst
                 std::wstring target = CXlsxTextHelper::FirstLinkTarget(lines);
                 if (target.empty()) target = CXlsxTextHelper::LinkTarget(cell->m_link);
                 if (!target.empty())
-                    sheet.m_links.emplace_back(CXlsxSheetCreate::GetCellName(c, base + r), Escaped(target));
+                    sheet.m_links.emplace_back(CXlsxSheetCreate::GetCellName(c, base + r), CXlsxTextHelper::Escaped(target));
             }
         }
         sheet.m_rows.push_back(row);

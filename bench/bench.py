@@ -45,6 +45,8 @@ FORMATS = [
     # Spreadsheets by text positions; LibreOffice imports no PDF into a workbook, so pdftotext is the reference.
     ("xlsx", "convert", 3, ["--excel-method", "2"], None),
     ("csv", "convert", 4, ["--excel-method", "2"], None),
+    # Spreadsheets from the detected tables; no peer converts PDF to a workbook either.
+    ("xlsx-tables", "convert", 3, ["--excel-method", "1"], None),
     ("epub", "convert", 6, [], ("writer_pdf_import", "epub")),
     ("rtf", "convert", 9, [], ("writer_pdf_import", "rtf")),
     # The doc row stays off: its bytes are the rtf row's.
