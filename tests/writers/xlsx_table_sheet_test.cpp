@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -183,9 +184,13 @@ CLogicTable* TableOf(std::vector<float> rows, std::vector<float> cols, const std
         cell->m_endCell = CBaseUnitCellNum(spec.r2, spec.c2);
         if (!spec.lines.empty()) {
             auto* block = new CTextLine(nsPDFData::CTextBase::emBlock);
-            float y = rows[static_cast<size_t>(spec.r1 - 1)];
+            // Cells placed outside the grid on purpose still get their text somewhere on the table.
+            const auto at = [](const std::vector<float>& bounds, int k) {
+                return bounds[static_cast<size_t>(std::clamp(k - 1, 0, static_cast<int>(bounds.size()) - 1))];
+            };
+            float y = at(rows, spec.r1);
             for (const std::wstring& text : spec.lines) {
-                block->m_lstChildren.push_back(pb::Line({W(text, cols[static_cast<size_t>(spec.c1 - 1)] + 2, y, 10)}));
+                block->m_lstChildren.push_back(pb::Line({W(text, at(cols, spec.c1) + 2, y, 10)}));
                 y += 12;
             }
             cell->m_pContent = block;
