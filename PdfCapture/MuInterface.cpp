@@ -128,6 +128,7 @@ int CMuInterface::Open(const std::wstring& path, const std::string& userPassword
     m_nextEPubImageNum = 1;
     m_vecLinkLists.assign(static_cast<size_t>(pages), {});
     m_nextBookmarkId = 1;
+    m_bBackwardLinksFiled = false;
     return pages;
 }
 

@@ -156,6 +156,11 @@ public:
     bool LoadEnginePage(int pageNum, fz_page*& page, nsPDFData::CLayout& bounds);
     // Drops a page from LoadEnginePage (null is ignored) and sets the pointer to null.
     void DropEnginePage(fz_page*& page);
+    // EPUB: files ahead the anchors of every page link that points at an earlier page, reading the
+    // link annotations of the whole document once (the first captured page read does it). A page
+    // places its anchors when it is read, so without this a link back to a page already written
+    // would have no anchor. Must be called with the capture lock held.
+    void FileBackwardLinks();
 
     // Creates a new, empty file inside the temporary folder (the private folder when none was set),
     // named uniquely with the given suffix (such as ".jpg"), and gives its UTF-8 path. The file is
@@ -228,6 +233,7 @@ public:
     int m_nextEPubImageNum = 1;                           // numbers the EPUB image files of the document
     std::vector<std::list<nsPDFData::WexelLink*>> m_vecLinkLists;  // page links per target page (owned)
     int m_nextBookmarkId = 1;                             // page-link bookmark ids of the document
+    bool m_bBackwardLinksFiled = false;                   // FileBackwardLinks ran for the open document
     bool m_bTableToImage = false;                         // EPUB: tables cut out as pictures
     bool m_bNeedImage = false;                            // EPUB: keep the page's images
 

@@ -3,6 +3,9 @@
 // analysis (conversion into the page model, analysis passes, link binding, layout pass, pictures).
 
 #include <cassert>
+#include <climits>
+#include <cstdint>
+#include <list>
 #include <cmath>
 #include <cstdio>
 #include <new>
@@ -18,6 +21,7 @@
 #include "PdfCapture/Capture/MuTry.h"
 #include "PdfCapture/Capture/PageCapture.h"
 #include "PdfCapture/Fonts/GlyphNamePatch.h"
+#include "PdfCapture/Links/LinkFilter.h"
 #include "PdfCapture/MuInterface.h"
 #include "PdfCapture/Ocr/OcrRecognize.h"
 #include "PdfCapture/PageAnalysis.h"
@@ -122,8 +126,34 @@ void CMuInterface::DropEnginePage(fz_page*& page) {
     nsCapture::MuTry(ctx, [&]() noexcept { fz_drop_page(ctx, dropped); });
 }
 
+void CMuInterface::FileBackwardLinks() {
+    assert(nsCapture::CaptureLockHeldByThisThread());
+    m_bBackwardLinksFiled = true;
+    fz_context* ctx = m_pContext;
+    pdf_document* doc = m_pDocument;
+    if (ctx == nullptr || doc == nullptr) return;
+    uint32_t nextBookmarkId = m_nextBookmarkId > 0 ? static_cast<uint32_t>(m_nextBookmarkId) : 1u;
+    std::list<nsPDFData::WexelLink*> links;
+    for (int pageNum = 1; pageNum <= PageCount(); ++pageNum) {
+        // Only the annotations are read: no fonts, no content. A page the engine cannot load has no
+        // links here, as it has none when it is read.
+        fz_page* loaded = nullptr;
+        const int index = pageNum - 1;
+        if (nsCapture::MuTry(ctx, [&]() noexcept { loaded = fz_load_page(ctx, &doc->super, index); }) != 0 ||
+            loaded == nullptr) {
+            DropEnginePage(loaded);
+            continue;
+        }
+        nsCapture::GetLinks(ctx, loaded, links);
+        DropEnginePage(loaded);
+        nsCapture::ReserveBackwardLinks(pageNum, links, m_vecLinkLists, nextBookmarkId);
+    }
+    m_nextBookmarkId = nextBookmarkId > static_cast<uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(nextBookmarkId);
+}
+
 void CMuInterface::ReadCapturedPage(nsPDFData::CTextPage& page, int pageNum, bool buildTables, bool baseOnData,
                                     bool minimunDivide) {
+    if (m_fileType == nsPDFData::emEpub && !m_bBackwardLinksFiled) FileBackwardLinks();
     nsCapture::CaptureState& state = nsCapture::ProcessCaptureState();
     fz_page* enginePage = nullptr;
     if (!LoadEnginePage(pageNum, enginePage, page.m_layout)) return;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Common/BaseData/PageGeometry.h"
 #include "Common/BaseData/Graphics.h"
@@ -163,6 +164,20 @@ bool TargetInRange(const WexelLink& link, const LinkLists& lists) {
     return link.m_iTargetPage >= 1 && static_cast<size_t>(link.m_iTargetPage) <= lists.size();
 }
 
+// The anchor filed ahead for the page link's target page and destination, or null. Such an anchor
+// bound no word; a writer may have moved it on to a later page, but it stays in the list it was filed in.
+const WexelLink* FindReservedAnchor(const LinkLists& lists, const WexelLink& link) {
+    if (!TargetInRange(link, lists)) {
+        return nullptr;
+    }
+    for (const WexelLink* filed : lists[static_cast<size_t>(link.m_iTargetPage - 1)]) {
+        if (filed != nullptr && !filed->m_bBound && filed->m_iBookmarkId != 0 && filed->m_fDestTop == link.m_fDestTop) {
+            return filed;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void CDocumentLinks::Open(int pageCount) {
@@ -252,6 +267,18 @@ void BindLinks(CTextPage* page, std::list<WexelLink*>& links, LinkLists& lists, 
         return link->m_iKind == emLinkPage && !TargetInRange(*link, lists);
     });
 
+    // Links whose anchor was filed ahead take its id; the anchor stays the one filed.
+    std::vector<const WexelLink*> reserved;
+    for (auto& link : owned) {
+        if (link->m_iKind != emLinkPage || link->m_iBookmarkId != 0) {
+            continue;
+        }
+        if (const WexelLink* anchor = FindReservedAnchor(lists, *link)) {
+            link->m_iBookmarkId = anchor->m_iBookmarkId;
+            reserved.push_back(link.get());
+        }
+    }
+
     if (page != nullptr) {
         for (auto& link : owned) {
             BindTextTree(*page, *link, nextBookmarkId);
@@ -267,9 +294,28 @@ void BindLinks(CTextPage* page, std::list<WexelLink*>& links, LinkLists& lists, 
     }
 
     for (auto& link : owned) {
-        if (link->m_iKind == emLinkPage && link->m_iBookmarkId != 0) {
+        if (link->m_iKind == emLinkPage && link->m_iBookmarkId != 0 &&
+            std::find(reserved.begin(), reserved.end(), link.get()) == reserved.end()) {
             lists[static_cast<size_t>(link->m_iTargetPage - 1)].push_back(link.release());
         }
+    }
+}
+
+void ReserveBackwardLinks(int sourcePage, std::list<WexelLink*>& links, LinkLists& lists, uint32_t& nextBookmarkId) {
+    std::list<std::unique_ptr<WexelLink>> owned;
+    for (WexelLink* link : links) {
+        if (link != nullptr) {
+            owned.emplace_back(link);
+        }
+    }
+    links.clear();
+    for (auto& link : owned) {
+        if (link->m_iKind != emLinkPage || !TargetInRange(*link, lists) || link->m_iTargetPage >= sourcePage ||
+            FindReservedAnchor(lists, *link) != nullptr) {
+            continue;
+        }
+        link->m_iBookmarkId = static_cast<int32_t>(nextBookmarkId++);
+        lists[static_cast<size_t>(link->m_iTargetPage - 1)].push_back(link.release());
     }
 }
 

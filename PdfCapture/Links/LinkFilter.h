@@ -79,11 +79,21 @@ void GetLinks(fz_context* ctx, fz_page* enginePage, std::list<nsPDFData::WexelLi
 //   text boxes get the kind and address of every link that covers them (over half of the word
 //   inside the link area, across and down); a page link also gives its bookmark id, drawn from
 //   nextBookmarkId when its first word binds.
+// - A page link whose anchor was filed ahead (ReserveBackwardLinks) binds with that anchor's id and
+//   is not filed again.
 // - Images lying inside a link that bound no word get its kind and address (no bookmark id).
 // - Page links that received a bookmark id are appended to the list of their target page; every
 //   other link is freed, so no bookmark with id 0 ever reaches a writer.
 void BindLinks(nsPDFData::CTextPage* page, std::list<nsPDFData::WexelLink*>& links, LinkLists& lists,
                uint32_t& nextBookmarkId);
+
+// Files ahead of the page reads an anchor for every page link of sourcePage (1-based) that points at an
+// earlier page: a page places its anchors when it is read, which for such a target is before the
+// page holding the link. The anchor is a link carrying a fresh bookmark id and no bound word, filed in
+// its target page's list; one already filed there for the same destination top is shared. Every link
+// of the list is freed; the list is empty afterwards. Links to the same or a later page need nothing.
+void ReserveBackwardLinks(int sourcePage, std::list<nsPDFData::WexelLink*>& links, LinkLists& lists,
+                          uint32_t& nextBookmarkId);
 
 // GetLinks then BindLinks: the link-binding step of a page read.
 void SetLinks(fz_context* ctx, fz_page* enginePage, nsPDFData::CTextPage* page, LinkLists& lists,

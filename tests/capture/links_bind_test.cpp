@@ -18,6 +18,7 @@ using nsCapture::BindLinks;
 using nsCapture::CDocumentLinks;
 using nsCapture::LinkLists;
 using nsCapture::NormaliseLinkAddress;
+using nsCapture::ReserveBackwardLinks;
 using nsPDFData::CImage;
 using nsPDFData::CLayout;
 using nsPDFData::CTextBase;
@@ -370,6 +371,44 @@ TEST(IncomingLinks, APageGetsTheLinksThatTargetItIncludingOnesMovedOnByAWriter) 
     AppendIncomingLinks(doc.m_vecLinks, 0, none);
     AppendIncomingLinks(doc.m_vecLinks, 99, none);
     EXPECT_TRUE(none.empty());
+}
+
+TEST(IncomingLinks, ALinkBackToAnEarlierPageHasItsAnchorBeforeThatPageIsRead) {
+    CDocumentLinks doc;
+    doc.Open(4);
+    // The pre-read of page 4's annotations: two links back to page 2 at one destination (one anchor),
+    // one back to page 1 at another, one forward-looking to itself, one to a page that does not exist.
+    std::list<WexelLink*> ahead = {PageLink(CLayout(5, 5, 30, 20), 2, 40), PageLink(CLayout(5, 50, 30, 20), 2, 40),
+                                   PageLink(CLayout(5, 90, 30, 20), 1, 10), PageLink(CLayout(5, 120, 30, 20), 4),
+                                   PageLink(CLayout(5, 150, 30, 20), 9)};
+    ReserveBackwardLinks(4, ahead, doc.m_vecLinks, doc.m_nNextBookmarkId);
+    EXPECT_TRUE(ahead.empty());
+    ASSERT_EQ(doc.m_vecLinks[1].size(), 1u);
+    ASSERT_EQ(doc.m_vecLinks[0].size(), 1u);
+    EXPECT_TRUE(doc.m_vecLinks[3].empty());
+
+    // Page 2 is read first and already receives its anchor.
+    std::list<WexelLink*> incoming2;
+    AppendIncomingLinks(doc.m_vecLinks, 2, incoming2);
+    ASSERT_EQ(incoming2.size(), 1u);
+    const int32_t anchor = incoming2.front()->m_iBookmarkId;
+    EXPECT_NE(anchor, 0);
+
+    // Page 4 is read: its words take the anchor's id and nothing is filed twice.
+    PageBuilder page4;
+    const auto first = page4.Line({{L"back", CLayout(10, 10, 20, 10)}});
+    const auto second = page4.Line({{L"again", CLayout(10, 55, 20, 10)}});
+    const auto other = page4.Line({{L"new", CLayout(10, 200, 20, 10)}});
+    std::list<WexelLink*> links = {PageLink(CLayout(5, 5, 30, 20), 2, 40), PageLink(CLayout(5, 50, 30, 20), 2, 40),
+                                   PageLink(CLayout(5, 195, 30, 20), 2, 70)};
+    const uint32_t nextBefore = doc.m_nNextBookmarkId;
+    BindLinks(page4.page.get(), links, doc.m_vecLinks, doc.m_nNextBookmarkId);
+    EXPECT_EQ(first[0]->m_link.m_nBookmarkId, static_cast<uint32_t>(anchor));
+    EXPECT_EQ(second[0]->m_link.m_nBookmarkId, static_cast<uint32_t>(anchor));
+    // Another destination on page 2 was not known ahead: it draws a fresh id and is filed as before.
+    EXPECT_EQ(other[0]->m_link.m_nBookmarkId, nextBefore);
+    EXPECT_EQ(doc.m_nNextBookmarkId, nextBefore + 1);
+    EXPECT_EQ(doc.m_vecLinks[1].size(), 2u);
 }
 
 TEST(IncomingLinks, CloseFreesEveryLinkWhilePagesStillReferToThem) {

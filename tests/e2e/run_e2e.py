@@ -106,7 +106,8 @@ FORMATS = [
            files="scan", reference="ocr-text"),
     # EPUB: every book must pass epubcheck without an error or a warning; the images row keeps pictures, cover, table
     # images and blank lines, and is judged by the package checks alone.
-    Format("epub", 6, ".epub", [], ("xml_parts", "epubcheck", "text"), needs=("java", EPUBCHECK_JAR, "xmllint")),
+    Format("epub", 6, ".epub", [], ("xml_parts", "epubcheck", "epub_links", "text"),
+           needs=("java", EPUBCHECK_JAR, "xmllint")),
     Format("epub-images", 6, ".epub", ["--epub-images", "--epub-tables-as-images", "--epub-blank-lines"],
            ("xml_parts", "epubcheck"), needs=("java", EPUBCHECK_JAR, "xmllint")),
     # Rows for the writers still to come; uncomment the one whose writer lands:
@@ -694,6 +695,24 @@ def check_epubcheck(ctx):
     return False, "epubcheck: %s %s" % (summary, shown or last_line(err) or last_line(out))
 
 
+def check_epub_links(ctx):
+    """A fixture's expectation may name its book's page links as "page_links": {"<file>.html": [target file or "", ...]};
+    each file must hold exactly those links, in order ("" for a link to its own file). epubcheck proves they resolve."""
+    want = ctx.fexp.get("page_links")
+    if not want:
+        return True, "no page links expected"
+    try:
+        with zipfile.ZipFile(ctx.output) as z:
+            for name, targets in sorted(want.items()):
+                markup = z.read("OEBPS/Text/" + name).decode("utf-8")
+                found = re.findall(r'<a href="([0-9]*)(?:\.html)?#C[0-9]+"', markup)
+                if found != targets:
+                    return False, "page links of %s: %s, expected %s" % (name, found, targets)
+    except (zipfile.BadZipFile, KeyError, OSError, UnicodeDecodeError) as e:
+        return False, "page links: %s" % e
+    return True, "page links as expected"
+
+
 def check_rtf_bytes(ctx):
     """Plain 7-bit RTF: starts with {\\rtf1, braces (escaped ones skipped) never go negative, and the first group
     closes at the last byte."""
@@ -974,6 +993,7 @@ CHECKS = {
     "ooxml_lint": check_ooxml_lint,
     "python_docx": check_python_docx,
     "epubcheck": check_epubcheck,
+    "epub_links": check_epub_links,
 }
 
 # ---------------------------------------------------------------------------------------------------------
