@@ -70,6 +70,8 @@ std::vector<std::string> ChildEnvironment(const ToolSetup& setup) {
         const std::string entry = *e;
         bool keep = entry.rfind("VELMORA_USER_PASSWORD=", 0) != 0 && entry.rfind("VELMORA_OWNER_PASSWORD=", 0) != 0;
         for (const std::string& name : setup.unset) keep = keep && entry.rfind(name + "=", 0) != 0;
+        // A variable the test sets replaces the inherited one: getenv reads the first of two entries.
+        for (const std::string& set : setup.env) keep = keep && entry.rfind(set.substr(0, set.find('=') + 1), 0) != 0;
         if (keep) envStrings.push_back(entry);
     }
     envStrings.insert(envStrings.end(), setup.env.begin(), setup.env.end());
