@@ -16,9 +16,6 @@ using nsPDFData::CTextWord;
 
 namespace {
 
-constexpr int kLinkWeb = 1;
-constexpr int kLinkMail = 2;
-constexpr int kLinkPage = 3;
 // Characters from here up (CJK and the like) are written without a space where two lines join.
 constexpr wchar_t kLastSpacedChar = 0x2E7F;
 
@@ -85,24 +82,24 @@ struct SectionWriter {
 
     void Link(const CTextWord& word) {
         const nsPDFData::CHyperLink& link = word.m_link;
-        if (link.m_iKind == kLinkWeb || link.m_iKind == kLinkMail) {
+        if (link.m_iKind == nsPDFData::emLinkWeb || link.m_iKind == nsPDFData::emLinkMail) {
             if (linkKind == link.m_iKind && link.m_wstrAddress == lastAddress) return;
             CloseStyles();
             if (linkKind != 0) out += "</a>";
             std::string target;
-            wstring_to_utf8string(link.m_iKind == kLinkMail ? L"mailto:" + link.m_wstrAddress : link.m_wstrAddress,
+            wstring_to_utf8string(link.m_iKind == nsPDFData::emLinkMail ? L"mailto:" + link.m_wstrAddress : link.m_wstrAddress,
                                   target);
             OpenLink(CHtmlPageWriter::HtmlFilter(std::move(target)));
             ReopenStyles();
             linkKind = link.m_iKind;
             lastAddress = link.m_wstrAddress;
-        } else if (link.m_iKind == kLinkPage) {
-            if (linkKind == kLinkPage && link.m_nBookmarkId == lastBookmark) return;
+        } else if (link.m_iKind == nsPDFData::emLinkPage) {
+            if (linkKind == nsPDFData::emLinkPage && link.m_nBookmarkId == lastBookmark) return;
             CloseStyles();
             if (linkKind != 0) out += "</a>";
             OpenLink("#C" + std::to_string(link.m_nBookmarkId));
             ReopenStyles();
-            linkKind = kLinkPage;
+            linkKind = nsPDFData::emLinkPage;
             lastBookmark = link.m_nBookmarkId;
         } else if (linkKind != 0) {
             CloseStyles();
@@ -114,7 +111,7 @@ struct SectionWriter {
 
     static bool OpensLink(const CTextWord& word) {
         const int kind = word.m_link.m_iKind;
-        return kind == kLinkWeb || kind == kLinkMail || kind == kLinkPage;
+        return kind == nsPDFData::emLinkWeb || kind == nsPDFData::emLinkMail || kind == nsPDFData::emLinkPage;
     }
 
     // A space when the gap to the previous word is wide for that word's characters; a previous word

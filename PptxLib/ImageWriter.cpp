@@ -29,7 +29,7 @@ std::wstring CImageWriter::writeImage(const nsPDFData::CImage& image, ImageInput
 
     std::wstring click;
     const nsPDFData::CHyperLink& link = image.m_link;
-    if (link.m_iKind == 3) {
+    if (link.m_iKind == nsPDFData::emLinkPage) {
         const int slide = jumps.SlideOf(link.m_wstrAddress);
         if (slide > 0) {
             slideRelations.emplace_back(emSlideRelJump, DecimalText(slide));

@@ -22,7 +22,7 @@ RtfRun WordRun(const nsPDFData::CTextWord& w, int wordCount, RTFConvert& doc)
     run.italic = w.m_font.m_bItalic;
     run.underline = w.m_font.m_bUnderLine;
     run.strike = w.m_font.m_bStrike;
-    run.link = w.m_link.m_iKind == 1 || w.m_link.m_iKind == 2;
+    run.link = w.m_link.m_iKind == nsPDFData::emLinkWeb || w.m_link.m_iKind == nsPDFData::emLinkMail;
     run.linkKind = w.m_link.m_iKind;
     run.address = w.m_link.m_wstrAddress;
     run.wordCount = wordCount;

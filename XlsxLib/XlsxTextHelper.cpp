@@ -170,9 +170,9 @@ std::wstring CXlsxTextHelper::LinkTarget(const nsPDFData::CHyperLink& link)
 {
     if (link.m_wstrAddress.empty()) return std::wstring();
     std::wstring target;
-    if (link.m_iKind == 1)
+    if (link.m_iKind == nsPDFData::emLinkWeb)
         target = link.m_wstrAddress;
-    else if (link.m_iKind == 2)
+    else if (link.m_iKind == nsPDFData::emLinkMail)
         target = L"mailto:" + link.m_wstrAddress;
     else
         return std::wstring();

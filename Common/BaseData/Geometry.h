@@ -73,6 +73,14 @@ public:
     double a = 1.0;  // alpha
 };
 
+// Link kinds, the same codes in CHyperLink and the capture's link records.
+enum ELinkKind : int32_t {
+    emLinkNone = -1,
+    emLinkWeb = 1,
+    emLinkMail = 2,
+    emLinkPage = 3,
+};
+
 // Link that covers a word, an image or a table cell.
 class CHyperLink {
 public:

@@ -54,7 +54,7 @@ long PageTarget(const std::wstring& address)
 bool AppendLinkStart(std::wstring& out, const nsPDFData::CHyperLink& link, CRelationshipList& relationships,
                      EWebTargetRule rule)
 {
-    if (link.m_iKind == 3) {
+    if (link.m_iKind == nsPDFData::emLinkPage) {
         const int mark = CSectionWriter::pageMarkFor(PageTarget(link.m_wstrAddress));
         if (mark <= 0) return false;
         out += L"\n\t\t<w:hyperlink w:anchor=\"PageMark";

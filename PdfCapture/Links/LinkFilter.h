@@ -21,13 +21,11 @@ struct fz_page;
 
 namespace nsCapture {
 
-// Link kinds, the same codes in WexelLink and CHyperLink.
-enum ELinkKind : int32_t {
-    emLinkNone = -1,
-    emLinkWeb = 1,
-    emLinkMail = 2,
-    emLinkPage = 3,
-};
+using nsPDFData::ELinkKind;
+using nsPDFData::emLinkMail;
+using nsPDFData::emLinkNone;
+using nsPDFData::emLinkPage;
+using nsPDFData::emLinkWeb;
 
 // One list of page links per page of the document (index = target page - 1). The lists own
 // their links.
