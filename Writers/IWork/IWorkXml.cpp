@@ -1,0 +1,139 @@
+#include "Writers/IWork/IWorkXml.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+
+namespace nsIWork {
+
+std::wstring FormatFloat(double value)
+{
+    if (!std::isfinite(value)) return L"0";
+    // to_chars never consults the locale; its general form with precision 6 is printf's "%g".
+    char buffer[64];
+    const std::to_chars_result r =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+    return std::wstring(buffer, r.ptr);
+}
+
+std::wstring CXmlBuilder::GetXmlHeadInfoWStr() const { return L"<?xml version=\"1.0\" ?>"; }
+
+std::wstring CXmlBuilder::CreateNodeWStr(const std::wstring& name) const
+{
+    return L"<" + name + L"></" + name + L">";
+}
+
+std::wstring CXmlBuilder::CreateSubNodeWStr(const std::wstring& name) const { return L"<" + name + L"/>"; }
+
+std::wstring CXmlBuilder::CreateAttriWStr(const std::wstring& name, const std::wstring& value) const
+{
+    std::wstring out;
+    out.reserve(name.size() + value.size() + 4);
+    out += L' ';
+    out += name;
+    out += L"=\"";
+    out += value;
+    out += L'"';
+    return out;
+}
+
+std::wstring CXmlBuilder::GetNode(bool empty, const std::wstring& name, const std::wstring& attributes) const
+{
+    std::wstring out;
+    out.reserve(2 * name.size() + attributes.size() + 5);
+    out += L'<';
+    out += name;
+    out += attributes;
+    if (empty) {
+        out += L"/>";
+    } else {
+        out += L"></";
+        out += name;
+        out += L'>';
+    }
+    return out;
+}
+
+std::wstring CXmlBuilder::GetNodeWithAttriWStr(bool empty, const std::wstring& name, const std::wstring& attr,
+                                               const std::wstring& value) const
+{
+    return GetNode(empty, name, CreateAttriWStr(attr, value));
+}
+
+std::wstring CXmlBuilder::GetNodeWithAttriWStr(bool empty, const std::wstring& name, const std::wstring& attr1,
+                                               const std::wstring& value1, const std::wstring& attr2,
+                                               const std::wstring& value2) const
+{
+    return GetNode(empty, name, CreateAttriWStr(attr1, value1) + CreateAttriWStr(attr2, value2));
+}
+
+std::wstring CXmlBuilder::GetNodeWithAttriWStr(bool empty, const std::wstring& name, const std::wstring& attr1,
+                                               const std::wstring& value1, const std::wstring& attr2,
+                                               const std::wstring& value2, const std::wstring& attr3,
+                                               const std::wstring& value3) const
+{
+    return GetNode(empty, name,
+                   CreateAttriWStr(attr1, value1) + CreateAttriWStr(attr2, value2) + CreateAttriWStr(attr3, value3));
+}
+
+std::wstring CXmlBuilder::GetNodeWithAttriWStr(bool empty, int count, const std::wstring& name,
+                                               const std::wstring* attrs, const std::wstring* values) const
+{
+    std::wstring attributes;
+    for (int i = 0; i < count; ++i) attributes += CreateAttriWStr(attrs[i], values[i]);
+    return GetNode(empty, name, attributes);
+}
+
+std::wstring CXmlBuilder::GetNodeWithContentWStr(const std::wstring& name, const std::wstring& content) const
+{
+    std::wstring out = CreateNodeWStr(name);
+    CombineWStr(out, content, L"</");
+    return out;
+}
+
+bool CXmlBuilder::CanCombineWStr(const std::wstring& text, const std::wstring& marker,
+                                 unsigned long& position) const
+{
+    const std::wstring::size_type found = text.find(marker);
+    position = static_cast<unsigned long>(found);
+    return found != std::wstring::npos;
+}
+
+void CXmlBuilder::CombineWStr(std::wstring& text, const std::wstring& insertion, const std::wstring& marker) const
+{
+    const std::wstring::size_type found = text.find(marker);
+    if (found != std::wstring::npos) text.insert(found, insertion);
+}
+
+std::wstring CXmlBuilder::ConvertValueToWStrByWStream(float value) const
+{
+    return FormatFloat(static_cast<double>(value));
+}
+
+std::wstring CXmlBuilder::ConvertValueToWStrByWStream(int value) const { return std::to_wstring(value); }
+
+std::wstring CIdentifierSource::Next()
+{
+    if (!m_seeded) {
+        std::random_device device;
+        const uint64_t clock =
+            static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+        Seed(clock ^ (static_cast<uint64_t>(device()) << 32 | device()));
+    }
+    static const wchar_t kDigits[] = L"0123456789ABCDEF";
+    std::wstring out(32, L'0');
+    // Four bits of each 64-bit draw per digit: sixteen digits a draw, every digit equally likely.
+    for (int i = 0; i < 32; i += 16) {
+        uint64_t bits = m_engine();
+        for (int j = 0; j < 16; ++j, bits >>= 4) out[i + j] = kDigits[bits & 0xF];
+    }
+    return out;
+}
+
+void CIdentifierSource::Seed(uint64_t seed)
+{
+    m_engine.seed(seed);
+    m_seeded = true;
+}
+
+}  // namespace nsIWork
