@@ -25,11 +25,12 @@ struct RunCase {
     const wchar_t* runs;
 };
 
-TEST(PagesTextElements, WordRunsSplitTrailingBlanksAndTabIntoTheSpaceStyle)
+// Blanks stay with the word: a run of blanks alone is dropped by readers (see the minimal
+// document test), while the tab element survives in a run of its own.
+TEST(PagesTextElements, WordRunsKeepBlanksWithTheWordAndPutTheTabInTheSpaceStyle)
 {
     const RunCase cases[] = {
-        {"escaped text, two blanks in T", Word(L"a&b", 2), L"T",
-         L"<sf:span sf:style=\"S\">a&amp;b</sf:span><sf:span sf:style=\"T\">  </sf:span>"},
+        {"escaped text, two blanks kept in S", Word(L"a&b", 2), L"T", L"<sf:span sf:style=\"S\">a&amp;b  </sf:span>"},
         {"no blanks: one run", Word(L"ab", 0), L"T", L"<sf:span sf:style=\"S\">ab</sf:span>"},
         {"tab only", Word(L"ab", -1, 12.0f), L"T",
          L"<sf:span sf:style=\"S\">ab</sf:span><sf:span sf:style=\"T\"><sf:tab /></sf:span>"},
