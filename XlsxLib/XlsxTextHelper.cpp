@@ -4,6 +4,7 @@
 #include "Common/CommonFunction/XmlEscape.h"
 #include "Writers/Ooxml/Relationships.h"
 #include "XlsxLib/XlsxTableSheet.h"
+#include "XlsxLib/XmlHelper.h"
 
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
@@ -42,9 +43,10 @@ void CXlsxTextHelper::CollectLines(const CTextBase* node, std::vector<const CTex
 
 namespace {
 
-// The words of a line with the spaces that go before each.
+// The words of a line with the spaces that go before each. The first word gets spaces only when
+// indenting, for its distance from the left edge; the space is measured in the first word's font.
 template <typename F>
-void ForEachWord(const CTextLine& line, GetStringWidthFunc measure, F&& visit)
+void ForEachWord(const CTextLine& line, GetStringWidthFunc measure, bool indentFirstWord, float leftEdge, F&& visit)
 {
     const CTextWord* previous = nullptr;
     float spaceWidth = 0.0f;
@@ -54,6 +56,7 @@ void ForEachWord(const CTextLine& line, GetStringWidthFunc measure, F&& visit)
         int spaces = 0;
         if (previous == nullptr) {
             spaceWidth = CXlsxTextHelper::SpaceWidth(word, measure);
+            if (indentFirstWord) spaces = CXlsxTextHelper::GapSpaces(word.m_layout.pos.x - leftEdge, spaceWidth);
         } else {
             const float gap = word.m_layout.pos.x - (previous->m_layout.pos.x + previous->m_layout.siz.sx);
             spaces = CXlsxTextHelper::GapSpaces(gap, spaceWidth);
@@ -62,7 +65,6 @@ void ForEachWord(const CTextLine& line, GetStringWidthFunc measure, F&& visit)
         previous = &word;
     }
 }
-
 
 }  // namespace
 
@@ -74,10 +76,23 @@ const CTextWord* CXlsxTextHelper::FirstWord(const std::vector<const CTextLine*>&
     return nullptr;
 }
 
-std::wstring CXlsxTextHelper::LineText(const CTextLine& line, GetStringWidthFunc measure)
+const CTextWord* CXlsxTextHelper::SoleWord(const std::vector<const CTextLine*>& lines)
+{
+    if (lines.size() != 1) return nullptr;
+    const CTextWord* sole = nullptr;
+    for (const CTextBase* base : lines.front()->m_lstWords) {
+        if (base == nullptr || base->m_type != CTextBase::emWord) continue;
+        if (sole != nullptr) return nullptr;
+        sole = static_cast<const CTextWord*>(base);
+    }
+    return sole;
+}
+
+std::wstring CXlsxTextHelper::LineText(const CTextLine& line, GetStringWidthFunc measure, bool indentFirstWord,
+                                       float leftEdge)
 {
     std::wstring text;
-    ForEachWord(line, measure, [&text](const CTextWord& word, int spaces) {
+    ForEachWord(line, measure, indentFirstWord, leftEdge, [&text](const CTextWord& word, int spaces) {
         text.append(static_cast<size_t>(spaces), L' ');
         text += word.m_wstrText;
     });
@@ -85,18 +100,19 @@ std::wstring CXlsxTextHelper::LineText(const CTextLine& line, GetStringWidthFunc
 }
 
 std::wstring CXlsxTextHelper::LinesText(const std::vector<const CTextLine*>& lines, const std::wstring& separator,
-                                        GetStringWidthFunc measure)
+                                        GetStringWidthFunc measure, bool indentFirstWord, float leftEdge)
 {
     std::wstring text;
     for (size_t k = 0; k < lines.size(); ++k) {
         if (k > 0) text += separator;
-        text += LineText(*lines[k], measure);
+        text += LineText(*lines[k], measure, indentFirstWord, leftEdge);
     }
     return text;
 }
 
 std::wstring CXlsxTextHelper::RichText(const std::vector<const CTextLine*>& lines, bool retainAttr,
-                                       bool keepLineBreaks, GetStringWidthFunc measure)
+                                       bool keepLineBreaks, GetStringWidthFunc measure, bool indentFirstWord,
+                                       float leftEdge, const std::wstring* soleText)
 {
     std::wstring out;
     for (size_t k = 0; k < lines.size(); ++k) {
@@ -108,11 +124,12 @@ std::wstring CXlsxTextHelper::RichText(const std::vector<const CTextLine*>& line
             out += L"<r><rPr>" + props + L"</rPr><t xml:space=\"preserve\">" + Escaped(pending) + L"</t></r>";
             pending.clear();
         };
-        ForEachWord(*lines[k], measure, [&](const CTextWord& word, int spaces) {
+        ForEachWord(*lines[k], measure, indentFirstWord, leftEdge, [&](const CTextWord& word, int spaces) {
             if (!first) flush();
             std::wstring text(static_cast<size_t>(spaces), L' ');
-            if (first && k > 0 && !keepLineBreaks) text = L" ";
-            text += word.m_wstrText;
+            // Without line breaks the lines of a cell read as one paragraph.
+            if (first && k > 0 && !keepLineBreaks && spaces == 0) text = L" ";
+            text += soleText != nullptr ? *soleText : word.m_wstrText;
             const nsPDFData::CFont& font = word.m_font;
             props.clear();
             std::wstring color = L"FF000000";
@@ -124,9 +141,10 @@ std::wstring CXlsxTextHelper::RichText(const std::vector<const CTextLine*>& line
                 if (font.m_bUnderLine) props += font.m_iUnderLineType == 2 ? L"<u val=\"double\"/>" : L"<u/>";
                 if (font.m_fSize >= 1.0f) size = static_cast<int>(std::floor(font.m_fSize));
                 const nsPDFData::CColor& c = word.m_textColor;
-                color = L"FF" + CXlsxStyleFileHelper::GetHexColorWstring(c.r * 255.0) +
-                        CXlsxStyleFileHelper::GetHexColorWstring(c.g * 255.0) +
-                        CXlsxStyleFileHelper::GetHexColorWstring(c.b * 255.0);
+                // Single precision, as the colour is held: 1/255 gives "01", 0.5 gives "7F".
+                color = L"FF" + CXmlHelper().ConvertRGBColorToWstring(static_cast<float>(c.r) * 255.0f,
+                                                                      static_cast<float>(c.g) * 255.0f,
+                                                                      static_cast<float>(c.b) * 255.0f);
             }
             props += L"<sz val=\"" + std::to_wstring(size) + L"\"/><color rgb=\"" + color + L"\"/>";
             if (!font.m_wstrName.empty()) props += L"<rFont val=\"" + Escaped(font.m_wstrName) + L"\"/>";
@@ -143,27 +161,25 @@ std::wstring CXlsxTextHelper::RichText(const std::vector<const CTextLine*>& line
 bool CXlsxTextHelper::isFloathString(std::wstring& text)
 {
     size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) negative = text[i++] == L'-';
-    std::wstring digits;
-    while (i < text.size() && text[i] >= L'0' && text[i] <= L'9') digits += text[i++];
-    std::wstring fraction;
-    bool point = false;
-    if (i < text.size() && text[i] == L'.') {
-        point = true;
-        ++i;
-        while (i < text.size() && text[i] >= L'0' && text[i] <= L'9') fraction += text[i++];
-    }
-    if (i != text.size() || (digits.empty() && fraction.empty()) || (point && fraction.empty())) return false;
+    const bool negative = !text.empty() && text[0] == L'-';
+    if (!text.empty() && (text[0] == L'+' || text[0] == L'-')) i = 1;
+    std::wstring rest = text.substr(i);
+    const size_t dot = rest.find(L'.');
+    auto digitsOnly = [](const std::wstring& part) {
+        return !part.empty() && part.find_first_not_of(L"0123456789") == std::wstring::npos;
+    };
+    std::wstring digits = dot == std::wstring::npos ? rest : rest.substr(0, dot);
+    const std::wstring fraction = dot == std::wstring::npos ? std::wstring() : rest.substr(dot + 1);
+    bool number = dot == std::wstring::npos ? digitsOnly(rest) : (digits.empty() || digitsOnly(digits)) && digitsOnly(fraction);
+    if (dot == 0) rest.insert(rest.begin(), L'0');
     // Beyond 15 significant digits a number cell would lose the last ones (card and account numbers).
     const size_t lead = digits.find_first_not_of(L'0');
-    const size_t significant = (lead == std::wstring::npos ? 0 : digits.size() - lead) + fraction.size();
-    if (significant > 15) return false;
-    std::wstring number = negative ? L"-" : L"";
-    number += lead == std::wstring::npos ? L"0" : digits.substr(lead);
-    if (point) number += L"." + fraction;
-    text = number;
-    return true;
+    if (number && (lead == std::wstring::npos ? 0 : digits.size() - lead) + fraction.size() > 15) number = false;
+    if (number) rest = (lead == std::wstring::npos ? L"0" : digits.substr(lead)) + (dot == std::wstring::npos ? L"" : L"." + fraction);
+    // A word that is only a sign keeps it: the rewrite never empties a cell.
+    if (rest.empty() && !text.empty()) return false;
+    text = negative ? L"-" + rest : rest;
+    return number;
 }
 
 std::wstring CXlsxTextHelper::LinkTarget(const nsPDFData::CHyperLink& link)

@@ -11,6 +11,7 @@
 #include "writers/xlsx_kit.h"
 #include "XlsxLib/XlsxAndCsvFileConvert.h"
 #include "XlsxLib/XlsxTableSheet.h"
+#include "XlsxLib/XmlHelper.h"
 
 namespace {
 
@@ -30,9 +31,11 @@ TEST(XlsxTableText, NumberTestAndWrittenForm)
         {L"0", true, L"0"},          {L"007", true, L"7"},        {L"12.50", true, L"12.50"},
         {L"-3", true, L"-3"},        {L"+3", true, L"3"},         {L".75", true, L"0.75"},
         {L"-.5", true, L"-0.5"},     {L"", false, L""},           {L"-", false, L"-"},
-        {L".", false, L"."},         {L"1.", false, L"1."},       {L"1.2.3", false, L"1.2.3"},
+        {L".", false, L"0."},        {L"1.", false, L"1."},       {L"1.2.3", false, L"1.2.3"},
         {L"1e5", false, L"1e5"},     {L"1 000", false, L"1 000"}, {L"12a", false, L"12a"},
-        {L"+-3", false, L"+-3"},     {L"1,000", false, L"1,000"}, {L"\u0661\u0662", false, L"\u0661\u0662"},
+        {L"+-3", false, L"-3"},      {L"1,000", false, L"1,000"}, {L"\u0661\u0662", false, L"\u0661\u0662"},
+        // Whatever the answer, a leading "+" goes; a word that is only a sign keeps it.
+        {L"+abc", false, L"abc"},    {L"-abc", false, L"-abc"},   {L"+", false, L"+"},
         // More than 15 significant digits would lose the last ones in a number cell.
         {L"1234567890123456", false, L"1234567890123456"},
         {L"000123456789012345", true, L"123456789012345"},
@@ -81,7 +84,7 @@ TEST(XlsxTableStyles, HexColoursAndBorderNames)
         double v;
         const wchar_t* hex;
     } colours[] = {{0, L"00"}, {0.5, L"00"}, {10, L"0A"}, {255.9, L"FF"}, {256, L"FF"}, {-3, L"00"}};
-    for (const auto& c : colours) EXPECT_EQ(CXlsxStyleFileHelper::GetHexColorWstring(c.v), c.hex) << c.v;
+    for (const auto& c : colours) EXPECT_EQ(CXmlHelper().GetHexColorWstring(static_cast<float>(c.v)), c.hex) << c.v;
 
     const struct {
         int code;
@@ -153,10 +156,10 @@ TEST(XlsxTableSheet, CellNamesAndEmptySheet)
     EXPECT_EQ(CXlsxSheetCreate::GetCellName(28, 5), L"AB5");
     EXPECT_EQ(CXlsxSheetCreate::ConvertColumnNameToExcel(703), L"AAA");
     EXPECT_EQ(CXlsxSheetCreate::Floor3(50.0f / 5.5f), L"9.090");
-    const std::string empty = Utf8(CXlsxSheetCreate::SheetXml(CXlsxSheet(), true));
-    EXPECT_NE(empty.find("<dimension ref=\"A1\"/>"), std::string::npos);
+    const std::string empty = Utf8(CXlsxSheetCreate::SheetContent(CXlsxSheet(), true));
+    EXPECT_EQ(empty.rfind("<dimension ref=\"A1\"/>", 0), 0u);
     EXPECT_NE(empty.find("<sheetData></sheetData>"), std::string::npos);
-    EXPECT_NE(empty.find("r:id=\"rId1\"/></worksheet>"), std::string::npos);
+    EXPECT_EQ(empty.substr(empty.size() - 13), "r:id=\"rId1\"/>");
     EXPECT_EQ(empty.find('\n'), std::string::npos);
 
     CXlsxSheet linked;
@@ -165,7 +168,8 @@ TEST(XlsxTableSheet, CellNamesAndEmptySheet)
     const std::string rels = Utf8(CXlsxSheetCreate::SheetRelsXml(linked));
     EXPECT_EQ(All(rels, "Id=\"(rId\\d)\""), (std::vector<std::string>{"rId1", "rId2", "rId3", "rId4"}));
     EXPECT_EQ(Count(rels, "TargetMode=\"External\""), 3u);
-    EXPECT_NE(Utf8(CXlsxSheetCreate::SheetXml(linked, false)).find("r:id=\"rId4\"/></worksheet>"), std::string::npos);
+    const std::string content = Utf8(CXlsxSheetCreate::SheetContent(linked, false));
+    EXPECT_EQ(content.substr(content.size() - 13), "r:id=\"rId4\"/>");
 }
 
 // A table over the given boundaries; each cell spans (r1,c1)..(r2,c2) and holds the lines given.
