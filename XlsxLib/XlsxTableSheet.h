@@ -41,6 +41,11 @@ public:
     static std::wstring RichText(const std::vector<const nsPDFData::CTextLine*>& lines, bool retainAttr,
                                  bool keepLineBreaks, GetStringWidthFunc measure, bool indentFirstWord = false,
                                  float leftEdge = 0.0f, const std::wstring* soleText = nullptr);
+    // One run: character properties (size, colour and the styles only with retainAttr; the font name
+    // always) and the escaped text, with "\r\n" when it ends a line of a multi-line cell. Colour
+    // components on 0..1.
+    static std::wstring CreateSharedStringElementWStr(const nsPDFData::CFont& font, const std::wstring& text, float red,
+                                                      float green, float blue, bool retainAttr, bool endsLine);
     // Optional sign, digits, optional "." and digits, at most 15 significant digits. Whatever the
     // answer the text is rewritten: a leading "+" dropped and a leading "." (after the sign) preceded
     // by "0"; a number also loses its leading zeros. A lone "+" stays, so no word is written empty.

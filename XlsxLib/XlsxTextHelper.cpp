@@ -1,5 +1,7 @@
 // Cell text: gap spaces between words, rich-text runs, the number test and link targets.
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "Common/CommonFunction/XmlEscape.h"
 #include "Writers/Ooxml/Relationships.h"
@@ -110,49 +112,54 @@ std::wstring CXlsxTextHelper::LinesText(const std::vector<const CTextLine*>& lin
     return text;
 }
 
+std::wstring CXlsxTextHelper::CreateSharedStringElementWStr(const nsPDFData::CFont& font, const std::wstring& text,
+                                                            float red, float green, float blue, bool retainAttr,
+                                                            bool endsLine)
+{
+    const CXmlHelper xml;
+    std::wstring props;
+    std::wstring color = L"000000";
+    int size = 10;
+    if (retainAttr) {
+        if (font.m_bBold) props += xml.CreateSubNodeWStr(L"b");
+        if (font.m_bItalic) props += xml.CreateSubNodeWStr(L"i");
+        if (font.m_bUnderLine)
+            props += font.m_iUnderLineType == 2 ? xml.GetNodeWithAttriWStr(true, L"u", L"val", L"double")
+                                                : xml.CreateSubNodeWStr(L"u");
+        if (font.m_bStrike) props += xml.CreateSubNodeWStr(L"strike");
+        if (font.m_fSize >= 1.0f) size = static_cast<int>(std::floor(font.m_fSize));
+        // Single precision, as the colour is held: 1/255 gives "01", 0.5 gives "7F".
+        color = xml.ConvertRGBColorToWstring(red * 255.0f, green * 255.0f, blue * 255.0f);
+    }
+    props += xml.GetNodeWithAttriWStr(true, L"sz", L"val", std::to_wstring(size));
+    props += xml.GetNodeWithAttriWStr(true, L"color", L"rgb", L"FF" + color);
+    if (!font.m_wstrName.empty()) props += xml.GetNodeWithAttriWStr(true, L"rFont", L"val", Escaped(font.m_wstrName));
+    std::wstring t = xml.GetNodeWithAttriWStr(false, L"t", L"xml:space", L"preserve");
+    xml.CombineWStr(t, Escaped(text) + (endsLine ? L"\r\n" : L""), L"</");
+    return xml.GetNodeWithContentWStr(L"r", xml.GetNodeWithContentWStr(L"rPr", props) + t);
+}
+
 std::wstring CXlsxTextHelper::RichText(const std::vector<const CTextLine*>& lines, bool retainAttr,
                                        bool keepLineBreaks, GetStringWidthFunc measure, bool indentFirstWord,
                                        float leftEdge, const std::wstring* soleText)
 {
     std::wstring out;
     for (size_t k = 0; k < lines.size(); ++k) {
-        bool first = true;
-        std::wstring pending;  // the run text waits for the line's end to take "\r\n"
-        std::wstring props;
-        auto flush = [&out, &pending, &props]() {
-            if (props.empty() && pending.empty()) return;
-            out += L"<r><rPr>" + props + L"</rPr><t xml:space=\"preserve\">" + Escaped(pending) + L"</t></r>";
-            pending.clear();
-        };
+        std::vector<std::pair<const CTextWord*, std::wstring>> runs;
         ForEachWord(*lines[k], measure, indentFirstWord, leftEdge, [&](const CTextWord& word, int spaces) {
-            if (!first) flush();
             std::wstring text(static_cast<size_t>(spaces), L' ');
             // Without line breaks the lines of a cell read as one paragraph.
-            if (first && k > 0 && !keepLineBreaks && spaces == 0) text = L" ";
+            if (runs.empty() && k > 0 && !keepLineBreaks && spaces == 0) text = L" ";
             text += soleText != nullptr ? *soleText : word.m_wstrText;
-            const nsPDFData::CFont& font = word.m_font;
-            props.clear();
-            std::wstring color = L"FF000000";
-            int size = 10;
-            if (retainAttr) {
-                if (font.m_bBold) props += L"<b/>";
-                if (font.m_bItalic) props += L"<i/>";
-                if (font.m_bStrike) props += L"<strike/>";
-                if (font.m_bUnderLine) props += font.m_iUnderLineType == 2 ? L"<u val=\"double\"/>" : L"<u/>";
-                if (font.m_fSize >= 1.0f) size = static_cast<int>(std::floor(font.m_fSize));
-                const nsPDFData::CColor& c = word.m_textColor;
-                // Single precision, as the colour is held: 1/255 gives "01", 0.5 gives "7F".
-                color = L"FF" + CXmlHelper().ConvertRGBColorToWstring(static_cast<float>(c.r) * 255.0f,
-                                                                      static_cast<float>(c.g) * 255.0f,
-                                                                      static_cast<float>(c.b) * 255.0f);
-            }
-            props += L"<sz val=\"" + std::to_wstring(size) + L"\"/><color rgb=\"" + color + L"\"/>";
-            if (!font.m_wstrName.empty()) props += L"<rFont val=\"" + Escaped(font.m_wstrName) + L"\"/>";
-            pending = text;
-            first = false;
+            runs.emplace_back(&word, text);
         });
-        if (keepLineBreaks && k + 1 < lines.size()) pending += L"\r\n";
-        flush();
+        const bool moreLines = keepLineBreaks && k + 1 < lines.size();
+        for (size_t w = 0; w < runs.size(); ++w) {
+            const nsPDFData::CFont& font = runs[w].first->m_font;
+            const nsPDFData::CColor& c = runs[w].first->m_textColor;
+            out += CreateSharedStringElementWStr(font, runs[w].second, static_cast<float>(c.r), static_cast<float>(c.g),
+                                                 static_cast<float>(c.b), retainAttr, moreLines && w + 1 == runs.size());
+        }
     }
     if (out.empty()) out = L"<t></t>";
     return out;

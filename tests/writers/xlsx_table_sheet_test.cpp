@@ -58,6 +58,40 @@ TEST(XlsxTableText, GapSpaces)
         EXPECT_EQ(CXlsxTextHelper::GapSpaces(c.gap, c.space), c.spaces) << c.gap << " / " << c.space;
 }
 
+TEST(XlsxTableText, RunElements)
+{
+    auto font = [](float size, bool bold, bool italic, bool underline, int kind, bool strike) {
+        nsPDFData::CFont f = pb::Font(L"Helvetica", size, bold, italic);
+        f.m_bUnderLine = underline;
+        f.m_iUnderLineType = kind;
+        f.m_bStrike = strike;
+        return f;
+    };
+    const struct {
+        nsPDFData::CFont font;
+        float r, g, b;
+        bool retainAttr, endsLine;
+        const char* props;
+        const char* text;
+    } cases[] = {
+        {font(12, true, false, false, 0, false), 0, 0, 0, true, false,
+         "<b/><sz val=\"12\"/><color rgb=\"FF000000\"/><rFont val=\"Helvetica\"/>", "Total"},
+        {font(10.9f, false, true, true, 2, true), 1, 0.5f, 0, true, false,
+         "<i/><u val=\"double\"/><strike/><sz val=\"10\"/><color rgb=\"FFFF7F00\"/><rFont val=\"Helvetica\"/>",
+         "Total"},
+        {font(14, false, false, true, 1, false), 1.0f / 255.0f, 0, 0, true, true,
+         "<u/><sz val=\"14\"/><color rgb=\"FF010000\"/><rFont val=\"Helvetica\"/>", "Total\r\n"},
+        // Without kept attributes only the font name survives.
+        {font(14, true, true, true, 2, true), 1, 0, 0, false, false,
+         "<sz val=\"10\"/><color rgb=\"FF000000\"/><rFont val=\"Helvetica\"/>", "Total"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8(CXlsxTextHelper::CreateSharedStringElementWStr(c.font, L"Total", c.r, c.g, c.b, c.retainAttr,
+                                                                      c.endsLine)),
+                  std::string("<r><rPr>") + c.props + "</rPr><t xml:space=\"preserve\">" + c.text + "</t></r>")
+            << c.props;
+}
+
 TEST(XlsxTableText, FirstWordIndentFromTheLeftEdge)
 {
     // Font size 20: the fake measure gives a space of 5 pt.
