@@ -47,8 +47,8 @@ public:
     static std::wstring CreateSharedStringElementWStr(const nsPDFData::CFont& font, const std::wstring& text, float red,
                                                       float green, float blue, bool retainAttr, bool endsLine);
     // Optional sign, digits, optional "." and digits, at most 15 significant digits. Whatever the
-    // answer the text is rewritten: a leading "+" dropped and a leading "." (after the sign) preceded
-    // by "0"; a number also loses its leading zeros. A lone "+" stays, so no word is written empty.
+    // answer a leading "+" is dropped (a lone "+" stays, so no word is written empty); a number also
+    // gets "0" before a leading "." and loses its leading zeros.
     static bool isFloathString(std::wstring& text);
     // Where a link may point from a workbook: web addresses of the allowed schemes, mail addresses
     // with "mailto:"; page links and anything else give "".

@@ -178,12 +178,12 @@ bool CXlsxTextHelper::isFloathString(std::wstring& text)
     std::wstring digits = dot == std::wstring::npos ? rest : rest.substr(0, dot);
     const std::wstring fraction = dot == std::wstring::npos ? std::wstring() : rest.substr(dot + 1);
     bool number = dot == std::wstring::npos ? digitsOnly(rest) : (digits.empty() || digitsOnly(digits)) && digitsOnly(fraction);
-    if (dot == 0) rest.insert(rest.begin(), L'0');
     // Beyond 15 significant digits a number cell would lose the last ones (card and account numbers).
     const size_t lead = digits.find_first_not_of(L'0');
     if (number && (lead == std::wstring::npos ? 0 : digits.size() - lead) + fraction.size() > 15) number = false;
     if (number) rest = (lead == std::wstring::npos ? L"0" : digits.substr(lead)) + (dot == std::wstring::npos ? L"" : L"." + fraction);
-    // A word that is only a sign keeps it: the rewrite never empties a cell.
+    // Only a number gets the "0" before a leading "." (above): leader dots "..." stay as they are. A word
+    // that is only a sign keeps it: the rewrite never empties a cell.
     if (rest.empty() && !text.empty()) return false;
     text = negative ? L"-" + rest : rest;
     return number;

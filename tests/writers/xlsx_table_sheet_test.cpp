@@ -31,11 +31,13 @@ TEST(XlsxTableText, NumberTestAndWrittenForm)
         {L"0", true, L"0"},          {L"007", true, L"7"},        {L"12.50", true, L"12.50"},
         {L"-3", true, L"-3"},        {L"+3", true, L"3"},         {L".75", true, L"0.75"},
         {L"-.5", true, L"-0.5"},     {L"", false, L""},           {L"-", false, L"-"},
-        {L".", false, L"0."},        {L"1.", false, L"1."},       {L"1.2.3", false, L"1.2.3"},
+        {L".", false, L"."},         {L"1.", false, L"1."},       {L"1.2.3", false, L"1.2.3"},
         {L"1e5", false, L"1e5"},     {L"1 000", false, L"1 000"}, {L"12a", false, L"12a"},
         {L"+-3", false, L"-3"},      {L"1,000", false, L"1,000"}, {L"\u0661\u0662", false, L"\u0661\u0662"},
         // Whatever the answer, a leading "+" goes; a word that is only a sign keeps it.
         {L"+abc", false, L"abc"},    {L"-abc", false, L"-abc"},   {L"+", false, L"+"},
+        // Leader dots are no number and keep their form.
+        {L"...", false, L"..."},     {L"+.", false, L"."},
         // More than 15 significant digits would lose the last ones in a number cell.
         {L"1234567890123456", false, L"1234567890123456"},
         {L"000123456789012345", true, L"123456789012345"},
@@ -159,6 +161,10 @@ TEST(XlsxTableStyles, HexColoursAndBorderNames)
         const wchar_t* hex;
     } colours[] = {{0, L"00"}, {0.5, L"00"}, {10, L"0A"}, {255.9, L"FF"}, {256, L"FF"}, {-3, L"00"}};
     for (const auto& c : colours) EXPECT_EQ(CXmlHelper().GetHexColorWstring(static_cast<float>(c.v)), c.hex) << c.v;
+    EXPECT_EQ(CXmlHelper().ConvertRGBColorToWstring(255, 0, 128), L"FF0080");
+    // Every part starts with exactly this declaration, no line break after it.
+    EXPECT_EQ(CXmlHelper().GetXmlHeadInfoWStr(), L"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>");
+    EXPECT_EQ(CXmlHelper().GetXmlHeadInfoWStr().size(), 55u);
 
     const struct {
         int code;
@@ -520,7 +526,7 @@ TEST(XlsxTableJob, OneWordNumbersShowTheirRewrittenForm)
         const char* number;  // the value of a number cell, or "" for a text cell
         const char* item;    // the text of the cell's shared-string item
     } cases[] = {{"A1", "12", "12"},   {"A2", "0.5", "0.5"}, {"A3", "-0.5", "-0.5"},
-                 {"A4", "", "abc"},    {"A5", "", "0."},     {"A6", "7", "7"},
+                 {"A4", "", "abc"},    {"A5", "", "."},     {"A6", "7", "7"},
                  {"A7", "", "1234567890123456"}};
     for (size_t k = 0; k < std::size(cases); ++k) {
         const auto& c = cases[k];
