@@ -65,16 +65,12 @@ CXlsxSheetCell CXlsxWriter::TextCell(const std::vector<const CTextLine*>& lines,
     cell.m_iStyle = style;
     if (lines.empty()) return cell;
     // Only one word alone in its line or cell is tested; its rewritten form is what the cell shows.
-    std::wstring number;
-    bool isNumber = false;
-    if (const nsPDFData::CTextWord* sole = CXlsxTextHelper::SoleWord(lines)) {
-        number = sole->m_wstrText;
-        isNumber = CXlsxTextHelper::isFloathString(number);
-    }
-    const bool tested = CXlsxTextHelper::SoleWord(lines) != nullptr;
+    const nsPDFData::CTextWord* sole = CXlsxTextHelper::SoleWord(lines);
+    std::wstring number = sole != nullptr ? sole->m_wstrText : std::wstring();
+    const bool isNumber = sole != nullptr && CXlsxTextHelper::isFloathString(number);
     m_pFileCreater->CreateSharedStringSiWStr(CXlsxTextHelper::RichText(
         lines, m_options.m_bRetainAttr, m_options.m_bKeepLineBreaks, m_options.m_measure, m_options.m_bIndentFirstWord,
-        leftEdge, tested ? &number : nullptr));
+        leftEdge, sole != nullptr ? &number : nullptr));
     const int64_t index = m_lSharedCount++;
     if (isNumber) {
         cell.m_iKind = 1;
