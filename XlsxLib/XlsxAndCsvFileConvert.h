@@ -12,6 +12,8 @@
 namespace nsPDFData {
 class CTextPage;
 }
+class CCsvWriter;
+class CXlsxWriter;
 
 class CXlsxAndCsvFileConvert {
 public:
@@ -33,6 +35,8 @@ public:
     virtual void Close();
 
 private:
-    class CState;
-    std::unique_ptr<CState> m_state;
+    // At most one of the two exists: the writer of the file being converted.
+    std::unique_ptr<CCsvWriter> m_pCsvWriter;
+    std::unique_ptr<CXlsxWriter> m_pXlsxWriter;
+    nsPDFData::EFileType m_fileType = nsPDFData::emXlsx;
 };

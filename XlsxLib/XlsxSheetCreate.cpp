@@ -26,13 +26,10 @@ std::wstring CXlsxSheetCreate::Floor3(float value)
     return buffer;
 }
 
-std::wstring CXlsxSheetCreate::SheetXml(const CXlsxSheet& sheet, bool selected)
+std::wstring CXlsxSheetCreate::SheetContent(const CXlsxSheet& sheet, bool selected)
 {
     const int rows = static_cast<int>(sheet.m_rows.size());
-    std::wstring out = nsXlsxPackage::kXmlDeclaration;
-    out += L"<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-           L"xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
-    out += L"<dimension ref=\"";
+    std::wstring out = L"<dimension ref=\"";
     out += rows == 0 ? L"A1" : L"A1:" + GetCellName(std::max(sheet.m_iMaxCol, 2), std::max(rows, 2));
     out += L"\"/><sheetViews><sheetView ";
     if (selected) out += L"tabSelected=\"1\" ";
@@ -85,14 +82,13 @@ std::wstring CXlsxSheetCreate::SheetXml(const CXlsxSheet& sheet, bool selected)
     }
     out += L"<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>"
            L"<pageSetup paperSize=\"9\" orientation=\"portrait\" horizontalDpi=\"200\" verticalDpi=\"200\" r:id=\"" +
-           nsWriters::RelationshipId(static_cast<int>(sheet.m_links.size() + 1)) + L"\"/></worksheet>";
+           nsWriters::RelationshipId(static_cast<int>(sheet.m_links.size() + 1)) + L"\"/>";
     return out;
 }
 
 std::wstring CXlsxSheetCreate::SheetRelsXml(const CXlsxSheet& sheet)
 {
-    std::wstring out = nsXlsxPackage::kXmlDeclaration;
-    out += L"<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    std::wstring out = L"<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
     for (size_t k = 0; k < sheet.m_links.size(); ++k)
         out += L"<Relationship Id=\"" + nsWriters::RelationshipId(static_cast<int>(k + 1)) + L"\" Type=\"" +
                nsWriters::kRelationshipTypeBase + L"hyperlink\" Target=\"" + sheet.m_links[k].second +

@@ -3,13 +3,14 @@
 #include <cmath>
 
 #include "XlsxLib/XlsxTableSheet.h"
+#include "XlsxLib/XmlHelper.h"
 
 namespace {
 
 std::wstring Rgb(const nsPDFData::CColor& c)
 {
-    return CXlsxStyleFileHelper::GetHexColorWstring(c.r) + CXlsxStyleFileHelper::GetHexColorWstring(c.g) +
-           CXlsxStyleFileHelper::GetHexColorWstring(c.b);
+    return CXmlHelper().ConvertRGBColorToWstring(static_cast<float>(c.r), static_cast<float>(c.g),
+                                                 static_cast<float>(c.b));
 }
 
 std::wstring Side(const wchar_t* name, const nsPDFData::CColor& color, int style, float width)
@@ -40,16 +41,6 @@ CXlsxStyleFileHelper::CXlsxStyleFileHelper()
                  L"rgb=\"FF000000\"/></right><top style=\"thin\"><color rgb=\"FF000000\"/></top><bottom "
                  L"style=\"thin\"><color rgb=\"FF000000\"/></bottom><diagonal/></border>"};
     RegisterXf(0, 0, 0, false, 1);
-}
-
-std::wstring CXlsxStyleFileHelper::GetHexColorWstring(double component)
-{
-    // A colour is always two digits a component, whatever the input's range.
-    double v = std::isnan(component) ? 0.0 : std::floor(component);
-    v = std::clamp(v, 0.0, 255.0);
-    static const wchar_t kHex[] = L"0123456789ABCDEF";
-    const int n = static_cast<int>(v);
-    return std::wstring{kHex[n / 16], kHex[n % 16]};
 }
 
 std::wstring CXlsxStyleFileHelper::BorderStyleName(int code, float width)

@@ -1,9 +1,8 @@
-// The page walk of the table writer: lines become one-cell rows, detected tables become rows of cells
-// with merged ranges, and both go to the sheet model and to the CSV text at once.
+// The page walk of the workbook from detected tables: lines become one-cell rows, detected tables
+// become rows of cells with merged ranges; each sheet is written as soon as it is complete.
 #include <algorithm>
 #include <cmath>
 
-#include "XlsxLib/CsvField.h"
 #include "XlsxLib/XlsxTableSheet.h"
 
 using nsPDFData::CLogicTable;
@@ -11,11 +10,43 @@ using nsPDFData::CLogicUnitCell;
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
 
-void CXlsxWriter::BlankRow(CXlsxSheet& sheet)
+CXlsxWriter::CXlsxWriter(int pageCount, const std::wstring& tempRoot, const std::wstring& resourceDir,
+                         const std::wstring& outputPath, const CXlsxWriterOptions& options)
+    : m_options(options), m_pageCount(pageCount), m_strOutputPath(outputPath)
+{
+    m_bFailed = !m_xlsxHelper.InitialXlsxDir(tempRoot, resourceDir);
+    m_pFileCreater = std::make_unique<CXlsxFileCreater>(m_xlsxHelper.m_strPackageDir, pageCount,
+                                                         options.m_bAllInOneSheet, !options.m_bAllInOneSheet);
+    m_sheetWritten.assign(static_cast<size_t>(m_pFileCreater->SheetCount()) + 1, false);
+}
+
+// A workbook that was never archived (cancelled, or failed) leaves no package folder behind.
+CXlsxWriter::~CXlsxWriter() { m_xlsxHelper.DeletePackageDir(); }
+
+void CXlsxWriter::BlankRow()
 {
     CXlsxSheetRow row;
     row.m_fHeight = 13.0f;
-    sheet.m_rows.push_back(row);
+    m_sheet.m_rows.push_back(row);
+}
+
+void CXlsxWriter::NoteHeights(const std::vector<const CTextLine*>& lines)
+{
+    for (const CTextLine* line : lines) {
+        for (const CTextBase* base : line->m_lstWords) {
+            if (base == nullptr || base->m_type != CTextBase::emWord) continue;
+            const auto& word = static_cast<const nsPDFData::CTextWord&>(*base);
+            const nsPDFData::CFont& font = word.m_font;
+            float width = 0.0f, height = 0.0f;
+            if (m_options.m_measure != nullptr &&
+                !m_options.m_measure(word.m_wstrText, font.m_wstrName, m_options.m_bRetainAttr ? font.m_fSize : 10.0f,
+                                     font.m_bBold, font.m_bItalic, width, height))
+                height = 0.0f;
+            // The line's own height stands for a word measured lower than it.
+            height = std::max(height, line->m_layout.siz.sy);
+            if (std::isfinite(height)) m_fRowHeight = std::max(m_fRowHeight, height);
+        }
+    }
 }
 
 int CXlsxWriter::FontOf(const std::vector<const CTextLine*>& lines)
@@ -27,19 +58,21 @@ int CXlsxWriter::FontOf(const std::vector<const CTextLine*>& lines)
     return m_styles.RegisterFont(word->m_font.m_wstrName, size);
 }
 
-CXlsxSheetCell CXlsxWriter::TextCell(const std::vector<const CTextLine*>& lines, int col, int style)
+CXlsxSheetCell CXlsxWriter::TextCell(const std::vector<const CTextLine*>& lines, int col, int style, float leftEdge)
 {
     CXlsxSheetCell cell;
     cell.m_iCol = col;
     cell.m_iStyle = style;
     if (lines.empty()) return cell;
-    m_sharedStrings += L"<si>" +
-                       CXlsxTextHelper::RichText(lines, m_options.m_bRetainAttr, m_options.m_bKeepLineBreaks,
-                                                 m_options.m_measure) +
-                       L"</si>";
+    // Only one word alone in its line or cell is tested; its rewritten form is what the cell shows.
+    const nsPDFData::CTextWord* sole = CXlsxTextHelper::SoleWord(lines);
+    std::wstring number = sole != nullptr ? sole->m_wstrText : std::wstring();
+    const bool isNumber = sole != nullptr && CXlsxTextHelper::isFloathString(number);
+    m_pFileCreater->CreateSharedStringSiWStr(CXlsxTextHelper::RichText(
+        lines, m_options.m_bRetainAttr, m_options.m_bKeepLineBreaks, m_options.m_measure, m_options.m_bIndentFirstWord,
+        leftEdge, sole != nullptr ? &number : nullptr));
     const int64_t index = m_lSharedCount++;
-    std::wstring number = CXlsxTextHelper::LinesText(lines, L" ", m_options.m_measure);
-    if (lines.size() == 1 && CXlsxTextHelper::isFloathString(number)) {
+    if (isNumber) {
         cell.m_iKind = 1;
         cell.m_value = number;
     } else {
@@ -49,58 +82,38 @@ CXlsxSheetCell CXlsxWriter::TextCell(const std::vector<const CTextLine*>& lines,
     return cell;
 }
 
-std::wstring CXlsxWriter::CsvField(const std::vector<const CTextLine*>& lines)
-{
-    if (lines.empty()) return L",";
-    std::wstring text = CXlsxTextHelper::LinesText(lines, L"\n", m_options.m_measure);
-    std::wstring number = text;
-    text = nsXlsxPackage::GuardCsvFormula(text, CXlsxTextHelper::isFloathString(number));
-    std::wstring field = L"\"";
-    nsXlsxPackage::AppendCsvEscaped(field, text);
-    return field + L"\",";
-}
-
-void CXlsxWriter::AddLine(const CTextLine& line, CXlsxSheet& sheet, std::wstring& csv)
+void CXlsxWriter::AddLine(const CTextLine& line, float leftEdge)
 {
     const std::vector<const CTextLine*> lines{&line};
+    NoteHeights(lines);
     CXlsxSheetRow row;
     const int style = m_styles.RegisterXf(FontOf(lines), 0, 0, false, m_options.m_iAlignment);
-    row.m_cells.push_back(TextCell(lines, 1, style));
-    sheet.m_rows.push_back(row);
+    row.m_cells.push_back(TextCell(lines, 1, style, leftEdge));
+    // A row without a measured height keeps the default one rather than vanishing at height 0.
+    if (m_fRowHeight > 0.0f) row.m_fHeight = m_fRowHeight;
+    m_fRowHeight = 0.0f;
+    m_sheet.m_rows.push_back(row);
     if (m_options.m_bRetainAttr) {
         const std::wstring target = CXlsxTextHelper::FirstLinkTarget(lines);
         if (!target.empty())
-            sheet.m_links.emplace_back(CXlsxSheetCreate::GetCellName(1, static_cast<int>(sheet.m_rows.size())),
-                                       CXlsxTextHelper::Escaped(target));
+            m_sheet.m_links.emplace_back(CXlsxSheetCreate::GetCellName(1, static_cast<int>(m_sheet.m_rows.size())),
+                                         CXlsxTextHelper::Escaped(target));
     }
-    csv += CsvField(lines) + L"\n";
 }
 
-void CXlsxWriter::AddTable(const CLogicTable& table, CXlsxSheet& sheet, std::wstring& csv)
+void CXlsxWriter::AddTable(const CLogicTable& table)
 {
     const int rows = static_cast<int>(table.m_vecRowBounds.size()) - 1;
     const int cols = static_cast<int>(table.m_vecColBounds.size()) - 1;
     if (rows < 1 || cols < 1) return;
-    // Every base cell points at the cell that covers it; a cell reaching outside the grid is dropped.
-    std::vector<const CLogicUnitCell*> slots(static_cast<size_t>(rows) * static_cast<size_t>(cols), nullptr);
-    for (const CLogicUnitCell* cell : table.m_vecCells) {
-        if (cell == nullptr) continue;
-        const auto& s = cell->m_startCell;
-        const auto& e = cell->m_endCell;
-        if (s.m_iRowNum < 1 || s.m_iColNum < 1 || e.m_iRowNum < s.m_iRowNum || e.m_iColNum < s.m_iColNum ||
-            e.m_iRowNum > rows || e.m_iColNum > cols)
-            continue;
-        for (int r = s.m_iRowNum; r <= e.m_iRowNum; ++r)
-            for (int c = s.m_iColNum; c <= e.m_iColNum; ++c)
-                slots[static_cast<size_t>(r - 1) * static_cast<size_t>(cols) + static_cast<size_t>(c - 1)] = cell;
-    }
+    const std::vector<const CLogicUnitCell*> slots = CXlsxTableHelper::BaseCellSlots(table, rows, cols);
     for (int c = 1; c <= cols; ++c) {
         const float width = table.m_vecColBounds[static_cast<size_t>(c)] - table.m_vecColBounds[static_cast<size_t>(c - 1)];
-        float& known = sheet.m_colWidths[c];
+        float& known = m_sheet.m_colWidths[c];
         known = std::max(known, width);
     }
-    sheet.m_iMaxCol = std::max(sheet.m_iMaxCol, cols);
-    const int base = static_cast<int>(sheet.m_rows.size());
+    m_sheet.m_iMaxCol = std::max(m_sheet.m_iMaxCol, cols);
+    const int base = static_cast<int>(m_sheet.m_rows.size());
     const int plainStyle = m_styles.RegisterXf(0, 0, m_options.m_bRetainAttr ? 0 : 1, false, m_options.m_iAlignment);
     std::vector<int> styles(table.m_vecCells.size(), -1);
     for (int r = 1; r <= rows; ++r) {
@@ -112,7 +125,6 @@ void CXlsxWriter::AddTable(const CLogicTable& table, CXlsxSheet& sheet, std::wst
             const CLogicUnitCell* cell = slots[static_cast<size_t>(r - 1) * static_cast<size_t>(cols) + static_cast<size_t>(c - 1)];
             if (cell == nullptr) {
                 row.m_cells.push_back(CXlsxSheetCell{c, plainStyle, 0, {}});
-                csv += L",";
                 continue;
             }
             const size_t id = static_cast<size_t>(std::find(table.m_vecCells.begin(), table.m_vecCells.end(), cell) -
@@ -130,56 +142,81 @@ void CXlsxWriter::AddTable(const CLogicTable& table, CXlsxSheet& sheet, std::wst
             const bool start = cell->m_startCell.m_iRowNum == r && cell->m_startCell.m_iColNum == c;
             if (!start) {
                 row.m_cells.push_back(CXlsxSheetCell{c, styles[id], 0, {}});
-                csv += L",";
                 continue;
             }
-            row.m_cells.push_back(TextCell(lines, c, styles[id]));
-            csv += CsvField(lines);
+            // Words of cells count toward the height of the next text row.
+            NoteHeights(lines);
+            row.m_cells.push_back(TextCell(lines, c, styles[id], table.m_vecColBounds[static_cast<size_t>(c - 1)]));
             if (cell->m_endCell != cell->m_startCell)
-                sheet.m_merges.push_back(CXlsxSheetCreate::GetCellName(c, base + r) + L":" +
-                                         CXlsxSheetCreate::GetCellName(cell->m_endCell.m_iColNum,
-                                                                       base + cell->m_endCell.m_iRowNum));
+                m_sheet.m_merges.push_back(CXlsxSheetCreate::GetCellName(c, base + r) + L":" +
+                                           CXlsxSheetCreate::GetCellName(cell->m_endCell.m_iColNum,
+                                                                         base + cell->m_endCell.m_iRowNum));
             if (m_options.m_bRetainAttr) {
                 std::wstring target = CXlsxTextHelper::FirstLinkTarget(lines);
                 if (target.empty()) target = CXlsxTextHelper::LinkTarget(cell->m_link);
                 if (!target.empty())
-                    sheet.m_links.emplace_back(CXlsxSheetCreate::GetCellName(c, base + r), CXlsxTextHelper::Escaped(target));
+                    m_sheet.m_links.emplace_back(CXlsxSheetCreate::GetCellName(c, base + r),
+                                                 CXlsxTextHelper::Escaped(target));
             }
         }
-        sheet.m_rows.push_back(row);
-        csv += L"\n";
+        m_sheet.m_rows.push_back(row);
     }
-    BlankRow(sheet);
-    csv += L",\n";
+    BlankRow();
 }
 
-void CXlsxWriter::AddNode(const CTextBase* node, CXlsxSheet& sheet, std::wstring& csv)
+void CXlsxWriter::AddNode(const CTextBase* node, float leftEdge)
 {
     const auto* line = dynamic_cast<const CTextLine*>(node);
     if (line == nullptr) return;
     if (line->m_type == CTextBase::emTable) {
-        if (const auto* table = dynamic_cast<const CLogicTable*>(line)) AddTable(*table, sheet, csv);
+        if (const auto* table = dynamic_cast<const CLogicTable*>(line)) AddTable(*table);
         return;
     }
     if (!line->m_lstWords.empty()) {
-        if (m_options.m_bWriteAllText) AddLine(*line, sheet, csv);
+        if (m_options.m_bWriteAllText) AddLine(*line, leftEdge);
         return;
     }
+    // A block's lines are indented from the block's left edge.
+    if (line->m_type == CTextBase::emBlock) leftEdge = line->m_layout.pos.x;
     bool table = false;
     for (const CTextBase* child : line->m_lstChildren) {
-        AddNode(child, sheet, csv);
+        AddNode(child, leftEdge);
         table = table || (child != nullptr && child->m_type == CTextBase::emTable);
     }
-    if (line->m_type == CTextBase::emBlock && m_options.m_bWriteAllText) {
-        // A table already closes with its blank row.
-        if (!table) BlankRow(sheet);
-        csv += L",\n";
-    }
+    // A table already closes with its blank row.
+    if (line->m_type == CTextBase::emBlock && m_options.m_bWriteAllText && !table) BlankRow();
 }
 
-void CXlsxWriter::AddPage(const nsPDFData::CTextPage& page, CXlsxSheet& sheet, std::wstring& csv)
+void CXlsxWriter::WriteSheet(int number)
 {
-    for (const CTextBase* node : page.m_lstTexts) AddNode(node, sheet, csv);
+    if (number < 1 || static_cast<size_t>(number) >= m_sheetWritten.size()) return;
+    bool ok = m_pFileCreater->CreateSheetFile(CXlsxSheetCreate::SheetContent(m_sheet, number == 1), number);
+    ok = m_pFileCreater->CreateSheetXmlRelFile(CXlsxSheetCreate::SheetRelsXml(m_sheet), number) && ok;
+    if (!ok) m_bFailed = true;
+    m_sheetWritten[static_cast<size_t>(number)] = true;
+    // Shared-string indexes and the pending row height run on into the next sheet.
+    m_sheet = CXlsxSheet();
+}
+
+void CXlsxWriter::WritePage(const nsPDFData::CTextPage& page, int position)
+{
+    for (const CTextBase* node : page.m_lstTexts) AddNode(node, node != nullptr ? node->m_layout.pos.x : 0.0f);
     for (const nsPDFData::CTextBox* box : page.m_vecTextBoxes)
-        if (box != nullptr && box->m_pContent != nullptr) AddNode(box->m_pContent, sheet, csv);
+        if (box != nullptr && box->m_pContent != nullptr) AddNode(box->m_pContent, box->m_pContent->m_layout.pos.x);
+    if (!m_options.m_bAllInOneSheet)
+        WriteSheet(position);
+    else if (position == m_pageCount)
+        WriteSheet(1);
+}
+
+bool CXlsxWriter::WriteExcelFile(const std::wstring& outputFolder)
+{
+    // Every sheet the workbook names exists, even when its page never arrived.
+    for (size_t k = 1; k < m_sheetWritten.size(); ++k)
+        if (!m_sheetWritten[k]) WriteSheet(static_cast<int>(k));
+    bool ok = !m_bFailed && m_pFileCreater->CreateAllFile(m_styles.StyleTables(), m_lSharedCount, m_lSharedCount);
+    // A package that misses a part is not archived; the package folder goes either way.
+    if (ok) ok = m_xlsxHelper.CreateXlsxFile(m_xlsxHelper.m_strPackageDir, m_strOutputPath, outputFolder);
+    m_xlsxHelper.DeletePackageDir();
+    return ok;
 }

@@ -11,6 +11,7 @@
 #include "writers/xlsx_kit.h"
 #include "XlsxLib/XlsxAndCsvFileConvert.h"
 #include "XlsxLib/XlsxTableSheet.h"
+#include "XlsxLib/XmlHelper.h"
 
 namespace {
 
@@ -32,7 +33,11 @@ TEST(XlsxTableText, NumberTestAndWrittenForm)
         {L"-.5", true, L"-0.5"},     {L"", false, L""},           {L"-", false, L"-"},
         {L".", false, L"."},         {L"1.", false, L"1."},       {L"1.2.3", false, L"1.2.3"},
         {L"1e5", false, L"1e5"},     {L"1 000", false, L"1 000"}, {L"12a", false, L"12a"},
-        {L"+-3", false, L"+-3"},     {L"1,000", false, L"1,000"}, {L"\u0661\u0662", false, L"\u0661\u0662"},
+        {L"+-3", false, L"-3"},      {L"1,000", false, L"1,000"}, {L"\u0661\u0662", false, L"\u0661\u0662"},
+        // Whatever the answer, a leading "+" goes; a word that is only a sign keeps it.
+        {L"+abc", false, L"abc"},    {L"-abc", false, L"-abc"},   {L"+", false, L"+"},
+        // Leader dots are no number and keep their form.
+        {L"...", false, L"..."},     {L"+.", false, L"."},
         // More than 15 significant digits would lose the last ones in a number cell.
         {L"1234567890123456", false, L"1234567890123456"},
         {L"000123456789012345", true, L"123456789012345"},
@@ -53,6 +58,80 @@ TEST(XlsxTableText, GapSpaces)
                  {0, 4, 1},  {0, 0, 0}, {5, 0, 0}, {-1, 0, 1}};
     for (const auto& c : cases)
         EXPECT_EQ(CXlsxTextHelper::GapSpaces(c.gap, c.space), c.spaces) << c.gap << " / " << c.space;
+}
+
+TEST(XlsxTableText, RunElements)
+{
+    auto font = [](float size, bool bold, bool italic, bool underline, int kind, bool strike) {
+        nsPDFData::CFont f = pb::Font(L"Helvetica", size, bold, italic);
+        f.m_bUnderLine = underline;
+        f.m_iUnderLineType = kind;
+        f.m_bStrike = strike;
+        return f;
+    };
+    const struct {
+        nsPDFData::CFont font;
+        float r, g, b;
+        bool retainAttr, endsLine;
+        const char* props;
+        const char* text;
+    } cases[] = {
+        {font(12, true, false, false, 0, false), 0, 0, 0, true, false,
+         "<b/><sz val=\"12\"/><color rgb=\"FF000000\"/><rFont val=\"Helvetica\"/>", "Total"},
+        {font(10.9f, false, true, true, 2, true), 1, 0.5f, 0, true, false,
+         "<i/><u val=\"double\"/><strike/><sz val=\"10\"/><color rgb=\"FFFF7F00\"/><rFont val=\"Helvetica\"/>",
+         "Total"},
+        {font(14, false, false, true, 1, false), 1.0f / 255.0f, 0, 0, true, true,
+         "<u/><sz val=\"14\"/><color rgb=\"FF010000\"/><rFont val=\"Helvetica\"/>", "Total\r\n"},
+        // Without kept attributes only the font name survives.
+        {font(14, true, true, true, 2, true), 1, 0, 0, false, false,
+         "<sz val=\"10\"/><color rgb=\"FF000000\"/><rFont val=\"Helvetica\"/>", "Total"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8(CXlsxTextHelper::CreateSharedStringElementWStr(c.font, L"Total", c.r, c.g, c.b, c.retainAttr,
+                                                                      c.endsLine)),
+                  std::string("<r><rPr>") + c.props + "</rPr><t xml:space=\"preserve\">" + c.text + "</t></r>")
+            << c.props;
+}
+
+TEST(XlsxTableText, FirstWordIndentFromTheLeftEdge)
+{
+    // Font size 20: the fake measure gives a space of 5 pt.
+    const struct {
+        bool indent;
+        float x, left;
+        const wchar_t* text;
+    } cases[] = {{true, 150, 100, L"          Total"}, {false, 150, 100, L"Total"}, {true, 100.5f, 100, L" Total"},
+                 {true, 98, 100, L" Total"},           {true, 112, 100, L"  Total"}};
+    for (const auto& c : cases) {
+        std::unique_ptr<CTextLine> line(pb::Line({W(L"Total", c.x, 10, 30, 20)}));
+        EXPECT_EQ(CXlsxTextHelper::LineText(*line, &pb::FakeMeasure::Measure, c.indent, c.left), c.text)
+            << c.indent << " " << c.x;
+        const std::string runs = Utf8(CXlsxTextHelper::RichText({line.get()}, false, true, &pb::FakeMeasure::Measure,
+                                                                c.indent, c.left));
+        EXPECT_EQ(First(runs, "<t xml:space=\"preserve\">([^<]*)</t>"), Utf8(c.text)) << c.indent << " " << c.x;
+    }
+}
+
+TEST(XlsxTableText, LinesOfACellWithoutLineBreaks)
+{
+    // Without kept line breaks a later line starts with one space, unless indenting already spaced it.
+    const struct {
+        bool indent;
+        std::vector<std::string> texts;
+    } cases[] = {{false, {"a", " b", " c"}}, {true, {"  a", "  b", "  c"}}};
+    for (const auto& c : cases) {
+        std::vector<std::unique_ptr<CTextLine>> owned;
+        std::vector<const CTextLine*> lines;
+        for (const wchar_t* text : {L"a", L"b", L"c"}) {
+            owned.emplace_back(pb::Line({W(text, 110, 10, 5, 20)}));
+            lines.push_back(owned.back().get());
+        }
+        const std::string runs =
+            Utf8(CXlsxTextHelper::RichText(lines, false, false, &pb::FakeMeasure::Measure, c.indent, 100));
+        EXPECT_EQ(All(runs, "<t xml:space=\"preserve\">([^<]*)</t>"), c.texts) << c.indent;
+        EXPECT_EQ(runs.find("\r\n"), std::string::npos);
+    }
 }
 
 TEST(XlsxTableText, LinkTargetsKeepOnlyAllowedSchemes)
@@ -81,7 +160,11 @@ TEST(XlsxTableStyles, HexColoursAndBorderNames)
         double v;
         const wchar_t* hex;
     } colours[] = {{0, L"00"}, {0.5, L"00"}, {10, L"0A"}, {255.9, L"FF"}, {256, L"FF"}, {-3, L"00"}};
-    for (const auto& c : colours) EXPECT_EQ(CXlsxStyleFileHelper::GetHexColorWstring(c.v), c.hex) << c.v;
+    for (const auto& c : colours) EXPECT_EQ(CXmlHelper().GetHexColorWstring(static_cast<float>(c.v)), c.hex) << c.v;
+    EXPECT_EQ(CXmlHelper().ConvertRGBColorToWstring(255, 0, 128), L"FF0080");
+    // Every part starts with exactly this declaration, no line break after it.
+    EXPECT_EQ(CXmlHelper().GetXmlHeadInfoWStr(), L"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>");
+    EXPECT_EQ(CXmlHelper().GetXmlHeadInfoWStr().size(), 55u);
 
     const struct {
         int code;
@@ -153,10 +236,10 @@ TEST(XlsxTableSheet, CellNamesAndEmptySheet)
     EXPECT_EQ(CXlsxSheetCreate::GetCellName(28, 5), L"AB5");
     EXPECT_EQ(CXlsxSheetCreate::ConvertColumnNameToExcel(703), L"AAA");
     EXPECT_EQ(CXlsxSheetCreate::Floor3(50.0f / 5.5f), L"9.090");
-    const std::string empty = Utf8(CXlsxSheetCreate::SheetXml(CXlsxSheet(), true));
-    EXPECT_NE(empty.find("<dimension ref=\"A1\"/>"), std::string::npos);
+    const std::string empty = Utf8(CXlsxSheetCreate::SheetContent(CXlsxSheet(), true));
+    EXPECT_EQ(empty.rfind("<dimension ref=\"A1\"/>", 0), 0u);
     EXPECT_NE(empty.find("<sheetData></sheetData>"), std::string::npos);
-    EXPECT_NE(empty.find("r:id=\"rId1\"/></worksheet>"), std::string::npos);
+    EXPECT_EQ(empty.substr(empty.size() - 13), "r:id=\"rId1\"/>");
     EXPECT_EQ(empty.find('\n'), std::string::npos);
 
     CXlsxSheet linked;
@@ -165,7 +248,8 @@ TEST(XlsxTableSheet, CellNamesAndEmptySheet)
     const std::string rels = Utf8(CXlsxSheetCreate::SheetRelsXml(linked));
     EXPECT_EQ(All(rels, "Id=\"(rId\\d)\""), (std::vector<std::string>{"rId1", "rId2", "rId3", "rId4"}));
     EXPECT_EQ(Count(rels, "TargetMode=\"External\""), 3u);
-    EXPECT_NE(Utf8(CXlsxSheetCreate::SheetXml(linked, false)).find("r:id=\"rId4\"/></worksheet>"), std::string::npos);
+    const std::string content = Utf8(CXlsxSheetCreate::SheetContent(linked, false));
+    EXPECT_EQ(content.substr(content.size() - 13), "r:id=\"rId4\"/>");
 }
 
 // A table over the given boundaries; each cell spans (r1,c1)..(r2,c2) and holds the lines given.
@@ -210,7 +294,7 @@ struct TableJob {
     {
         writer.InitXlsxAndCsvFileConvert(static_cast<int>(pages.size()), scratch.wat("tmp"), resourceDir, Wide(Out()),
                                          &pb::FakeMeasure::Measure, allInOne, !allInOne, retainAttr, writeText, type,
-                                         true, false, 1, false);
+                                         keepLineBreaks, indent, alignment, force);
         int position = 1;
         for (const nsPDFData::CTextPage* page : pages) writer.WritePage(*page, position++);
         ok = writer.WriteFile(scratch.wat(""));
@@ -224,6 +308,9 @@ struct TableJob {
     std::wstring resourceDir = ResourceDir();
     nsPDFData::EFileType type = nsPDFData::emXlsx;
     bool allInOne = false, retainAttr = false, writeText = true;
+    // The driver's fixed parameters unless a test changes them.
+    bool keepLineBreaks = true, indent = false, force = false;
+    int alignment = 1;
     CXlsxAndCsvFileConvert writer;
     bool ok = false;
     ZipArchive zip{""};
@@ -421,6 +508,107 @@ TEST(XlsxTableCsv, UnwritableFolderFailsTheFinalWrite)
     auto page = PageWith({L"x"}, nullptr);
     job.Run({page.get()});
     EXPECT_FALSE(job.ok);
+}
+
+TEST(XlsxTableJob, OneWordNumbersShowTheirRewrittenForm)
+{
+    // Only a word alone in its line is tested; the cell shows the rewritten text, the page keeps its own.
+    TableJob job;
+    auto page = PageWith({L"+12", L".5", L"-.5", L"+abc", L".", L"007", L"1234567890123456"}, nullptr);
+    auto* block = static_cast<CTextLine*>(static_cast<CTextLine*>(page->m_lstTexts.front())->m_lstChildren.front());
+    block->m_lstChildren.push_back(pb::Line({W(L"12", 50, 200, 10), W(L"34", 62, 200, 10)}));
+    job.Run({page.get()});
+    ASSERT_TRUE(job.ok);
+    const std::string sheet = job.Part("xl/worksheets/sheet1.xml");
+    const std::vector<std::string> items = All(job.Part("xl/sharedStrings.xml"), "<t xml:space=\"preserve\">([^<]*)</t>");
+    const struct {
+        const char* cell;
+        const char* number;  // the value of a number cell, or "" for a text cell
+        const char* item;    // the text of the cell's shared-string item
+    } cases[] = {{"A1", "12", "12"},   {"A2", "0.5", "0.5"}, {"A3", "-0.5", "-0.5"},
+                 {"A4", "", "abc"},    {"A5", "", "."},     {"A6", "7", "7"},
+                 {"A7", "", "1234567890123456"}};
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const auto& c = cases[k];
+        const std::string value = First(sheet, std::string("<c r=\"") + c.cell + "\"[^>]*><v>([^<]+)</v>");
+        const bool text = !First(sheet, std::string("<c r=\"") + c.cell + "\"[^>]*( t=\"s\")").empty();
+        EXPECT_EQ(text, *c.number == '\0') << c.cell;
+        if (!text) {
+            EXPECT_EQ(value, c.number) << c.cell;
+        }
+        ASSERT_LT(k, items.size());
+        EXPECT_EQ(items[k], c.item) << c.cell;
+    }
+    // Two words are never a number, even when both are digits.
+    EXPECT_FALSE(First(sheet, "<c r=\"A8\"[^>]*( t=\"s\")").empty());
+    auto* word = static_cast<nsPDFData::CTextWord*>(static_cast<CTextLine*>(block->m_lstChildren.front())->m_lstWords.front());
+    EXPECT_EQ(word->m_wstrText, L"+12");
+}
+
+TEST(XlsxTableJob, TextRowsTakeTheTallestLineOrWordSinceTheLastTextRow)
+{
+    // Fake measure: height 1.2 x size. Words are measured at 10 pt unless attributes are kept; the line's
+    // own height stands when it is taller. Table words count toward the next text row.
+    const struct {
+        bool retainAttr;
+        float lineSize, cellSize;
+        const char* ht;
+    } cases[] = {{false, 10, 10, "12.000"}, {true, 20, 10, "24.000"}, {false, 20, 10, "24.000"},
+                 {true, 10, 30, "36.000"}, {false, 10, 30, "36.000"}};
+    for (const auto& c : cases) {
+        TableJob job;
+        job.retainAttr = c.retainAttr;
+        auto* table = TableOf({100, 140}, {50, 150}, {});
+        auto* cell = new CLogicUnitCell();
+        cell->m_startCell = cell->m_endCell = CBaseUnitCellNum(1, 1);
+        auto* content = new CTextLine(nsPDFData::CTextBase::emBlock);
+        content->m_lstChildren.push_back(pb::Line({W(L"big", 52, 102, 20, c.cellSize)}));
+        cell->m_pContent = content;
+        table->m_vecCells.push_back(cell);
+        auto page = PageWith({}, table);
+        auto* block = new CTextLine(nsPDFData::CTextBase::emBlock);
+        block->m_lstChildren.push_back(pb::Line({W(L"after", 50, 300, 30, c.lineSize)}));
+        static_cast<CTextLine*>(page->m_lstTexts.front())->m_lstChildren.push_back(block);
+        job.Run({page.get()});
+        ASSERT_TRUE(job.ok);
+        const std::string sheet = job.Part("xl/worksheets/sheet1.xml");
+        // Row 1 the table (40 + 5), row 2 its blank row, row 3 the text row, row 4 the block's blank row.
+        EXPECT_EQ(First(sheet, "<row r=\"1\"[^>]* ht=\"([^\"]+)\""), "45.000");
+        EXPECT_EQ(First(sheet, "<row r=\"2\"[^>]* ht=\"([^\"]+)\""), "13.000");
+        EXPECT_EQ(First(sheet, "<row r=\"3\"[^>]* ht=\"([^\"]+)\""), c.ht) << c.retainAttr << " " << c.cellSize;
+        EXPECT_EQ(First(sheet, "<row r=\"4\"[^>]* ht=\"([^\"]+)\""), "13.000");
+    }
+}
+
+TEST(XlsxTableJob, ForcingSetsLeftAlignmentAndIndenting)
+{
+    const struct {
+        bool indent, force;
+        int alignment;
+        const char* horizontal;
+        const char* first;
+    } cases[] = {{false, false, 2, "center", "Q1"},
+                 {false, false, 7, "right", "Q1"},
+                 {true, false, 2, "center", " Q1"},
+                 {false, true, 2, "left", " Q1"},
+                 {false, true, 7, "left", " Q1"}};
+    for (const auto& c : cases) {
+        TableJob job;
+        job.indent = c.indent;
+        job.force = c.force;
+        job.alignment = c.alignment;
+        auto page = PageWith({}, MergedTopTable());
+        job.Run({page.get()});
+        ASSERT_TRUE(job.ok);
+        EXPECT_EQ(First(job.Part("xl/styles.xml"), "<cellXfs.*<xf [^>]*fontId=\"1\"[^>]*><alignment horizontal=\"(\\w+)\""),
+                  c.horizontal)
+            << c.indent << c.force << c.alignment;
+        // The cell's first word stands 2 pt right of its column's left boundary: one space.
+        const std::vector<std::string> items =
+            All(job.Part("xl/sharedStrings.xml"), "<t xml:space=\"preserve\">([^<]*)</t>");
+        ASSERT_GE(items.size(), 2u);
+        EXPECT_EQ(items[1], c.first) << c.indent << c.force << c.alignment;
+    }
 }
 
 }  // namespace
