@@ -62,7 +62,8 @@ struct SDestinationType {
 
     // Capture and analysis.
     bool tablePasses = false;       // decoration and table passes run (EPUB: see book)
-    bool book = false;              // EPUB: tables as pictures, images kept on request, a cover
+    bool book = false;              // EPUB: tables as pictures, images kept on request, a cover,
+                                    // and links back to pages already written
     bool dividesImages = false;     // image regions are cut from the page render
     bool coverOnFirstPage = false;  // reading page 1 makes a cover image
     bool iWorkPictureNames = false; // pictures are named for the iWork packages

@@ -99,28 +99,12 @@ std::vector<std::string> WriterSequence(int type, bool ocr, int pages) {
     return calls;
 }
 
-struct WriterCase {
-    const char* name;
-    int type;
-    bool ocr;
-    int method;  // spreadsheet detect method
-    friend void PrintTo(const WriterCase& c, std::ostream* os) { *os << c.name; }
-};
-
 class WriterSelectionTest : public ConvertJobTest, public ::testing::WithParamInterface<WriterCase> {};
 
 TEST_P(WriterSelectionTest, DescribesTheJobToItsWriterAndCallsItInOrder) {
     const WriterCase& c = GetParam();
     Job job = MakeJob(c.type, c.ocr);
-    job.m_bShowPageNumber = true;
-    job.m_excelOption.m_detectMethod = c.method;
-    job.m_excelOption.m_bAllInOneSheet = true;
-    job.m_excelOption.m_bRetainAttr = true;
-    job.m_excelOption.m_bWriteTableOnly = false;
-    job.m_wstrTitle = L"Book";
-    job.m_epubOption.m_bAddWhiteLine = true;
-    job.m_bPagesUseTextbox = true;
-    job.m_numbersOption = {false, 1, true, true};
+    SetEveryTypesOptions(job, c.method);
 
     EXPECT_EQ(Run(job), ConvertModule::emConvertSucceeded);
     const bool hasWriter = c.type != 7;
@@ -145,24 +129,7 @@ TEST_P(WriterSelectionTest, DescribesTheJobToItsWriterAndCallsItInOrder) {
               (std::vector<bool>{true, true, true, false, true, true, true}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryTypeAndOcr, WriterSelectionTest,
-    ::testing::Values(WriterCase{"Word", 1, false, 0}, WriterCase{"WordOcr", 1, true, 0},
-                      WriterCase{"Pptx", 2, false, 0}, WriterCase{"PptxOcr", 2, true, 0},
-                      WriterCase{"XlsxTables", 3, false, 1}, WriterCase{"XlsxTablesOcr", 3, true, 1},
-                      WriterCase{"XlsxPositions", 3, false, 2}, WriterCase{"XlsxPositionsMethod0", 3, false, 0},
-                      WriterCase{"XlsxPositionsOcr", 3, true, 2}, WriterCase{"CsvTables", 4, false, 1},
-                      WriterCase{"CsvTablesOcr", 4, true, 1}, WriterCase{"CsvPositions", 4, false, 2},
-                      WriterCase{"CsvPositionsOcr", 4, true, 2}, WriterCase{"Text", 5, false, 0},
-                      WriterCase{"TextOcr", 5, true, 0}, WriterCase{"Epub", 6, false, 0},
-                      WriterCase{"EpubOcr", 6, true, 0}, WriterCase{"Html", 7, false, 0},
-                      WriterCase{"HtmlOcr", 7, true, 0}, WriterCase{"Rtf", 9, false, 0},
-                      WriterCase{"RtfOcr", 9, true, 0}, WriterCase{"Doc", 10, false, 0},
-                      WriterCase{"DocOcr", 10, true, 0}, WriterCase{"Pages", 11, false, 0},
-                      WriterCase{"PagesOcr", 11, true, 0}, WriterCase{"Numbers", 12, false, 0},
-                      WriterCase{"NumbersOcr", 12, true, 0}, WriterCase{"Keynote", 13, false, 0},
-                      WriterCase{"KeynoteOcr", 13, true, 0}),
-    [](const ::testing::TestParamInfo<WriterCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryTypeAndOcr, WriterSelectionTest, ::testing::ValuesIn(EveryTypeAndOcr()), CaseName);
 
 TEST_F(ConvertJobTest, EpubImagesFolderGoesToTheReaderBeforeTheFirstRead) {
     Job job = MakeJob(6);

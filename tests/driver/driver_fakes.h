@@ -235,6 +235,49 @@ private:
     FakeWorld& m_w;
 };
 
+// A job of every type, with and without OCR, and of each spreadsheet detect method: the driver
+// and its writer table are checked on the same jobs.
+struct WriterCase {
+    const char* name;
+    int type;
+    bool ocr;
+    int method;  // spreadsheet detect method
+    friend void PrintTo(const WriterCase& c, std::ostream* os) { *os << c.name; }
+};
+
+inline std::vector<WriterCase> EveryTypeAndOcr() {
+    return {{"Word", 1, false, 0},          {"WordOcr", 1, true, 0},
+            {"Pptx", 2, false, 0},          {"PptxOcr", 2, true, 0},
+            {"XlsxTables", 3, false, 1},    {"XlsxTablesOcr", 3, true, 1},
+            {"XlsxPositions", 3, false, 2}, {"XlsxPositionsMethod0", 3, false, 0},
+            {"XlsxPositionsOcr", 3, true, 2}, {"CsvTables", 4, false, 1},
+            {"CsvTablesOcr", 4, true, 1},   {"CsvPositions", 4, false, 2},
+            {"CsvPositionsOcr", 4, true, 2}, {"Text", 5, false, 0},
+            {"TextOcr", 5, true, 0},        {"Epub", 6, false, 0},
+            {"EpubOcr", 6, true, 0},        {"Html", 7, false, 0},
+            {"HtmlOcr", 7, true, 0},        {"Rtf", 9, false, 0},
+            {"RtfOcr", 9, true, 0},         {"Doc", 10, false, 0},
+            {"DocOcr", 10, true, 0},        {"Pages", 11, false, 0},
+            {"PagesOcr", 11, true, 0},      {"Numbers", 12, false, 0},
+            {"NumbersOcr", 12, true, 0},    {"Keynote", 13, false, 0},
+            {"KeynoteOcr", 13, true, 0}};
+}
+
+// Sets an option of every type, so that whatever writer a case gets has options to be told.
+inline void SetEveryTypesOptions(ConvertModule::TargetObj& job, int method) {
+    job.m_bShowPageNumber = true;
+    job.m_excelOption.m_detectMethod = method;
+    job.m_excelOption.m_bAllInOneSheet = true;
+    job.m_excelOption.m_bRetainAttr = true;
+    job.m_excelOption.m_bWriteTableOnly = false;
+    job.m_wstrTitle = L"Book";
+    job.m_epubOption.m_bAddWhiteLine = true;
+    job.m_bPagesUseTextbox = true;
+    job.m_numbersOption = {false, 1, true, true};
+}
+
+inline std::string CaseName(const ::testing::TestParamInfo<WriterCase>& info) { return info.param.name; }
+
 // The owner: areas per page, automatic detection and rotation, with the questions recorded.
 class FakeOwner : public ConvertModuleOwner {
 public:

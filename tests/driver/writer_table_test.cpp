@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "DocxLib/DocxGenerate/DocxWriter.h"
 #include "DocxLibOld/DocxGenerate/DocxWriterOld.h"
 #include "Driver/JobDescription.h"
@@ -237,14 +239,7 @@ SJobDescription TwoPageJob(int type, bool ocr, int method, NumbersOption numbers
     job.m_fileType = static_cast<nsPDFData::EFileType>(type);
     job.m_wordOption = nsPDFData::emWordOption2;
     job.m_bUseOCR = ocr;
-    job.m_bShowPageNumber = true;
-    job.m_excelOption.m_detectMethod = method;
-    job.m_excelOption.m_bAllInOneSheet = true;
-    job.m_excelOption.m_bRetainAttr = true;
-    job.m_excelOption.m_bWriteTableOnly = false;
-    job.m_wstrTitle = L"Book";
-    job.m_epubOption.m_bAddWhiteLine = true;
-    job.m_bPagesUseTextbox = true;
+    SetEveryTypesOptions(job, method);
     job.m_numbersOption = numbers;
     JobWriterContext context;
     context.pageCount = 2;
@@ -269,14 +264,8 @@ bool WriteThroughTable(RecordingWriters& w, const SJobDescription& job, std::wst
     return true;
 }
 
-struct WriterCase {
-    const char* name;
-    int type;
-    bool ocr;
-    int method;  // spreadsheet detect method
-    std::vector<std::string> calls;
-    friend void PrintTo(const WriterCase& c, std::ostream* os) { *os << c.name; }
-};
+// What the writer of each case is told, by case name; a case not named gets no writer.
+std::vector<std::string> ExpectedCalls(const std::string& name);
 
 class WriterTableTest : public ::testing::TestWithParam<WriterCase> {};
 
@@ -285,9 +274,10 @@ TEST_P(WriterTableTest, ChoosesTheWriterAndTellsItTheJob) {
     RecordingWriters w;
     nsDocxWriter::CDocxWriter::setUseLessWhitespace(!c.ocr);
     std::wstring pictures;
+    const std::vector<std::string> calls = ExpectedCalls(c.name);
     const bool made = WriteThroughTable(w, TwoPageJob(c.type, c.ocr, c.method), &pictures);
-    EXPECT_EQ(made, !c.calls.empty());
-    EXPECT_EQ(w.world.log.All(), Expand(c.calls));
+    EXPECT_EQ(made, !calls.empty());
+    EXPECT_EQ(w.world.log.All(), Expand(calls));
     if (c.type == 1 || c.type == 5) {
         EXPECT_EQ(nsDocxWriter::CDocxWriter::m_bUseLessWhitespace, c.ocr) << "the whitespace flag follows OCR";
     }
@@ -331,31 +321,49 @@ const std::vector<std::string> kKeynoteCalls = {"keynote.InitKeynoteConvert(2,{D
                                                 "keynote.WritePage(1)", "keynote.WritePage(2)",
                                                 "keynote.WriteKeynoteFile({DIR})", "keynote.Close()"};
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryTypeAndOcr, WriterTableTest,
-    ::testing::Values(
-        WriterCase{"Word", 1, false, 0, kWordCalls}, WriterCase{"WordOcr", 1, true, 0, kWordOcrCalls},
-        WriterCase{"Pptx", 2, false, 0, kPptxCalls}, WriterCase{"PptxOcr", 2, true, 0, kPptxCalls},
-        WriterCase{"XlsxTables", 3, false, 1, TableSheetCalls(3)},
-        WriterCase{"XlsxTablesOcr", 3, true, 1, TableSheetCalls(3)},
-        WriterCase{"XlsxPositions", 3, false, 2, PositionSheetCalls(3, 2)},
-        WriterCase{"XlsxPositionsMethod0", 3, false, 0, PositionSheetCalls(3, 0)},
-        WriterCase{"XlsxPositionsOcr", 3, true, 2, PositionSheetCalls(3, 2)},
-        WriterCase{"CsvTables", 4, false, 1, TableSheetCalls(4)},
-        WriterCase{"CsvTablesOcr", 4, true, 1, TableSheetCalls(4)},
-        WriterCase{"CsvPositions", 4, false, 2, PositionSheetCalls(4, 2)},
-        WriterCase{"CsvPositionsOcr", 4, true, 2, PositionSheetCalls(4, 2)},
-        WriterCase{"Text", 5, false, 0, kTextCalls}, WriterCase{"TextOcr", 5, true, 0, kTextCalls},
-        WriterCase{"Epub", 6, false, 0, kEpubCalls}, WriterCase{"EpubOcr", 6, true, 0, kEpubCalls},
-        WriterCase{"Html", 7, false, 0, {}}, WriterCase{"HtmlOcr", 7, true, 0, {}},
-        WriterCase{"PageImages", 8, false, 0, {}}, WriterCase{"OutsideTheTable", 14, false, 0, {}},
-        WriterCase{"Rtf", 9, false, 0, RtfCalls("rtf")}, WriterCase{"RtfOcr", 9, true, 0, RtfCalls("rtfOld")},
-        WriterCase{"Doc", 10, false, 0, RtfCalls("rtf")}, WriterCase{"DocOcr", 10, true, 0, RtfCalls("rtfOld")},
-        WriterCase{"Pages", 11, false, 0, PagesCalls("pages")},
-        WriterCase{"PagesOcr", 11, true, 0, PagesCalls("pagesOld")},
-        WriterCase{"Numbers", 12, false, 0, kNumbersCalls}, WriterCase{"NumbersOcr", 12, true, 0, kNumbersCalls},
-        WriterCase{"Keynote", 13, false, 0, kKeynoteCalls}, WriterCase{"KeynoteOcr", 13, true, 0, kKeynoteCalls}),
-    [](const ::testing::TestParamInfo<WriterCase>& info) { return std::string(info.param.name); });
+std::vector<std::string> ExpectedCalls(const std::string& name) {
+    const std::map<std::string, std::vector<std::string>> calls = {
+        {"Word", kWordCalls},
+        {"WordOcr", kWordOcrCalls},
+        {"Pptx", kPptxCalls},
+        {"PptxOcr", kPptxCalls},
+        {"XlsxTables", TableSheetCalls(3)},
+        {"XlsxTablesOcr", TableSheetCalls(3)},
+        {"XlsxPositions", PositionSheetCalls(3, 2)},
+        {"XlsxPositionsMethod0", PositionSheetCalls(3, 0)},
+        {"XlsxPositionsOcr", PositionSheetCalls(3, 2)},
+        {"CsvTables", TableSheetCalls(4)},
+        {"CsvTablesOcr", TableSheetCalls(4)},
+        {"CsvPositions", PositionSheetCalls(4, 2)},
+        {"CsvPositionsOcr", PositionSheetCalls(4, 2)},
+        {"Text", kTextCalls},
+        {"TextOcr", kTextCalls},
+        {"Epub", kEpubCalls},
+        {"EpubOcr", kEpubCalls},
+        {"Rtf", RtfCalls("rtf")},
+        {"RtfOcr", RtfCalls("rtfOld")},
+        {"Doc", RtfCalls("rtf")},
+        {"DocOcr", RtfCalls("rtfOld")},
+        {"Pages", PagesCalls("pages")},
+        {"PagesOcr", PagesCalls("pagesOld")},
+        {"Numbers", kNumbersCalls},
+        {"NumbersOcr", kNumbersCalls},
+        {"Keynote", kKeynoteCalls},
+        {"KeynoteOcr", kKeynoteCalls},
+    };
+    const auto it = calls.find(name);
+    return it != calls.end() ? it->second : std::vector<std::string>{};
+}
+
+// The driver's cases, and the types that have no writer of the table's own.
+std::vector<WriterCase> TableCases() {
+    std::vector<WriterCase> cases = EveryTypeAndOcr();
+    cases.push_back({"PageImages", 8, false, 0});
+    cases.push_back({"OutsideTheTable", 14, false, 0});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTypeAndOcr, WriterTableTest, ::testing::ValuesIn(TableCases()), CaseName);
 
 TEST(WriterTable, NumbersPageCallCarriesKeepAttributes) {
     RecordingWriters w;
