@@ -11,7 +11,7 @@
 #include "Common/CommonFunction/StringConvert.h"
 #include "Common/CommonFunction/PathBytes.h"
 #include "Driver/ConvertModule.h"
-#include "Driver/WriterTable.h"
+#include "Driver/JobDescription.h"
 #include "Driver/PDFCreator.h"
 #include "Driver/PageImageOutput.h"
 #include "Driver/PageTextCheck.h"
@@ -118,22 +118,23 @@ ConvertModule::EConvertRetType CJobRun::RunOpened() {
         return ConvertModule::emConvertFailed;
     }
 
-    m_writer = MakeJobWriter(m_module, m_job);
     const int count = static_cast<int>(m_job.m_vecPages.size());
     if (m_row.presentation) g_bConvertPpt.store(true);
-    if (m_writer) {
+    if (m_row.writer != nsPDFData::EWriter::None) {
         JobWriterContext context;
         context.pageCount = count;
         context.tempPath = m_temp;
         context.resourcePath = m_module.m_wstrResourcePath;
         context.measure = &GetWidthOfString;
-        m_writer->Init(DescribeJob(m_job, context));
-        // The book's pictures are saved by the reader straight into the writer's folder.
-        if (m_row.book) {
-            std::string folder;
-            wstring_to_utf8string(m_writer->PictureFolder(), folder);
-            m_reader.SetEPubImagePath(folder);
-        }
+        const SJobDescription description = DescribeJob(m_job, context);
+        m_writer = m_module.m_makeJobWriter(description);
+        if (m_writer) m_writer->Init(description);
+    }
+    // The book's pictures are saved by the reader straight into the writer's folder.
+    if (m_writer && m_row.book) {
+        std::string folder;
+        wstring_to_utf8string(m_writer->PictureFolder(), folder);
+        m_reader.SetEPubImagePath(folder);
     }
 
     const bool tracked = IsTracked(m_job, m_row);

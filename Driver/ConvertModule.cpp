@@ -3,22 +3,10 @@
 #include <string.h>
 
 #include "Common/BaseData/BaseData.h"
-#include "DocxLib/DocxGenerate/DocxWriter.h"
-#include "DocxLibOld/DocxGenerate/DocxWriterOld.h"
 #include "Driver/PDFCreator.h"
-#include "EpubLib/HtmlWriter.h"
-#include "KeynoteLib/KeynoteWriter.h"
-#include "NumbersLib/NumbersWriter.h"
-#include "PagesLib/PagesWriter.h"
-#include "PagesLib/PagesWriterOld.h"
 #include "PdfCapture/MuInterface.h"
 #include "Pipeline/PagePipeline.h"
 #include "Platform/NotificationCenter.h"
-#include "PptxLib/PptxWriter.h"
-#include "RtfLib/RTFWriter.h"
-#include "RtfLibOld/RTFWriterOld.h"
-#include "XlsxLib/XlsxAndCsvFileConvert.h"
-#include "XlsxLib/XlsxGenerator.h"
 
 namespace {
 
@@ -92,18 +80,6 @@ nsPDFData::NumbersConvertOption PackNumbersConvertOption(const NumbersOption& op
 
 struct ConvertModule::OwnedServices {
     std::unique_ptr<CMuInterface> muInterface;
-    std::unique_ptr<nsDocxWriter::CDocxWriter> docxWriter;
-    std::unique_ptr<nsDocxWriterOld::CDocxWriter> docxWriterOld;
-    std::unique_ptr<CRTFWriter> rtfWriter;
-    std::unique_ptr<CRTFWriterOld> rtfWriterOld;
-    std::unique_ptr<PptxWriter::CPptxWriter> pptxWriter;
-    std::unique_ptr<CXlsxAndCsvFileConvert> xlsxAndCsvConvert;
-    std::unique_ptr<XlsxGenerator::XlsxGenerator> xlsxGenerator;
-    std::unique_ptr<nsPagesWriter::CPagesWriter> pagesWriter;
-    std::unique_ptr<nsPagesWriterOld::CPagesWriter> pagesWriterOld;
-    std::unique_ptr<nsNumbersWriter::CNumbersWriter> numbersWriter;
-    std::unique_ptr<nsKeynoteWriter::CKeynoteWriter> keynoteWriter;
-    std::unique_ptr<nsEPubWriter::CHtmlWriter> htmlWriter;
 };
 
 ConvertModule::ConvertModule() : ConvertModule(Services{}) {}
@@ -111,18 +87,7 @@ ConvertModule::ConvertModule() : ConvertModule(Services{}) {}
 ConvertModule::ConvertModule(const Services& s)
     : m_owned(std::make_unique<OwnedServices>()),
       m_muInterface(Provide(s.muInterface, m_owned->muInterface)),
-      m_docxWriter(Provide(s.docxWriter, m_owned->docxWriter)),
-      m_docxWriterOld(Provide(s.docxWriterOld, m_owned->docxWriterOld)),
-      m_rtfWriter(Provide(s.rtfWriter, m_owned->rtfWriter)),
-      m_rtfWriterOld(Provide(s.rtfWriterOld, m_owned->rtfWriterOld)),
-      m_pptxWriter(Provide(s.pptxWriter, m_owned->pptxWriter)),
-      m_xlsxAndCsvConvert(Provide(s.xlsxAndCsvConvert, m_owned->xlsxAndCsvConvert)),
-      m_xlsxGenerator(Provide(s.xlsxGenerator, m_owned->xlsxGenerator)),
-      m_pagesWriter(Provide(s.pagesWriter, m_owned->pagesWriter)),
-      m_pagesWriterOld(Provide(s.pagesWriterOld, m_owned->pagesWriterOld)),
-      m_numbersWriter(Provide(s.numbersWriter, m_owned->numbersWriter)),
-      m_keynoteWriter(Provide(s.keynoteWriter, m_owned->keynoteWriter)),
-      m_htmlWriter(Provide(s.htmlWriter, m_owned->htmlWriter)) {
+      m_makeJobWriter(s.makeJobWriter ? s.makeJobWriter : WriterTableMaker()) {
     // The reader's pages go through the composed page read: capture, then the destination's passes.
     nsPipeline::InstallPagePipeline();
 }

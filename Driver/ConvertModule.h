@@ -2,9 +2,9 @@
 // The conversion driver: a queue of jobs, one worker thread that converts them one at a time, and
 // the "notifyConvertState" notifications that report progress and results to the owner.
 //
-// The driver holds the page reader and one instance of every writer. In production it makes them
-// itself; tests hand in their own (recording) objects through Services, and anything left null is
-// made by the driver.
+// The driver holds the page reader and the maker of each job's writer. In production it makes
+// both itself; tests hand in their own (recording) reader and one writer maker for every type
+// through Services, and anything left null is made by the driver.
 
 #include <atomic>
 #include <condition_variable>
@@ -17,41 +17,12 @@
 
 #include "Common/BaseData/DataTypes.h"
 #include "Driver/ConvertModuleOwner.h"
+#include "Driver/WriterTable.h"
 #include "NumbersLib/NumbersConvertOption.h"
 #include "XlsxLib/ExcelConvertOption.h"
 
 class CMuInterface;
 class PDFCreator;
-class CRTFWriter;
-class CRTFWriterOld;
-class CXlsxAndCsvFileConvert;
-namespace nsDocxWriter {
-class CDocxWriter;
-}
-namespace nsDocxWriterOld {
-class CDocxWriter;
-}
-namespace PptxWriter {
-class CPptxWriter;
-}
-namespace XlsxGenerator {
-class XlsxGenerator;
-}
-namespace nsPagesWriter {
-class CPagesWriter;
-}
-namespace nsPagesWriterOld {
-class CPagesWriter;
-}
-namespace nsNumbersWriter {
-class CNumbersWriter;
-}
-namespace nsKeynoteWriter {
-class CKeynoteWriter;
-}
-namespace nsEPubWriter {
-class CHtmlWriter;
-}
 
 // EPUB options of a job.
 struct EPUBConvertOption {
@@ -115,21 +86,11 @@ public:
         std::string m_strOCRLanguage;     // OCR language code, e.g. "eng"
     };
 
-    // Objects the driver converts with, none owned. Null entries are made and owned by the driver.
+    // What the driver converts with. A null reader is made and owned by the driver; an empty
+    // maker is the driver's writer table.
     struct Services {
         CMuInterface* muInterface = nullptr;
-        nsDocxWriter::CDocxWriter* docxWriter = nullptr;
-        nsDocxWriterOld::CDocxWriter* docxWriterOld = nullptr;
-        CRTFWriter* rtfWriter = nullptr;
-        CRTFWriterOld* rtfWriterOld = nullptr;
-        PptxWriter::CPptxWriter* pptxWriter = nullptr;
-        CXlsxAndCsvFileConvert* xlsxAndCsvConvert = nullptr;
-        XlsxGenerator::XlsxGenerator* xlsxGenerator = nullptr;
-        nsPagesWriter::CPagesWriter* pagesWriter = nullptr;
-        nsPagesWriterOld::CPagesWriter* pagesWriterOld = nullptr;
-        nsNumbersWriter::CNumbersWriter* numbersWriter = nullptr;
-        nsKeynoteWriter::CKeynoteWriter* keynoteWriter = nullptr;
-        nsEPubWriter::CHtmlWriter* htmlWriter = nullptr;
+        JobWriterMaker makeJobWriter;
     };
 
     ConvertModule();
@@ -188,21 +149,10 @@ private:
     std::unique_ptr<OwnedServices> m_owned;  // what the driver made itself
 
 public:
-    // The reader and the writers: the driver's own or the ones handed in.
+    // The reader and the maker of the writers: the driver's own or the ones handed in.
     CMuInterface& m_muInterface;
-    nsDocxWriter::CDocxWriter& m_docxWriter;
-    nsDocxWriterOld::CDocxWriter& m_docxWriterOld;
-    CRTFWriter& m_rtfWriter;
-    CRTFWriterOld& m_rtfWriterOld;
-    PptxWriter::CPptxWriter& m_pptxWriter;
-    CXlsxAndCsvFileConvert& m_xlsxAndCsvConvert;
-    XlsxGenerator::XlsxGenerator& m_xlsxGenerator;
-    nsPagesWriter::CPagesWriter& m_pagesWriter;
-    nsPagesWriterOld::CPagesWriter& m_pagesWriterOld;
-    nsNumbersWriter::CNumbersWriter& m_numbersWriter;
-    nsKeynoteWriter::CKeynoteWriter& m_keynoteWriter;
+    JobWriterMaker m_makeJobWriter;
     PDFCreator* m_pdfCreator = nullptr;     // the text-metrics bridge, set by initModule
-    nsEPubWriter::CHtmlWriter& m_htmlWriter;
     ConvertModuleOwner* m_owner = nullptr;  // asked for each page's areas; may be null
 
 private:

@@ -1,104 +1,97 @@
 #include "Driver/WriterTable.h"
 
+#include <array>
+
+#include "Common/BaseData/DestinationTypes.h"
+#include "DocxLib/DocxGenerate/DocxWriter.h"
 #include "DocxLib/DocxJobWriter.h"
+#include "DocxLibOld/DocxGenerate/DocxWriterOld.h"
 #include "DocxLibOld/DocxJobWriterOld.h"
 #include "EpubLib/EpubJobWriter.h"
+#include "EpubLib/HtmlWriter.h"
 #include "KeynoteLib/KeynoteJobWriter.h"
+#include "KeynoteLib/KeynoteWriter.h"
 #include "NumbersLib/NumbersJobWriter.h"
+#include "NumbersLib/NumbersWriter.h"
 #include "PagesLib/PagesJobWriter.h"
 #include "PagesLib/PagesJobWriterOld.h"
+#include "PagesLib/PagesWriter.h"
+#include "PagesLib/PagesWriterOld.h"
 #include "PptxLib/PptxJobWriter.h"
+#include "PptxLib/PptxWriter.h"
+#include "RtfLib/RTFWriter.h"
 #include "RtfLib/RtfJobWriter.h"
+#include "RtfLibOld/RTFWriterOld.h"
 #include "RtfLibOld/RtfJobWriterOld.h"
 #include "XlsxLib/SheetJobWriter.h"
+#include "XlsxLib/XlsxAndCsvFileConvert.h"
+#include "XlsxLib/XlsxGenerator.h"
+
+template <class T>
+T& SWriterSet::Slot<T>::Get() {
+    if (given != nullptr) return *given;
+    if (!made) made = std::make_unique<T>();
+    return *made;
+}
+
+SWriterSet::SWriterSet() = default;
+SWriterSet::~SWriterSet() = default;
 
 namespace {
 
-using TargetObj = ConvertModule::TargetObj;
-using MakeFunc = std::unique_ptr<CJobWriter> (*)(ConvertModule& m, const TargetObj& job);
+using nsPDFData::EWriter;
+using MakeFunc = std::unique_ptr<CJobWriter> (*)(SWriterSet& w, const SJobDescription& job);
 
 struct SWriterRow {
-    nsPDFData::EFileType type;
-    MakeFunc make;  // null: the type has no writer
+    EWriter writer;
+    MakeFunc make;
 };
 
-// OCR pages go to the legacy writers where a type has one.
-const SWriterRow kWriters[] = {
-    {nsPDFData::emDocx,
-     [](ConvertModule& m, const TargetObj& job) {
-         return job.m_bUseOCR ? nsDocxWriterOld::MakeDocxJobWriterOld(m.m_docxWriterOld)
-                              : nsDocxWriter::MakeDocxJobWriter(m.m_docxWriter);
+// One row a writer kind, in the order of EWriter. OCR pages go to the legacy writers where a kind
+// has one.
+const std::array<SWriterRow, 10> kWriters = {{
+    {EWriter::None, nullptr},
+    {EWriter::Word,
+     [](SWriterSet& w, const SJobDescription& job) {
+         return job.useOCR ? nsDocxWriterOld::MakeDocxJobWriterOld(w.docxOld.Get())
+                           : nsDocxWriter::MakeDocxJobWriter(w.docx.Get());
      }},
-    {nsPDFData::emPptx, [](ConvertModule& m, const TargetObj&) { return PptxWriter::MakePptxJobWriter(m.m_pptxWriter); }},
-    {nsPDFData::emXlsx,
-     [](ConvertModule& m, const TargetObj& job) {
-         return job.m_excelOption.m_detectMethod == 1 ? MakeTableSheetJobWriter(m.m_xlsxAndCsvConvert)
-                                                      : MakePositionSheetJobWriter(m.m_xlsxGenerator);
+    {EWriter::Presentation,
+     [](SWriterSet& w, const SJobDescription&) { return PptxWriter::MakePptxJobWriter(w.pptx.Get()); }},
+    {EWriter::Sheet,
+     [](SWriterSet& w, const SJobDescription& job) {
+         return job.sheetDetectMethod == 1 ? MakeTableSheetJobWriter(w.sheetByTables.Get())
+                                           : MakePositionSheetJobWriter(w.sheetByPositions.Get());
      }},
-    {nsPDFData::emCsv,
-     [](ConvertModule& m, const TargetObj& job) {
-         return job.m_excelOption.m_detectMethod == 1 ? MakeTableSheetJobWriter(m.m_xlsxAndCsvConvert)
-                                                      : MakePositionSheetJobWriter(m.m_xlsxGenerator);
+    {EWriter::Text,
+     [](SWriterSet& w, const SJobDescription&) { return nsDocxWriterOld::MakeTextJobWriter(w.docxOld.Get()); }},
+    {EWriter::Book,
+     [](SWriterSet& w, const SJobDescription&) { return nsEPubWriter::MakeEpubJobWriter(w.book.Get()); }},
+    {EWriter::Rtf,
+     [](SWriterSet& w, const SJobDescription& job) {
+         return job.useOCR ? MakeRtfJobWriterOld(w.rtfOld.Get()) : MakeRtfJobWriter(w.rtf.Get());
      }},
-    {nsPDFData::emTxt,
-     [](ConvertModule& m, const TargetObj&) { return nsDocxWriterOld::MakeTextJobWriter(m.m_docxWriterOld); }},
-    {nsPDFData::emEpub, [](ConvertModule& m, const TargetObj&) { return nsEPubWriter::MakeEpubJobWriter(m.m_htmlWriter); }},
-    {nsPDFData::emHtml, nullptr},
-    {nsPDFData::emImage, nullptr},
-    {nsPDFData::emRtf,
-     [](ConvertModule& m, const TargetObj& job) {
-         return job.m_bUseOCR ? MakeRtfJobWriterOld(m.m_rtfWriterOld) : MakeRtfJobWriter(m.m_rtfWriter);
+    {EWriter::Pages,
+     [](SWriterSet& w, const SJobDescription& job) {
+         return job.useOCR ? nsPagesWriterOld::MakePagesJobWriterOld(w.pagesOld.Get())
+                           : nsPagesWriter::MakePagesJobWriter(w.pages.Get());
      }},
-    {nsPDFData::emDoc,
-     [](ConvertModule& m, const TargetObj& job) {
-         return job.m_bUseOCR ? MakeRtfJobWriterOld(m.m_rtfWriterOld) : MakeRtfJobWriter(m.m_rtfWriter);
-     }},
-    {nsPDFData::emPages,
-     [](ConvertModule& m, const TargetObj& job) {
-         return job.m_bUseOCR ? nsPagesWriterOld::MakePagesJobWriterOld(m.m_pagesWriterOld)
-                              : nsPagesWriter::MakePagesJobWriter(m.m_pagesWriter);
-     }},
-    {nsPDFData::emNumbers,
-     [](ConvertModule& m, const TargetObj&) { return nsNumbersWriter::MakeNumbersJobWriter(m.m_numbersWriter); }},
-    {nsPDFData::emKeynote,
-     [](ConvertModule& m, const TargetObj&) { return nsKeynoteWriter::MakeKeynoteJobWriter(m.m_keynoteWriter); }},
-};
+    {EWriter::Numbers,
+     [](SWriterSet& w, const SJobDescription&) { return nsNumbersWriter::MakeNumbersJobWriter(w.numbers.Get()); }},
+    {EWriter::Keynote,
+     [](SWriterSet& w, const SJobDescription&) { return nsKeynoteWriter::MakeKeynoteJobWriter(w.keynote.Get()); }},
+}};
 
 }  // namespace
 
-std::unique_ptr<CJobWriter> MakeJobWriter(ConvertModule& m, const TargetObj& job) {
+std::unique_ptr<CJobWriter> MakeJobWriter(SWriterSet& writers, const SJobDescription& job) {
+    const EWriter writer = nsPDFData::DestinationTypeOf(job.fileType).writer;
     for (const SWriterRow& row : kWriters)
-        if (row.type == job.m_fileType) return row.make != nullptr ? row.make(m, job) : nullptr;
+        if (row.writer == writer) return row.make != nullptr ? row.make(writers, job) : nullptr;
     return nullptr;
 }
 
-SJobDescription DescribeJob(const TargetObj& job, const JobWriterContext& context) {
-    SJobDescription d;
-    d.pageCount = context.pageCount;
-    d.pages.assign(job.m_vecPages.begin(), job.m_vecPages.end());
-    d.fileType = job.m_fileType;
-    d.wordOption = job.m_wordOption;
-    d.destFile = job.m_wstrDestFile;
-    d.destDir = job.m_wstrDestDir;
-    d.title = job.m_wstrTitle;
-    d.tempPath = context.tempPath;
-    d.resourcePath = context.resourcePath;
-    d.measure = context.measure;
-    d.useOCR = job.m_bUseOCR;
-    d.showPageNumber = job.m_bShowPageNumber;
-    d.addWhiteLine = job.m_epubOption.m_bAddWhiteLine;
-    d.pagesUseTextbox = job.m_bPagesUseTextbox;
-    d.sheetDetectMethod = job.m_excelOption.m_detectMethod;
-    d.allInOneSheet = job.m_excelOption.m_bAllInOneSheet;
-    d.retainAttributes = job.m_excelOption.m_bRetainAttr;
-    d.writeTableOnly = job.m_excelOption.m_bWriteTableOnly;
-    const nsPDFData::NumbersConvertOption numbers = PackNumbersConvertOption(job.m_numbersOption);
-    d.numbersTable = numbers.bConvertTable;
-    d.numbersText = numbers.bConvertText;
-    d.numbersImage = numbers.bConvertImage;
-    d.numbersOnePageOneSheet = numbers.bOnePageOneSheet;
-    d.numbersCellToNumber = numbers.bConvertCellToNumber;
-    d.numbersCellToNumber2 = numbers.bConvertCellToNumber2;
-    d.numbersKeepTextAttributes = job.m_numbersOption.bReserveTextAttr;
-    return d;
+JobWriterMaker WriterTableMaker() {
+    auto writers = std::make_shared<SWriterSet>();
+    return [writers](const SJobDescription& job) { return MakeJobWriter(*writers, job); };
 }

@@ -1,23 +1,79 @@
 #pragma once
-// The writer each destination type is written by, chosen also by the OCR flag and the spreadsheet
-// detect method, and the job description the driver hands it.
+// The writer of each kind the destination table names: one instance of every writer, reused from
+// job to job, and the job writer that serves a job through it.
 
+#include <functional>
 #include <memory>
 
-#include "Driver/ConvertModule.h"
 #include "Writers/JobWriter.h"
 
-// What every writer is given besides the job's own fields.
-struct JobWriterContext {
-    int pageCount = 0;                  // number of selected pages
-    std::wstring tempPath;              // the private temporary folder
-    std::wstring resourcePath;          // the application resource folder
-    GetStringWidthFunc measure = nullptr;
+class CRTFWriter;
+class CRTFWriterOld;
+class CXlsxAndCsvFileConvert;
+namespace nsDocxWriter {
+class CDocxWriter;
+}
+namespace nsDocxWriterOld {
+class CDocxWriter;
+}
+namespace PptxWriter {
+class CPptxWriter;
+}
+namespace XlsxGenerator {
+class XlsxGenerator;
+}
+namespace nsPagesWriter {
+class CPagesWriter;
+}
+namespace nsPagesWriterOld {
+class CPagesWriter;
+}
+namespace nsNumbersWriter {
+class CNumbersWriter;
+}
+namespace nsKeynoteWriter {
+class CKeynoteWriter;
+}
+namespace nsEPubWriter {
+class CHtmlWriter;
+}
+
+// Makes the writer of a job whose type has one. The driver's own serves every type from the
+// writer table; a test installs one maker of its own for every type.
+using JobWriterMaker = std::function<std::unique_ptr<CJobWriter>(const SJobDescription& job)>;
+
+// One writer of each kind. A slot holds the writer handed in, else one made when a job first
+// needs it and kept for the jobs after.
+struct SWriterSet {
+    template <class T>
+    struct Slot {
+        T* given = nullptr;
+        std::unique_ptr<T> made;
+        T& Get();
+    };
+
+    SWriterSet();
+    ~SWriterSet();
+    SWriterSet(const SWriterSet&) = delete;
+    SWriterSet& operator=(const SWriterSet&) = delete;
+
+    Slot<nsDocxWriter::CDocxWriter> docx;
+    Slot<nsDocxWriterOld::CDocxWriter> docxOld;  // OCR Word pages and plain text
+    Slot<PptxWriter::CPptxWriter> pptx;
+    Slot<CXlsxAndCsvFileConvert> sheetByTables;
+    Slot<XlsxGenerator::XlsxGenerator> sheetByPositions;
+    Slot<nsEPubWriter::CHtmlWriter> book;
+    Slot<CRTFWriter> rtf;
+    Slot<CRTFWriterOld> rtfOld;
+    Slot<nsPagesWriter::CPagesWriter> pages;
+    Slot<nsPagesWriterOld::CPagesWriter> pagesOld;
+    Slot<nsNumbersWriter::CNumbersWriter> numbers;
+    Slot<nsKeynoteWriter::CKeynoteWriter> keynote;
 };
 
-// The writer of the job's type, or null for types 7 (nothing is written) and 8 (the driver saves
-// page images itself) and for types outside 1-13.
-std::unique_ptr<CJobWriter> MakeJobWriter(ConvertModule& module, const ConvertModule::TargetObj& job);
+// The writer the job's type names in the destination table, chosen also by the OCR flag and the
+// spreadsheet detect method; null for types without a writer and types outside 1-13.
+std::unique_ptr<CJobWriter> MakeJobWriter(SWriterSet& writers, const SJobDescription& job);
 
-// The job as its writer sees it.
-SJobDescription DescribeJob(const ConvertModule::TargetObj& job, const JobWriterContext& context);
+// The driver's own maker: MakeJobWriter over a writer set of its own.
+JobWriterMaker WriterTableMaker();

@@ -153,7 +153,7 @@ void CMuInterface::FileBackwardLinks() {
 
 void CMuInterface::ReadCapturedPage(nsPDFData::CTextPage& page, int pageNum, bool buildTables, bool baseOnData,
                                     bool minimunDivide) {
-    if (m_fileType == nsPDFData::emEpub && !m_bBackwardLinksFiled) FileBackwardLinks();
+    if (nsPDFData::DestinationTypeOf(m_fileType).book && !m_bBackwardLinksFiled) FileBackwardLinks();
     nsCapture::CaptureState& state = nsCapture::ProcessCaptureState();
     fz_page* enginePage = nullptr;
     if (!LoadEnginePage(pageNum, enginePage, page.m_layout)) return;

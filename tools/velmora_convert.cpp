@@ -351,47 +351,34 @@ float FractionOf(const NotificationInfo& info) {
                : 0.0f;
 }
 
-// The destination type's own options, from the command line.
+// The destination type's own options, from the command line: the type's row says which it takes.
 void FillTypeOptions(const Options& options, const std::wstring& destination, ConvertModule::TargetObj& job) {
-    const int type = options.type;
-    switch (type) {
-        case 1:
-        case 9:
-        case 10:
-            job.m_wordOption = static_cast<nsPDFData::EWordOption>(options.wordOption);
-            break;
-        case 3:
-        case 4:
-            job.m_excelOption.m_detectMethod = options.excelMethod;
-            job.m_excelOption.m_bAllInOneSheet = options.allInOneSheet;
-            job.m_excelOption.m_bRetainAttr = options.keepAttributes;
-            job.m_excelOption.m_bWriteTableOnly = options.tablesOnly;
-            break;
-        case 5:
-            job.m_bShowPageNumber = options.pageNumbers;
-            break;
-        case 6:
-            job.m_wstrTitle = options.epubTitle ? *options.epubTitle : NameWithoutExtension(destination);
-            job.m_epubOption.m_bAddWhiteLine = options.epubBlankLines;
-            job.m_epubOption.m_bNeedImage = options.epubImages;
-            job.m_epubOption.m_bTableToImage = options.epubTablesAsImages;
-            break;
-        case 8:
-            job.m_imageDPI = options.dpi;
-            job.m_imageFormat = options.imageFormat;
-            job.m_imageQuality = options.quality;
-            break;
-        case 11:
-            job.m_bPagesUseTextbox = true;
-            break;
-        case 12:
-            job.m_numbersOption.bOnePageOneSheet = options.onePageOneSheet;
-            job.m_numbersOption.tableOption = options.numbersTableOption;
-            job.m_numbersOption.bConvertCellToNumber = options.cellsToNumbers;
-            job.m_numbersOption.bReserveTextAttr = options.keepAttributes;
-            break;
-        default:
-            break;
+    const nsPDFData::SDestinationType& row = nsPDFData::DestinationTypeOf(options.type);
+    if (row.takesWordOption) job.m_wordOption = static_cast<nsPDFData::EWordOption>(options.wordOption);
+    if (row.sheet) {
+        job.m_excelOption.m_detectMethod = options.excelMethod;
+        job.m_excelOption.m_bAllInOneSheet = options.allInOneSheet;
+        job.m_excelOption.m_bRetainAttr = options.keepAttributes;
+        job.m_excelOption.m_bWriteTableOnly = options.tablesOnly;
+    }
+    if (row.takesPageBanners) job.m_bShowPageNumber = options.pageNumbers;
+    if (row.book) {
+        job.m_wstrTitle = options.epubTitle ? *options.epubTitle : NameWithoutExtension(destination);
+        job.m_epubOption.m_bAddWhiteLine = options.epubBlankLines;
+        job.m_epubOption.m_bNeedImage = options.epubImages;
+        job.m_epubOption.m_bTableToImage = options.epubTablesAsImages;
+    }
+    if (row.savesPageImages) {
+        job.m_imageDPI = options.dpi;
+        job.m_imageFormat = options.imageFormat;
+        job.m_imageQuality = options.quality;
+    }
+    if (row.textInTextBoxes) job.m_bPagesUseTextbox = true;
+    if (row.takesNumbersOptions) {
+        job.m_numbersOption.bOnePageOneSheet = options.onePageOneSheet;
+        job.m_numbersOption.tableOption = options.numbersTableOption;
+        job.m_numbersOption.bConvertCellToNumber = options.cellsToNumbers;
+        job.m_numbersOption.bReserveTextAttr = options.keepAttributes;
     }
 }
 

@@ -9,90 +9,98 @@ namespace {
 using L = ELayoutPass;
 using O = EOcrPass;
 using T = EOcrText;
+using W = EWriter;
 
-SDestinationType Row(EFileType type, const char* name, const wchar_t* extension) {
+SDestinationType Row(EFileType type, const char* name, const wchar_t* extension, EWriter writer) {
     SDestinationType row;
     row.type = type;
     row.commandLineName = name;
     row.extension = extension;
+    row.writer = writer;
     return row;
 }
 
 std::array<SDestinationType, 13> MakeTable() {
     std::array<SDestinationType, 13> t;
 
-    SDestinationType& docx = t[0] = Row(emDocx, "docx", L".docx");
+    SDestinationType& docx = t[0] = Row(emDocx, "docx", L".docx", W::Word);
     docx.ocrAllowed = docx.tablePasses = docx.dividesImages = docx.coverOnFirstPage = true;
     docx.layout = L::Flowing;
     docx.ocrTableAreas = true, docx.ocrPass = O::Words, docx.ocrText = T::Positioned, docx.ocrWordFonts = true;
     docx.tracked = true;
+    docx.takesWordOption = true;
 
-    SDestinationType& pptx = t[1] = Row(emPptx, "pptx", L".pptx");
+    SDestinationType& pptx = t[1] = Row(emPptx, "pptx", L".pptx", W::Presentation);
     pptx.ocrAllowed = pptx.tablePasses = pptx.dividesImages = pptx.coverOnFirstPage = true;
     pptx.layout = L::Slides;
     pptx.ocrTableAreas = true, pptx.ocrPass = O::Slides, pptx.ocrText = T::Positioned, pptx.ocrWordFonts = true;
     pptx.tracked = pptx.presentation = true;
 
-    SDestinationType& xlsx = t[2] = Row(emXlsx, "xlsx", L".xlsx");
+    SDestinationType& xlsx = t[2] = Row(emXlsx, "xlsx", L".xlsx", W::Sheet);
     xlsx.ocrAllowed = xlsx.tablePasses = xlsx.coverOnFirstPage = true;
     xlsx.layout = L::Sheet;
     xlsx.ocrTableAreas = true, xlsx.ocrPass = O::Sheet, xlsx.ocrText = T::Positioned;
     xlsx.sheet = xlsx.tracked = xlsx.keepsPagesWithOCR = true;
 
-    SDestinationType& csv = t[3] = Row(emCsv, "csv", L"");
+    SDestinationType& csv = t[3] = Row(emCsv, "csv", L"", W::Sheet);
     csv.destinationIsFolder = true;
     csv.ocrAllowed = csv.tablePasses = true;
     csv.layout = L::Sheet;
     csv.ocrTableAreas = true, csv.ocrPass = O::Sheet, csv.ocrText = T::Positioned;
     csv.sheet = csv.tracked = csv.keepsPagesWithOCR = true;
 
-    SDestinationType& txt = t[4] = Row(emTxt, "txt", L".txt");
+    SDestinationType& txt = t[4] = Row(emTxt, "txt", L".txt", W::Text);
     txt.ocrAllowed = true;
     txt.layout = L::Words;
     txt.ocrText = T::Plain;
     txt.tracked = txt.textOnly = true;
+    txt.takesPageBanners = true;
 
-    SDestinationType& epub = t[5] = Row(emEpub, "epub", L".epub");
+    SDestinationType& epub = t[5] = Row(emEpub, "epub", L".epub", W::Book);
     epub.ocrAllowed = epub.book = epub.dividesImages = epub.coverOnFirstPage = true;
     epub.layout = L::Book;
     epub.ocrTableAreas = true, epub.ocrText = T::Positioned, epub.ocrWordFonts = true;
 
-    SDestinationType& html = t[6] = Row(emHtml, "html", L"");
+    SDestinationType& html = t[6] = Row(emHtml, "html", L"", W::None);
     html.hasWriter = false;
     html.ocrAllowed = html.tablePasses = html.dividesImages = true;
     html.layout = L::Book;
     html.ocrTableAreas = true;
     html.tracked = true;
 
-    SDestinationType& image = t[7] = Row(emImage, "images", L"");
+    SDestinationType& image = t[7] = Row(emImage, "images", L"", W::None);
     image.destinationIsFolder = image.dividesImages = image.savesPageImages = true;
     image.tempFolderWithoutOCR = true;
 
-    SDestinationType& rtf = t[8] = Row(emRtf, "rtf", L".rtf");
+    SDestinationType& rtf = t[8] = Row(emRtf, "rtf", L".rtf", W::Rtf);
     rtf.ocrAllowed = rtf.tablePasses = rtf.dividesImages = true;
     rtf.layout = L::Flowing;
     rtf.ocrTableAreas = true, rtf.ocrPass = O::Words, rtf.ocrText = T::Positioned, rtf.ocrWordFonts = true;
     rtf.tracked = true;
+    rtf.takesWordOption = true;
 
-    SDestinationType& doc = t[9] = Row(emDoc, "doc", L".doc");
+    SDestinationType& doc = t[9] = Row(emDoc, "doc", L".doc", W::Rtf);
     doc.ocrAllowed = doc.tablePasses = doc.dividesImages = doc.coverOnFirstPage = true;
     doc.layout = L::Flowing;
     doc.ocrTableAreas = true, doc.ocrPass = O::Words, doc.ocrText = T::Positioned, doc.ocrWordFonts = true;
     doc.tracked = true;
+    doc.takesWordOption = true;
 
-    SDestinationType& pages = t[10] = Row(emPages, "pages", L".pages");
+    SDestinationType& pages = t[10] = Row(emPages, "pages", L".pages", W::Pages);
     pages.tablePasses = pages.dividesImages = pages.iWorkPictureNames = true;
     pages.layout = L::Pages;
     pages.ocrTableAreas = true, pages.ocrPass = O::Words;
     pages.tempFolderWithoutOCR = true;
+    pages.textInTextBoxes = true;
 
-    SDestinationType& numbers = t[11] = Row(emNumbers, "numbers", L".numbers");
+    SDestinationType& numbers = t[11] = Row(emNumbers, "numbers", L".numbers", W::Numbers);
     numbers.tablePasses = numbers.dividesImages = numbers.iWorkPictureNames = true;
     numbers.layout = L::Words;
     numbers.ocrTableAreas = true, numbers.ocrPass = O::Words;
     numbers.keepsPagesWithOCR = numbers.tempFolderWithoutOCR = true;
+    numbers.takesNumbersOptions = true;
 
-    SDestinationType& keynote = t[12] = Row(emKeynote, "key", L".key");
+    SDestinationType& keynote = t[12] = Row(emKeynote, "key", L".key", W::Keynote);
     keynote.tablePasses = keynote.dividesImages = keynote.iWorkPictureNames = true;
     keynote.layout = L::Words;
     keynote.ocrTableAreas = true, keynote.ocrPass = O::Words;

@@ -1,7 +1,8 @@
 #pragma once
-// The destination types 1-13 in one table: for each, its command-line name, the extension of the
-// file it writes, and the capture, analysis and job settings it needs. Adding a type is one row
-// here and one row in the driver's writer table.
+// The destination types 1-13 in one table, the one place that lists them: for each, its
+// command-line name and options, the extension of the file it writes, the writer that writes it,
+// and the capture, analysis and job settings it needs. Adding a type is one row here; a type with
+// a writer of a new kind also names that writer in the driver's writer table.
 
 #include <string>
 
@@ -35,17 +36,34 @@ enum class EOcrText {
     Plain,       // plain text
 };
 
+// The writer a type is written by; types that share a writer share its name. The driver's writer
+// table makes each one.
+enum class EWriter {
+    None,          // nothing is written (type 7) or the driver saves the pages itself (type 8)
+    Word,          // the legacy writer takes OCR pages
+    Presentation,
+    Sheet,         // by the page's tables or by text positions, as the job's detect method says
+    Text,
+    Book,
+    Rtf,           // RTF and DOC; the legacy writer takes OCR pages
+    Pages,         // the legacy writer takes OCR pages
+    Numbers,
+    Keynote,
+};
+
 struct SDestinationType {
     EFileType type = emFileTypeNone;
     const char* commandLineName = "";  // the --type name
     const wchar_t* extension = L"";    // the destination's extension; empty for folders and type 7
     bool destinationIsFolder = false;  // CSV and page images write a folder
     bool hasWriter = true;             // type 7 has none and is refused
+    EWriter writer = EWriter::None;
     bool ocrAllowed = false;           // pages may be read by OCR
 
     // Capture and analysis.
     bool tablePasses = false;       // decoration and table passes run (EPUB: see book)
-    bool book = false;              // EPUB: tables as pictures, images kept on request, a cover
+    bool book = false;              // EPUB: tables as pictures, images kept on request, a cover,
+                                    // and links back to pages already written
     bool dividesImages = false;     // image regions are cut from the page render
     bool coverOnFirstPage = false;  // reading page 1 makes a cover image
     bool iWorkPictureNames = false; // pictures are named for the iWork packages
@@ -63,6 +81,13 @@ struct SDestinationType {
     bool tempFolderWithoutOCR = false;  // the reader needs the temporary folder without OCR too
     bool presentation = false;       // the presentation height rule is on while the job runs
     bool textOnly = false;           // no file for a document without text is no failure
+
+    // The command line: the options the type takes besides those of sheet, book and page images,
+    // and what it always asks.
+    bool takesWordOption = false;      // the layout choice of the flowing formats
+    bool takesPageBanners = false;     // plain text: page banner lines
+    bool takesNumbersOptions = false;  // Numbers: sheets, content, numeric cells, attributes
+    bool textInTextBoxes = false;      // Pages: text always goes into text boxes
 };
 
 // The row of the type, or null for types outside 1-13.

@@ -81,4 +81,34 @@ TEST(DestinationTypes, ReadingSettingsPerType) {
     }
 }
 
+// The writer each type gets and the command-line options it takes; types sharing a writer share
+// its options.
+TEST(DestinationTypes, WriterAndCommandLineOptionsPerType) {
+    struct Case {
+        int type;
+        EWriter writer;
+        bool wordOption, pageBanners, numbersOptions, textInTextBoxes;
+    };
+    using W = EWriter;
+    const Case cases[] = {
+        {1, W::Word, true, false, false, false},          {2, W::Presentation, false, false, false, false},
+        {3, W::Sheet, false, false, false, false},        {4, W::Sheet, false, false, false, false},
+        {5, W::Text, false, true, false, false},          {6, W::Book, false, false, false, false},
+        {7, W::None, false, false, false, false},         {8, W::None, false, false, false, false},
+        {9, W::Rtf, true, false, false, false},           {10, W::Rtf, true, false, false, false},
+        {11, W::Pages, false, false, false, true},        {12, W::Numbers, false, false, true, false},
+        {13, W::Keynote, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        const SDestinationType& row = DestinationTypeOf(c.type);
+        EXPECT_EQ(row.writer, c.writer) << c.type;
+        EXPECT_EQ(row.takesWordOption, c.wordOption) << c.type;
+        EXPECT_EQ(row.takesPageBanners, c.pageBanners) << c.type;
+        EXPECT_EQ(row.takesNumbersOptions, c.numbersOptions) << c.type;
+        EXPECT_EQ(row.textInTextBoxes, c.textInTextBoxes) << c.type;
+        EXPECT_EQ(row.sheet, c.type == 3 || c.type == 4) << c.type;
+    }
+    EXPECT_EQ(DestinationTypeOf(14).writer, W::None);
+}
+
 }  // namespace

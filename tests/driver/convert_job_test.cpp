@@ -1,6 +1,6 @@
-// One job through ConvertModule::Convert on recording fakes: which writer a job gets and the
-// exact calls it receives, how the reader is set up for each page, progress, open failures,
-// cancel checkpoints, results and the list of documents without text.
+// One job through ConvertModule::Convert on recording fakes: the description the job's writer is
+// made from and the exact calls it receives, how the reader is set up for each page, progress,
+// open failures, cancel checkpoints, results and the list of documents without text.
 
 #include <gtest/gtest.h>
 
@@ -85,108 +85,57 @@ protected:
 };
 
 // ---------------------------------------------------------------------------------------------
-// Writer choice and call sequence
+// The writer's description and call sequence
 
-struct WriterCase {
-    const char* name;
-    int type;
-    bool ocr;
-    int method;  // spreadsheet detect method
-    std::vector<std::string> calls;
-    friend void PrintTo(const WriterCase& c, std::ostream* os) { *os << c.name; }
-};
+// Every call a writer gets from a job of the type: the pages, each marked while the presentation
+// height rule is on, the final write and the close.
+std::vector<std::string> WriterSequence(int type, bool ocr, int pages) {
+    std::vector<std::string> calls = {"writer.Init(" + std::to_string(type) + ",2," + std::to_string(pages) +
+                                      ",{D},{DIR},{R},{T},measure," + Arg(ocr) + ")"};
+    for (int page = 1; page <= pages; ++page)
+        calls.push_back(type == 2 ? Call("writer.WritePage", page, "ppt") : Call("writer.WritePage", page));
+    calls.push_back("writer.FinalWrite()");
+    calls.push_back("writer.Close()");
+    return calls;
+}
 
 class WriterSelectionTest : public ConvertJobTest, public ::testing::WithParamInterface<WriterCase> {};
 
-TEST_P(WriterSelectionTest, ChoosesTheWriterAndCallsItInOrder) {
+TEST_P(WriterSelectionTest, DescribesTheJobToItsWriterAndCallsItInOrder) {
     const WriterCase& c = GetParam();
     Job job = MakeJob(c.type, c.ocr);
-    job.m_bShowPageNumber = true;
-    job.m_excelOption.m_detectMethod = c.method;
-    job.m_excelOption.m_bAllInOneSheet = true;
-    job.m_excelOption.m_bRetainAttr = true;
-    job.m_excelOption.m_bWriteTableOnly = false;
-    job.m_wstrTitle = L"Book";
-    job.m_epubOption.m_bAddWhiteLine = true;
-    job.m_bPagesUseTextbox = true;
-    job.m_numbersOption = {false, 1, true, true};
-    nsDocxWriter::CDocxWriter::setUseLessWhitespace(!c.ocr);
+    SetEveryTypesOptions(job, c.method);
 
     EXPECT_EQ(Run(job), ConvertModule::emConvertSucceeded);
-    EXPECT_EQ(WriterCalls(fakes.world.log), Expand(c.calls, job));
+    const bool hasWriter = c.type != 7;
+    EXPECT_EQ(WriterCalls(fakes.world.log),
+              Expand(hasWriter ? WriterSequence(c.type, c.ocr, 2) : std::vector<std::string>{}, job));
     EXPECT_EQ(fakes.world.log.Count("reader.Read("), 2u);
-    if (c.type == 1 || c.type == 5) {
-        EXPECT_EQ(nsDocxWriter::CDocxWriter::m_bUseLessWhitespace, c.ocr);
-    }
     EXPECT_FALSE(g_bConvertPpt.load());
+
+    ASSERT_EQ(fakes.described.size(), hasWriter ? 1u : 0u) << "the writer is asked for once, and only where there is one";
+    if (!hasWriter) return;
+    const SJobDescription& d = fakes.described.front();
+    EXPECT_EQ(d.fileType, c.type);
+    EXPECT_EQ(d.useOCR, c.ocr);
+    EXPECT_EQ(d.pages, (std::vector<int>{4, 7}));
+    EXPECT_EQ(d.sheetDetectMethod, c.method);
+    EXPECT_EQ((std::vector<bool>{d.showPageNumber, d.allInOneSheet, d.retainAttributes, d.writeTableOnly,
+                                 d.addWhiteLine, d.pagesUseTextbox}),
+              (std::vector<bool>{true, true, true, false, true, true}));
+    EXPECT_EQ(d.title, L"Book");
+    EXPECT_EQ((std::vector<bool>{d.numbersTable, d.numbersText, d.numbersImage, d.numbersOnePageOneSheet,
+                                 d.numbersCellToNumber, d.numbersCellToNumber2, d.numbersKeepTextAttributes}),
+              (std::vector<bool>{true, true, true, false, true, true, true}));
 }
 
-const std::vector<std::string> kWordCalls = {"docx.initConvert(2,1,2,{D},{R},{T},1,measure)", "docx.writePage(1)",
-                                             "docx.writePage(2)", "docx.writeDocxFile({DIR})"};
-const std::vector<std::string> kWordOcrCalls = {"docxOld.initConvert(2,1,2,{D},{R},{T},1,measure)",
-                                                "docxOld.writePage(1)", "docxOld.writePage(2)",
-                                                "docxOld.writeDocxFile({DIR})"};
-const std::vector<std::string> kPptxCalls = {"pptx.initConvert(2,{D},{R},{T},measure)", "pptx.writePage(1,ppt)",
-                                             "pptx.writePage(2,ppt)", "pptx.createPptxFile({DIR})"};
-std::vector<std::string> TableSheetCalls(int type) {
-    return {"xlsxCsv.Init(2,{T},{R},{D},measure,1,0,1,1," + std::to_string(type) + ",1,0,1,0)",
-            "xlsxCsv.WritePage(1)", "xlsxCsv.WritePage(2)", "xlsxCsv.WriteFile({DIR})", "xlsxCsv.Close()"};
-}
-std::vector<std::string> PositionSheetCalls(int type, int method) {
-    return {"xlsxGen.letsInitialConvert(2," + std::to_string(type) + "," + std::to_string(method) +
-                ",1,1,0,{D},{R},{T},measure)",
-            "xlsxGen.writePage(1)", "xlsxGen.writePage(2)", "xlsxGen.letsGenerateXlsxFile({DIR})"};
-}
-const std::vector<std::string> kTextCalls = {"docxOld.initConvert(2,5,2,{D},{R},{T},1,measure)", "docxOld.writePage(1)",
-                                             "docxOld.writePage(2)", "docxOld.writeTxtFile({DIR})"};
-const std::vector<std::string> kEpubCalls = {"epub.Init(2,{D},{T},Book)", "epub.SetAddWhiteLine(1)",
-                                             "epub.WritePage(1,1)", "epub.WritePage(1,2)",
-                                             "epub.WriteHtmlFile({DIR})"};
-std::vector<std::string> RtfCalls(const std::string& writer) {
-    return {writer + ".initConvert(2,2,{D},{R},{T},measure)", writer + ".writePage(1)", writer + ".writePage(2)",
-            writer + ".writeRTFFile({DIR})"};
-}
-std::vector<std::string> PagesCalls(const std::string& writer) {
-    return {writer + ".InitPagesConvert(2,11,2,{D},{R},{T},measure,1)", writer + ".WritePage(1)",
-            writer + ".WritePage(2)", writer + ".WritePagesFile({DIR})", writer + ".Close()"};
-}
-const std::vector<std::string> kNumbersCalls = {"numbers.InitNumbersConvert(2,12,{D},{R},{T},measure,1,1,1,0,1,1)",
-                                                "numbers.WritePage(1,1)", "numbers.WritePage(2,1)",
-                                                "numbers.WritePagesFile({DIR})", "numbers.Close()"};
-const std::vector<std::string> kKeynoteCalls = {"keynote.InitKeynoteConvert(2,{D},{R},{T},measure)",
-                                                "keynote.WritePage(1)", "keynote.WritePage(2)",
-                                                "keynote.WriteKeynoteFile({DIR})", "keynote.Close()"};
-
-INSTANTIATE_TEST_SUITE_P(
-    EveryTypeAndOcr, WriterSelectionTest,
-    ::testing::Values(
-        WriterCase{"Word", 1, false, 0, kWordCalls}, WriterCase{"WordOcr", 1, true, 0, kWordOcrCalls},
-        WriterCase{"Pptx", 2, false, 0, kPptxCalls}, WriterCase{"PptxOcr", 2, true, 0, kPptxCalls},
-        WriterCase{"XlsxTables", 3, false, 1, TableSheetCalls(3)},
-        WriterCase{"XlsxTablesOcr", 3, true, 1, TableSheetCalls(3)},
-        WriterCase{"XlsxPositions", 3, false, 2, PositionSheetCalls(3, 2)},
-        WriterCase{"XlsxPositionsMethod0", 3, false, 0, PositionSheetCalls(3, 0)},
-        WriterCase{"XlsxPositionsOcr", 3, true, 2, PositionSheetCalls(3, 2)},
-        WriterCase{"CsvTables", 4, false, 1, TableSheetCalls(4)},
-        WriterCase{"CsvTablesOcr", 4, true, 1, TableSheetCalls(4)},
-        WriterCase{"CsvPositions", 4, false, 2, PositionSheetCalls(4, 2)},
-        WriterCase{"CsvPositionsOcr", 4, true, 2, PositionSheetCalls(4, 2)},
-        WriterCase{"Text", 5, false, 0, kTextCalls}, WriterCase{"TextOcr", 5, true, 0, kTextCalls},
-        WriterCase{"Epub", 6, false, 0, kEpubCalls}, WriterCase{"EpubOcr", 6, true, 0, kEpubCalls},
-        WriterCase{"Html", 7, false, 0, {}}, WriterCase{"HtmlOcr", 7, true, 0, {}},
-        WriterCase{"Rtf", 9, false, 0, RtfCalls("rtf")}, WriterCase{"RtfOcr", 9, true, 0, RtfCalls("rtfOld")},
-        WriterCase{"Doc", 10, false, 0, RtfCalls("rtf")}, WriterCase{"DocOcr", 10, true, 0, RtfCalls("rtfOld")},
-        WriterCase{"Pages", 11, false, 0, PagesCalls("pages")},
-        WriterCase{"PagesOcr", 11, true, 0, PagesCalls("pagesOld")},
-        WriterCase{"Numbers", 12, false, 0, kNumbersCalls}, WriterCase{"NumbersOcr", 12, true, 0, kNumbersCalls},
-        WriterCase{"Keynote", 13, false, 0, kKeynoteCalls}, WriterCase{"KeynoteOcr", 13, true, 0, kKeynoteCalls}),
-    [](const ::testing::TestParamInfo<WriterCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryTypeAndOcr, WriterSelectionTest, ::testing::ValuesIn(EveryTypeAndOcr()), CaseName);
 
 TEST_F(ConvertJobTest, EpubImagesFolderGoesToTheReaderBeforeTheFirstRead) {
     Job job = MakeJob(6);
     ASSERT_EQ(Run(job), ConvertModule::emConvertSucceeded);
     const std::vector<std::string> calls = fakes.world.log.All();
-    const auto init = std::find(calls.begin(), calls.end(), Expand("epub.Init(2,{D},{T},)", job));
+    const auto init = std::find(calls.begin(), calls.end(), Expand(WriterSequence(6, false, 2).front(), job));
     const auto folder = std::find(calls.begin(), calls.end(), "reader.SetEPubImagePath(/book/OEBPS/Images)");
     const auto read = std::find(calls.begin(), calls.end(), "reader.Read(4,0,0,0)");
     ASSERT_NE(init, calls.end());
@@ -216,15 +165,16 @@ TEST(NumbersOptionPacking, SixFlagsFromTheJobOptions) {
     }
 }
 
-TEST_F(ConvertJobTest, NumbersPageCallCarriesKeepAttributes) {
+TEST_F(ConvertJobTest, NumbersJobDescribesItsPackedOptionsAndKeptAttributes) {
     Job job = MakeJob(12);
     job.m_numbersOption = {true, 0, false, false};
     ASSERT_EQ(Run(job), ConvertModule::emConvertSucceeded);
-    EXPECT_EQ(fakes.world.log.With("numbers."),
-              Expand(std::vector<std::string>{"numbers.InitNumbersConvert(2,12,{D},{R},{T},measure,1,0,0,1,0,0)",
-                                              "numbers.WritePage(1,0)", "numbers.WritePage(2,0)",
-                                              "numbers.WritePagesFile({DIR})", "numbers.Close()"},
-                     job));
+    ASSERT_EQ(fakes.described.size(), 1u);
+    const SJobDescription& d = fakes.described.front();
+    EXPECT_EQ((std::vector<bool>{d.numbersTable, d.numbersText, d.numbersImage, d.numbersOnePageOneSheet,
+                                 d.numbersCellToNumber, d.numbersCellToNumber2, d.numbersKeepTextAttributes}),
+              (std::vector<bool>{true, false, false, true, false, false, false}));
+    EXPECT_EQ(WriterCalls(fakes.world.log), Expand(WriterSequence(12, false, 2), job));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -477,7 +427,7 @@ TEST_F(ConvertJobTest, MissingPageFailsTheFile) {
     fakes.reader.returnNullPage = true;
     Job job = MakeJob(1);
     EXPECT_EQ(Run(job), ConvertModule::emConvertFailed);
-    EXPECT_EQ(fakes.world.log.Count("docx.writeDocxFile"), 0u);
+    EXPECT_EQ(fakes.world.log.Count("writer.FinalWrite"), 0u);
     EXPECT_EQ(fakes.world.log.All().back(), "reader.Close()");
 }
 
@@ -487,8 +437,7 @@ TEST_F(ConvertJobTest, EmptyPageListStillMakesTheFinalWrite) {
     EXPECT_EQ(Run(job), ConvertModule::emConvertSucceeded);
     EXPECT_EQ(fakes.world.log.Count("reader.Read("), 0u);
     EXPECT_EQ(WriterCalls(fakes.world.log),
-              Expand(std::vector<std::string>{"docx.initConvert(0,1,2,{D},{R},{T},0,measure)", "docx.writeDocxFile({DIR})"},
-                     job));
+              Expand(WriterSequence(1, false, 0), job));
     EXPECT_TRUE(notes.Progress().empty());
     EXPECT_EQ(module.m_vecNoTextFiles, std::vector<std::wstring>{kSource});
 }
@@ -496,7 +445,7 @@ TEST_F(ConvertJobTest, EmptyPageListStillMakesTheFinalWrite) {
 TEST_F(ConvertJobTest, PresentationFlagOnlyDuringAPresentationJob) {
     Job ppt = MakeJob(2);
     ASSERT_EQ(Run(ppt), ConvertModule::emConvertSucceeded);
-    EXPECT_EQ(fakes.world.log.Count("pptx.writePage(1,ppt)"), 1u);
+    EXPECT_EQ(fakes.world.log.Count("writer.WritePage(1,ppt)"), 1u);
     EXPECT_FALSE(g_bConvertPpt.load());
 
     notes.onNote = [this](const Note& n) {
@@ -549,24 +498,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // After reading the second of three pages: that page is not written, no final write.
         CancelCase{"AfterRead", 1, 0, 3.0 / 6.0,
-                   {"docx.initConvert(3,1,2,{D},{R},{T},0,measure)", "docx.writePage(1)"}, 2},
+                   {"writer.Init(1,2,3,{D},{DIR},{R},{T},measure,0)", "writer.WritePage(1)", "writer.Close()"}, 2},
         CancelCase{"AfterWrite", 1, 0, 4.0 / 6.0,
-                   {"docx.initConvert(3,1,2,{D},{R},{T},0,measure)", "docx.writePage(1)", "docx.writePage(2)"}, 2},
-        CancelCase{"AfterFinalWrite", 1, 0, 2,
-                   {"docx.initConvert(3,1,2,{D},{R},{T},0,measure)", "docx.writePage(1)", "docx.writePage(2)",
-                    "docx.writePage(3)", "docx.writeDocxFile({DIR})"},
-                   3},
+                   {"writer.Init(1,2,3,{D},{DIR},{R},{T},measure,0)", "writer.WritePage(1)", "writer.WritePage(2)",
+                    "writer.Close()"},
+                   2},
+        CancelCase{"AfterFinalWrite", 1, 0, 2, WriterSequence(1, false, 3), 3},
         // The CSV folder made at init goes, and the writer is closed.
-        CancelCase{"CsvAfterRead", 4, 1, 1.0 / 6.0,
-                   {"xlsxCsv.Init(3,{T},{R},{D},measure,0,1,0,1,4,1,0,1,0)", "xlsxCsv.Close()"}, 1},
+        CancelCase{"CsvAfterRead", 4, 1, 1.0 / 6.0, {"writer.Init(4,2,3,{D},{DIR},{R},{T},measure,0)", "writer.Close()"}, 1},
         CancelCase{"CsvByPositionsAfterWrite", 4, 2, 2.0 / 6.0,
-                   {"xlsxGen.letsInitialConvert(3,4,2,0,0,0,{D},{R},{T},measure)", "xlsxGen.writePage(1)"}, 1},
-        CancelCase{"CsvAfterFinalWrite", 4, 1, 2,
-                   {"xlsxCsv.Init(3,{T},{R},{D},measure,0,1,0,1,4,1,0,1,0)", "xlsxCsv.WritePage(1)",
-                    "xlsxCsv.WritePage(2)", "xlsxCsv.WritePage(3)", "xlsxCsv.WriteFile({DIR})", "xlsxCsv.Close()"},
-                   3},
+                   {"writer.Init(4,2,3,{D},{DIR},{R},{T},measure,0)", "writer.WritePage(1)", "writer.Close()"}, 1},
+        CancelCase{"CsvAfterFinalWrite", 4, 1, 2, WriterSequence(4, false, 3), 3},
         CancelCase{"PagesAfterRead", 11, 0, 1.0 / 6.0,
-                   {"pages.InitPagesConvert(3,11,2,{D},{R},{T},measure,0)", "pages.Close()"}, 1}),
+                   {"writer.Init(11,2,3,{D},{DIR},{R},{T},measure,0)", "writer.Close()"}, 1}),
     [](const ::testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------

@@ -1,7 +1,8 @@
 #pragma once
-// Recording stand-ins for the page reader and every writer, a scripted owner, and a notification
-// recorder, so that the driver's tests see exactly which calls a job makes and in what order.
-// Calls are recorded as text: "<object>.<entry point>(<arguments>)", arguments formatted by Args().
+// Recording stand-ins for the page reader and for the writer of any type, a scripted owner, and a
+// notification recorder, so that the driver's tests see exactly which calls a job makes and in
+// what order. Calls are recorded as text: "<object>.<entry point>(<arguments>)", arguments
+// formatted by Args().
 
 #include <gtest/gtest.h>
 
@@ -17,23 +18,13 @@
 #include <vector>
 
 #include "Common/BaseData/BaseData.h"
+#include "Common/BaseData/DestinationTypes.h"
 #include "Common/CommonFunction/FileHelpers.h"
-#include "DocxLib/DocxGenerate/DocxWriter.h"
-#include "DocxLibOld/DocxGenerate/DocxWriterOld.h"
 #include "Driver/ConvertModule.h"
 #include "Driver/PDFCreator.h"
-#include "EpubLib/HtmlWriter.h"
-#include "KeynoteLib/KeynoteWriter.h"
-#include "NumbersLib/NumbersWriter.h"
-#include "PagesLib/PagesWriter.h"
-#include "PagesLib/PagesWriterOld.h"
 #include "PdfCapture/MuInterface.h"
 #include "Platform/NotificationCenter.h"
-#include "PptxLib/PptxWriter.h"
-#include "RtfLib/RTFWriter.h"
-#include "RtfLibOld/RTFWriterOld.h"
-#include "XlsxLib/XlsxAndCsvFileConvert.h"
-#include "XlsxLib/XlsxGenerator.h"
+#include "Writers/JobWriter.h"
 
 struct ConvertModuleTestPeer {
     static size_t WaitingJobs(ConvertModule& module) {
@@ -217,162 +208,75 @@ private:
 // ---------------------------------------------------------------------------------------------
 // Writers
 
-class FakeDocx : public nsDocxWriter::CDocxWriter {
+// The writer of every type: what a job asks of it, recorded as
+//   writer.Init(type,word option,pages,destination,folder,resources,temporary folder,measure,ocr)
+//   writer.WritePage(position[,ppt])  ("ppt" while the presentation height rule is on)
+//   writer.FinalWrite()
+//   writer.Close()
+// Like the real writers, it makes a folder destination (CSV) at Init and the destination at the
+// final write, as the test's behaviour says.
+class FakeJobWriter : public CJobWriter {
 public:
-    explicit FakeDocx(FakeWorld& w) : m_w(w) {}
-    void initConvert(int n, nsPDFData::EFileType t, nsPDFData::EWordOption o, const std::wstring& d,
-                     const std::wstring& r, const std::wstring& tmp, bool pn, GetStringWidthFunc m) override {
-        m_w.Init(Call("docx.initConvert", n, t, o, d, r, tmp, pn, m), d, false);
+    explicit FakeJobWriter(FakeWorld& w) : m_w(w) {}
+    void Init(const SJobDescription& job) override {
+        m_w.Init(Call("writer.Init", job.fileType, job.wordOption, job.pageCount, job.destFile, job.destDir,
+                      job.resourcePath, job.tempPath, job.measure, job.useOCR),
+                 job.destFile, nsPDFData::DestinationTypeOf(job.fileType).destinationIsFolder);
+        if (m_w.destIsFolder) MakeDestination(job.destFile, true);
     }
-    void writePage(const nsPDFData::CTextPage&, int pos) override { m_w.WritePage(Call("docx.writePage", pos), pos); }
-    bool writeDocxFile(const std::wstring& dir) override { return m_w.FinalWrite(Call("docx.writeDocxFile", dir)); }
+    void WritePage(const nsPDFData::CTextPage&, int pos) override {
+        m_w.WritePage(g_bConvertPpt.load() ? Call("writer.WritePage", pos, "ppt") : Call("writer.WritePage", pos), pos);
+    }
+    bool FinalWrite() override { return m_w.FinalWrite("writer.FinalWrite()"); }
+    void Close() override { m_w.log.Add("writer.Close()"); }
+    std::wstring PictureFolder() const override { return L"/book/OEBPS/Images"; }
+
+private:
     FakeWorld& m_w;
 };
 
-class FakeDocxOld : public nsDocxWriterOld::CDocxWriter {
-public:
-    explicit FakeDocxOld(FakeWorld& w) : m_w(w) {}
-    void initConvert(int n, nsPDFData::EFileType t, nsPDFData::EWordOption o, const std::wstring& d,
-                     const std::wstring& r, const std::wstring& tmp, bool pn, GetStringWidthFunc m) override {
-        m_w.Init(Call("docxOld.initConvert", n, t, o, d, r, tmp, pn, m), d, false);
-    }
-    void writePage(const nsPDFData::CTextPage&, int pos) override {
-        m_w.WritePage(Call("docxOld.writePage", pos), pos);
-    }
-    bool writeTxtFile(const std::wstring& dir) override { return m_w.FinalWrite(Call("docxOld.writeTxtFile", dir)); }
-    bool writeDocxFile(const std::wstring& dir) override {
-        return m_w.FinalWrite(Call("docxOld.writeDocxFile", dir));
-    }
-    FakeWorld& m_w;
+// A job of every type, with and without OCR, and of each spreadsheet detect method: the driver
+// and its writer table are checked on the same jobs.
+struct WriterCase {
+    const char* name;
+    int type;
+    bool ocr;
+    int method;  // spreadsheet detect method
+    friend void PrintTo(const WriterCase& c, std::ostream* os) { *os << c.name; }
 };
 
-template <class Base>
-class FakeRtfT : public Base {
-public:
-    FakeRtfT(FakeWorld& w, std::string name) : m_w(w), m_name(std::move(name)) {}
-    void initConvert(int n, nsPDFData::EWordOption o, const std::wstring& d, const std::wstring& r,
-                     const std::wstring& tmp, GetStringWidthFunc m) override {
-        m_w.Init(Call(m_name + ".initConvert", n, o, d, r, tmp, m), d, false);
-    }
-    void writePage(const nsPDFData::CTextPage&, int pos) override { m_w.WritePage(Call(m_name + ".writePage", pos), pos); }
-    bool writeRTFFile(const std::wstring& dir) override { return m_w.FinalWrite(Call(m_name + ".writeRTFFile", dir)); }
-    FakeWorld& m_w;
-    std::string m_name;
-};
+inline std::vector<WriterCase> EveryTypeAndOcr() {
+    return {{"Word", 1, false, 0},          {"WordOcr", 1, true, 0},
+            {"Pptx", 2, false, 0},          {"PptxOcr", 2, true, 0},
+            {"XlsxTables", 3, false, 1},    {"XlsxTablesOcr", 3, true, 1},
+            {"XlsxPositions", 3, false, 2}, {"XlsxPositionsMethod0", 3, false, 0},
+            {"XlsxPositionsOcr", 3, true, 2}, {"CsvTables", 4, false, 1},
+            {"CsvTablesOcr", 4, true, 1},   {"CsvPositions", 4, false, 2},
+            {"CsvPositionsOcr", 4, true, 2}, {"Text", 5, false, 0},
+            {"TextOcr", 5, true, 0},        {"Epub", 6, false, 0},
+            {"EpubOcr", 6, true, 0},        {"Html", 7, false, 0},
+            {"HtmlOcr", 7, true, 0},        {"Rtf", 9, false, 0},
+            {"RtfOcr", 9, true, 0},         {"Doc", 10, false, 0},
+            {"DocOcr", 10, true, 0},        {"Pages", 11, false, 0},
+            {"PagesOcr", 11, true, 0},      {"Numbers", 12, false, 0},
+            {"NumbersOcr", 12, true, 0},    {"Keynote", 13, false, 0},
+            {"KeynoteOcr", 13, true, 0}};
+}
 
-class FakePptx : public PptxWriter::CPptxWriter {
-public:
-    explicit FakePptx(FakeWorld& w) : m_w(w) {}
-    void initConvert(int n, const std::wstring& d, const std::wstring& r, const std::wstring& tmp,
-                     GetStringWidthFunc m) override {
-        m_w.Init(Call("pptx.initConvert", n, d, r, tmp, m), d, false);
-    }
-    void writePage(const nsPDFData::CTextPage&, int pos) override {
-        // The presentation height rule must be on while slides are written.
-        m_w.WritePage(Call("pptx.writePage", pos, g_bConvertPpt.load() ? "ppt" : "noppt"), pos);
-    }
-    bool createPptxFile(const std::wstring& dir) override { return m_w.FinalWrite(Call("pptx.createPptxFile", dir)); }
-    FakeWorld& m_w;
-};
+// Sets an option of every type, so that whatever writer a case gets has options to be told.
+inline void SetEveryTypesOptions(ConvertModule::TargetObj& job, int method) {
+    job.m_bShowPageNumber = true;
+    job.m_excelOption.m_detectMethod = method;
+    job.m_excelOption.m_bAllInOneSheet = true;
+    job.m_excelOption.m_bRetainAttr = true;
+    job.m_excelOption.m_bWriteTableOnly = false;
+    job.m_wstrTitle = L"Book";
+    job.m_epubOption.m_bAddWhiteLine = true;
+    job.m_bPagesUseTextbox = true;
+    job.m_numbersOption = {false, 1, true, true};
+}
 
-class FakeXlsxCsv : public CXlsxAndCsvFileConvert {
-public:
-    explicit FakeXlsxCsv(FakeWorld& w) : m_w(w) {}
-    void InitXlsxAndCsvFileConvert(int n, std::wstring tmp, std::wstring r, std::wstring d, GetStringWidthFunc m,
-                                   bool all, bool perPage, bool retain, bool writeAll, nsPDFData::EFileType t,
-                                   bool p11, bool p12, int p13, bool p14) override {
-        m_w.Init(Call("xlsxCsv.Init", n, tmp, r, d, m, all, perPage, retain, writeAll, t, p11, p12, p13, p14), d,
-                 t == nsPDFData::emCsv);
-        if (t == nsPDFData::emCsv) MakeDestination(d, true);  // the real writer makes the CSV folder here
-    }
-    void WritePage(const nsPDFData::CTextPage&, int pos) override { m_w.WritePage(Call("xlsxCsv.WritePage", pos), pos); }
-    bool WriteFile(const std::wstring& dir) override { return m_w.FinalWrite(Call("xlsxCsv.WriteFile", dir)); }
-    void Close() override { m_w.log.Add("xlsxCsv.Close()"); }
-    FakeWorld& m_w;
-};
-
-class FakeXlsxGen : public XlsxGenerator::XlsxGenerator {
-public:
-    explicit FakeXlsxGen(FakeWorld& w) : m_w(w) {}
-    void letsInitialConvert(int n, nsPDFData::EFileType t, nsPDFData::ExcelConvertOption o, const std::wstring& d,
-                            const std::wstring& r, std::wstring tmp, GetStringWidthFunc m) override {
-        m_w.Init(Call("xlsxGen.letsInitialConvert", n, t, o.m_detectMethod, o.m_bAllInOneSheet, o.m_bRetainAttr,
-                      o.m_bWriteTableOnly, d, r, tmp, m),
-                 d, t == nsPDFData::emCsv);
-        if (t == nsPDFData::emCsv) MakeDestination(d, true);
-    }
-    void writePage(const nsPDFData::CTextPage&, int pos) override { m_w.WritePage(Call("xlsxGen.writePage", pos), pos); }
-    bool letsGenerateXlsxFile(const std::wstring& dir) override {
-        return m_w.FinalWrite(Call("xlsxGen.letsGenerateXlsxFile", dir));
-    }
-    FakeWorld& m_w;
-};
-
-template <class Base>
-class FakePagesT : public Base {
-public:
-    FakePagesT(FakeWorld& w, std::string name) : m_w(w), m_name(std::move(name)) {}
-    void InitPagesConvert(int n, nsPDFData::EFileType t, nsPDFData::EWordOption o, const std::wstring& d,
-                          const std::wstring& r, const std::wstring& tmp, GetStringWidthFunc m, bool tb) override {
-        m_w.Init(Call(m_name + ".InitPagesConvert", n, t, o, d, r, tmp, m, tb), d, false);
-    }
-    void WritePage(const nsPDFData::CTextPage&, int pos) override { m_w.WritePage(Call(m_name + ".WritePage", pos), pos); }
-    bool WritePagesFile(const std::wstring& dir) override {
-        return m_w.FinalWrite(Call(m_name + ".WritePagesFile", dir));
-    }
-    void Close() override { m_w.log.Add(m_name + ".Close()"); }
-    FakeWorld& m_w;
-    std::string m_name;
-};
-
-class FakeNumbers : public nsNumbersWriter::CNumbersWriter {
-public:
-    explicit FakeNumbers(FakeWorld& w) : m_w(w) {}
-    void InitNumbersConvert(int n, nsPDFData::EFileType t, const std::wstring& d, const std::wstring& r,
-                            const std::wstring& tmp, GetStringWidthFunc m, nsPDFData::NumbersConvertOption o) override {
-        m_w.Init(Call("numbers.InitNumbersConvert", n, t, d, r, tmp, m, o.bConvertTable, o.bConvertText,
-                      o.bConvertImage, o.bOnePageOneSheet, o.bConvertCellToNumber, o.bConvertCellToNumber2),
-                 d, false);
-    }
-    void WritePage(const nsPDFData::CTextPage&, int pos, bool keep) override {
-        m_w.WritePage(Call("numbers.WritePage", pos, keep), pos);
-    }
-    bool WritePagesFile(const std::wstring& dir) override {
-        return m_w.FinalWrite(Call("numbers.WritePagesFile", dir));
-    }
-    void Close() override { m_w.log.Add("numbers.Close()"); }
-    FakeWorld& m_w;
-};
-
-class FakeKeynote : public nsKeynoteWriter::CKeynoteWriter {
-public:
-    explicit FakeKeynote(FakeWorld& w) : m_w(w) {}
-    void InitKeynoteConvert(int n, const std::wstring& d, const std::wstring& r, const std::wstring& tmp,
-                            GetStringWidthFunc m) override {
-        m_w.Init(Call("keynote.InitKeynoteConvert", n, d, r, tmp, m), d, false);
-    }
-    void WritePage(const nsPDFData::CTextPage&, int pos) override { m_w.WritePage(Call("keynote.WritePage", pos), pos); }
-    bool WriteKeynoteFile(const std::wstring& dir) override {
-        return m_w.FinalWrite(Call("keynote.WriteKeynoteFile", dir));
-    }
-    void Close() override { m_w.log.Add("keynote.Close()"); }
-    FakeWorld& m_w;
-};
-
-class FakeEpub : public nsEPubWriter::CHtmlWriter {
-public:
-    explicit FakeEpub(FakeWorld& w) : m_w(w) {}
-    std::wstring Init(int n, const std::wstring& d, const std::wstring& tmp, const std::wstring& title) override {
-        m_w.Init(Call("epub.Init", n, d, tmp, title), d, false);
-        return L"/book/OEBPS/Images";
-    }
-    void SetAddWhiteLine(bool v) override { m_w.log.Add(Call("epub.SetAddWhiteLine", v)); }
-    void WritePage(const nsPDFData::CTextPage* page, int pos) override {
-        m_w.WritePage(Call("epub.WritePage", page != nullptr, pos), pos);
-    }
-    bool WriteHtmlFile(const std::wstring& dir) override { return m_w.FinalWrite(Call("epub.WriteHtmlFile", dir)); }
-    FakeWorld& m_w;
-};
+inline std::string CaseName(const ::testing::TestParamInfo<WriterCase>& info) { return info.param.name; }
 
 // The owner: areas per page, automatic detection and rotation, with the questions recorded.
 class FakeOwner : public ConvertModuleOwner {
@@ -397,39 +301,21 @@ public:
     FakeWorld& m_w;
 };
 
-// Every fake, wired into one module.
+// Every fake, wired into one module: the one fake writer serves every type.
 struct FakeServices {
     FakeWorld world;
     FakeReader reader{world};
-    FakeDocx docx{world};
-    FakeDocxOld docxOld{world};
-    FakeRtfT<CRTFWriter> rtf{world, "rtf"};
-    FakeRtfT<CRTFWriterOld> rtfOld{world, "rtfOld"};
-    FakePptx pptx{world};
-    FakeXlsxCsv xlsxCsv{world};
-    FakeXlsxGen xlsxGen{world};
-    FakePagesT<nsPagesWriter::CPagesWriter> pages{world, "pages"};
-    FakePagesT<nsPagesWriterOld::CPagesWriter> pagesOld{world, "pagesOld"};
-    FakeNumbers numbers{world};
-    FakeKeynote keynote{world};
-    FakeEpub epub{world};
     FakeOwner owner{world};
+    // The description of every job the writer maker was asked for, in order.
+    std::vector<SJobDescription> described;
 
     ConvertModule::Services Services() {
         ConvertModule::Services s;
         s.muInterface = &reader;
-        s.docxWriter = &docx;
-        s.docxWriterOld = &docxOld;
-        s.rtfWriter = &rtf;
-        s.rtfWriterOld = &rtfOld;
-        s.pptxWriter = &pptx;
-        s.xlsxAndCsvConvert = &xlsxCsv;
-        s.xlsxGenerator = &xlsxGen;
-        s.pagesWriter = &pages;
-        s.pagesWriterOld = &pagesOld;
-        s.numbersWriter = &numbers;
-        s.keynoteWriter = &keynote;
-        s.htmlWriter = &epub;
+        s.makeJobWriter = [this](const SJobDescription& job) -> std::unique_ptr<CJobWriter> {
+            described.push_back(job);
+            return std::make_unique<FakeJobWriter>(world);
+        };
         return s;
     }
 };

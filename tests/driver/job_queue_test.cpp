@@ -207,7 +207,7 @@ TEST_F(JobQueueTest, StopCancelsTheRunningJobAndJoins) {
     gate.Open();
     stopper.join();
     EXPECT_EQ(fakes.world.log.Count("reader.Read("), 1u);
-    EXPECT_EQ(fakes.world.log.Count("docx.writePage"), 0u);
+    EXPECT_EQ(fakes.world.log.Count("writer.WritePage"), 0u);
     EXPECT_EQ(fakes.world.log.Count("reader.Close()"), 1u);
     EXPECT_EQ(fakes.world.log.Count("reader.Open(/in/never.pdf)"), 0u);
 

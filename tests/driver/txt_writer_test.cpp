@@ -318,9 +318,11 @@ protected:
     TxtJobTest() : module(ServicesWithRealTextWriter()) {}
     ~TxtJobTest() override { CDocxWriter::m_bWritePageNumber = false; }
 
+    // The writer table over a writer set whose legacy Word writer, the text writer, is this one.
     ConvertModule::Services ServicesWithRealTextWriter() {
         ConvertModule::Services s = fakes.Services();
-        s.docxWriterOld = &writer;
+        writers.docxOld.given = &writer;
+        s.makeJobWriter = [this](const SJobDescription& job) { return MakeJobWriter(writers, job); };
         return s;
     }
 
@@ -339,6 +341,7 @@ protected:
 
     FakeServices fakes;
     CDocxWriter writer;
+    SWriterSet writers;
     ConvertModule module;
     ScratchDir dir;
 };
