@@ -7,6 +7,9 @@ cd "$(dirname "$0")"
 root=$(pwd)
 scripts/deps.sh test
 jobs=$(nproc)
+# ctest runs one test per core; each OCR test would otherwise start an OpenMP thread per core too,
+# and the oversubscribed threads spin instead of working.
+export OMP_THREAD_LIMIT=1
 
 scripts/build.sh build RelWithDebInfo
 (cd build && ctest --output-on-failure -j "$jobs")
