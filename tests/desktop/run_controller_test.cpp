@@ -5,6 +5,7 @@
 #include <future>
 
 #include "Common/BaseData/Tables.h"
+#include "DesktopApp/EditableFile.h"
 #include "DesktopApp/FileQueue.h"
 #include "DesktopApp/LocalizedStrings.h"
 #include "DesktopApp/RunController.h"
@@ -369,6 +370,32 @@ TEST_F(RunTest, WorkerNeverWaitsForTheMainThread) {
     EXPECT_TRUE(run->isConverting());
     ASSERT_TRUE(RunToEnd());
     EXPECT_EQ(States(), std::vector<int>{6});
+}
+
+TEST_F(RunTest, QueuedFilesAreFrozenWhileARunIsActive) {
+    Add(L"a.pdf");
+    Add(L"b.pdf", true);
+    queue.selectedRow = 0;
+    EXPECT_EQ(FileForEditing(queue, *run), queue.files[0].get());
+    EXPECT_EQ(FileForDetection(queue, *run), queue.files[0].get());
+
+    driver.script = [](FakeDriver& d, const ConvertModule::TargetObj& job) {
+        d.park();
+        d.post(0, job.m_fileIndex);
+    };
+    run->clickConvert(start);
+    EXPECT_EQ(FileForEditing(queue, *run), nullptr);
+    EXPECT_EQ(FileForDetection(queue, *run), nullptr);
+    driver.openGate();
+    ASSERT_TRUE(RunToEnd());
+
+    queue.selectedRow = 1;  // protected, no password: editable, but nothing to detect on
+    EXPECT_EQ(FileForEditing(queue, *run), queue.files[1].get());
+    EXPECT_EQ(FileForDetection(queue, *run), nullptr);
+    queue.files[1]->userPassword = "user";
+    EXPECT_EQ(FileForDetection(queue, *run), queue.files[1].get());
+    queue.selectedRow = -1;
+    EXPECT_EQ(FileForEditing(queue, *run), nullptr);
 }
 
 TEST_F(RunTest, QuittingDuringARunStopsTheWorkerFirst) {

@@ -91,6 +91,9 @@ TEST_F(DriverRun, ConvertsTheQueueAndReportsTheDocumentWithoutText) {
     ASSERT_EQ(alerts.shown.size(), 1u);
     EXPECT_EQ(alerts.shown[0].informativeSuffix, L"\r\n    images.pdf");
 
+    // The tools below run as child processes; the worker is joined first, as a process that forks
+    // while other threads run cannot be checked by the thread sanitizer.
+    module.stopWorker();
     TempFolder tool;
     QProcess convert;
     convert.start(VELMORA_CONVERT_TOOL, {"--type", "5", "--out", QString::fromStdString(Narrow(tool.path())),
