@@ -10,6 +10,7 @@
 #include "DesktopApp/AppSeams.h"
 #include "DesktopApp/LocalizedStrings.h"
 #include "DesktopApp/PageRange.h"
+#include "Driver/DestinationName.h"
 #include "Driver/PDFCreator.h"
 #include "PdfCapture/MuInterface.h"
 
@@ -22,11 +23,6 @@ constexpr int kHeadLength = 8;
 constexpr int kTailLength = 10;
 constexpr int kMaxCutLevel = 8;
 constexpr int kNameWidthLimit = 100;  // points
-
-std::wstring LastComponent(const std::wstring& path) {
-    const size_t slash = path.rfind(L'/');
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
 
 void Wipe(std::string& secret) {
     explicit_bzero(secret.data(), secret.size());
@@ -68,12 +64,12 @@ PDFFileInfo::~PDFFileInfo() {
 
 void PDFFileInfo::setFilePathName(const std::wstring& path) {
     m_filePathName = path;
-    m_fileName = LastComponent(path);
+    m_fileName = LastPathComponent(path);
 }
 
 void PDFFileInfo::setDestFilePathName(const std::wstring& path) {
     m_destFilePathName = path;
-    m_destFileName = LastComponent(path);
+    m_destFileName = LastPathComponent(path);
 }
 
 void PDFFileInfo::setPageCount(int32_t count) {

@@ -20,11 +20,6 @@ double DoubleOf(const NotificationInfo& info, const char* key) {
     return it != info.end() && std::holds_alternative<double>(it->second) ? std::get<double>(it->second) : 0.0;
 }
 
-std::wstring LastComponent(const std::wstring& path) {
-    const size_t slash = path.rfind(L'/');
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 RunController::RunController(FileQueue& queue, IDriver& driver, IRunView& view, IAlerts& alerts,
@@ -218,7 +213,7 @@ void RunController::showConvertResult() {
     const std::vector<std::wstring> noText = m_driver.noTextFiles();
     if (!noText.empty()) {
         AlertRequest request{"tipConvertFinished", "tipScannedDocument", L"", {"OK"}};
-        for (const std::wstring& path : noText) request.informativeSuffix += L"\r\n    " + LastComponent(path);
+        for (const std::wstring& path : noText) request.informativeSuffix += L"\r\n    " + LastPathComponent(path);
         m_alerts.showAlert(request, [](int) {});
     }
     m_bConverting = false;

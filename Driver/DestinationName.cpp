@@ -9,9 +9,13 @@
 
 std::wstring DestinationExtension(int fileType) { return nsPDFData::DestinationTypeOf(fileType).extension; }
 
-std::wstring NameWithoutExtension(const std::wstring& path) {
+std::wstring LastPathComponent(const std::wstring& path) {
     const size_t slash = path.rfind(L'/');
-    const std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+std::wstring NameWithoutExtension(const std::wstring& path) {
+    const std::wstring name = LastPathComponent(path);
     const size_t dot = name.rfind(L'.');
     if (dot == std::wstring::npos || dot == 0) return name;
     return name.substr(0, dot);

@@ -9,6 +9,9 @@
 // types 1-3, 5, 6, 9-13; empty for the folder types 4 and 8, for 7 and for any other value.
 std::wstring DestinationExtension(int fileType);
 
+// The path's last component (the whole path when it has no "/").
+std::wstring LastPathComponent(const std::wstring& path);
+
 // The path's last component without its extension (a leading dot does not start one).
 std::wstring NameWithoutExtension(const std::wstring& path);
 

@@ -16,26 +16,16 @@
 #include <vector>
 
 #include "Common/CommonFunction/FileHelpers.h"
-#include "Common/CommonFunction/PathBytes.h"
 #include "DesktopApp/AppSeams.h"
 #include "DesktopApp/RunController.h"
 #include "Platform/NotificationCenter.h"
+#include "capture/capture_paths.h"
 
 namespace desktop_test {
 
-inline std::wstring Wide(const std::string& bytes) {
-    std::wstring path;
-    PathFromBytes(bytes, path);
-    return path;
-}
-
-inline std::string Narrow(const std::wstring& path) {
-    std::string bytes;
-    PathToBytes(path, bytes);
-    return bytes;
-}
-
-inline std::wstring Fixture(const char* name) { return Wide(std::string(VELMORA_FIXTURES_DIR "/") + name); }
+using capture_paths::Fixture;
+using capture_paths::Wide;
+inline std::string Narrow(const std::wstring& path) { return capture_paths::Utf8(path); }
 
 // A private folder for one test, removed with everything in it.
 class TempFolder {

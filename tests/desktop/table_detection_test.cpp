@@ -139,12 +139,7 @@ void ExpectSameTable(const nsPDFData::CLogicTable& table, const QJsonObject& pri
         for (const char* key : {"start", "end"})
             for (const auto n : cell[key].toArray()) cells.push_back(n.toInt());
     }
-    std::vector<int> actual;
-    for (const auto* cell : table.m_vecCells) {
-        actual.insert(actual.end(), {cell->m_startCell.m_iRowNum, cell->m_startCell.m_iColNum,
-                                     cell->m_endCell.m_iRowNum, cell->m_endCell.m_iColNum});
-    }
-    EXPECT_EQ(actual, cells) << method;
+    EXPECT_EQ(Cells(table), cells) << method;
 }
 
 TEST(TableDetection, AreaAnalysisMatchesTheDump) {
