@@ -116,6 +116,16 @@ TEST_F(RunTest, StrayResultsAreIgnored) {
     EXPECT_EQ(view.progress.back(), 0);
 }
 
+TEST_F(RunTest, JobTheDriverRefusesFailsInsteadOfStallingTheRun) {
+    Add(L"a.pdf").index = 0;  // never numbered: the driver takes no job with index 0
+    Add(L"b.pdf");
+    run->clickConvert(start);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(States(), (std::vector<int>{7, 6}));
+    ASSERT_EQ(driver.pushed.size(), 1u);
+    EXPECT_EQ(driver.pushed[0].m_fileIndex, 2u);
+}
+
 TEST_F(RunTest, AllLockedFilesAreSkippedAndTheRunEndsAtOnce) {
     Add(L"a.pdf", true);
     Add(L"b.pdf", true);
