@@ -3,6 +3,7 @@
 #include "Common/BaseData/Tables.h"
 #include "DesktopApp/LocalizedStrings.h"
 #include "DesktopApp/PDFFileInfo.h"
+#include "DesktopApp/TextMeasure.h"
 #include "desktop_fakes.h"
 
 using namespace desktop_test;
@@ -165,6 +166,22 @@ TEST(FileRecord, WidthIsTruncatedToWholePointsBeforeTheLimit) {
     file.setDestFilePathName(L"/out/abcdefghijklmnopq.txt");
     file.setStateIndex(6);
     EXPECT_EQ(file.state().text, L"abcdefg...lmnopq.txt");
+}
+
+TEST(FileRecord, ListFontMeasuresTheStandInFont) {
+    // The list's 11-point sans serif: an ordinary name fits in 100 points, a long one is cut.
+    ListFontMeasure measure;
+    const double shortWidth = measure.widthOf(L"Report.docx");
+    EXPECT_GT(shortWidth, 30.0);
+    EXPECT_LT(shortWidth, 100.0);
+    EXPECT_GT(measure.widthOf(L"WWWWWWWW"), measure.widthOf(L"iiiiiiii")) << "proportional, not fixed";
+
+    PDFFileInfo file(nullptr, &measure);
+    file.setDestFilePathName(L"/out/Quarterly report of the northern region.docx");
+    file.setStateIndex(6);
+    EXPECT_LE(file.GetWidthOfName(file.state().text), 100);
+    EXPECT_NE(file.state().text.find(L"..."), std::wstring::npos);
+    EXPECT_EQ(file.state().text.substr(file.state().text.size() - 10), L"egion.docx");
 }
 
 TEST(FileRecord, SetPageCountAppendsFreshPages) {
