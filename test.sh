@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds, and runs every test: ./test.sh
 # The unit tests run three times: in the normal build, under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and (the threaded driver and platform suites) under ThreadSanitizer.
+# UndefinedBehaviorSanitizer, and (the threaded driver, platform and desktop suites) under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -19,6 +19,6 @@ scripts/build.sh build-asan Debug -DVELMORA_SANITIZE=ON
    LSAN_OPTIONS=suppressions="$root/tests/sanitizers/lsan.supp" \
    ctest --output-on-failure -j "$jobs" -L unit)
 
-VELMORA_TARGETS="unit_common unit_driver" scripts/build.sh build-tsan Debug -DVELMORA_TSAN=ON
+VELMORA_TARGETS="unit_common unit_driver unit_desktop" scripts/build.sh build-tsan Debug -DVELMORA_TSAN=ON
 (cd build-tsan && TSAN_OPTIONS=halt_on_error=1 \
-   ctest --output-on-failure -j "$jobs" -L '^unit_(common|driver)$')
+   ctest --output-on-failure -j "$jobs" -L '^unit_(common|driver|desktop)$')

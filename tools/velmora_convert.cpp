@@ -153,22 +153,9 @@ std::string Bytes(const std::wstring& path) {
     return bytes;
 }
 
-std::wstring ParentFolder(const std::wstring& path) {
-    const size_t slash = path.rfind(L'/');
-    if (slash == std::wstring::npos) return L".";
-    if (slash == 0) return L"/";
-    return path.substr(0, slash);
-}
-
 bool IsRegularFile(const std::wstring& path) {
     struct stat st {};
     return stat(Bytes(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-bool IsWritableFolder(const std::wstring& path) {
-    struct stat st {};
-    const std::string bytes = Bytes(path);
-    return stat(bytes.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && access(bytes.c_str(), W_OK | X_OK) == 0;
 }
 
 // Reads a password from the environment and removes it there.

@@ -1,0 +1,246 @@
+#include "DesktopApp/RunController.h"
+
+#include <variant>
+
+#include "DesktopApp/FileQueue.h"
+#include "DesktopApp/PDFFileInfo.h"
+#include "Driver/DestinationName.h"
+
+namespace {
+
+constexpr const char* kNotification = "notifyConvertState";
+
+int IntOf(const NotificationInfo& info, const char* key, int missing) {
+    const auto it = info.find(key);
+    return it != info.end() && std::holds_alternative<int>(it->second) ? std::get<int>(it->second) : missing;
+}
+
+double DoubleOf(const NotificationInfo& info, const char* key) {
+    const auto it = info.find(key);
+    return it != info.end() && std::holds_alternative<double>(it->second) ? std::get<double>(it->second) : 0.0;
+}
+
+}  // namespace
+
+RunController::RunController(FileQueue& queue, IDriver& driver, IRunView& view, IAlerts& alerts,
+                             IMainThread& mainThread)
+    : isWritableFolder(IsWritableFolder),
+      m_queue(queue),
+      m_driver(driver),
+      m_view(view),
+      m_alerts(alerts),
+      m_mainThread(mainThread),
+      m_alive(std::make_shared<bool>(true)) {
+    m_observer = NotificationCenter::defaultCenter().addObserver(
+        kNotification, [this](const std::string&, const NotificationInfo& info) { handleConvertState(info); });
+}
+
+RunController::~RunController() { shutdown(); }
+
+void RunController::shutdown() {
+    if (!*m_alive) return;
+    // The worker is joined first: after that no job reads the files and nothing is posted.
+    if (m_bConverting) m_driver.stopWorker();
+    NotificationCenter::defaultCenter().removeObserver(m_observer);
+    *m_alive = false;
+    m_bConverting = false;
+}
+
+void RunController::clickConvert(const RunStart& start) {
+    if (m_bConverting)
+        cancel();
+    else
+        doConverting(start);
+}
+
+void RunController::setState(size_t position, int32_t state) {
+    m_queue.files[position]->setStateIndex(state);
+    m_view.fileStateChanged(static_cast<int>(position));
+}
+
+void RunController::doConverting(const RunStart& start) {
+    if (m_bConverting || !*m_alive) return;
+    if (start.pageRangeInvalid) {
+        m_view.showInvalidPageRange();
+        return;
+    }
+    if (start.destination.outputFolder.empty()) {
+        m_view.openFolderPanel();
+        return;
+    }
+    const std::wstring& folder = start.destination.outputFolder;
+    if (!isWritableFolder(folder) && !isWritableFolder(folder)) {
+        std::shared_ptr<bool> alive = m_alive;
+        m_alerts.showAlert({"csNotice", "tipInvalidPath", L"", {"OK"}}, [this, alive](int) {
+            m_mainThread.post([this, alive] {
+                if (*alive) m_view.openFolderPanel();
+            });
+        });
+        return;
+    }
+    if (m_queue.isFileListEmpty()) return;
+
+    m_destination = start.destination;
+    m_bConverting = true;
+    m_snapshot.clear();
+    for (size_t i = 0; i < m_queue.files.size(); ++i) {
+        setState(i, 2);
+        m_snapshot.emplace(m_queue.files[i]->index, m_queue.files[i].get());
+    }
+    m_driver.clearNoTextFiles();
+    m_view.setProgress(0);
+    m_view.setProgressVisible(true);
+    m_view.changeConvertState(true);
+    convertFileWithIndex(m_convertIndex);
+}
+
+void RunController::setAnswered(bool answered) {
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_answered = answered;
+    }
+    if (answered) m_answeredCond.notify_all();
+}
+
+void RunController::convertFileWithIndex(int position) {
+    const int count = static_cast<int>(m_queue.files.size());
+    for (;;) {
+        if (position > count) {
+            showConvertResult();
+            return;
+        }
+        PDFFileInfo* file = m_queue.files[m_convertIndex - 1].get();
+        while (file->encrypted && file->userPassword.empty() && file->ownerPassword.empty()) {
+            setState(m_convertIndex - 1, 3);
+            if (m_convertIndex == count) {
+                m_view.selectRow(m_convertIndex - 1);
+                showConvertResult();
+                return;
+            }
+            ++m_convertIndex;
+            file = m_queue.files[m_convertIndex - 1].get();
+        }
+
+        ConvertModule::TargetObj target;
+        BuildTarget(*file, m_destination, target);
+        setState(m_convertIndex - 1, 5);
+        setAnswered(false);
+        m_job.fetch_add(1);
+        if (m_driver.pushTargets({target})) {
+            m_view.selectRow(m_convertIndex - 1);
+            return;
+        }
+        // A job the driver refuses never gets an answer; fail it here instead of waiting forever.
+        setAnswered(true);
+        setState(m_convertIndex - 1, 7);
+        position = ++m_convertIndex;
+    }
+}
+
+void RunController::handleConvertState(const NotificationInfo& info) {
+    // Read before the answer is recorded: a cancel waiting for that answer cannot start the next
+    // job (and so change the number) earlier.
+    const uint64_t job = m_job.load();
+    const int type = IntOf(info, "Type", -1);
+    const uint32_t index = static_cast<uint32_t>(IntOf(info, "Index", 0));
+    std::shared_ptr<bool> alive = m_alive;
+    switch (type) {
+        case ConvertModule::emConvertSucceeded:
+            setAnswered(true);
+            m_mainThread.post([this, alive, index, job] {
+                if (*alive) convertSucceed(index, job);
+            });
+            break;
+        case ConvertModule::emConvertFailed:
+            setAnswered(true);
+            m_mainThread.post([this, alive, index, job] {
+                if (*alive) convertFailed(index, job);
+            });
+            break;
+        case ConvertModule::emConvertCanceled:
+            convertCanceled();
+            break;
+        case ConvertModule::emConvertProgress: {
+            const double value = DoubleOf(info, "Value");
+            m_mainThread.post([this, alive, value, job] {
+                if (*alive) convertProgress(value, job);
+            });
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void RunController::convertCanceled() { setAnswered(true); }
+
+void RunController::finishFile(uint32_t index, uint64_t job, int32_t state) {
+    if (!m_bConverting || job != m_job.load()) return;
+    if (m_queue.files[m_convertIndex - 1]->index != index) return;
+    setState(m_convertIndex - 1, state);
+    ++m_convertIndex;
+    convertFileWithIndex(m_convertIndex);
+}
+
+void RunController::convertSucceed(uint32_t index, uint64_t job) { finishFile(index, job, 6); }
+
+void RunController::convertFailed(uint32_t index, uint64_t job) { finishFile(index, job, 7); }
+
+void RunController::convertProgress(double value, uint64_t job) {
+    if (!m_bConverting || job != m_job.load()) return;
+    m_view.setProgress(value * 100.0);
+}
+
+void RunController::cancel() {
+    if (!m_bConverting) return;
+    m_driver.requestCancel();
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_answeredCond.wait(lock, [this] { return m_answered; });
+    }
+    m_view.setProgressVisible(false);
+    m_bConverting = false;
+    for (size_t i = 0; i < m_queue.files.size(); ++i) {
+        const int32_t state = m_queue.files[i]->stateIndex();
+        if (state == 2 || state == 5) setState(i, 1);
+    }
+    showConvertResult();
+}
+
+void RunController::showConvertResult() {
+    m_view.setProgressVisible(false);
+    m_view.changeConvertState(false);
+    const std::vector<std::wstring> noText = m_driver.noTextFiles();
+    if (!noText.empty()) {
+        AlertRequest request{"tipConvertFinished", "tipScannedDocument", L"", {"OK"}};
+        for (const std::wstring& path : noText) request.informativeSuffix += L"\r\n    " + LastPathComponent(path);
+        m_alerts.showAlert(request, [](int) {});
+    }
+    m_bConverting = false;
+    m_convertIndex = 1;
+    // The worker has answered the last job, so nothing reads the snapshot any more.
+    m_snapshot.clear();
+    // Bumped so that a result still on its way to the main thread belongs to no job.
+    m_job.fetch_add(1);
+}
+
+const PDFFileInfo* RunController::fileForRow(int fileRow) const {
+    if (fileRow < 0) return m_queue.selectedFileInfo();
+    const auto it = m_snapshot.find(static_cast<uint32_t>(fileRow) + 1);
+    return it != m_snapshot.end() ? it->second : nullptr;
+}
+
+std::vector<nsPDFData::CGrid*> RunController::getGrids(int fileRow, int pageNum) {
+    const PDFFileInfo* file = fileForRow(fileRow);
+    return file != nullptr ? file->getGrids(pageNum) : std::vector<nsPDFData::CGrid*>();
+}
+
+bool RunController::autoDetectTable(int fileRow, int pageNum) {
+    const PDFFileInfo* file = fileForRow(fileRow);
+    return file != nullptr ? file->autoDetectTable(pageNum) : true;
+}
+
+int RunController::getPageImageRotation(int pageNum, int fileRow) {
+    const PDFFileInfo* file = fileForRow(fileRow);
+    return file != nullptr ? file->pageImageRotation(pageNum) : 0;
+}

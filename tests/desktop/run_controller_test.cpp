@@ -1,0 +1,431 @@
+// The conversion run against a scripted driver that answers from a worker thread of its own.
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+#include "Common/BaseData/Tables.h"
+#include "DesktopApp/EditableFile.h"
+#include "DesktopApp/FileQueue.h"
+#include "DesktopApp/LocalizedStrings.h"
+#include "DesktopApp/RunController.h"
+#include "desktop_fakes.h"
+
+using namespace desktop_test;
+
+namespace {
+
+class RunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        run = std::make_unique<RunController>(queue, driver, view, alerts, mainThread);
+        driver.owner = run.get();
+    }
+    void TearDown() override {
+        driver.openGate();
+        run.reset();
+        driver.stopWorker();
+    }
+
+    PDFFileInfo& Add(const std::wstring& name, bool locked = false) {
+        auto file = std::make_unique<PDFFileInfo>();
+        file->setFilePathName(L"/src/dir/" + name);
+        file->setPageCount(2);
+        file->encrypted = locked;
+        file->index = static_cast<uint32_t>(queue.files.size() + 1);
+        queue.files.push_back(std::move(file));
+        return *queue.files.back();
+    }
+    std::vector<int> States() const {
+        std::vector<int> states;
+        for (const auto& file : queue.files) states.push_back(file->stateIndex());
+        return states;
+    }
+    bool RunToEnd() {
+        return mainThread.runUntil([this] { return !run->isConverting(); });
+    }
+
+    TempFolder out;
+    RunStart start{false, {true, out.path()}};
+    FileQueue queue;
+    FakeDriver driver;
+    FakeView view;
+    FakeAlerts alerts;
+    QueueMainThread mainThread;
+    std::unique_ptr<RunController> run;
+};
+
+TEST_F(RunTest, StatesFollowTheDriversAnswers) {
+    Add(L"a.pdf");
+    Add(L"b.pdf");
+    Add(L"c.pdf");
+    driver.script = [](FakeDriver& d, const ConvertModule::TargetObj& job) {
+        d.post(3, job.m_fileIndex, 0.25);
+        d.park();
+        d.post(job.m_fileIndex == 2 ? 1 : 0, job.m_fileIndex);
+    };
+    run->clickConvert(start);
+
+    EXPECT_TRUE(run->isConverting());
+    EXPECT_EQ(view.events, (std::vector<std::string>{"running"}));
+    EXPECT_EQ(driver.clears, 1);
+    EXPECT_EQ(States(), (std::vector<int>{5, 2, 2}));
+    EXPECT_EQ(queue.files[0]->state().text, LocalizedString("Converting"));
+    EXPECT_EQ(queue.files[1]->state().text, LocalizedString("Waiting"));
+    EXPECT_EQ(view.selectedRows, std::vector<int>{0});
+    EXPECT_TRUE(view.progressVisible);
+
+    ASSERT_TRUE(mainThread.runUntil([this] { return view.progress.size() > 1; }));
+    EXPECT_EQ(view.progress, (std::vector<double>{0, 25}));
+
+    driver.openGate();
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(States(), (std::vector<int>{6, 7, 6}));
+    EXPECT_EQ(queue.files[0]->state().text, L"a.docx");
+    EXPECT_TRUE(queue.files[0]->state().link);
+    EXPECT_EQ(queue.files[0]->destFilePathName(), out / L"a.docx");
+    EXPECT_EQ(queue.files[1]->state().text, LocalizedString("Failed"));
+    ASSERT_EQ(driver.pushed.size(), 3u);
+    for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(driver.pushed[i].m_fileIndex, i + 1);
+    EXPECT_EQ(view.events.back(), "idle");
+    EXPECT_FALSE(view.progressVisible);
+    EXPECT_TRUE(alerts.shown.empty()) << "no document without text: no sheet";
+}
+
+TEST_F(RunTest, StrayResultsAreIgnored) {
+    Add(L"a.pdf");
+    Add(L"b.pdf");
+    driver.script = [](FakeDriver& d, const ConvertModule::TargetObj& job) {
+        d.post(0, job.m_fileIndex + 5);  // another file's
+        d.post(9, job.m_fileIndex);      // no such kind
+        d.post(-1, job.m_fileIndex);
+        d.post(0, job.m_fileIndex);
+    };
+    run->clickConvert(start);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(States(), (std::vector<int>{6, 6}));
+    EXPECT_EQ(driver.pushed.size(), 2u);
+
+    // After the run: a success for file 1 changes nothing and starts nothing.
+    queue.files[0]->setStateIndex(1);
+    driver.post(0, 1);
+    driver.post(3, 1, 0.5);
+    mainThread.runPending();
+    EXPECT_EQ(queue.files[0]->stateIndex(), 1);
+    EXPECT_EQ(driver.pushed.size(), 2u);
+    EXPECT_EQ(view.progress.back(), 0);
+}
+
+TEST_F(RunTest, JobTheDriverRefusesFailsInsteadOfStallingTheRun) {
+    Add(L"a.pdf").index = 0;  // never numbered: the driver takes no job with index 0
+    Add(L"b.pdf");
+    run->clickConvert(start);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(States(), (std::vector<int>{7, 6}));
+    ASSERT_EQ(driver.pushed.size(), 1u);
+    EXPECT_EQ(driver.pushed[0].m_fileIndex, 2u);
+}
+
+TEST_F(RunTest, AllLockedFilesAreSkippedAndTheRunEndsAtOnce) {
+    Add(L"a.pdf", true);
+    Add(L"b.pdf", true);
+    run->clickConvert(start);
+    EXPECT_FALSE(run->isConverting());
+    EXPECT_EQ(States(), (std::vector<int>{3, 3}));
+    EXPECT_EQ(queue.files[1]->state().text, LocalizedString("Skipped"));
+    EXPECT_EQ(view.events, (std::vector<std::string>{"running", "idle"}));
+    EXPECT_FALSE(view.running);
+    EXPECT_TRUE(driver.pushed.empty());
+    EXPECT_TRUE(alerts.shown.empty());
+    EXPECT_EQ(mainThread.pending(), 0u);
+}
+
+TEST_F(RunTest, LockedFileWithAPasswordIsConverted) {
+    Add(L"a.pdf", true).ownerPassword = "owner";
+    run->clickConvert(start);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(States(), std::vector<int>{6});
+    ASSERT_EQ(driver.pushed.size(), 1u);
+    EXPECT_EQ(driver.pushed[0].m_strOwnerPassword, "owner");
+}
+
+TEST_F(RunTest, LockedLastFileIsSelectedAndTheReportFollows) {
+    Add(L"a.pdf");
+    Add(L"b.pdf");
+    Add(L"c.pdf", true);
+    driver.script = [](FakeDriver& d, const ConvertModule::TargetObj& job) {
+        if (job.m_fileIndex == 2) d.addNoText(job.m_wstrSrcFile);
+        d.post(0, job.m_fileIndex);
+    };
+    run->clickConvert(start);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(States(), (std::vector<int>{6, 6, 3}));
+    EXPECT_EQ(view.selectedRows.back(), 2);
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_EQ(alerts.shown[0].messageKey, "tipConvertFinished");
+    EXPECT_EQ(alerts.shown[0].informativeSuffix, L"\r\n    b.pdf");
+}
+
+TEST_F(RunTest, EndReportListsTheDocumentsWithoutText) {
+    Add(L"a.pdf");
+    Add(L"b.pdf");
+    Add(L"c.pdf");
+    driver.script = [](FakeDriver& d, const ConvertModule::TargetObj& job) {
+        if (job.m_fileIndex != 2) d.addNoText(job.m_wstrSrcFile);
+        d.post(0, job.m_fileIndex);
+    };
+    run->clickConvert(start);
+    ASSERT_TRUE(RunToEnd());
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    const AlertRequest& sheet = alerts.shown[0];
+    EXPECT_EQ(sheet.messageKey, "tipConvertFinished");
+    EXPECT_EQ(sheet.informativeKey, "tipScannedDocument");
+    EXPECT_EQ(sheet.informativeSuffix, L"\r\n    a.pdf\r\n    c.pdf");
+    EXPECT_EQ(sheet.buttonKeys, std::vector<std::string>{"OK"});
+
+    // The next run starts with an empty list: no sheet when nothing is found.
+    driver.script = [](FakeDriver& d, const ConvertModule::TargetObj& job) { d.post(0, job.m_fileIndex); };
+    run->clickConvert(start);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(alerts.shown.size(), 1u);
+}
+
+TEST_F(RunTest, CancelDuringAFile) {
+    Add(L"a.pdf");
+    Add(L"b.pdf");
+    Add(L"c.pdf");
+    driver.script = [](FakeDriver& d, const ConvertModule::TargetObj& job) {
+        if (job.m_fileIndex == 1) return d.post(0, 1);
+        d.post(3, job.m_fileIndex, 0.5);
+        d.waitForCancel();
+        d.post(2, job.m_fileIndex);
+    };
+    run->clickConvert(start);
+    ASSERT_TRUE(mainThread.runUntil([this] { return view.progress.size() > 1; }));
+    EXPECT_EQ(States(), (std::vector<int>{6, 5, 2}));
+
+    run->clickConvert(start);  // Cancel
+    EXPECT_FALSE(run->isConverting());
+    EXPECT_EQ(driver.cancelRequests, 1);
+    EXPECT_EQ(States(), (std::vector<int>{6, 1, 1}));
+    EXPECT_EQ(queue.files[1]->state().text, L"docx");
+    EXPECT_EQ(view.events.back(), "idle");
+    EXPECT_FALSE(view.progressVisible);
+    mainThread.runPending();
+    EXPECT_EQ(driver.pushed.size(), 2u);
+}
+
+TEST_F(RunTest, CancelAfterTheAnswerDoesNotWaitAndIgnoresTheLateResult) {
+    Add(L"a.pdf");
+    Add(L"b.pdf");
+    driver.script = [](FakeDriver& d, const ConvertModule::TargetObj& job) {
+        d.post(0, job.m_fileIndex);
+        d.park();  // the worker answers nothing more: a cancel that waited would never return
+    };
+    run->clickConvert(start);
+    ASSERT_TRUE(mainThread.waitForWork());  // the success is on its way to the main thread
+
+    auto cancel = std::async(std::launch::async, [this] { run->cancel(); });
+    const bool returned = cancel.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    driver.openGate();  // lets a waiting cancel end, so a failure does not hang the suite
+    ASSERT_TRUE(returned) << "Cancel waited for an answer that had already come";
+    cancel.get();
+
+    mainThread.runPending();  // the late success
+    EXPECT_EQ(States(), (std::vector<int>{1, 1}));
+    EXPECT_EQ(driver.pushed.size(), 1u);
+    ASSERT_TRUE(driver.waitForFinishedJobs(1));
+
+    driver.script = [](FakeDriver& d, const ConvertModule::TargetObj& job) { d.post(0, job.m_fileIndex); };
+    run->clickConvert(start);
+    ASSERT_TRUE(RunToEnd());
+    ASSERT_EQ(driver.pushed.size(), 3u);
+    EXPECT_EQ(driver.pushed[1].m_fileIndex, 1u) << "the next run starts from the first file";
+    EXPECT_EQ(States(), (std::vector<int>{6, 6}));
+}
+
+TEST_F(RunTest, StartChecksInOrder) {
+    Add(L"a.pdf");
+    int tests = 0;
+    bool writable = true;
+    run->isWritableFolder = [&](const std::wstring&) {
+        ++tests;
+        return writable;
+    };
+
+    run->clickConvert({true, {true, out.path()}});
+    EXPECT_EQ(view.events, std::vector<std::string>{"invalidRange"});
+    EXPECT_EQ(tests, 0);
+
+    run->clickConvert({false, {true, L""}});
+    EXPECT_EQ(view.events, (std::vector<std::string>{"invalidRange", "folderPanel"}));
+    EXPECT_EQ(tests, 0);
+
+    writable = false;
+    for (bool customized : {true, false}) {  // tested in beside-sources mode too
+        const size_t events = view.events.size();
+        run->clickConvert({false, {customized, out.path()}});
+        EXPECT_EQ(view.events.size(), events) << "the panel waits for the sheet";
+        mainThread.runPending();
+        EXPECT_EQ(view.events.size(), events);
+        alerts.closers.back()(0);
+        mainThread.runPending();
+        EXPECT_EQ(view.events.back(), "folderPanel");
+    }
+    EXPECT_EQ(tests, 4) << "each start tests the folder twice";
+    ASSERT_EQ(alerts.shown.size(), 2u);
+    EXPECT_EQ(alerts.shown[0].messageKey, "csNotice");
+    EXPECT_EQ(alerts.shown[0].informativeKey, "tipInvalidPath");
+    EXPECT_EQ(alerts.shown[0].buttonKeys, std::vector<std::string>{"OK"});
+    EXPECT_EQ(States(), std::vector<int>{1});
+    EXPECT_EQ(driver.clears, 0);
+
+    // A folder that passes the second test is fine.
+    tests = 0;
+    run->isWritableFolder = [&](const std::wstring&) { return ++tests == 2; };
+    driver.script = [](FakeDriver& d, const ConvertModule::TargetObj& job) { d.post(0, job.m_fileIndex); };
+    run->clickConvert(start);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(States(), std::vector<int>{6});
+
+    // An empty queue: nothing at all.
+    queue.files.clear();
+    const size_t events = view.events.size();
+    run->isWritableFolder = [](const std::wstring&) { return true; };
+    run->clickConvert(start);
+    EXPECT_EQ(view.events.size(), events);
+    EXPECT_EQ(driver.clears, 1);
+}
+
+nsPDFData::CGrid* TableArea(int page) {
+    auto* grid = new nsPDFData::CGrid();
+    grid->m_pageNum = page;
+    return grid;
+}
+
+TEST_F(RunTest, QuestionsWithoutAFile) {
+    PDFFileInfo& file = Add(L"a.pdf");
+    file.addGrid(TableArea(1));
+    file.setPageImageRotation(1, 90);
+    struct Case {
+        int row;
+        int selected;
+        int page;
+    };
+    const Case cases[] = {{-1, -1, 1}, {-1, 0, 0}, {-1, 0, 3}, {5, 0, 1}, {0, 0, 1} /* no run: no snapshot */};
+    for (const Case& c : cases) {
+        queue.selectedRow = c.selected;
+        EXPECT_TRUE(run->getGrids(c.row, c.page).empty()) << c.row << " " << c.page;
+        EXPECT_TRUE(run->autoDetectTable(c.row, c.page));
+        EXPECT_EQ(run->getPageImageRotation(c.page, c.row), 0);
+    }
+    queue.selectedRow = 0;
+    EXPECT_EQ(run->getGrids(-1, 1), file.getGrids(1));
+    EXPECT_FALSE(run->autoDetectTable(-1, 1));
+    EXPECT_EQ(run->getPageImageRotation(1, -1), 90);
+}
+
+TEST_F(RunTest, SortedQueueConvertsInDisplayOrderAndAnswersForEachJobsFile) {
+    for (const wchar_t* name : {L"a.pdf", L"b.pdf", L"c.pdf"}) {
+        PDFFileInfo& file = Add(name);
+        file.setPageImageRotation(2, 90 * static_cast<int>(file.index));
+        if (file.index != 2) file.addGrid(TableArea(1));
+    }
+    // Sorted by a column: displayed c, a, b; the indices stay.
+    std::swap(queue.files[0], queue.files[2]);  // c b a
+    std::swap(queue.files[1], queue.files[2]);  // c a b
+    queue.selectedRow = 1;                      // the worker never asks the selection
+
+    struct Answer {
+        uint32_t index;
+        std::vector<nsPDFData::CGrid*> grids;
+        bool automatic;
+        int rotation;
+    };
+    auto answers = std::make_shared<std::vector<Answer>>();
+    driver.script = [answers](FakeDriver& d, const ConvertModule::TargetObj& job) {
+        const int row = static_cast<int>(job.m_fileIndex) - 1;
+        answers->push_back({job.m_fileIndex, d.owner->getGrids(row, 1), d.owner->autoDetectTable(row, 1),
+                            d.owner->getPageImageRotation(2, row)});
+        d.post(0, job.m_fileIndex);
+    };
+    run->clickConvert(start);
+    ASSERT_TRUE(RunToEnd());
+
+    ASSERT_EQ(answers->size(), 3u);
+    const uint32_t order[] = {3, 1, 2};
+    for (size_t i = 0; i < 3; ++i) {
+        const Answer& answer = (*answers)[i];
+        const PDFFileInfo& file = *queue.findFileInfoByIndex(order[i]);
+        EXPECT_EQ(answer.index, order[i]);
+        EXPECT_EQ(answer.grids, file.getGrids(1)) << order[i];
+        EXPECT_EQ(answer.automatic, order[i] == 2) << order[i];
+        EXPECT_EQ(answer.rotation, 90 * static_cast<int>(order[i]));
+    }
+    EXPECT_EQ(States(), (std::vector<int>{6, 6, 6}));
+}
+
+TEST_F(RunTest, WorkerNeverWaitsForTheMainThread) {
+    Add(L"a.pdf").addGrid(TableArea(1));
+    driver.script = [](FakeDriver& d, const ConvertModule::TargetObj& job) {
+        d.owner->getGrids(0, 1);
+        d.owner->autoDetectTable(0, 1);
+        d.owner->getPageImageRotation(1, 0);
+        d.post(3, job.m_fileIndex, 0.5);
+        d.post(0, job.m_fileIndex);
+    };
+    run->clickConvert(start);
+    // The main thread runs nothing while the worker answers; the job still ends.
+    EXPECT_TRUE(driver.waitForFinishedJobs(1));
+    EXPECT_TRUE(run->isConverting());
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(States(), std::vector<int>{6});
+}
+
+TEST_F(RunTest, QueuedFilesAreFrozenWhileARunIsActive) {
+    Add(L"a.pdf");
+    Add(L"b.pdf", true);
+    queue.selectedRow = 0;
+    EXPECT_EQ(FileForEditing(queue, *run), queue.files[0].get());
+    EXPECT_EQ(FileForDetection(queue, *run), queue.files[0].get());
+
+    driver.script = [](FakeDriver& d, const ConvertModule::TargetObj& job) {
+        d.park();
+        d.post(0, job.m_fileIndex);
+    };
+    run->clickConvert(start);
+    EXPECT_EQ(FileForEditing(queue, *run), nullptr);
+    EXPECT_EQ(FileForDetection(queue, *run), nullptr);
+    driver.openGate();
+    ASSERT_TRUE(RunToEnd());
+
+    queue.selectedRow = 1;  // protected, no password: editable, but nothing to detect on
+    EXPECT_EQ(FileForEditing(queue, *run), queue.files[1].get());
+    EXPECT_EQ(FileForDetection(queue, *run), nullptr);
+    queue.files[1]->userPassword = "user";
+    EXPECT_EQ(FileForDetection(queue, *run), queue.files[1].get());
+    queue.selectedRow = -1;
+    EXPECT_EQ(FileForEditing(queue, *run), nullptr);
+}
+
+TEST_F(RunTest, QuittingDuringARunStopsTheWorkerFirst) {
+    Add(L"a.pdf");
+    Add(L"b.pdf");
+    driver.script = [](FakeDriver& d, const ConvertModule::TargetObj& job) {
+        d.post(3, job.m_fileIndex, 0.5);
+        d.waitForCancel();  // stopped: like the driver, it posts nothing more
+    };
+    run->clickConvert(start);
+    ASSERT_TRUE(mainThread.runUntil([this] { return view.progress.size() > 1; }));
+
+    run->shutdown();
+    EXPECT_EQ(driver.stopCalls, 1);
+    EXPECT_FALSE(run->isConverting());
+    driver.post(0, 1);  // nobody listens any more
+    EXPECT_EQ(mainThread.pending(), 0u);
+    run.reset();
+    mainThread.runPending();
+    EXPECT_EQ(driver.pushed.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,290 @@
+// The record's table detection and area analysis on committed fixtures, compared with what the
+// command-line dump prints for the same area.
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <atomic>
+#include <future>
+#include <thread>
+
+#include "Common/BaseData/Tables.h"
+#include "Common/BaseData/TextTree.h"
+#include "DesktopApp/PDFFileInfo.h"
+#include "PdfCapture/MuInterface.h"
+#include "desktop_fakes.h"
+
+using namespace desktop_test;
+using nsPDFData::CGrid;
+
+namespace {
+
+std::unique_ptr<PDFFileInfo> Record(const char* fixture, int pages) {
+    auto file = std::make_unique<PDFFileInfo>();
+    file->setFilePathName(Fixture(fixture));
+    file->setPageCount(pages);
+    file->index = 1;
+    return file;
+}
+
+CGrid* Area(PDFFileInfo& file, int page, int kind, float x, float y, float w, float h) {
+    CGrid* grid = file.allocGrid();
+    grid->m_pageNum = page;
+    grid->m_gridType = kind;
+    grid->m_layout = nsPDFData::CLayout(x, y, w, h);
+    return grid;
+}
+
+std::vector<int> Cells(const nsPDFData::CLogicTable& table) {
+    std::vector<int> cells;  // start row, start column, end row, end column of each cell
+    for (const auto* cell : table.m_vecCells) {
+        cells.insert(cells.end(), {cell->m_startCell.m_iRowNum, cell->m_startCell.m_iColNum,
+                                   cell->m_endCell.m_iRowNum, cell->m_endCell.m_iColNum});
+    }
+    return cells;
+}
+
+void ExpectBounds(const std::vector<float>& actual, const std::vector<float>& expected, float tolerance,
+                  const char* what) {
+    ASSERT_EQ(actual.size(), expected.size()) << what;
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(actual[i], expected[i], tolerance) << what << " " << i;
+}
+
+TEST(TableDetection, RuledTableKeepsImageAreasFirst) {
+    auto file = Record("ruled_table.pdf", 1);
+    CGrid* image = Area(*file, 1, 2, 200, 150, 40, 30);
+    file->addGrid(image);
+    CGrid* stale = Area(*file, 1, 1, 10, 10, 20, 20);
+    file->addGrid(stale);  // a table area drawn before: detection replaces it
+    ASSERT_TRUE(file->detectTable(1, false, false));
+
+    const auto& grids = file->getGrids(1);
+    ASSERT_EQ(grids.size(), 2u);
+    EXPECT_EQ(grids[0], image);
+    const CGrid* table = grids[1];
+    EXPECT_EQ(table->m_gridType, 1);
+    EXPECT_EQ(table->m_pageNum, 1);
+    ASSERT_NE(table->m_pLogicTable, nullptr);
+    ExpectBounds(table->m_pLogicTable->m_vecRowBounds, {50, 75, 100, 126}, 0.5f, "rows");
+    ExpectBounds(table->m_pLogicTable->m_vecColBounds, {50, 150, 251}, 0.5f, "columns");
+    EXPECT_EQ(Cells(*table->m_pLogicTable), (std::vector<int>{1, 1, 1, 2, 2, 1, 2, 1, 2, 2, 2, 2,  //
+                                                              3, 1, 3, 1, 3, 2, 3, 2}));
+    EXPECT_FALSE(file->autoDetectTable(1));
+}
+
+TEST(TableDetection, PageWithoutRulesKeepsImagesAndTurnsTheFlagOff) {
+    auto file = Record("three_pages.pdf", 3);
+    CGrid* image = Area(*file, 2, 2, 10, 10, 40, 30);
+    file->addGrid(image);
+    ASSERT_TRUE(file->detectTable(2, false, false));
+    ASSERT_EQ(file->getGrids(2).size(), 1u);
+    EXPECT_EQ(file->getGrids(2)[0], image);
+    EXPECT_FALSE(file->autoDetectTable(2));
+    EXPECT_TRUE(file->autoDetectTable(1));
+}
+
+TEST(TableDetection, ProtectedFileChangesNothingUntilThePasswordIsKnown) {
+    auto file = Record("enc_aes256.pdf", 2);
+    CGrid* table = Area(*file, 1, 1, 10, 10, 40, 30);
+    file->addGrid(table);
+    CGrid* image = Area(*file, 2, 2, 10, 10, 40, 30);
+    file->addGrid(image);
+    const bool flagBefore = file->autoDetectTable(2);
+
+    EXPECT_FALSE(file->detectTable(2, false, false));
+    EXPECT_FALSE(file->detectTable(1, false, false));
+    EXPECT_FALSE(file->detectTableArea(table, false, false));
+    EXPECT_EQ(file->getGrids(1), std::vector<CGrid*>{table});
+    EXPECT_EQ(file->getGrids(2), std::vector<CGrid*>{image});
+    EXPECT_EQ(file->autoDetectTable(2), flagBefore);
+    EXPECT_FALSE(file->hasReader()) << "a reader that could not open is not kept";
+
+    file->userPassword = "user";
+    EXPECT_TRUE(file->detectTable(2, false, false));
+    EXPECT_EQ(file->getGrids(2), std::vector<CGrid*>{image});
+    EXPECT_FALSE(file->autoDetectTable(2));
+    EXPECT_TRUE(file->hasReader());
+}
+
+// The first area the dump prints for the same user area and method.
+QJsonObject DumpArea(const QStringList& methodFlags) {
+    QProcess dump;
+    QStringList arguments{"--area", "1:47,47,206,81"};
+    arguments << methodFlags << QString::fromStdString(VELMORA_FIXTURES_DIR "/ruled_table.pdf");
+    dump.start(VELMORA_DUMP_TOOL, arguments);
+    if (!dump.waitForFinished(60000) || dump.exitCode() != 0) return {};
+    const QJsonObject root = QJsonDocument::fromJson(dump.readAllStandardOutput()).object();
+    const QJsonArray areas = root["pages"].toArray()[0].toObject()["areas"].toArray();
+    return areas.isEmpty() ? QJsonObject() : areas[0].toObject();
+}
+
+void ExpectSameTable(const nsPDFData::CLogicTable& table, const QJsonObject& printed, const char* method) {
+    const QJsonObject expected = printed["table"].toObject();
+    ASSERT_FALSE(expected.isEmpty()) << method;
+    EXPECT_EQ(static_cast<int>(table.m_vecRowBounds.size()) - 1, expected["rows"].toInt()) << method;
+    EXPECT_EQ(static_cast<int>(table.m_vecColBounds.size()) - 1, expected["cols"].toInt()) << method;
+    std::vector<float> rows, cols;
+    for (const auto value : expected["rowBounds"].toArray()) rows.push_back(static_cast<float>(value.toDouble()));
+    for (const auto value : expected["colBounds"].toArray()) cols.push_back(static_cast<float>(value.toDouble()));
+    ExpectBounds(table.m_vecRowBounds, rows, 0.01f, method);
+    ExpectBounds(table.m_vecColBounds, cols, 0.01f, method);
+    std::vector<int> cells;
+    for (const auto value : expected["cells"].toArray()) {
+        const QJsonObject cell = value.toObject();
+        for (const char* key : {"start", "end"})
+            for (const auto n : cell[key].toArray()) cells.push_back(n.toInt());
+    }
+    EXPECT_EQ(Cells(table), cells) << method;
+}
+
+TEST(TableDetection, AreaAnalysisMatchesTheDump) {
+    struct Case {
+        const char* name;
+        bool byData;
+        bool minimumDivide;
+        QStringList flags;
+    };
+    const Case cases[] = {
+        {"by border", false, false, {}},
+        {"by structure", true, false, {"--by-data"}},
+        {"by data", true, true, {"--min-divide"}},
+    };
+    for (const Case& c : cases) {
+        auto file = Record("ruled_table.pdf", 1);
+        CGrid* grid = Area(*file, 1, 1, 47, 47, 206, 81);
+        file->addGrid(grid);
+        ASSERT_TRUE(file->detectTableArea(grid, c.byData, c.minimumDivide)) << c.name;
+        ASSERT_NE(grid->m_pLogicTable, nullptr) << c.name;
+        ExpectSameTable(*grid->m_pLogicTable, DumpArea(c.flags), c.name);
+        EXPECT_FALSE(file->autoDetectTable(1)) << "drawing the area turned it off, analysis leaves it";
+    }
+}
+
+TEST(TableDetection, BorderAnalysisOfAnAreaJustOutsideTheFrame) {
+    auto file = Record("ruled_table.pdf", 1);
+    CGrid* grid = Area(*file, 1, 1, 47, 47, 206, 81);
+    file->addGrid(grid);
+    ASSERT_TRUE(file->detectTableArea(grid, false, false));
+    ASSERT_NE(grid->m_pLogicTable, nullptr);
+    ExpectBounds(grid->m_pLogicTable->m_vecRowBounds, {47, 75, 100, 128}, 0.5f, "rows");
+    ExpectBounds(grid->m_pLogicTable->m_vecColBounds, {47, 150, 253}, 0.5f, "columns");
+    ASSERT_FALSE(grid->m_pLogicTable->m_vecCells.empty());
+    EXPECT_EQ(grid->m_pLogicTable->m_vecCells[0]->m_endCell.m_iColNum, 2) << "the top row is one cell";
+}
+
+TEST(TableDetection, CopyLayoutOfAnAnalysedArea) {
+    auto file = Record("three_pages.pdf", 3);
+    CGrid* drawn = Area(*file, 2, 1, 20, 20, 200, 100);
+    file->addGrid(drawn);
+    ASSERT_TRUE(file->detectTableArea(drawn, false, false));
+    file->addGrid(Area(*file, 1, 2, 5, 5, 10, 10));
+    file->addGrid(Area(*file, 3, 1, 5, 5, 10, 10));  // replaced by the copy
+    file->copyLayout(2);
+
+    for (int page : {1, 3}) {
+        const auto& grids = file->getGrids(page);
+        const CGrid* copy = grids.back();
+        EXPECT_NE(copy, drawn);
+        EXPECT_EQ(copy->m_pageNum, page);
+        EXPECT_EQ(copy->m_gridType, 1);
+        EXPECT_EQ(copy->m_layout.pos.x, drawn->m_layout.pos.x);
+        EXPECT_EQ(copy->m_layout.siz.sx, drawn->m_layout.siz.sx);
+        EXPECT_EQ(copy->m_pLogicTable != nullptr, drawn->m_pLogicTable != nullptr);
+        EXPECT_FALSE(file->autoDetectTable(page));
+    }
+    EXPECT_EQ(file->getGrids(1).size(), 2u);
+    EXPECT_EQ(file->getGrids(1)[0]->m_gridType, 2);
+    EXPECT_EQ(file->getGrids(3).size(), 1u);
+    EXPECT_EQ(file->getGrids(2), std::vector<CGrid*>{drawn});
+}
+
+TEST(TableDetection, UncapturablePageLeavesTheAreaAsItWas) {
+    // Page 2 exists in the record but not in the document: its capture comes back empty.
+    auto file = Record("ruled_table.pdf", 2);
+    CGrid* grid = Area(*file, 2, 1, 47, 47, 206, 81);
+    file->addGrid(grid);
+    EXPECT_FALSE(file->detectTableArea(grid, false, false));
+    EXPECT_EQ(grid->m_pLogicTable, nullptr);
+    EXPECT_EQ(grid->m_layout.siz.sx, 206.0f);
+}
+
+TEST(GridEditing, ForwardersWorkWithoutAnOpenDocument) {
+    // A table made on one record, copied into another that never opened its document.
+    auto source = Record("ruled_table.pdf", 1);
+    ASSERT_TRUE(source->detectTable(1, false, false));
+    ASSERT_EQ(source->getGrids(1).size(), 1u);
+    PDFFileInfo file;
+    file.setPageCount(1);
+    CGrid* grid = new CGrid(source->getGrids(1)[0], 1);
+    file.addGrid(grid);
+    CGrid* bare = file.allocGrid();
+    bare->m_pageNum = 1;
+    bare->m_layout = nsPDFData::CLayout(0, 0, 100, 100);
+    file.addGrid(bare);
+    ASSERT_NE(grid->m_pLogicTable, nullptr);
+
+    // Row boundary 1 lies at y 75; x 100 is inside the table.
+    struct RowCase {
+        float y;
+        int index;
+    };
+    for (const RowCase& c : {RowCase{75.0f, 1}, RowCase{78.9f, 1}, RowCase{71.1f, 1}, RowCase{79.0f, -1},
+                             RowCase{71.0f, -1}, RowCase{100.0f, 2}}) {
+        EXPECT_EQ(file.GetHorilizeRowPos(grid, nsPDFData::CPoint(100, c.y)), c.index) << c.y;
+    }
+    EXPECT_EQ(file.GetHorilizeRowPos(grid, nsPDFData::CPoint(300, 75)), -1) << "outside the table";
+    EXPECT_EQ(file.GetHorilizeRowPos(bare, nsPDFData::CPoint(50, 50)), -1) << "no table";
+    EXPECT_EQ(file.GetVerticalColPos(grid, nsPDFData::CPoint(150, 110)), 1);
+
+    const size_t rows = grid->m_lstHoriLines.size();
+    const size_t cols = grid->m_lstVertLines.size();
+    file.AddGridLine(grid, nsPDFData::CLayout(50, 90, 200, 0));  // wider than 2: a row line
+    EXPECT_EQ(grid->m_lstHoriLines.size(), rows + 1);
+    file.AddGridLine(grid, nsPDFData::CLayout(100, 75, 2, 50));  // a column line
+    EXPECT_EQ(grid->m_lstVertLines.size(), cols + 1);
+    file.AddGridLine(bare, nsPDFData::CLayout(0, 50, 100, 0));  // no table: nothing
+    EXPECT_TRUE(bare->m_lstHoriLines.empty());
+
+    const size_t before = grid->m_lstHoriLines.size();
+    for (int index : {-1, 0, 3, 99}) file.RemoveRow(grid, index);
+    EXPECT_EQ(grid->m_lstHoriLines.size(), before);
+
+    nsPDFData::CSelectedCellInfo selection;
+    selection.m_pGrid = grid;
+    selection.m_ptStart = nsPDFData::CPoint(60, 80);
+    selection.m_ptEnd = nsPDFData::CPoint(240, 120);
+    file.GetSelectedCells(grid, &selection);
+    EXPECT_EQ(selection.m_startUnitCell.m_iRowNum, 2);
+    file.MergeSelectedRows(grid, &selection);
+    EXPECT_EQ(grid->m_lstHoriLines.size(), before);
+    EXPECT_EQ(grid->m_lstVertLines.size(), cols + 1);
+}
+
+TEST(TableDetection, DetectionBesideAnotherReadersCapture) {
+    // The record's reader and another reader capture at the same time; both take the capture lock
+    // themselves, so neither waits on itself. A deadlock fails the wait below instead of hanging.
+    std::atomic<bool> stop{false};
+    std::thread reading([&stop] {
+        CMuInterface other;
+        if (other.Open(Fixture("text_two_pages.pdf"), "", "") < 0) return;
+        while (!stop.load()) other.Read(1, false, false, false);
+    });
+    auto detection = std::async(std::launch::async, [] {
+        auto file = Record("ruled_table.pdf", 1);
+        bool ok = true;
+        for (int i = 0; i < 5 && ok; ++i) ok = file->detectTable(1, false, false) && file->getGrids(1).size() == 1;
+        return ok;
+    });
+    const bool finished = detection.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    stop.store(true);
+    reading.join();
+    ASSERT_TRUE(finished) << "detection did not finish";
+    EXPECT_TRUE(detection.get());
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "Common/CommonFunction/FileHelpers.h"
+#include "DesktopApp/PDFFileInfo.h"
+#include "DesktopApp/TargetBuilder.h"
+#include "desktop_fakes.h"
+
+using namespace desktop_test;
+
+namespace {
+
+std::unique_ptr<PDFFileInfo> File(const std::wstring& path, int type, uint32_t index = 1) {
+    auto file = std::make_unique<PDFFileInfo>();
+    file->setFilePathName(path);
+    file->setPageCount(3);
+    file->setDestType(type);
+    file->index = index;
+    return file;
+}
+
+void Touch(const std::wstring& path) { ASSERT_TRUE(fileFromString(path, "x", 1)); }
+
+TEST(TargetBuilder, TakenNamesGetTheNextFreeCounter) {
+    TempFolder out;
+    Touch(out / L"Report.docx");
+    Touch(out / L"Report(1).docx");
+    const DestinationChoice choice{true, out.path()};
+    auto file = File(L"/src/Report.pdf", 1);
+    ConvertModule::TargetObj job;
+    ASSERT_TRUE(BuildTarget(*file, choice, job));
+    EXPECT_EQ(job.m_wstrDestFile, out / L"Report(2).docx");
+    EXPECT_EQ(job.m_wstrDestDir, out.path());
+    EXPECT_EQ(file->destFilePathName(), out / L"Report(2).docx");
+    EXPECT_EQ(file->destFileName(), L"Report(2).docx");
+
+    // The next job counts from 1 again.
+    deleteFile(out / L"Report(1).docx");
+    Touch(out / L"Report(2).docx");
+    ASSERT_TRUE(BuildTarget(*file, choice, job));
+    EXPECT_EQ(job.m_wstrDestFile, out / L"Report(1).docx");
+
+    // An output folder given with a trailing "/" is joined with one "/".
+    ASSERT_TRUE(BuildTarget(*file, {true, out.path() + L"/"}, job));
+    EXPECT_EQ(job.m_wstrDestFile, out / L"Report(1).docx");
+}
+
+TEST(TargetBuilder, PageImagesGetAFreshFolderMadeBeforeTheJob) {
+    TempFolder out;
+    ASSERT_TRUE(CreatePathDir(out / L"Report"));
+    auto file = File(L"/src/Report.pdf", 8);
+    ConvertModule::TargetObj job;
+    ASSERT_TRUE(BuildTarget(*file, {true, out.path()}, job));
+    EXPECT_EQ(job.m_wstrDestFile, out / L"Report(1)");
+    EXPECT_TRUE(fileExist(out / L"Report(1)"));
+    EXPECT_EQ(job.m_imageDPI, 96);
+    EXPECT_EQ(job.m_imageFormat, 2);
+    EXPECT_EQ(job.m_imageQuality, 100);
+
+    // Parents are made too (an output folder that vanished since it was chosen).
+    ASSERT_TRUE(BuildTarget(*file, {true, out / L"a/b"}, job));
+    EXPECT_TRUE(fileExist(out / L"a/b/Report"));
+}
+
+TEST(TargetBuilder, EpubTitleCarriesTheCounter) {
+    TempFolder out;
+    Touch(out / L"Report.epub");
+    auto file = File(L"/src/Report.pdf", 6);
+    ConvertModule::TargetObj job;
+    ASSERT_TRUE(BuildTarget(*file, {true, out.path()}, job));
+    EXPECT_EQ(job.m_wstrDestFile, out / L"Report(1).epub");
+    EXPECT_EQ(job.m_wstrTitle, L"Report(1)");
+    EXPECT_TRUE(job.m_epubOption.m_bAddWhiteLine);
+}
+
+TEST(TargetBuilder, BesideTheSourceAndFolderTypes) {
+    TempFolder src;
+    const std::wstring source = src / L"Report.v2.pdf";
+    struct Case {
+        int type;
+        std::wstring destination;
+    };
+    const Case cases[] = {
+        {1, src / L"Report.v2.docx"}, {4, src / L"Report.v2"}, {5, src / L"Report.v2.txt"},
+        {13, src / L"Report.v2.key"},
+    };
+    for (const Case& c : cases) {
+        auto file = File(source, c.type);
+        ConvertModule::TargetObj job;
+        ASSERT_TRUE(BuildTarget(*file, {false, L"/unused"}, job));
+        EXPECT_EQ(job.m_wstrDestFile, c.destination) << c.type;
+        EXPECT_EQ(job.m_wstrDestDir, src.path()) << c.type;
+        EXPECT_EQ(job.m_wstrSrcFile, source);
+    }
+}
+
+TEST(TargetBuilder, OnlyTheTypesOwnOptionsAreSet) {
+    TempFolder out;
+    for (int type = 1; type <= 13; ++type) {
+        auto file = File(L"/src/Doc.pdf", type, 7);
+        file->setConvertPages(L"1,3");
+        file->userPassword = "user";
+        file->ownerPassword = "owner";
+        file->useOCR = true;
+        file->ocrLanguage = 3;
+        file->m_bEnableAutoDetect = false;
+        file->showPageNumber = true;
+        ConvertModule::TargetObj job;
+        BuildTarget(*file, {true, out.path()}, job);
+        SCOPED_TRACE(type);
+
+        EXPECT_EQ(job.m_fileType, type);
+        EXPECT_EQ(job.m_fileIndex, 7u);
+        EXPECT_EQ(job.m_vecPages, (std::vector<int32_t>{1, 3}));
+        EXPECT_EQ(job.m_strUserPassword, "user");
+        EXPECT_EQ(job.m_strOwnerPassword, "owner");
+        EXPECT_FALSE(job.m_bAutoDetect);
+        EXPECT_FALSE(job.m_bBaseOnData);
+        EXPECT_FALSE(job.m_bMinimunDivide);
+        const bool noOcr = type == 8 || type == 11 || type == 12 || type == 13;
+        EXPECT_EQ(job.m_bUseOCR, !noOcr);
+        EXPECT_EQ(job.m_strOCRLanguage, noOcr ? "" : "deu");
+
+        const bool word = type == 1 || type == 9 || type == 10;
+        EXPECT_EQ(job.m_wordOption, word ? 1 : 0);
+        EXPECT_EQ(job.m_bShowPageNumber, type == 5);
+        EXPECT_EQ(job.m_imageDPI, type == 8 ? 96 : -1);
+        EXPECT_EQ(job.m_imageFormat, type == 8 ? 2 : 0);
+        EXPECT_EQ(job.m_imageQuality, type == 8 ? 100 : 0);
+        EXPECT_EQ(job.m_excelOption.m_detectMethod, type == 3 || type == 4 ? 2 : 0);
+        EXPECT_EQ(job.m_bPagesUseTextbox, type == 11);
+        EXPECT_EQ(job.m_numbersOption.tableOption, type == 12 ? 1 : 0);
+        EXPECT_EQ(job.m_numbersOption.bOnePageOneSheet, type == 12);
+        EXPECT_EQ(job.m_epubOption.m_bNeedImage, type == 6);
+        EXPECT_EQ(job.m_wstrTitle.empty(), type != 6);
+    }
+}
+
+TEST(TargetBuilder, OcrLanguageIsSetWithOcrOff) {
+    TempFolder out;
+    auto file = File(L"/src/Doc.pdf", 1);
+    ConvertModule::TargetObj job;
+    BuildTarget(*file, {true, out.path()}, job);
+    EXPECT_FALSE(job.m_bUseOCR);
+    EXPECT_EQ(job.m_strOCRLanguage, "eng");
+}
+
+}  // namespace
