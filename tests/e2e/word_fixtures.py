@@ -3,9 +3,10 @@
 
 Usage: word_fixtures.py VELMORA_CONVERT
 
-Converts each fixture of CASES (tests/fixtures) to flowing Word (type 1, word option 1) and reads the .docx's
-XML: every expected text must be the whole text of one paragraph, every run of it in the expected font. Prints
-one line per fixture, then "N passed, M failed"; exits 1 when anything failed.
+Converts each fixture of CASES, WORD_FONTS and SHADING (tests/fixtures) to flowing Word (type 1, word option 1)
+and reads the .docx's XML: every expected text must be the whole text of one paragraph, every run of it in the
+expected font; given words must sit in runs of a given font, or on shading of a given colour with no highlight.
+Prints one line per fixture, then "N passed, M failed"; exits 1 when anything failed.
 """
 import os
 import subprocess
@@ -40,9 +41,16 @@ WORD_FONTS = {
     "sans_fallback.pdf": [("Plain", "Arial"), ("leaning", "Arial"), ("Grotesk", "Arial")],
 }
 
+# Words on a pale panel drawn as strips behind the lines: the panel's own colour as run shading (each channel
+# within SHADE_REACH), never a highlight name, which would turn the tint grey.
+SHADING = {
+    "shaded_panel.pdf": (["aside", "pale", "green", "draws"], (219, 237, 219)),
+}
+SHADE_REACH = 3
+
 
 def paragraphs(docx):
-    """[(text, [font of each run with text])] of the document body, in order."""
+    """[(text, [(run text, font, shading fill or None, highlighted)])] of the document body, in order."""
     root = ET.fromstring(zipfile.ZipFile(docx).read("word/document.xml"))
     out = []
     for p in root.iter(W + "p"):
@@ -52,7 +60,9 @@ def paragraphs(docx):
             if not t:
                 continue
             f = r.find(W + "rPr/" + W + "rFonts")
-            fonts.append((t, f.get(W + "ascii") if f is not None else None))
+            shd = r.find(W + "rPr/" + W + "shd")
+            fonts.append((t, f.get(W + "ascii") if f is not None else None, shd.get(W + "fill") if shd is not None
+                          else None, r.find(W + "rPr/" + W + "highlight") is not None))
             text += t
         out.append((text, fonts))
     return out
@@ -76,12 +86,20 @@ def check(tool, name, work):
         if not found:
             near = [t for t, _ in paras if text[:12] in t]
             problems.append("no paragraph %r (near: %r)" % (text, near[:2]))
-        elif any(f != font for _, f in found[0]):
+        elif any(run[1] != font for run in found[0]):
             problems.append("%r not all in %s: %r" % (text, font, found[0]))
     for word, font in WORD_FONTS.get(name, []):
-        runs = [f for _, fonts in paras for t, f in fonts if word in t.split()]
+        runs = [run[1] for _, fonts in paras for run in fonts if word in run[0].split()]
         if not runs or any(f != font for f in runs):
             problems.append("%r in %r, expected %s" % (word, runs, font))
+    words, colour = SHADING.get(name, ([], None))
+    if colour and any(run[3] for _, fonts in paras for run in fonts):
+        problems.append("highlighted runs")
+    for word in words:
+        fills = [run[2] for _, fonts in paras for run in fonts if word in run[0].split()]
+        if not fills or not all(f and len(f) == 6 and all(abs(int(f[i:i + 2], 16) - c) <= SHADE_REACH
+                                                          for i, c in zip((0, 2, 4), colour)) for f in fills):
+            problems.append("%r shaded %r, expected about %02x%02x%02x" % ((word, fills) + colour))
     return problems
 
 
@@ -91,7 +109,7 @@ def main(argv):
         return 2
     passed = failed = 0
     with tempfile.TemporaryDirectory(prefix="velmora-word-fixtures.") as work:
-        for name in sorted(set(CASES) | set(WORD_FONTS)):
+        for name in sorted(set(CASES) | set(WORD_FONTS) | set(SHADING)):
             problems = check(argv[1], name, work)
             print("%s %s%s" % ("FAIL" if problems else "PASS", name, (": " + "; ".join(problems)) if problems else ""))
             failed += bool(problems)
