@@ -2,12 +2,14 @@
 //
 // A paragraph grows line by line while the lines keep an even pitch and left edge, while no line
 // starts like a bullet, a list item or a symbol-font marker, and while each line break is explained
-// by the next line's first word not fitting at the end of the line above.
+// by the next line's first word not fitting at the end of the line above. A line set wholly in a
+// fixed-pitch font (code, a typewritten listing) is a paragraph of its own: its breaks are content.
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "Analysis/FixedPitch.h"
 #include "Analysis/Paragraph/Paragraph.h"
 #include "Analysis/Paragraph/ParagraphDetail.h"
 
@@ -49,6 +51,7 @@ public:
             !InFont(FirstWord(AsLine(j + 1)), L"Symbol") && CanJoin(j) && CanJoin(j + 1)) {
             e = j + 1;
         }
+        e = BeforeFixedPitch(j, e);
         if (e > j && IsLine(j)) {
             e = FitLines(j, e);
         }
@@ -87,6 +90,21 @@ private:
 
     static float Y(const CTextBase* e) { return e->m_layout.pos.y; }
     static float H(const CTextBase* e) { return e->m_layout.siz.sy; }
+
+    // The lines of a code listing keep their breaks: joined into one paragraph, a writer would
+    // break them again wherever the width runs out and change the code. A fixed-pitch line neither
+    // joins a paragraph nor takes the next line in.
+    int BeforeFixedPitch(int j, int e) const {
+        if (IsLine(j) && IsFixedPitchLine(AsLine(j))) {
+            return j;
+        }
+        for (int k = j + 1; k <= e; ++k) {
+            if (IsLine(k) && IsFixedPitchLine(AsLine(k))) {
+                return k - 1;
+            }
+        }
+        return e;
+    }
 
     // Scan of the lines that follow at an even pitch and left edge.
     int Scan(int j) {

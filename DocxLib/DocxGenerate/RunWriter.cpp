@@ -15,6 +15,32 @@ namespace {
 
 const CColorHelper colorHelper{};
 
+// The colours the highlight names stand for, as a word processor shows them.
+struct NamedHighlight {
+    const wchar_t* name;
+    int r, g, b;
+};
+constexpr NamedHighlight kNamedHighlights[] = {
+    {L"yellow", 255, 255, 0},     {L"green", 0, 255, 0},         {L"cyan", 0, 255, 255},
+    {L"magenta", 255, 0, 255},    {L"blue", 0, 0, 255},          {L"red", 255, 0, 0},
+    {L"darkBlue", 0, 0, 128},     {L"darkCyan", 0, 128, 128},    {L"darkGreen", 0, 128, 0},
+    {L"darkMagenta", 128, 0, 128}, {L"darkRed", 128, 0, 0},      {L"darkYellow", 128, 128, 0},
+    {L"darkGray", 128, 128, 128}, {L"lightGray", 192, 192, 192}, {L"black", 0, 0, 0},
+};
+// Largest difference of one channel at which a name still shows the colour: pale panel tints lie
+// about 30 from the nearest grey, which a word processor shows far darker than the panel.
+constexpr double kHighlightNameReach = 16.0;
+
+// How the run shows that a rectangle lies behind the word: a highlight name, or its own colour as
+// shading; nothing for a word without one.
+enum class Backdrop { None, Highlight, Shading };
+
+Backdrop BackdropOf(bool highlighted, const nsPDFData::CColor& color)
+{
+    if (!highlighted) return Backdrop::None;
+    return CWordWriter::highlightNameFits(color) ? Backdrop::Highlight : Backdrop::Shading;
+}
+
 // Truncated toward zero and kept inside the int range; not-a-number gives 0.
 int Trunc(double v)
 {
@@ -131,6 +157,27 @@ std::wstring CWordWriter::getHighlightStr(const nsPDFData::CColor& color)
     return out;
 }
 
+bool CWordWriter::highlightNameFits(const nsPDFData::CColor& color)
+{
+    // A colour that is no colour keeps the name the helper gives it.
+    if (!std::isfinite(color.r) || !std::isfinite(color.g) || !std::isfinite(color.b)) return true;
+    const std::wstring name = colorHelper.GetColor(color.r, color.g, color.b);
+    for (const NamedHighlight& h : kNamedHighlights) {
+        if (name != h.name) continue;
+        return std::fabs(color.r - h.r) <= kHighlightNameReach && std::fabs(color.g - h.g) <= kHighlightNameReach &&
+               std::fabs(color.b - h.b) <= kHighlightNameReach;
+    }
+    return true;
+}
+
+std::wstring CWordWriter::getShadingStr(const nsPDFData::CColor& color)
+{
+    std::wstring out = L"<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"";
+    out += ConvertColorToWstring(Trunc(color.r), Trunc(color.g), Trunc(color.b));
+    out += L"\" />";
+    return out;
+}
+
 void AppendWordRun(std::wstring& out, const nsPDFData::CTextWord& word, CRelationshipList& relationships,
                    const std::wstring& fontName, const std::wstring& scaleElements, EWebTargetRule rule,
                    bool keepBullet)
@@ -153,8 +200,11 @@ void AppendWordRunBody(std::wstring& out, const nsPDFData::CTextWord& word, cons
     AppendRunColor(out, word.m_textColor);
     out += scaleElements;
     AppendRunSizes(out, font.m_fSize);
-    if (word.m_bHighlighted) out += CWordWriter::getHighlightStr(word.m_highlightColor);
+    const Backdrop backdrop = BackdropOf(word.m_bHighlighted, word.m_highlightColor);
+    if (backdrop == Backdrop::Highlight) out += CWordWriter::getHighlightStr(word.m_highlightColor);
     if (font.m_bUnderLine) out += CWordWriter::getUnderlineStr(word);
+    // Shading follows the underline in the format's order of run properties.
+    if (backdrop == Backdrop::Shading) out += CWordWriter::getShadingStr(word.m_highlightColor);
     out += L"\n\t\t\t</w:rPr>\n\t\t\t<w:t>";
     std::wstring text;
     if (keepBullet)
@@ -202,8 +252,10 @@ void CWordWriter::appendSpaceCharacter(std::wstring& out, const nsPDFData::CText
     if (strike) out += L"<w:strike />";
     AppendScale(out, word.m_iSpaceHScale, word.m_fSpaceCharSpacing);
     AppendRunSizes(out, font.m_fSize);
-    if (highlight) out += getHighlightStr(word.m_highlightColor);
+    const Backdrop backdrop = BackdropOf(highlight, word.m_highlightColor);
+    if (backdrop == Backdrop::Highlight) out += getHighlightStr(word.m_highlightColor);
     if (underline) out += getUnderlineStr(word);
+    if (backdrop == Backdrop::Shading) out += getShadingStr(word.m_highlightColor);
     out += L"\n\t\t\t</w:rPr>\n\t\t\t<w:t>";
     if (word.m_iTrailingSpaces > 0) out.append(static_cast<size_t>(word.m_iTrailingSpaces), L' ');
     out += L"</w:t>\n\t\t</w:r>";

@@ -64,6 +64,11 @@ public:
     static std::wstring getUnderlineStr(const nsPDFData::CTextWord& word);
     // The w:highlight element of a highlight colour on 0..255.
     static std::wstring getHighlightStr(const nsPDFData::CColor& color);
+    // True when the highlight name of the colour shows about that colour. A light panel behind text
+    // (pale green, near white) has no such name: named, it would turn grey or a strong colour.
+    static bool highlightNameFits(const nsPDFData::CColor& color);
+    // The w:shd element that fills a run with a colour on 0..255, for highlights no name fits.
+    static std::wstring getShadingStr(const nsPDFData::CColor& color);
 };
 
 }  // namespace nsDocxWriter

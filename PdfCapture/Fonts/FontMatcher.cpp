@@ -8,8 +8,9 @@ constexpr wchar_t kFirstCJK = 0x2E80;
 // Distinct font names seen by one matcher are few; the cache is only a shortcut past the row scan.
 constexpr size_t kMaxCachedNames = 4096;
 
-// The family of the row that unknown fixed-pitch fonts map to.
+// The families of the rows that unknown fixed-pitch and unknown sans-serif fonts map to.
 constexpr wchar_t kMonospaceFamily[] = L"Courier New";
+constexpr wchar_t kSansFamily[] = L"Arial";
 
 bool HasCJK(const std::wstring& text) {
     for (wchar_t c : text) {
@@ -33,9 +34,12 @@ unsigned int Coverage(GetFontCanTakeStringFunc func, const std::wstring& text, c
 
 CFontMatcher::CFontMatcher() : m_vecFontTable(FontTable()) {
     for (size_t i = 0; i < m_vecFontTable.size(); ++i) {
-        if (m_vecFontTable[i].m_wstrFamily == kMonospaceFamily) {
+        const std::wstring& family = m_vecFontTable[i].m_wstrFamily;
+        if (m_iMonospaceRow < 0 && family == kMonospaceFamily) {
             m_iMonospaceRow = static_cast<int>(i);
-            break;
+        }
+        if (m_iSansRow < 0 && family == kSansFamily) {
+            m_iSansRow = static_cast<int>(i);
         }
     }
 }
@@ -96,7 +100,7 @@ const std::wstring& CFontMatcher::GetMatchedFont(nsPDFData::CTextWord* word, con
                                                  std::wstring& fontName, std::wstring& family,
                                                  std::wstring& psName, std::wstring& pdfName, bool& bold,
                                                  bool& italic, bool& cjk, const std::wstring& text, bool addCJK,
-                                                 bool monospaced) {
+                                                 bool monospaced, bool sansSerif) {
     // Read the input before any output is written: the outputs may be the input itself.
     std::wstring realName = GetRealFontName(pdfFontName);
     int rowIndex = FindRow(realName);
@@ -121,6 +125,13 @@ const std::wstring& CFontMatcher::GetMatchedFont(nsPDFData::CTextWord* word, con
     // another fixed-pitch font.
     if (monospaced && m_iMonospaceRow >= 0) {
         ApplyRow(static_cast<size_t>(m_iMonospaceRow), fontName, family, psName, bold, italic);
+        return fontName;
+    }
+
+    // An unknown sans-serif face (Helvetica, a subset of some grotesque) set in a serif font changes
+    // the page's look and its line breaks far more than a stand-in sans-serif face does.
+    if (sansSerif && !monospaced && m_iSansRow >= 0) {
+        ApplyRow(static_cast<size_t>(m_iSansRow), fontName, family, psName, bold, italic);
         return fontName;
     }
 

@@ -2,8 +2,9 @@
 // Maps the PDF font names of captured words to fonts the platform can show.
 //
 // A fixed table of font rows, tried in order, gives each word a system font by substring match on
-// its PDF font name (subset prefix removed). Without a match a word falls back to "Times New Roman",
-// unless it holds CJK characters: then the matcher records, per word, which of four CJK fonts can
+// its PDF font name (subset prefix removed). Without a match a word falls back to the monospace row
+// when the engine reports its font fixed-pitch, to the sans-serif row when the engine reports it
+// without serifs, else to "Times New Roman", unless it holds CJK characters: then the matcher records, per word, which of four CJK fonts can
 // show it, so that the text conversion can choose one CJK font for the page.
 //
 // One matcher belongs to one page reader and is used from that reader's thread only.
@@ -65,11 +66,13 @@ public:
     // fontName, family and psName receive the row's names and bold/italic are kept only where the
     // row has that face. Unmatched CJK text sets cjk (and, with addCJK, records the word) and leaves
     // the names alone; other unmatched text gets the monospace row when the engine reports its font
-    // monospaced, else "Times New Roman". Returns fontName.
+    // monospaced, the sans-serif row when it reports the font sans-serif, else "Times New Roman".
+    // Returns fontName.
     const std::wstring& GetMatchedFont(nsPDFData::CTextWord* word, const std::wstring& pdfFontName,
                                        std::wstring& fontName, std::wstring& family, std::wstring& psName,
                                        std::wstring& pdfName, bool& bold, bool& italic, bool& cjk,
-                                       const std::wstring& text, bool addCJK, bool monospaced = false);
+                                       const std::wstring& text, bool addCJK, bool monospaced = false,
+                                       bool sansSerif = false);
 
     // Records which CJK candidates can show the word's text and adds to the page's counts.
     void AddCJKFonts(nsPDFData::CTextWord* word, const std::wstring& text);
@@ -102,6 +105,7 @@ public:
     std::list<CTextCanTakeFonts> m_lstTextFonts;
 
     int m_iMonospaceRow = -1;  // the fixed-pitch row unknown monospaced fonts map to, or -1
+    int m_iSansRow = -1;       // the sans-serif row unknown sans-serif fonts map to, or -1
 
 private:
     // Gives the names of one row and keeps bold/italic only where the row has that face.

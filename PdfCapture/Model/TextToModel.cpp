@@ -197,6 +197,8 @@ void SConverter::ProcessSpan(const text_span& span) {
     const bool engineBold = style.font != nullptr && fz_font_is_bold(in.ctx, style.font) != 0;
     const bool engineItalic = style.font != nullptr && fz_font_is_italic(in.ctx, style.font) != 0;
     const bool monospaced = style.font != nullptr && fz_font_is_monospaced(in.ctx, style.font) != 0;
+    // The engine reads serifs from the font descriptor's flags or from the font's own class.
+    const bool sansSerif = style.font != nullptr && fz_font_is_serif(in.ctx, style.font) == 0;
     bool bold = engineBold || (flags != nullptr && flags->fake_bold) || FindBoldString(engineName) ||
                 FindBoldString(pdfNameBytes) || (state != nullptr && state->isBoldText(span.cmd_seq));
     bool italic = engineItalic || (flags != nullptr && flags->fake_italic) || FindItalicString(engineName) ||
@@ -206,7 +208,7 @@ void SConverter::ProcessSpan(const text_span& span) {
         CTextWord* w = word.get();
         in.fontMatcher->GetMatchedFont(w, pdfFontName, w->m_font.m_wstrName, w->m_font.m_wstrFamily,
                                        w->m_font.m_wstrPSName, w->m_font.m_wstrPdfFontName, bold, italic, cjk,
-                                       w->m_wstrText, recordCJK, monospaced);
+                                       w->m_wstrText, recordCJK, monospaced, sansSerif);
     } else {
         word->m_font.m_wstrPdfFontName = CFontMatcher::GetRealFontName(pdfFontName);
     }

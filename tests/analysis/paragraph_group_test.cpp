@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "Analysis/FixedPitch.h"
 #include "Analysis/Paragraph/Paragraph.h"
 #include "tests/analysis/paragraph_support.h"
 
@@ -122,6 +124,46 @@ INSTANTIATE_TEST_SUITE_P(
         for (char& ch : n) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return n;
     });
+
+// Three evenly spaced full lines that would make one paragraph; the rows set some lines' words in
+// a fixed-pitch font. A line wholly in such a font (a line of code) stands alone; a fixed-pitch
+// word inside prose changes nothing.
+TEST(ParagraphGroup, FixedPitchLinesKeepTheirBreaks) {
+    struct Row {
+        const char* name;
+        std::vector<int> wholeLines;  // lines whose every word is in Courier New
+        int firstWordOnly;            // a line whose first word alone is, or -1
+        std::vector<int> expected;
+    };
+    const Row rows[] = {
+        {"code block", {0, 1, 2}, -1, {1, 1, 1}},
+        {"code after prose", {2}, -1, {2, 1}},
+        {"code line between prose", {1}, -1, {1, 1, 1}},
+        {"code word in prose", {}, 1, {3}},
+    };
+    for (const Row& r : rows) {
+        auto block = Block(ThreeLines());
+        int i = 0;
+        for (CTextBase* e : block->m_lstChildren) {
+            auto* line = static_cast<CTextLine*>(e);
+            const bool whole = std::find(r.wholeLines.begin(), r.wholeLines.end(), i) != r.wholeLines.end();
+            for (CTextBase* we : line->m_lstWords) {
+                auto* w = static_cast<CTextWord*>(we);
+                if (whole || (i == r.firstWordOnly && we == line->m_lstWords.front())) {
+                    w->m_font.m_wstrName = L"Courier New";
+                }
+            }
+            ++i;
+        }
+        EXPECT_EQ(pt::Group(block.get()), r.expected) << r.name;
+    }
+    // Each family the capture gives fixed-pitch fonts counts; a proportional one does not.
+    for (const wchar_t* family : {L"Menlo", L"Monaco", L"Andale Mono", L"PT Mono"}) {
+        EXPECT_TRUE(nsAnalysis::IsFixedPitchFont(family));
+    }
+    EXPECT_FALSE(nsAnalysis::IsFixedPitchFont(L"Courier"));
+    EXPECT_FALSE(nsAnalysis::IsFixedPitchFont(L"Arial"));
+}
 
 // Gap between lines against 2.1 times the larger measured height (12): three lines at an even pitch.
 TEST(ParagraphGroup, GapThreshold) {

@@ -130,6 +130,43 @@ TEST(FontMatcherTest, UnknownMonospacedFontTakesTheMonospaceRow) {
     }
 }
 
+// An unknown font the engine reports without serifs takes the sans-serif row (with its style faces);
+// fixed pitch wins over it, a known name keeps its own row and CJK text keeps the CJK path.
+TEST(FontMatcherTest, UnknownSansSerifFontTakesTheSansRow) {
+    struct Case {
+        const wchar_t* pdfName;
+        const wchar_t* text;
+        bool bold, italic, monospaced, sansSerif;
+        const wchar_t* name;
+        const wchar_t* ps;
+        bool boldOut, italicOut, cjkOut;
+    };
+    const Case cases[] = {
+        {L"Helvetica", L"words", false, false, false, true, L"Arial", L"ArialMT", false, false, false},
+        {L"ABCDEF+FooGrotesk-Heavy", L"words", true, true, false, true, L"Arial", L"ArialMT", true, true, false},
+        {L"Helvetica", L"words", false, false, false, false, L"Times New Roman", L"TimesNewRomanPSMT", false, false,
+         false},
+        {L"ABCDEF+CMTT10", L"code", false, false, true, true, L"Courier New", L"CourierNewPSMT", false, false, false},
+        {L"Verdana-Bold", L"words", true, false, false, true, L"Verdana", L"Verdana", true, false, false},
+        {L"Georgia", L"words", false, true, false, true, L"Georgia", L"Georgia", false, true, false},
+        {L"MSGothic", L"\u65E5\u672C", false, false, false, true, L"MSGothic", L"", false, false, true},
+    };
+    CFontMatcher matcher;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "font " << std::string(c.pdfName, c.pdfName + wcslen(c.pdfName)));
+        nsPDFData::CTextWord word;
+        std::wstring name = c.pdfName, family, ps, real;
+        bool bold = c.bold, italic = c.italic, cjk = false;
+        matcher.GetMatchedFont(&word, name, name, family, ps, real, bold, italic, cjk, c.text, false, c.monospaced,
+                               c.sansSerif);
+        EXPECT_EQ(name, c.name);
+        EXPECT_EQ(ps, c.ps);
+        EXPECT_EQ(bold, c.boldOut);
+        EXPECT_EQ(italic, c.italicOut);
+        EXPECT_EQ(cjk, c.cjkOut);
+    }
+}
+
 TEST(FontMatcherTest, FontNameFieldServesAsInputAndOutput) {
     // The text conversion passes the word's font name field both as the PDF name and as the output.
     CFontMatcher matcher;

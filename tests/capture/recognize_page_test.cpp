@@ -172,6 +172,36 @@ TEST_F(Recognize, TypeStylesComeFromTheFontsThemselves) {
     }
 }
 
+// Fonts the matcher has no row for: the engine's serif flag picks the stand-in. Helvetica (no
+// descriptor) and a subset grotesque whose descriptor has no serif flag take the sans-serif row, with
+// its italic face; a subset font whose descriptor sets the serif flag keeps the serif default.
+TEST_F(Recognize, UnknownSansSerifFontsTakeTheSansRow) {
+    CMuInterface reader;
+    OpenReader(reader, "sans_fallback.pdf", 1);
+    struct Case {
+        const wchar_t* word;
+        bool italic;
+        const wchar_t* family;
+    };
+    const Case cases[] = {
+        {L"Plain", false, L"Arial"},
+        {L"leaning", true, L"Arial"},
+        {L"Grotesk", false, L"Arial"},
+        {L"Bookish", false, L"Times New Roman"},
+    };
+    std::unique_ptr<CTextPage> recognised(reader.RecognizePage(1));
+    const CTextPage* read = reader.Read(1, false, false, false);
+    for (const CTextPage* page : {static_cast<const CTextPage*>(recognised.get()), read}) {
+        ASSERT_NE(page, nullptr);
+        for (const Case& c : cases) {
+            const CTextWord* w = FindWord(page, c.word);
+            ASSERT_NE(w, nullptr) << capture_test::DumpPage(*page);
+            EXPECT_EQ(w->m_font.m_bItalic, c.italic) << capture_test::DumpPage(*page);
+            EXPECT_EQ(w->m_font.m_wstrFamily, c.family) << capture_test::DumpPage(*page);
+        }
+    }
+}
+
 TEST_F(Recognize, PagesThatCannotBeLoadedComeBackEmpty) {
     CMuInterface reader;
     OpenReader(reader, "text_two_pages.pdf", 2);

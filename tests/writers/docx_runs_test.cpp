@@ -258,6 +258,49 @@ TEST(DocxRuns, HighlightNames)
     }
 }
 
+// A highlight colour its name shows stays a highlight; a pale panel tint (which the nearest name would
+// turn grey or into a strong colour) fills the word and its spaces as shading of its own colour, after
+// the underline as the format orders them.
+TEST(DocxRuns, PaleHighlightsBecomeShading)
+{
+    struct Case {
+        double r, g, b;
+        const wchar_t* expected;  // the element the word's run carries
+    } cases[] = {
+        {255, 255, 0, L"<w:highlight w:val=\"yellow\" />"},
+        {250, 245, 10, L"<w:highlight w:val=\"yellow\" />"},
+        {192, 192, 192, L"<w:highlight w:val=\"lightGray\" />"},
+        {219, 237, 219, L"<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"dbeddb\" />"},  // pale green
+        {250, 250, 250, L"<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"fafafa\" />"},  // near white
+        {255, 250, 200, L"<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"fffac8\" />"},  // pale yellow
+        {std::nan(""), 0, 0, L"<w:highlight w:val=\"yellow\" />"},
+    };
+    nsPDFData::CFont font = pb::Font(L"Arial", 12);
+    font.m_bUnderLine = true;
+    font.m_iUnderLineType = 1;
+    for (const Case& c : cases) {
+        auto a = MakeWord(L"a", font);
+        a->m_iTrailingSpaces = 1;
+        a->m_bHighlighted = true;
+        a->m_highlightColor = nsPDFData::CColor(c.r, c.g, c.b, 255);
+        auto b = MakeWord(L"b", font);
+        b->m_bHighlighted = true;
+        CRelationshipList rels;
+        const std::wstring runs[] = {CWordWriter::writeWordCharacters(*a, rels),
+                                     CWordWriter::writeSpaceCharacter(*a, b.get())};
+        for (const std::wstring& s : runs) {
+            const bool shading = std::wstring(c.expected).rfind(L"<w:shd", 0) == 0;
+            const std::wstring order = shading ? std::wstring(L"w:color=\"000000\" />") + c.expected
+                                               : std::wstring(c.expected) + L"<w:u w:val=\"single\"";
+            EXPECT_TRUE(Has(s, order)) << c.r << "," << c.g << "," << c.b << ": " << docx_kit::Utf8(s);
+            EXPECT_NE(Has(s, L"<w:highlight"), shading) << docx_kit::Utf8(s);
+        }
+        // A space before an unhighlighted word carries neither.
+        const std::wstring alone = CWordWriter::writeSpaceCharacter(*a, nullptr);
+        EXPECT_FALSE(Has(alone, L"<w:shd") || Has(alone, L"<w:highlight")) << docx_kit::Utf8(alone);
+    }
+}
+
 TEST(DocxParagraphs, Spacing)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();

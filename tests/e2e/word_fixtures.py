@@ -1,0 +1,122 @@
+#!/usr/bin/python3
+"""Small fixtures whose Word output must hold given paragraphs, each whole and in its font.
+
+Usage: word_fixtures.py VELMORA_CONVERT
+
+Converts each fixture of CASES, WORD_FONTS and SHADING (tests/fixtures) to flowing Word (type 1, word option 1)
+and reads the .docx's XML: every expected text must be the whole text of one paragraph, every run of it in the
+expected font; given words must sit in runs of a given font, or on shading of a given colour with no highlight.
+Prints one line per fixture, then "N passed, M failed"; exits 1 when anything failed.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import zipfile
+import xml.etree.ElementTree as ET
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.dirname(os.path.dirname(HERE))
+FIXTURES = os.path.join(REPO, "tests", "fixtures")
+W = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
+
+# fixture: [(paragraph text, font of each of its runs)]
+CASES = {
+    # A code listing keeps its lines: a line that reflowed would break the code elsewhere.
+    "code_block.pdf": [
+        ("for (int i = 0; i < count; ++i) total = total + values[i];", "Courier New"),
+        ('printf("the total of all the values is %d\\n", total);', "Courier New"),
+        ("if (total > limit) report_overflow(total, limit, stderr);", "Courier New"),
+        ("return total;", "Courier New"),
+        ("The loop below adds the numbers of the list one after the other and keeps the sum in a single "
+         "variable named total, then prints it.", "Times New Roman"),
+    ],
+    # Fonts the matcher does not know: sans-serif ones in the sans-serif stand-in, serif ones in the serif one.
+    "sans_fallback.pdf": [
+        ("Bookish serif words.", "Times New Roman"),
+    ],
+}
+# Words that must sit in runs of a given font, wherever their paragraph ends.
+WORD_FONTS = {
+    "sans_fallback.pdf": [("Plain", "Arial"), ("leaning", "Arial"), ("Grotesk", "Arial")],
+}
+
+# Words on a pale panel drawn as strips behind the lines: the panel's own colour as run shading (each channel
+# within SHADE_REACH), never a highlight name, which would turn the tint grey.
+SHADING = {
+    "shaded_panel.pdf": (["aside", "pale", "green", "draws"], (219, 237, 219)),
+}
+SHADE_REACH = 3
+
+
+def paragraphs(docx):
+    """[(text, [(run text, font, shading fill or None, highlighted)])] of the document body, in order."""
+    root = ET.fromstring(zipfile.ZipFile(docx).read("word/document.xml"))
+    out = []
+    for p in root.iter(W + "p"):
+        text, fonts = "", []
+        for r in p.iter(W + "r"):
+            t = "".join((e.text or "") if e.tag == W + "t" else ("\t" if e.tag == W + "tab" else "") for e in r)
+            if not t:
+                continue
+            f = r.find(W + "rPr/" + W + "rFonts")
+            shd = r.find(W + "rPr/" + W + "shd")
+            fonts.append((t, f.get(W + "ascii") if f is not None else None, shd.get(W + "fill") if shd is not None
+                          else None, r.find(W + "rPr/" + W + "highlight") is not None))
+            text += t
+        out.append((text, fonts))
+    return out
+
+
+def check(tool, name, work):
+    env = dict(os.environ)
+    env.setdefault("FONTCONFIG_FILE", os.path.join(REPO, "tests", "fonts", "fonts.conf"))
+    env.setdefault("VELMORA_RESOURCE_DIR", os.path.join(REPO, "Resource") + "/")
+    env["TMPDIR"] = work
+    out_dir = tempfile.mkdtemp(dir=work)
+    res = subprocess.run([tool, "--type", "1", "--word-option", "1", "--out", out_dir, os.path.join(FIXTURES, name)],
+                         capture_output=True, text=True, env=env, timeout=300)
+    line = res.stdout.strip().splitlines()[-1] if res.stdout.strip() else ""
+    if res.returncode != 0 or not line.startswith("succeeded "):
+        return ["velmora-convert: result %d: %s" % (res.returncode, res.stderr.strip()[-300:])]
+    paras = paragraphs(line[len("succeeded "):])
+    problems = []
+    for text, font in CASES.get(name, []):
+        found = [fonts for t, fonts in paras if t == text]
+        if not found:
+            near = [t for t, _ in paras if text[:12] in t]
+            problems.append("no paragraph %r (near: %r)" % (text, near[:2]))
+        elif any(run[1] != font for run in found[0]):
+            problems.append("%r not all in %s: %r" % (text, font, found[0]))
+    for word, font in WORD_FONTS.get(name, []):
+        runs = [run[1] for _, fonts in paras for run in fonts if word in run[0].split()]
+        if not runs or any(f != font for f in runs):
+            problems.append("%r in %r, expected %s" % (word, runs, font))
+    words, colour = SHADING.get(name, ([], None))
+    if colour and any(run[3] for _, fonts in paras for run in fonts):
+        problems.append("highlighted runs")
+    for word in words:
+        fills = [run[2] for _, fonts in paras for run in fonts if word in run[0].split()]
+        if not fills or not all(f and len(f) == 6 and all(abs(int(f[i:i + 2], 16) - c) <= SHADE_REACH
+                                                          for i, c in zip((0, 2, 4), colour)) for f in fills):
+            problems.append("%r shaded %r, expected about %02x%02x%02x" % ((word, fills) + colour))
+    return problems
+
+
+def main(argv):
+    if len(argv) != 2:
+        print(__doc__.strip().splitlines()[2], file=sys.stderr)
+        return 2
+    passed = failed = 0
+    with tempfile.TemporaryDirectory(prefix="velmora-word-fixtures.") as work:
+        for name in sorted(set(CASES) | set(WORD_FONTS) | set(SHADING)):
+            problems = check(argv[1], name, work)
+            print("%s %s%s" % ("FAIL" if problems else "PASS", name, (": " + "; ".join(problems)) if problems else ""))
+            failed += bool(problems)
+            passed += not problems
+    print("%d passed, %d failed" % (passed, failed))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
