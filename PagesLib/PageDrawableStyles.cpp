@@ -156,3 +156,28 @@ std::wstring GetTableCellStyle(const std::wstring& id, bool hasFill, float r, fl
 }
 
 }  // namespace nsPagesWriter
+
+#include "PagesLib/PageStyleSheetHelepr.h"
+
+std::wstring CPageStyleSheetHelepr::GetTableBorderStyle(float red, float green, float blue, float alpha, float width,
+                                                        int style, const std::wstring& id) const
+{
+    return nsPagesWriter::GetTableBorderStyle(red, green, blue, alpha, width, style, id);
+}
+
+std::wstring CPageStyleSheetHelepr::GetTableCellStyle(const std::wstring& id, bool hasFill, float red, float green,
+                                                      float blue, float alpha) const
+{
+    return nsPagesWriter::GetTableCellStyle(id, hasFill, red, green, blue, alpha);
+}
+
+std::wstring CPageStyleSheetHelepr::GetGraphicsStyle(float strokeWidth, float strokeRed, float strokeGreen,
+                                                     float strokeBlue, float fillRed, float fillGreen, float fillBlue,
+                                                     int dashStyle, std::wstring& id, int number, bool filled,
+                                                     bool stroked) const
+{
+    return nsPagesWriter::GetGraphicsStyle(strokeWidth, strokeRed, strokeGreen, strokeBlue, fillRed, fillGreen,
+                                           fillBlue, dashStyle, id, number, filled, stroked);
+}
+
+std::wstring CPageStyleSheetHelepr::GetImageStyle() const { return nsPagesWriter::GetImageStyle(); }
