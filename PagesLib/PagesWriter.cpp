@@ -2,8 +2,8 @@
 // boxes, spill files), and the final write that streams "index.xml" and archives the package.
 #include "PagesLib/PagesWriter.h"
 
+#include <cstdio>
 #include <fstream>
-#include <iterator>
 
 #include "Common/BaseData/Graphics.h"
 #include "Common/BaseData/TextTree.h"
@@ -46,12 +46,14 @@ bool Put(std::ofstream& out, const std::wstring& text)
 // Copies a spill file byte for byte; false when it cannot be read whole or written.
 bool Splice(std::ofstream& out, const std::wstring& path)
 {
-    std::ifstream in(Bytes(path), std::ios::binary);
-    if (!in) return false;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+    std::FILE* in = std::fopen(Bytes(path).c_str(), "rb");
+    if (in == nullptr) return false;
+    char buffer[65536];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) out.write(buffer, static_cast<std::streamsize>(n));
+    const bool readWhole = std::ferror(in) == 0;
+    std::fclose(in);
+    return readWhole && static_cast<bool>(out);
 }
 
 }  // namespace

@@ -107,12 +107,14 @@ TEST(PagesParagraphs, ChunksOfEqualLineHeight)
         EXPECT_EQ(Count(o, L"<sf:p "), 1u) << c.name;
         EXPECT_NEAR(Style(t, 0).m_lineSpacing, c.spacing, 1e-4) << c.name;
     }
-    // the 0.07 cut off from 12.37 is given back as space after
+    // the 0.07 cut off from 12.37 goes to the surplus: its whole hundredths become space after
     Session u(1);
     u.writer.m_iCurPage = 1;
     std::unique_ptr<CTextLine> r(Para({LineH(L"a", 10, 12.37f)}));
     u.writer.GetPdfLines(r.get(), true, false, false, true, true, 40, false, 0, false, false);
-    EXPECT_NEAR(Style(u, 0).m_spaceAfter, 0.07f, 0.0051f);
+    EXPECT_NEAR(Style(u, 0).m_spaceAfter + u.writer.m_fSurplus, 0.07f, 1e-4);
+    EXPECT_GT(Style(u, 0).m_spaceAfter, 0.055f);
+    EXPECT_LT(u.writer.m_fSurplus, 0.01f);
 }
 
 TEST(PagesParagraphs, BreakAtTheEndOfAParagraph)

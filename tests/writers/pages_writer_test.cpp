@@ -1,8 +1,6 @@
 // The Pages writer end to end on hand-built pages: init state, pictures, shapes, spill files, the
 // order of "index.xml", the archive, cancelled conversions, failures, and outside readers.
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <fstream>
 
@@ -64,7 +62,8 @@ TEST(PagesWriter, BlankPagesAndTheDocumentOrder)
     EXPECT_EQ(Count(index, "<sf:page-start "), 2u);
     // no drawables: the document ends after the body
     EXPECT_EQ(index.find("<sl:drawables>"), std::string::npos);
-    EXPECT_EQ(index.substr(index.size() - 29), "</sf:text-storage></sl:document>");
+    const std::string end = "</sf:text-storage></sl:document>";
+    EXPECT_EQ(index.substr(index.size() - end.size()), end);
     size_t at = 0;
     for (const char* part : {"<sl:document", "<sl:publication-info", "<sl:slprint-info", "<sl:section-prototypes",
                              "<sl:stylesheet sfa:ID=\"SFSStylesheet-2\">", "<sf:anon-styles>",
@@ -104,7 +103,7 @@ TEST(PagesWriter, PicturesAcrossPagesAndMissingFiles)
         EXPECT_EQ(package_kit::ZipArchive(s.Out()).Names(),
                   (std::vector<std::string>{"index.xml", "picture-0.jpeg", "picture-1.jpeg"}));
         // drawables come before the body text storage
-        EXPECT_LT(index.find("<sl:drawables>"), index.find("<sf:text-storage sf:kind=\"body\""));
+        EXPECT_LT(index.find("<sl:drawables>"), index.rfind("<sf:text-storage sf:kind=\"body\""));
         EXPECT_EQ(pages_kit::Lint(s.Out()), "");
     }
     // a document without pictures has no picture style
@@ -189,13 +188,16 @@ TEST(PagesWriter, FailedWritesFailTheFile)
         EXPECT_FALSE(s.Finish());
         EXPECT_FALSE(fs::exists(s.dir.at("tmp/TempCreateDir")));
     }
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads unreadable files";
+    // a spill file that cannot be read back (a folder in its place: unreadable even for root)
     Session s(1);
     auto page = pages_kit::TextPage({W(L"x", 40, 40)});
     s.writer.WritePage(*page, 1);
-    ASSERT_EQ(::chmod(s.dir.at("tmp/TempCreateDir/tempStyle/chara1.xml").c_str(), 0), 0);
+    const std::string spill = s.dir.at("tmp/TempCreateDir/tempStyle/chara1.xml");
+    ASSERT_TRUE(fs::remove(spill));
+    ASSERT_TRUE(fs::create_directory(spill));
     EXPECT_FALSE(s.Finish());
     EXPECT_FALSE(fs::exists(s.Out()));
+    EXPECT_FALSE(fs::exists(s.dir.at("tmp/TempCreateDir")));
 }
 
 // Two tables and a rotated box on one page: well-formed, lint-clean, and libetonyek reads the text.
