@@ -413,7 +413,7 @@ TEST(ConvertTool, PagesFlowPutsTheTextInTheBody) {
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.LastLine(), "succeeded " + dir.S("three_pages.pages"));
         const std::string index = PagesIndex(dir.S("three_pages.pages"));
-        const size_t body = index.find("<sf:text-storage sf:kind=\"body\"");
+        const size_t body = index.rfind("<sf:text-storage sf:kind=\"body\"");  // after the templates
         ASSERT_NE(body, std::string::npos) << flow;
         // a word run in the body exists only when the text flows there
         EXPECT_EQ(index.find("<sf:span", body) != std::string::npos, flow) << flow;
