@@ -118,8 +118,11 @@ std::wstring CPaegsTextHelper::GetTextWordsStr(const nsPDFData::CTextWord* word,
     const std::wstring spaces = GetSpaceStr(word->m_iTrailingSpaces);
     // A negative trailing-space count says a tab follows, to the stored tab position.
     const std::wstring tab = GetTabStr(word->m_iTrailingSpaces < 0 ? word->m_fTabPos : 0.0f);
-    if (!spaceStyle.empty() && (!spaces.empty() || !tab.empty())) {
-        return GetTextSpanElement(charStyle, text) + GetTextSpanElement(spaceStyle, spaces + tab);
+    // The blanks stay in the word's run: readers drop character data that is only white space, so a
+    // run holding nothing but blanks would lose them and run the words together. The tab is an
+    // element and keeps its own run.
+    if (!spaceStyle.empty() && !tab.empty()) {
+        return GetTextSpanElement(charStyle, text + spaces) + GetTextSpanElement(spaceStyle, tab);
     }
     return GetTextSpanElement(charStyle, text + spaces + tab);
 }

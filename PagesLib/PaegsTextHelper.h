@@ -47,8 +47,9 @@ public:
     std::wstring GetSpaceStr(int n) const;
     // "<sf:tab />" for a width above 0, else nothing.
     std::wstring GetTabStr(float width) const;
-    // The runs of one word: its escaped text in charStyle, and its trailing blanks and tab in a run
-    // of spaceStyle when there is one (else in the same run).
+    // The runs of one word: its escaped text and trailing blanks in charStyle, and a following tab
+    // in a run of spaceStyle when there is one (else in the same run). Blanks never get a run of
+    // their own: readers drop white-space-only character data.
     std::wstring GetTextWordsStr(const nsPDFData::CTextWord* word, const std::wstring& charStyle,
                                  const std::wstring& spaceStyle) const;
 

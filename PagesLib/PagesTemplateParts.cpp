@@ -239,7 +239,7 @@ N GraphicTextbox(const StockIds& ids)
                             Prop(L"sf:stroke", Stroke(L"", L"0", Rgb(L"0", L"0", L"0", L"0"), Pattern(L"", L"empty"))),
                             Prop(L"sf:opacity", Num(L"1", L"f")), Shadow(ids.shadowTextbox),
                             Wrap(L"tight", L"directional")};
-    if (!ids.textboxLayout.empty()) props.push_back(Prop(L"sf:layoutstyle", Use(ids.textboxLayout)));
+    if (!ids.textboxLayout.empty()) props.push_back(Prop(L"sf:layoutStyle", Use(ids.textboxLayout)));
     return Style(L"sf:graphic-style", L"", L"", L"graphic-textbox-style-default", L"", std::move(props));
 }
 
