@@ -27,13 +27,16 @@ TEST(PagesRuns, SpaceStylesNumberedAcrossTheLine)
     std::vector<float> tabs;
     float height = 0;
     const std::wstring runs = s.writer.GetPdfWords(line.get(), tabs, 40, height);
-    EXPECT_NE(runs.find(L"sf:style=\"character-style-for-space0\""), std::wstring::npos);
-    EXPECT_NE(runs.find(L"sf:style=\"character-style-for-space1\""), std::wstring::npos);
-    EXPECT_NE(runs.find(L"sf:style=\"character-style-for-space-2\""), std::wstring::npos);
+    // every word gets a space style of its own; blanks stay in the word's run (readers drop blank-only runs)
+    const std::wstring& styles = s.writer.m_wstrCharacterStyles;
+    for (const wchar_t* id : {L"sfa:ID=\"character-style-for-space0\"", L"sfa:ID=\"character-style-for-space1\"",
+                              L"sfa:ID=\"character-style-for-space-2\""})
+        EXPECT_NE(styles.find(id), std::wstring::npos) << pages_kit::Utf8(id);
+    EXPECT_NE(runs.find(L">one </sf:span>"), std::wstring::npos);
+    EXPECT_EQ(runs.find(L"> </sf:span>"), std::wstring::npos);
     EXPECT_EQ(height, 10.0f);
     EXPECT_EQ(s.writer.m_iSpaceStyleNum, 3);
     // every word and space style is defined on the page's character styles
-    EXPECT_NE(s.writer.m_wstrCharacterStyles.find(L"sfa:ID=\"character-style-for-space-2\""), std::wstring::npos);
 }
 
 TEST(PagesRuns, LinksTabsAndEmptyLines)
@@ -63,8 +66,10 @@ TEST(PagesRuns, LinksTabsAndEmptyLines)
     };
     std::unique_ptr<CTextLine> tabLine(pb::Line({tabbed(W(L"a", 40, 10)), tabbed(W(L"b", 100, 10))}));
     tabs.clear();
-    s.writer.GetPdfWords(tabLine.get(), tabs, 40, height);
+    const std::wstring tabRuns = s.writer.GetPdfWords(tabLine.get(), tabs, 40, height);
     EXPECT_EQ(tabs, std::vector<float>({60.0f}));
+    EXPECT_NE(tabRuns.find(L"sf:style=\"character-style-for-space4\"><sf:tab /></sf:span>"), std::wstring::npos)
+        << pages_kit::Utf8(tabRuns);
 
     std::unique_ptr<CTextLine> empty(pb::EmptyLine(CLayout(0, 0, 10, 10)));
     tabs.clear();

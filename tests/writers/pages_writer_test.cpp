@@ -155,7 +155,7 @@ TEST(PagesWriter, SpillFilesOnlyForPagesThatNeedThem)
     const std::string index = s.Index();
     EXPECT_EQ(Count(index, "<sl:page-group sl:page=\"1\">"), 1u);
     EXPECT_EQ(index.find("<sl:page-group sl:page=\"2\""), std::string::npos);
-    EXPECT_NE(index.find(">hello</sf:span>"), std::string::npos);
+    EXPECT_NE(index.find(">hello </sf:span>"), std::string::npos);
 }
 
 TEST(PagesWriter, CancelledConversionLeavesNothingForTheNext)
@@ -173,7 +173,7 @@ TEST(PagesWriter, CancelledConversionLeavesNothingForTheNext)
     ASSERT_TRUE(s.Finish());
     const std::string index = s.Index();
     EXPECT_EQ(index.find("cancelled"), std::string::npos);
-    EXPECT_NE(index.find(">kept<"), std::string::npos);
+    EXPECT_NE(index.find(">kept "), std::string::npos);
     EXPECT_EQ(package_kit::ZipArchive(s.Out()).Names(), std::vector<std::string>{"index.xml"});
 }
 
