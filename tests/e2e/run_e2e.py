@@ -643,33 +643,31 @@ def check_render_diff(ctx):
     return True, "render diff %.2f (ceiling %.1f)" % (ctx.diff, float(ceiling))
 
 
-def check_ooxml_lint(ctx):
-    """The repository's strict package and WordprocessingML lint; the first problem it names is shown."""
-    lint = os.path.join(REPO, "tests", "tools", "ooxml_lint.py")
+def run_repo_lint(ctx, script):
+    """A linter of tests/tools run on the output; the first problem it names is shown."""
+    lint = os.path.join(REPO, "tests", "tools", script)
+    if not os.path.exists(lint):
+        return None, script + " not found"
+    name = os.path.splitext(script)[0]
     rc, out, err = run([PYTHON, lint, ctx.output], timeout=300)
     if rc == 0:
-        return True, "lint clean"
+        return True, "lint clean" if name == "ooxml_lint" else name + " clean"
     if rc is None:
-        return False, "ooxml_lint.py timed out"
+        return False, script + " timed out"
     problems = [l[len(ctx.output) + 2:] for l in out.splitlines() if l.startswith(ctx.output + ": ")]
     count = len(problems)
     first = problems[0] if problems else (last_line(err) or last_line(out))
-    return False, "ooxml_lint: %s%s" % (first, (" (+%d more)" % (count - 1)) if count > 1 else "")
+    return False, "%s: %s%s" % (name, first, (" (+%d more)" % (count - 1)) if count > 1 else "")
+
+
+def check_ooxml_lint(ctx):
+    """The repository's strict package and WordprocessingML lint."""
+    return run_repo_lint(ctx, "ooxml_lint.py")
 
 
 def check_iwork_lint(ctx):
-    """The repository's strict iWork package lint (tests/tools/iwork_lint.py); the first problem it names is shown."""
-    lint = os.path.join(REPO, "tests", "tools", "iwork_lint.py")
-    if not os.path.exists(lint):
-        return None, "iwork_lint.py not found"
-    rc, out, err = run([PYTHON, lint, ctx.output], timeout=300)
-    if rc == 0:
-        return True, "iwork_lint clean"
-    if rc is None:
-        return False, "iwork_lint.py timed out"
-    problems = [l[len(ctx.output) + 2:] for l in out.splitlines() if l.startswith(ctx.output + ": ")]
-    first = problems[0] if problems else (last_line(err) or last_line(out))
-    return False, "iwork_lint: %s%s" % (first, (" (+%d more)" % (len(problems) - 1)) if len(problems) > 1 else "")
+    """The repository's strict iWork package lint (tests/tools/iwork_lint.py)."""
+    return run_repo_lint(ctx, "iwork_lint.py")
 
 
 ETONYEK_DUMPERS = {".pages": "pages2raw", ".numbers": "numbers2raw", ".key": "key2raw"}
