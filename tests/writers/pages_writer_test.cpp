@@ -240,6 +240,8 @@ TEST(PagesWriter, WholeDocumentPassesTheOutsideReaders)
         EXPECT_EQ(raw.status, 0) << raw.output;
         for (const char* word : {"alpha", "beta", "cellword", "sideways", "gamma"})
             EXPECT_NE(raw.output.find(word), std::string::npos) << word << " boxes=" << boxes;
+        // the 10-pt lines come back as their exact line spacing (10 pt = 0.1389 in)
+        EXPECT_NE(raw.output.find("fo:line-height: 0.1389in"), std::string::npos);
         const package_kit::ToolResult text = pages_kit::Etonyek("pages2text", s.Out());
         EXPECT_EQ(text.status, 0) << text.output;
         if (!boxes) EXPECT_LT(text.output.find("alpha"), text.output.find("gamma"));
