@@ -1,183 +1,119 @@
-#include "PagesLib/PageDrawableStyles.h"
-
-#include "PagesLib/XmlHelper.h"
-
-namespace nsPagesWriter {
+// The generated graphic styles of the Pages drawables, built from the style sheet's property
+// builders: one per shape, the one picture style, and the per-cell border and cell styles of
+// tables. Colours arrive on the page model's 0-255 scale and are written divided by 255.
+#include "PagesLib/PageStyleSheetHelepr.h"
 
 namespace {
 
 const wchar_t kRgb[] = L"sfa:calibrated-rgb-color-type";
-const wchar_t kWhite[] = L"sfa:calibrated-white-color-type";
 
-class CStyleParts {
-public:
-    std::wstring Float(float v) const { return m_xml.ConvertValueToWStrByWStream(v); }
+// Light (all components at least 180) or hidden strokes are written as white level 0.
+std::wstring WhiteColor(const nsPagesWriter::CXmlHelper& xml, const std::wstring& alpha)
+{
+    return xml.GetNodeWithAttriWStr(true, L"sf:color", L"xsi:type", L"sfa:calibrated-white-color-type", L"sfa:w", L"0",
+                                    L"sfa:a", alpha);
+}
 
-    std::wstring Color(const std::wstring& type, const std::wstring& r, const std::wstring& g, const std::wstring& b,
-                       const std::wstring& a) const
-    {
-        const std::wstring names[] = {L"xsi:type", L"sfa:r", L"sfa:g", L"sfa:b", L"sfa:a"};
-        const std::wstring values[] = {type, r, g, b, a};
-        return m_xml.GetNodeWithAttriWStr(true, 5, L"sf:color", names, values);
-    }
-    std::wstring WhiteColor(const std::wstring& a) const
-    {
-        return m_xml.GetNodeWithAttriWStr(true, L"sf:color", L"xsi:type", kWhite, L"sfa:w", L"0", L"sfa:a", a);
-    }
-    std::wstring Pattern(const std::wstring& type, const std::wstring& elements) const
-    {
-        std::wstring p = m_xml.GetNodeWithAttriWStr(false, L"sf:pattern", L"sf:phase", L"0", L"sf:type", type);
-        const std::wstring inner =
-            elements.empty() ? m_xml.CreateSubNodeWStr(L"sf:pattern") : m_xml.GetNodeWithContentWStr(L"sf:pattern", elements);
-        m_xml.CombineWStr(p, inner, L"</");
-        return p;
-    }
-    std::wstring DashElement(const std::wstring& value) const
-    {
-        return m_xml.GetNodeWithAttriWStr(true, L"sf:element", L"sf:val", value);
-    }
-    // The dash pattern of codes 1 and 2; empty for any other code.
-    std::wstring DashElements(int dashStyle) const
-    {
-        if (dashStyle == 1) return DashElement(L"2") + DashElement(L"2");
-        if (dashStyle == 2) return DashElement(L"0.0010000000474974513") + DashElement(L"2");
-        return std::wstring();
-    }
-    // An open "sf:stroke" holding content, wrapped in the "sf:stroke" property.
-    std::wstring StrokeProperty(const std::wstring& wrapper, const std::wstring& width, const std::wstring& cap,
-                                const std::wstring& content) const
-    {
-        const std::wstring names[] = {L"sf:miter-limit", L"sf:width", L"sf:cap", L"sf:join"};
-        const std::wstring values[] = {L"4", width, cap, L"miter"};
-        std::wstring stroke = m_xml.GetNodeWithAttriWStr(false, 4, L"sf:stroke", names, values);
-        m_xml.CombineWStr(stroke, content, L"</");
-        return m_xml.GetNodeWithContentWStr(wrapper, stroke);
-    }
-    std::wstring Opacity() const
-    {
-        return m_xml.GetNodeWithContentWStr(L"sf:opacity", Number(L"1", L"f"));
-    }
-    std::wstring Number(const std::wstring& value, const std::wstring& type) const
-    {
-        return m_xml.GetNodeWithAttriWStr(true, L"sf:number", L"sfa:number", value, L"sfa:type", type);
-    }
-    std::wstring TightTextWrap() const
-    {
-        const std::wstring names[] = {L"sf:wrap-style",          L"sf:floating-wrap-enabled", L"sf:direction",
-                                      L"sf:attachment-wrap-type", L"sf:floating-wrap-type",    L"sf:margin",
-                                      L"sf:alpha-threshold"};
-        const std::wstring values[] = {L"tight", L"false", L"both", L"aligned", L"directional", L"12", L"0.5"};
-        return m_xml.GetNodeWithContentWStr(L"sf:externalTextWrap",
-                                            m_xml.GetNodeWithAttriWStr(true, 7, L"sf:external-text-wrap", names, values));
-    }
-    std::wstring Null() const { return m_xml.CreateSubNodeWStr(L"sf:null"); }
-    std::wstring Style(const std::wstring& element, const std::wstring& parent, const std::wstring& id,
-                       const std::wstring& properties) const
-    {
-        std::wstring style = m_xml.GetNodeWithAttriWStr(false, element, L"sf:parent-ident", parent, L"sfa:ID", id);
-        const std::wstring map = properties.empty() ? m_xml.CreateSubNodeWStr(L"sf:property-map")
-                                                    : m_xml.GetNodeWithContentWStr(L"sf:property-map", properties);
-        m_xml.CombineWStr(style, map, L"</");
-        return style;
-    }
-    const CXmlHelper& Xml() const { return m_xml; }
-
-private:
-    CXmlHelper m_xml;
-};
+// The dash pattern of codes 1 and 2 (with the round cap of code 2, dots); empty for a solid line.
+std::wstring DashElements(const nsPagesWriter::CXmlHelper& xml, int dashStyle)
+{
+    auto element = [&](const wchar_t* value) {
+        return xml.GetNodeWithAttriWStr(true, L"sf:element", L"sf:val", value);
+    };
+    if (dashStyle == 1) return element(L"2") + element(L"2");
+    if (dashStyle == 2) return element(L"0.0010000000474974513") + element(L"2");
+    return std::wstring();
+}
 
 }  // namespace
-
-std::wstring GetGraphicsStyle(float strokeWidth, float strokeR, float strokeG, float strokeB, float fillR, float fillG,
-                              float fillB, int dashStyle, std::wstring& id, int number, bool filled, bool stroked)
-{
-    const CStyleParts p;
-    std::wstring props = p.TightTextWrap() + p.Opacity();
-    props += p.Xml().GetNodeWithContentWStr(L"sf:headLineEnd", p.Null());
-    props += p.Xml().GetNodeWithContentWStr(L"sf:tailLineEnd", p.Null());
-    if (!filled || (fillR >= 250 && fillG >= 250 && fillB >= 250))
-        props += p.Xml().GetNodeWithContentWStr(L"sf:fill", p.Null());
-    else
-        props += p.Xml().GetNodeWithContentWStr(
-            L"sf:fill", p.Color(kRgb, p.Float(fillR / 255.0f), p.Float(fillG / 255.0f), p.Float(fillB / 255.0f), L"1"));
-
-    const bool visible = stroked && !(strokeR >= 180 && strokeG >= 180 && strokeB >= 180);
-    std::wstring content;
-    if (!visible) {
-        content = p.Pattern(L"empty", L"") + p.WhiteColor(L"1");
-    } else {
-        const std::wstring dashes = p.DashElements(dashStyle);
-        content = p.Pattern(dashes.empty() ? L"solid" : L"pattern", dashes) +
-                  p.Color(kRgb, p.Float(strokeR / 255.0f), p.Float(strokeG / 255.0f), p.Float(strokeB / 255.0f), L"1");
-    }
-    props += p.StrokeProperty(L"sf:stroke", p.Float(strokeWidth), dashStyle == 2 ? L"round" : L"butt", content);
-
-    id = L"shape-style-" + p.Xml().ConvertValueToWStrByWStream(number);
-    return p.Style(L"sf:graphic-style", L"graphic-shape-style-default", id, props);
-}
-
-std::wstring GetImageStyle()
-{
-    const CStyleParts p;
-    std::wstring props = p.StrokeProperty(L"sf:stroke", L"1", L"butt",
-                                          p.Pattern(L"empty", L"") + p.Color(kRgb, L"0", L"0", L"0", L"0"));
-    props += p.Xml().GetNodeWithContentWStr(
-        L"sf:fill", p.Color(kRgb, L"0.41568627450980394", L"0.66274509803921566", L"0.39215686274509803", L"1"));
-    props += p.Opacity() + p.TightTextWrap();
-    return p.Style(L"sf:graphic-style", L"graphic-image-style-default", L"image-style-1", props);
-}
-
-std::wstring GetTableBorderStyle(float r, float g, float b, float a, float width, int style, const std::wstring& id)
-{
-    const CStyleParts p;
-    std::wstring color;
-    if (r >= 180 && g >= 180 && b >= 180)
-        color = p.WhiteColor(L"1");
-    else if (r == 0 && g == 0 && b == 0)
-        color = p.WhiteColor(p.Float(a / 255.0f));
-    else
-        color = p.Color(kRgb, p.Float(r / 255.0f), p.Float(g / 255.0f), p.Float(b / 255.0f), p.Float(a / 255.0f));
-    const std::wstring dashes = p.DashElements(style);
-    const std::wstring pattern = !dashes.empty() ? p.Pattern(L"pattern", dashes) : p.Pattern(a != 0 ? L"solid" : L"empty", L"");
-    const std::wstring stroke =
-        p.StrokeProperty(L"sf:SFTStrokeProperty", p.Float(width), style == 2 ? L"round" : L"butt", color + pattern);
-    return p.Style(L"sf:vector-style", L"tabular-default-border-vector-style-id", id, stroke);
-}
-
-std::wstring GetTableCellStyle(const std::wstring& id, bool hasFill, float r, float g, float b, float a)
-{
-    const CStyleParts p;
-    const std::wstring fill =
-        hasFill ? p.Color(kRgb, p.Float(r / 255.0f), p.Float(g / 255.0f), p.Float(b / 255.0f), p.Float(a / 255.0f))
-                : p.Null();
-    const std::wstring props = p.Xml().GetNodeWithContentWStr(L"sf:fill", fill) +
-                               p.Xml().GetNodeWithContentWStr(L"sf:SFTCellTextWrapProperty", p.Number(L"1", L"i"));
-    return p.Style(L"sf:cell-style", L"tabular-default-body-cell-style-id", id, props);
-}
-
-}  // namespace nsPagesWriter
-
-#include "PagesLib/PageStyleSheetHelepr.h"
-
-std::wstring CPageStyleSheetHelepr::GetTableBorderStyle(float red, float green, float blue, float alpha, float width,
-                                                        int style, const std::wstring& id) const
-{
-    return nsPagesWriter::GetTableBorderStyle(red, green, blue, alpha, width, style, id);
-}
-
-std::wstring CPageStyleSheetHelepr::GetTableCellStyle(const std::wstring& id, bool hasFill, float red, float green,
-                                                      float blue, float alpha) const
-{
-    return nsPagesWriter::GetTableCellStyle(id, hasFill, red, green, blue, alpha);
-}
 
 std::wstring CPageStyleSheetHelepr::GetGraphicsStyle(float strokeWidth, float strokeRed, float strokeGreen,
                                                      float strokeBlue, float fillRed, float fillGreen, float fillBlue,
                                                      int dashStyle, std::wstring& id, int number, bool filled,
                                                      bool stroked) const
 {
-    return nsPagesWriter::GetGraphicsStyle(strokeWidth, strokeRed, strokeGreen, strokeBlue, fillRed, fillGreen,
-                                           fillBlue, dashStyle, id, number, filled, stroked);
+    const nsPagesWriter::CXmlHelper& xml = *m_pXmlHelper;
+    auto f = [&](float v) { return xml.ConvertValueToWStrByWStream(v); };
+    std::wstring props = CreateExternalTextWrapStr(L"tight", L"false", L"both", L"aligned", L"directional", L"12", L"0.5") +
+                         CreateOpacityStr(L"1", L"f") + xml.GetNodeWithContentWStr(L"sf:headLineEnd", CreateNullStr()) +
+                         xml.GetNodeWithContentWStr(L"sf:tailLineEnd", CreateNullStr());
+    if (!filled || (fillRed >= 250 && fillGreen >= 250 && fillBlue >= 250))
+        props += xml.GetNodeWithContentWStr(L"sf:fill", CreateNullStr());
+    else
+        props += CreateFillColorStr(kRgb, f(fillRed / 255.0f), f(fillGreen / 255.0f), f(fillBlue / 255.0f), L"1");
+
+    std::wstring stroke = CreateStrokeStr(L"4", f(strokeWidth), dashStyle == 2 ? L"round" : L"butt", L"miter");
+    const bool visible = stroked && !(strokeRed >= 180 && strokeGreen >= 180 && strokeBlue >= 180);
+    if (!visible) {
+        xml.CombineWStr(stroke, CreatePatternStr(L"0", L"empty") + WhiteColor(xml, L"1"), L"</");
+    } else {
+        const std::wstring dashes = DashElements(xml, dashStyle);
+        const std::wstring pattern = dashes.empty() ? CreatePatternStr(L"0", L"solid") : CreatePatternStr(L"0", L"pattern", dashes);
+        xml.CombineWStr(stroke,
+                        pattern + CreateColorStr(kRgb, f(strokeRed / 255.0f), f(strokeGreen / 255.0f),
+                                                 f(strokeBlue / 255.0f), L"1"),
+                        L"</");
+    }
+    props += xml.GetNodeWithContentWStr(L"sf:stroke", stroke);
+
+    id = L"shape-style-" + xml.ConvertValueToWStrByWStream(number);
+    std::wstring style = xml.GetNodeWithAttriWStr(false, L"sf:graphic-style", L"sf:parent-ident",
+                                                  L"graphic-shape-style-default", L"sfa:ID", id);
+    xml.CombineWStr(style, CreatePropertyMapStr(props), L"</");
+    return style;
 }
 
-std::wstring CPageStyleSheetHelepr::GetImageStyle() const { return nsPagesWriter::GetImageStyle(); }
+std::wstring CPageStyleSheetHelepr::GetImageStyle() const
+{
+    const nsPagesWriter::CXmlHelper& xml = *m_pXmlHelper;
+    std::wstring stroke = CreateStrokeStr(L"4", L"1", L"butt", L"miter");
+    xml.CombineWStr(stroke, CreatePatternStr(L"0", L"empty") + CreateColorStr(kRgb, L"0", L"0", L"0", L"0"), L"</");
+    const std::wstring props =
+        xml.GetNodeWithContentWStr(L"sf:stroke", stroke) +
+        CreateFillColorStr(kRgb, L"0.41568627450980394", L"0.66274509803921566", L"0.39215686274509803", L"1") +
+        CreateOpacityStr(L"1", L"f") +
+        CreateExternalTextWrapStr(L"tight", L"false", L"both", L"aligned", L"directional", L"12", L"0.5");
+    std::wstring style = xml.GetNodeWithAttriWStr(false, L"sf:graphic-style", L"sf:parent-ident",
+                                                  L"graphic-image-style-default", L"sfa:ID", L"image-style-1");
+    xml.CombineWStr(style, CreatePropertyMapStr(props), L"</");
+    return style;
+}
+
+std::wstring CPageStyleSheetHelepr::GetTableBorderStyle(float red, float green, float blue, float alpha, float width,
+                                                        int style, const std::wstring& id) const
+{
+    const nsPagesWriter::CXmlHelper& xml = *m_pXmlHelper;
+    auto f = [&](float v) { return xml.ConvertValueToWStrByWStream(v); };
+    std::wstring color;
+    if (red >= 180 && green >= 180 && blue >= 180)
+        color = WhiteColor(xml, L"1");
+    else if (red == 0 && green == 0 && blue == 0)
+        color = WhiteColor(xml, f(alpha / 255.0f));
+    else
+        color = CreateColorStr(kRgb, f(red / 255.0f), f(green / 255.0f), f(blue / 255.0f), f(alpha / 255.0f));
+    const std::wstring dashes = DashElements(xml, style);
+    const std::wstring pattern =
+        dashes.empty() ? CreatePatternStr(L"0", alpha != 0 ? L"solid" : L"empty") : CreatePatternStr(L"0", L"pattern", dashes);
+    std::wstring stroke = CreateStrokeStr(L"4", f(width), style == 2 ? L"round" : L"butt", L"miter");
+    xml.CombineWStr(stroke, color + pattern, L"</");
+    std::wstring vector = xml.GetNodeWithAttriWStr(false, L"sf:vector-style", L"sf:parent-ident",
+                                                   L"tabular-default-border-vector-style-id", L"sfa:ID", id);
+    xml.CombineWStr(vector, CreatePropertyMapStr(xml.GetNodeWithContentWStr(L"sf:SFTStrokeProperty", stroke)), L"</");
+    return vector;
+}
+
+std::wstring CPageStyleSheetHelepr::GetTableCellStyle(const std::wstring& id, bool hasFill, float red, float green,
+                                                      float blue, float alpha) const
+{
+    const nsPagesWriter::CXmlHelper& xml = *m_pXmlHelper;
+    auto f = [&](float v) { return xml.ConvertValueToWStrByWStream(v); };
+    const std::wstring fill =
+        hasFill ? CreateFillColorStr(kRgb, f(red / 255.0f), f(green / 255.0f), f(blue / 255.0f), f(alpha / 255.0f))
+                : xml.GetNodeWithContentWStr(L"sf:fill", CreateNullStr());
+    const std::wstring props =
+        fill + xml.GetNodeWithContentWStr(L"sf:SFTCellTextWrapProperty", CreateNumberStr(L"1", L"i"));
+    std::wstring cell = xml.GetNodeWithAttriWStr(false, L"sf:cell-style", L"sf:parent-ident",
+                                                 L"tabular-default-body-cell-style-id", L"sfa:ID", id);
+    xml.CombineWStr(cell, CreatePropertyMapStr(props), L"</");
+    return cell;
+}

@@ -5,7 +5,7 @@
 
 #include "Common/BaseData/Tables.h"
 #include "Common/CommonFunction/NumberFormat.h"
-#include "PagesLib/PageDrawableStyles.h"
+#include "PagesLib/PageStyleSheetHelepr.h"
 #include "PagesLib/PagesTableHelper.h"
 #include "Writers/Table/GridGuards.h"
 
@@ -78,7 +78,7 @@ void WriteSlice(const nsPDFData::CLogicTable& table, const nsWriters::CColumnSli
                 claims[n - 1] = true;
                 if (id.empty()) {
                     id = s.prefix + suffix;
-                    styleText += GetTableBorderStyle(static_cast<float>(s.color->r), static_cast<float>(s.color->g),
+                    styleText += ctx.sheet->GetTableBorderStyle(static_cast<float>(s.color->r), static_cast<float>(s.color->g),
                                                      static_cast<float>(s.color->b), static_cast<float>(s.color->a),
                                                      s.width, s.style, id);
                 }
@@ -91,7 +91,7 @@ void WriteSlice(const nsPDFData::CLogicTable& table, const nsWriters::CColumnSli
         const std::wstring cellStyle = L"table-cell-style-" + suffix;
         const nsPDFData::CColor& f = pc.cell->m_attributes.m_fillAttr.m_fillColor;
         const bool hasFill = f.r != 0 || f.g != 0 || f.b != 0;
-        styleText += GetTableCellStyle(cellStyle, hasFill, static_cast<float>(f.r), static_cast<float>(f.g),
+        styleText += ctx.sheet->GetTableCellStyle(cellStyle, hasFill, static_cast<float>(f.r), static_cast<float>(f.g),
                                        static_cast<float>(f.b), static_cast<float>(f.a));
 
         std::wstring text;
@@ -125,7 +125,7 @@ void WriteSlice(const nsPDFData::CLogicTable& table, const nsWriters::CColumnSli
 void WritePagesTable(const nsPDFData::CLogicTable& table, CPagesTableContext& ctx, std::wstring& drawables,
                      std::wstring& styles)
 {
-    if (!nsWriters::HasTableGrid(table)) return;
+    if (ctx.sheet == nullptr || !nsWriters::HasTableGrid(table)) return;
     const int rows = static_cast<int>(table.m_vecRowBounds.size()) - 1;
     const int columns = static_cast<int>(table.m_vecColBounds.size()) - 1;
     std::vector<CPlacedCell> valid;

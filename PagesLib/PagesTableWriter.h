@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+class CPageStyleSheetHelepr;
+
 namespace nsPDFData {
 class CLogicTable;
 class CTextLine;
@@ -16,6 +18,7 @@ struct CPagesTableContext {
     int tableNum = 0;               // T: numbers style ids and adds to the stacking order; +1 per table written
     int topOrder = 65535;           // stacking order of text boxes and tables
     bool tableStyleAdded = false;   // the document's table style has been written
+    const CPageStyleSheetHelepr* sheet = nullptr;                        // builds the border and cell styles
     std::function<std::wstring()> tableStyle;                            // the fixed table style text
     std::function<std::wstring(const nsPDFData::CTextLine&)> cellText;   // a cell's paragraphs
 };

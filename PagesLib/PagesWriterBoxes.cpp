@@ -79,6 +79,7 @@ void CPagesWriter::GetLogicTable(const nsPDFData::CLogicTable* table)
     ctx.tableNum = m_iTableNum;
     ctx.topOrder = m_iTopOrder;
     ctx.tableStyleAdded = m_bTableStyleAdded;
+    ctx.sheet = m_pStyleSheetHelper.get();
     ctx.tableStyle = [this] { return m_pStyleSheetHelper->GetXmlTableStyleStr(); };
     ctx.cellText = [this](const nsPDFData::CTextLine& content) {
         return GetPdfSection(&content, true, true, true, true, false, 0.0f, false, true);

@@ -7,12 +7,18 @@
 #include <memory>
 
 #include "Common/BaseData/Graphics.h"
-#include "PagesLib/PageDrawableStyles.h"
+#include "PagesLib/PageStyleSheetHelepr.h"
 #include "PagesLib/PagesGraphicsHelper.h"
 #include "PagesLib/PagesImageHelper.h"
 #include "package_kit.h"
 
 namespace {
+
+const CPageStyleSheetHelepr& Sheet()
+{
+    static const CPageStyleSheetHelepr sheet;
+    return sheet;
+}
 
 using nsPDFData::CColor;
 using nsPDFData::CGraphicsLine;
@@ -95,7 +101,7 @@ TEST(PagesGraphics, PathText)
 TEST(PagesGraphics, StyleFillAndStroke)
 {
     std::wstring id;
-    const std::wstring red = nsPagesWriter::GetGraphicsStyle(0.5f, 0, 0, 0, 200, 0, 0, 0, id, 7, true, true);
+    const std::wstring red = Sheet().GetGraphicsStyle(0.5f, 0, 0, 0, 200, 0, 0, 0, id, 7, true, true);
     EXPECT_EQ(id, L"shape-style-7");
     EXPECT_EQ(red,
               L"<sf:graphic-style sf:parent-ident=\"graphic-shape-style-default\" sfa:ID=\"shape-style-7\">"
@@ -136,10 +142,10 @@ TEST(PagesGraphics, StyleFillAndStroke)
     };
     for (const StrokeCase& c : cases) {
         const std::wstring s =
-            nsPagesWriter::GetGraphicsStyle(1, c.grey, c.grey, c.grey, c.fill, c.fill, c.fill, c.dash, id, 1, c.filled, true);
+            Sheet().GetGraphicsStyle(1, c.grey, c.grey, c.grey, c.fill, c.fill, c.fill, c.dash, id, 1, c.filled, true);
         EXPECT_NE(s.find(c.expected), std::wstring::npos) << c.name << "\n" << package_kit::Utf8(s);
     }
-    const std::wstring unstroked = nsPagesWriter::GetGraphicsStyle(1, 0, 0, 0, 0, 0, 0, 0, id, 1, false, false);
+    const std::wstring unstroked = Sheet().GetGraphicsStyle(1, 0, 0, 0, 0, 0, 0, 0, id, 1, false, false);
     EXPECT_NE(unstroked.find(L"sf:type=\"empty\""), std::wstring::npos);
 }
 
@@ -156,7 +162,7 @@ TEST(PagesImages, ElementAndStyleAreExact)
     EXPECT_EQ(odd.rfind(L"<sf:media sl:order=\"-1\">", 0), 0u);
     EXPECT_NE(odd.find(L"<sf:position sfa:x=\"72.25\" sfa:y=\"1.23457e+06\"/>"), std::wstring::npos);
 
-    EXPECT_EQ(nsPagesWriter::GetImageStyle(),
+    EXPECT_EQ(Sheet().GetImageStyle(),
               L"<sf:graphic-style sf:parent-ident=\"graphic-image-style-default\" sfa:ID=\"image-style-1\">"
               L"<sf:property-map><sf:stroke><sf:stroke sf:miter-limit=\"4\" sf:width=\"1\" sf:cap=\"butt\" "
               L"sf:join=\"miter\"><sf:pattern sf:phase=\"0\" sf:type=\"empty\"><sf:pattern/></sf:pattern>"
@@ -176,9 +182,9 @@ TEST(PagesGraphics, FragmentsAreWellFormed)
     std::wstring id;
     auto g = Graphic({Segment({10, 20}, {60, 20}), Segment({60, 20}, {70, 40}, true, {62, 25}, {66, 30})});
     const std::wstring body =
-        nsPagesWriter::GetGraphicsStyle(2, 10, 20, 30, 40, 50, 60, 2, id, 1, true, true) + nsPagesWriter::GetImageStyle() +
+        Sheet().GetGraphicsStyle(2, 10, 20, 30, 40, 50, 60, 2, id, 1, true, true) + Sheet().GetImageStyle() +
         nsPagesWriter::CPagesImageHelper().GetImageElement(1, 2, 3, 4, 5, 6, L"image-style-1", L"picture-0.jpeg", 0) +
-        nsPagesWriter::GetTableBorderStyle(0, 0, 0, 0, 0, 0, L"b") + nsPagesWriter::GetTableCellStyle(L"c", true, 1, 2, 3, 4);
+        Sheet().GetTableBorderStyle(0, 0, 0, 0, 0, 0, L"b") + Sheet().GetTableCellStyle(L"c", true, 1, 2, 3, 4);
     package_kit::ScratchDir dir;
     std::ofstream(dir.at("f.xml"))
         << "<root xmlns:sf=\"urn:sf\" xmlns:sfa=\"urn:sfa\" xmlns:sl=\"urn:sl\" "

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "Common/BaseData/Tables.h"
-#include "PagesLib/PageDrawableStyles.h"
+#include "PagesLib/PageStyleSheetHelepr.h"
 #include "PagesLib/PagesTableHelper.h"
 #include "PagesLib/PagesTableWriter.h"
 #include "docx_table_support.h"
@@ -41,8 +41,15 @@ struct Written {
     nsPagesWriter::CPagesTableContext ctx;
 };
 
+const CPageStyleSheetHelepr& Sheet()
+{
+    static const CPageStyleSheetHelepr sheet;
+    return sheet;
+}
+
 Written Write(const nsPDFData::CLogicTable& t, Written w = {})
 {
+    w.ctx.sheet = &Sheet();
     if (!w.ctx.tableStyle) w.ctx.tableStyle = [] { return std::wstring(L"<TABLESTYLE/>"); };
     if (!w.ctx.cellText) w.ctx.cellText = [](const nsPDFData::CTextLine&) { return std::wstring(L"TXT"); };
     nsPagesWriter::WritePagesTable(t, w.ctx, w.drawables, w.styles);
@@ -184,7 +191,7 @@ TEST(PagesTables, BorderAndCellStyles)
          L"sf:val=\"0.0010000000474974513\"/><sf:element sf:val=\"2\"/></sf:pattern></sf:pattern>"},
     };
     for (const Case& c : cases) {
-        const std::wstring s = nsPagesWriter::GetTableBorderStyle(c.r, c.g, c.b, c.a, c.width, c.style, L"id");
+        const std::wstring s = Sheet().GetTableBorderStyle(c.r, c.g, c.b, c.a, c.width, c.style, L"id");
         EXPECT_EQ(s.rfind(L"<sf:vector-style sf:parent-ident=\"tabular-default-border-vector-style-id\" sfa:ID=\"id\">"
                           L"<sf:property-map><sf:SFTStrokeProperty><sf:stroke ",
                           0),
@@ -192,7 +199,7 @@ TEST(PagesTables, BorderAndCellStyles)
             << c.name;
         EXPECT_NE(s.find(c.expected), std::wstring::npos) << c.name << "\n" << package_kit::Utf8(s);
     }
-    EXPECT_EQ(nsPagesWriter::GetTableCellStyle(L"c", false, 0, 0, 0, 255),
+    EXPECT_EQ(Sheet().GetTableCellStyle(L"c", false, 0, 0, 0, 255),
               L"<sf:cell-style sf:parent-ident=\"tabular-default-body-cell-style-id\" sfa:ID=\"c\"><sf:property-map>"
               L"<sf:fill><sf:null/></sf:fill><sf:SFTCellTextWrapProperty><sf:number sfa:number=\"1\" sfa:type=\"i\"/>"
               L"</sf:SFTCellTextWrapProperty></sf:property-map></sf:cell-style>");
