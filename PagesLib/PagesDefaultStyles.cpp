@@ -298,12 +298,7 @@ std::wstring CPageStyleSheetHelepr::GetXmlDefaultSheetStyleDefaultStyleStr() con
     styles.push_back(Use(L"SLTOCParagraphStyle-5"));
 
     // Graphic styles: the stock ones, then their numbered variants.
-    styles.push_back(GraphicShape(ids, stroke));
-    styles.push_back(GraphicTextbox(ids));
-    styles.push_back(GraphicImage(ids, stroke));
-    styles.push_back(GraphicMovie());
-    styles.push_back(GraphicLine(ids, stroke));
-    styles.push_back(GraphicWarningBubble(ids, stroke));
+    for (N& g : StockGraphics(ids, stroke)) styles.push_back(std::move(g));
     for (const GraphicVariant& v : kGraphicVariants) {
         for (int n = 1; n <= v.count; ++n) {
             std::vector<N> props = {Prop(L"sf:fill", White(kVariantFills[n - 1], L"1"))};

@@ -16,6 +16,11 @@ const ParagraphLook kHeading1 = {L"Helvetica-Bold", L"18", true, false, L"12", L
 const ParagraphLook kHeading2 = {L"Helvetica-Bold", L"14", true, false, L"10", L"4", L"0"};
 const ParagraphLook kBody = {L"Helvetica", L"11", false, false, L"0", L"6", L"0"};
 
+void Append(std::vector<N>& to, std::vector<N> more)
+{
+    for (N& n : more) to.push_back(std::move(n));
+}
+
 N Following(const std::wstring& id) { return Prop(L"sf:followingParagraphStyle", Use(id)); }
 
 N Named(const wchar_t* ident, const wchar_t* name, const std::wstring& id, const ParagraphLook& look,
@@ -73,20 +78,18 @@ N TextPage(nsIWork::CPagesTemplateEmitter& e)
     ShareStock(e, ids);
     ShareBody(e, L"SFWPParagraphStyle-0", L"SFWPListStyle-2");
     size_t stroke = 0;
-    std::vector<N> styles = {
-        ListDefault(ids), ListWarning(ids), LayoutDefault(ids), LayoutTextbox(ids), LayoutShape(ids),
-        LayoutNormal22(), LayoutLine(ids), SectionDefault(), SectionNormal8(), SectionNull(),
-        Toc(L"toc-paragraph-style-1", L"SLTOCParagraphStyle-0", L"0"),
-        Toc(L"toc-paragraph-style-2", L"SLTOCParagraphStyle-1", L"18"),
-        Toc(L"toc-paragraph-style-3", L"SLTOCParagraphStyle-2", L"36"),
-        GraphicImage(ids, stroke), GraphicWarningBubble(ids, stroke), GraphicShape(ids, stroke), GraphicTextbox(ids),
-        GraphicMovie(), GraphicLine(ids, stroke),
+    std::vector<N> styles = StockListLayoutSection(ids, SectionNormal8());
+    Append(styles, {Toc(L"toc-paragraph-style-1", L"SLTOCParagraphStyle-0", L"0"),
+                    Toc(L"toc-paragraph-style-2", L"SLTOCParagraphStyle-1", L"18"),
+                    Toc(L"toc-paragraph-style-3", L"SLTOCParagraphStyle-2", L"36")});
+    Append(styles, StockGraphics(ids, stroke));
+    Append(styles, {
         Named(L"paragraph-style-35", L"Heading 1", L"", kHeading1, {Following(L"SFWPParagraphStyle-0")}),
         ParagraphFreeForm(L"SFWPParagraphStyle-2", {Prop(L"sf:tabs", El(L"sf:tabs", {{L"sfa:ID", L"SFWPTabs-0"}}))}),
         Named(L"paragraph-style-38", L"Title", L"", kTitle, {Following(L"SFWPParagraphStyle-0")}),
         Named(L"paragraph-style-33", L"Heading 2", L"", kHeading2, {Following(L"SFWPParagraphStyle-0")}),
         ConnectionLine(ids, stroke), CharacterNull(),
-        Use(L"SFWPLayoutStyle-3"), Use(L"SFWPParagraphStyle-0"), Use(L"SFWPListStyle-2")};
+        Use(L"SFWPLayoutStyle-3"), Use(L"SFWPParagraphStyle-0"), Use(L"SFWPListStyle-2")});
     N layout = El(L"sf:layout", {{L"sf:style", L"layout-style-20"}},
                   {Paragraph(L"paragraph-style-38", L"Title"), Paragraph(L"paragraph-style-35", L"Heading"),
                    Paragraph(L"paragraph-style-32", L"Type your text here."), Paragraph(L"paragraph-style-32", nullptr),
@@ -106,14 +109,10 @@ N Blank(nsIWork::CPagesTemplateEmitter& e)
     ShareStock(e, ids);
     ShareBody(e, L"SFWPParagraphStyle-6", L"SFWPListStyle-3");
     size_t stroke = 0;
-    std::vector<N> styles = {
-        ListDefault(ids), ListWarning(ids), LayoutDefault(ids), LayoutTextbox(ids), LayoutShape(ids),
-        LayoutNormal22(), LayoutLine(ids), SectionDefault(), SectionNormal2(ids), SectionNull(),
-        GraphicImage(ids, stroke), GraphicWarningBubble(ids, stroke), GraphicShape(ids, stroke), GraphicTextbox(ids),
-        GraphicMovie(), GraphicLine(ids, stroke),
-        ParagraphFreeForm(L""), Use(L"SFWPParagraphStyle-6"),
-        ConnectionLine(ids, stroke), CharacterNull(),
-        Use(L"SFWPLayoutStyle-8"), Use(L"SFWPListStyle-3")};
+    std::vector<N> styles = StockListLayoutSection(ids, SectionNormal2(ids));
+    Append(styles, StockGraphics(ids, stroke));
+    Append(styles, {ParagraphFreeForm(L""), Use(L"SFWPParagraphStyle-6"), ConnectionLine(ids, stroke), CharacterNull(),
+                    Use(L"SFWPLayoutStyle-8"), Use(L"SFWPListStyle-3")});
     N section = El(L"sf:section", {{L"sf:name", L"Blank"}, {L"sf:style", L"section-style-0"}},
                    {El(L"sf:layout", {{L"sf:style", L"layout-style-20"}}, {Paragraph(L"paragraph-style-32", nullptr)})});
     return Prototype(L"Blank", L"SFSStylesheet-1", std::move(styles), std::move(section), L"2");

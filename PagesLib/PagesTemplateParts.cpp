@@ -274,4 +274,22 @@ N ParagraphFreeForm(const std::wstring& id, std::vector<N> extra)
     return Style(L"sf:paragraphstyle", L"", L"Free Form", L"paragraph-style-default", id, std::move(props));
 }
 
+std::vector<N> StockListLayoutSection(const StockIds& ids, N middleSection)
+{
+    return {ListDefault(ids),    ListWarning(ids), LayoutDefault(ids), LayoutTextbox(ids),       LayoutShape(ids),
+            LayoutNormal22(),    LayoutLine(ids),  SectionDefault(),   std::move(middleSection), SectionNull()};
+}
+
+std::vector<N> StockGraphics(const StockIds& ids, size_t& stroke)
+{
+    std::vector<N> out;
+    out.push_back(GraphicImage(ids, stroke));
+    out.push_back(GraphicWarningBubble(ids, stroke));
+    out.push_back(GraphicShape(ids, stroke));
+    out.push_back(GraphicTextbox(ids));
+    out.push_back(GraphicMovie());
+    out.push_back(GraphicLine(ids, stroke));
+    return out;
+}
+
 }  // namespace nsPagesTemplate

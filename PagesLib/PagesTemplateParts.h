@@ -85,6 +85,11 @@ N GraphicMovie();
 N GraphicLine(const StockIds& ids, size_t& stroke);
 N ConnectionLine(const StockIds& ids, size_t& stroke);
 N CharacterNull();
+// The list, layout and section styles every sheet opens its list with, middleSection (the sheet's
+// own "Normal" variant) between the default and the null section style.
+std::vector<N> StockListLayoutSection(const StockIds& ids, N middleSection);
+// The six stock graphic styles: image, warning bubble, shape, text box, movie, line.
+std::vector<N> StockGraphics(const StockIds& ids, size_t& stroke);
 N ParagraphFreeForm(const std::wstring& id, std::vector<N> extra = {});
 
 }  // namespace nsPagesTemplate

@@ -301,6 +301,12 @@ PAGES_CASES = [
         'sf:ident="only-here" sfa:ID="x-1"/></sf:styles></sf:stylesheet><sl:stylesheet', 1).replace(
         "<sf:anon-styles>", '<sf:anon-styles><sf:paragraphstyle sf:parent-ident="only-here" sfa:ID="p-2"/>'), {},
      "sf:parent-ident only-here"),
+    ("parent-ident of an inherited sheet", pages_document(GOOD_BODY).replace(
+        "<sl:stylesheet", '<sf:stylesheet sfa:ID="SFSStylesheet-0"><sf:styles><sf:paragraphstyle '
+        'sf:ident="only-here" sfa:ID="x-1"/></sf:styles></sf:stylesheet><sl:stylesheet', 1).replace(
+        'sfa:ID="SFSStylesheet-2">', 'sfa:ID="SFSStylesheet-2"><sf:parent-ref sfa:IDREF="SFSStylesheet-0"/>').replace(
+        "<sf:anon-styles>", '<sf:anon-styles><sf:paragraphstyle sf:parent-ident="only-here" sfa:ID="p-2"/>'), {},
+     None),
     ("undefined span style", pages_document('<sf:p sf:style="paragraph-style-32"><sf:span sf:style="c-7">x'
                                             '</sf:span></sf:p>'), {}, "span sf:style c-7"),
     ("undefined section style", pages_document('<sf:section sf:style="section-style-0"/>' + GOOD_BODY), {},

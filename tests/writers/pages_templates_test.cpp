@@ -414,6 +414,15 @@ TEST_F(PagesTemplates, PrototypesAreTextPageThenBlank)
     }
 }
 
+TEST(IWorkLinter, SelfTestCatchesEachFault)
+{
+    if (!package_kit::HaveProgram("python3")) GTEST_SKIP() << "python3 is not installed";
+    package_kit::ScratchDir dir;
+    const package_kit::ToolResult r = package_kit::RunTool(
+        {package_kit::Python(), VELMORA_SOURCE_DIR "/tests/tools/iwork_lint.py", "--self-test"}, dir.at("self.txt"));
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
 TEST_F(PagesTemplates, LinterFindsTheBlocksClean)
 {
     if (!package_kit::HaveProgram("python3")) GTEST_SKIP() << "python3 is not installed";
