@@ -134,6 +134,7 @@ TEST(PagesWriter, OnlyVisibleGraphicsBecomeShapes)
     const std::string index = s.Index();
     EXPECT_EQ(Count(index, "sfa:sfclass=\"shape\" sl:order=\"12\""), 1u);
     EXPECT_NE(index.find("sfa:IDREF=\"shape-style-1\""), std::string::npos);
+    EXPECT_EQ(pages_kit::Lint(s.Out()), "");
 }
 
 TEST(PagesWriter, SpillFilesOnlyForPagesThatNeedThem)
@@ -156,6 +157,7 @@ TEST(PagesWriter, SpillFilesOnlyForPagesThatNeedThem)
     EXPECT_EQ(Count(index, "<sl:page-group sl:page=\"1\">"), 1u);
     EXPECT_EQ(index.find("<sl:page-group sl:page=\"2\""), std::string::npos);
     EXPECT_NE(index.find(">hello </sf:span>"), std::string::npos);
+    EXPECT_EQ(pages_kit::Lint(s.Out()), "");
 }
 
 TEST(PagesWriter, CancelledConversionLeavesNothingForTheNext)
@@ -175,6 +177,7 @@ TEST(PagesWriter, CancelledConversionLeavesNothingForTheNext)
     EXPECT_EQ(index.find("cancelled"), std::string::npos);
     EXPECT_NE(index.find(">kept "), std::string::npos);
     EXPECT_EQ(package_kit::ZipArchive(s.Out()).Names(), std::vector<std::string>{"index.xml"});
+    EXPECT_EQ(pages_kit::Lint(s.Out()), "");
 }
 
 TEST(PagesWriter, FailedWritesFailTheFile)
