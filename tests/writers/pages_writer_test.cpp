@@ -247,7 +247,9 @@ TEST(PagesWriter, WholeDocumentPassesTheOutsideReaders)
         EXPECT_NE(raw.output.find("fo:line-height: 0.1389in"), std::string::npos);
         const package_kit::ToolResult text = pages_kit::Etonyek("pages2text", s.Out());
         EXPECT_EQ(text.status, 0) << text.output;
-        if (!boxes) EXPECT_LT(text.output.find("alpha"), text.output.find("gamma"));
+        if (!boxes) {
+            EXPECT_LT(text.output.find("alpha"), text.output.find("gamma"));
+        }
     }
 }
 
