@@ -90,6 +90,7 @@ const char kUsage[] =
     "  --all-in-one-sheet         Excel and CSV: all pages on one sheet\n"
     "  --keep-attributes          Excel, CSV and Numbers: keep text attributes\n"
     "  --tables-only              Excel and CSV: write only the tables\n"
+    "  --pages-flow               Pages: text flows in the body (default: positioned text boxes)\n"
     "  --numbers-table-option N   Numbers: 0 tables only, 1 everything (default), 2 tables and text\n"
     "  --one-page-one-sheet       Numbers: one sheet per page\n"
     "  --cells-to-numbers         Numbers: one-word numeric cells become numbers\n"
@@ -187,6 +188,7 @@ struct Options {
     bool epubBlankLines = false;
     bool epubImages = false;
     bool epubTablesAsImages = false;
+    bool pagesFlow = false;
     bool autoDetect = true;
     bool verbose = false;
     std::vector<std::wstring> inputs;
@@ -283,6 +285,8 @@ std::string ParseArguments(int argc, char** argv, Options& o, bool& help) {
             o.epubImages = true;
         } else if (arg == "--epub-tables-as-images") {
             o.epubTablesAsImages = true;
+        } else if (arg == "--pages-flow") {
+            o.pagesFlow = true;
         } else if (arg == "--no-auto-detect") {
             o.autoDetect = false;
         } else if (arg == "--verbose") {
@@ -360,7 +364,7 @@ void FillTypeOptions(const Options& options, const std::wstring& destination, Co
         job.m_imageFormat = options.imageFormat;
         job.m_imageQuality = options.quality;
     }
-    if (row.textInTextBoxes) job.m_bPagesUseTextbox = true;
+    if (row.textInTextBoxes) job.m_bPagesUseTextbox = !options.pagesFlow;
     if (row.takesNumbersOptions) {
         job.m_numbersOption.bOnePageOneSheet = options.onePageOneSheet;
         job.m_numbersOption.tableOption = options.numbersTableOption;

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zip.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -170,7 +171,7 @@ TEST(ConvertTool, HelpDocumentsEveryArgument) {
          {"--type", "--out", "--pages", "--ocr", "--word-option", "--page-numbers", "--image-format", "--dpi",
           "--quality", "--excel-method", "--all-in-one-sheet", "--keep-attributes", "--tables-only",
           "--numbers-table-option", "--one-page-one-sheet", "--cells-to-numbers", "--epub-title",
-          "--epub-blank-lines", "--epub-images", "--epub-tables-as-images", "--no-auto-detect", "--help",
+          "--epub-blank-lines", "--epub-images", "--epub-tables-as-images", "--pages-flow", "--no-auto-detect", "--help",
           "--verbose", "VELMORA_USER_PASSWORD", "VELMORA_OWNER_PASSWORD", "TESSDATA_PREFIX", "INPUT.pdf...",
           "succeeded PATH", "failed", "canceled", "SIGINT", "SIGTERM", "Exit status"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
@@ -380,6 +381,43 @@ TEST(ConvertTool, TypeNameActsAsItsNumber) {
         ASSERT_EQ(b.status, 0) << b.err;
         EXPECT_EQ(a.LastLine(), "succeeded " + byName.S(file)) << name;
         EXPECT_EQ(b.LastLine(), "succeeded " + byNumber.S(file)) << number;
+    }
+}
+
+// The "index.xml" of a Pages package, or empty when it cannot be read.
+std::string PagesIndex(const std::string& path) {
+    int err = 0;
+    zip_t* z = zip_open(path.c_str(), ZIP_RDONLY, &err);
+    if (z == nullptr) return std::string();
+    std::string bytes;
+    zip_stat_t st;
+    if (zip_stat(z, "index.xml", 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
+        bytes.resize(st.size);
+        if (zip_file_t* f = zip_fopen(z, "index.xml", 0)) {
+            if (zip_fread(f, bytes.data(), st.size) != static_cast<zip_int64_t>(st.size)) bytes.clear();
+            zip_fclose(f);
+        }
+    }
+    zip_discard(z);
+    return bytes;
+}
+
+// Pages text goes into positioned text boxes by default and into the body with --pages-flow.
+TEST(ConvertTool, PagesFlowPutsTheTextInTheBody) {
+    const std::string input = std::string(VELMORA_FIXTURES_DIR) + "/three_pages.pdf";
+    for (const bool flow : {false, true}) {
+        ScratchDir dir;
+        std::vector<std::string> args = {"--type", "pages", "--out", dir.S(), input};
+        if (flow) args.insert(args.begin(), "--pages-flow");
+        const ToolRun run = RunTool(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.LastLine(), "succeeded " + dir.S("three_pages.pages"));
+        const std::string index = PagesIndex(dir.S("three_pages.pages"));
+        const size_t body = index.rfind("<sf:text-storage sf:kind=\"body\"");  // after the templates
+        ASSERT_NE(body, std::string::npos) << flow;
+        // a word run in the body exists only when the text flows there
+        EXPECT_EQ(index.find("<sf:span", body) != std::string::npos, flow) << flow;
+        EXPECT_EQ(index.find("sf:kind=\"textbox\"") != std::string::npos, !flow) << flow;
     }
 }
 

@@ -1,0 +1,29 @@
+#include "PagesLib/PagesImageHelper.h"
+
+#include "PagesLib/XmlHelper.h"
+
+namespace nsPagesWriter {
+
+std::wstring CPagesImageHelper::GetImageElement(float x, float y, float naturalW, float naturalH, float width,
+                                                float height, const std::wstring& styleId, const std::wstring& path,
+                                                int order) const
+{
+    CXmlHelper xml;
+    auto f = [&](float v) { return xml.ConvertValueToWStrByWStream(v); };
+    std::wstring geometry = xml.CreateNodeWStr(L"sf:geometry");
+    xml.CombineWStr(geometry,
+                    xml.GetNodeWithAttriWStr(true, L"sf:naturalSize", L"sfa:w", f(naturalW), L"sfa:h", f(naturalH)) +
+                        xml.GetNodeWithAttriWStr(true, L"sf:size", L"sfa:w", f(width), L"sfa:h", f(height)) +
+                        xml.GetNodeWithAttriWStr(true, L"sf:position", L"sfa:x", f(x), L"sfa:y", f(y)),
+                    L"</");
+    const std::wstring style = xml.GetNodeWithContentWStr(
+        L"sf:style", xml.GetNodeWithAttriWStr(true, L"sf:graphic-style-ref", L"sfa:IDREF", styleId));
+    std::wstring content = xml.GetNodeWithAttriWStr(true, L"sf:data", L"sf:path", path, L"sf:displayname", L"");
+    for (const wchar_t* wrapper : {L"sf:unfiltered", L"sf:filtered-image", L"sf:image-media", L"sf:content"})
+        content = xml.GetNodeWithContentWStr(wrapper, content);
+    std::wstring media = xml.GetNodeWithAttriWStr(false, L"sf:media", L"sl:order", xml.ConvertValueToWStrByWStream(order));
+    xml.CombineWStr(media, geometry + style + content, L"</");
+    return media;
+}
+
+}  // namespace nsPagesWriter

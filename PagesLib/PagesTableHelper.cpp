@@ -1,0 +1,217 @@
+#include "PagesLib/PagesTableHelper.h"
+
+namespace nsPagesWriter {
+
+CPagesTableHelper::CPagesTableHelper(int rows, int columns)
+    : m_nColumnCount(columns),
+      m_nRowCount(rows),
+      m_vecRowContentCount(rows, 0),
+      m_vecColumnSpannedCount(columns, 0),
+      m_vecRowSpannedCount(rows, 0),
+      m_vecVerGridlineRuns(columns + 1),
+      m_vecVerGridlineRunCount(columns + 1, 0),
+      m_vecHorGridlineRuns(rows + 1),
+      m_vecHorGridlineRunCount(rows + 1, 0),
+      m_vecCellXml(static_cast<size_t>(rows) * columns)
+{
+}
+
+void CPagesTableHelper::AnalysizeUnitCell(const CPagesTableCellPlace& p, const std::wstring& cellStyleId, bool hasText,
+                                          const std::wstring& text, float width, float height)
+{
+    const bool verMerge = p.endRow > p.startRow;
+    const bool horMerge = p.endColumn > p.startColumn;
+    if (verMerge || horMerge) {
+        const int dr = p.endRow - p.startRow;
+        const int dc = p.endColumn - p.startColumn;
+        // Each covered position (all but the start) counts once in its row and once in its column.
+        for (int c = p.startColumn; c <= p.endColumn; ++c) AddColumnNscCount(c - 1, c == p.startColumn ? dr : dr + 1);
+        for (int r = p.startRow; r <= p.endRow; ++r) AddRowNscCount(r - 1, r == p.startRow ? dc : dc + 1);
+    }
+    SetDataSourceInVec(verMerge, horMerge, hasText, text, width, height, p.startRow, p.endRow, p.startColumn,
+                       p.endColumn, cellStyleId);
+}
+
+void CPagesTableHelper::SetDataSourceInVec(bool verMerge, bool horMerge, bool hasText, const std::wstring& text,
+                                           float width, float height, int startRow, int endRow, int startColumn,
+                                           int endColumn, const std::wstring& cellStyleId)
+{
+    const bool merged = verMerge || horMerge;
+    for (int r = startRow; r <= endRow; ++r)
+        for (int c = startColumn; c <= endColumn; ++c) {
+            const bool first = r == startRow && c == startColumn;
+            m_vecCellXml[static_cast<size_t>(r - 1) * m_nColumnCount + (c - 1)] =
+                GetCellInfoStr(merged, first, hasText, width, height, endRow - startRow, endColumn - startColumn,
+                               r - startRow, c - startColumn, cellStyleId, GetCTVal(r, c), text);
+        }
+}
+
+std::wstring CPagesTableHelper::GetCellInfoStr(bool merged, bool first, bool hasText, float width, float height,
+                                               int dr, int dc, int rowOffset, int columnOffset,
+                                               const std::wstring& cellStyleId, int ct, const std::wstring& text) const
+{
+    auto i = [&](int v) { return m_xml.ConvertValueToWStrByWStream(v); };
+    std::wstring attrs = m_xml.CreateAttriWStr(L"sf:s", cellStyleId);
+    if (merged && first) {
+        if (dr > 0) attrs += m_xml.CreateAttriWStr(L"sf:row-span", i(dr + 1));
+        if (dc > 0) attrs += m_xml.CreateAttriWStr(L"sf:col-span", i(dc + 1));
+    } else if (merged) {
+        if (rowOffset > 0) attrs += m_xml.CreateAttriWStr(L"sf:vo", i(rowOffset));
+        if (columnOffset > 0) attrs += m_xml.CreateAttriWStr(L"sf:ho", i(columnOffset));
+    }
+    const bool open = first && hasText;
+    if (open) {
+        attrs += m_xml.CreateAttriWStr(L"sf:w", m_xml.ConvertValueToWStrByWStream(width));
+        attrs += m_xml.CreateAttriWStr(L"sf:h", m_xml.ConvertValueToWStrByWStream(height));
+    }
+    if (ct != -1) attrs += m_xml.CreateAttriWStr(L"sf:ct", i(ct));
+    std::wstring entry = m_xml.GetNode(!open, GetCellNodeNameStr(merged, first, hasText), attrs);
+    if (open)
+        m_xml.CombineWStr(entry,
+                          m_xml.GetNodeWithContentWStr(
+                              L"sf:ct", m_xml.GetNodeWithContentWStr(
+                                            L"sf:so", m_xml.GetNodeWithContentWStr(L"sf:text-body", text))),
+                          L"</");
+    return entry;
+}
+
+int CPagesTableHelper::GetCTVal(int row, int column) const
+{
+    if (row == 1 && column == 1) return 0;
+    if (column == 1) return 257 - m_nColumnCount;
+    return -1;
+}
+
+std::wstring CPagesTableHelper::GetCellNodeNameStr(bool merged, bool first, bool hasText)
+{
+    if (merged && !first) return L"sf:s";
+    return hasText ? L"sf:t" : L"sf:g";
+}
+
+std::wstring CPagesTableHelper::GetVectorStyleRefStr(const std::wstring& id, int start, int stop) const
+{
+    return m_xml.GetNodeWithAttriWStr(true, L"sf:vector-style-ref", L"sfa:IDREF", id, L"sf:start-index",
+                                      m_xml.ConvertValueToWStrByWStream(start), L"sf:stop-index",
+                                      m_xml.ConvertValueToWStrByWStream(stop));
+}
+
+void CPagesTableHelper::SetCellBorderVerLineStyleInVec(int k, int line, const std::wstring& id)
+{
+    if (id.empty()) return;
+    m_vecVerGridlineRuns[line] += GetVectorStyleRefStr(id, k - 1, k);
+    ++m_vecVerGridlineRunCount[line];
+}
+
+void CPagesTableHelper::SetCellBorderHorLineStyleInVec(int k, int line, const std::wstring& id)
+{
+    if (id.empty()) return;
+    m_vecHorGridlineRuns[line] += GetVectorStyleRefStr(id, k - 1, k);
+    ++m_vecHorGridlineRunCount[line];
+}
+
+std::wstring CPagesTableHelper::GetGridlineStyleStr(const std::wstring& name, const std::vector<std::wstring>& runs,
+                                                    const std::vector<int>& counts) const
+{
+    std::wstring content;
+    int size = 0;
+    for (size_t g = 0; g < runs.size(); ++g) {
+        if (counts[g] <= 0 || runs[g].empty()) continue;
+        ++size;
+        std::wstring run = m_xml.GetNodeWithAttriWStr(false, L"sf:style-run", L"sf:gridline-index",
+                                                      m_xml.ConvertValueToWStrByWStream(static_cast<int>(g)), L"sf:count",
+                                                      m_xml.ConvertValueToWStrByWStream(counts[g]));
+        m_xml.CombineWStr(run, runs[g], L"</");
+        content += run;
+    }
+    std::wstring element =
+        m_xml.GetNodeWithAttriWStr(size == 0, name, L"sf:array-size", m_xml.ConvertValueToWStrByWStream(size));
+    if (size > 0) m_xml.CombineWStr(element, content, L"</");
+    return element;
+}
+
+std::wstring CPagesTableHelper::GetDataSource() const
+{
+    std::wstring content;
+    for (size_t k = 0; k < m_vecCellXml.size(); ++k) {
+        if (!m_vecCellXml[k].empty()) {
+            content += m_vecCellXml[k];
+            continue;
+        }
+        // Readers place the entries one after another, so a position no cell covers still needs
+        // one, or every later cell would shift.
+        const int row = static_cast<int>(k) / m_nColumnCount + 1;
+        const int column = static_cast<int>(k) % m_nColumnCount + 1;
+        const int ct = GetCTVal(row, column);
+        content += ct == -1 ? m_xml.CreateSubNodeWStr(L"sf:g")
+                            : m_xml.GetNodeWithAttriWStr(true, L"sf:g", L"sf:ct", m_xml.ConvertValueToWStrByWStream(ct));
+    }
+    return m_xml.GetNodeWithContentWStr(L"sf:datasource", content);
+}
+
+std::wstring CPagesTableHelper::GetTableFlagStr(const CPagesTableFrame& frame, int tableNum, int topOrder)
+{
+    const CXmlHelper& x = m_xml;
+    auto fl = [&](float v) { return x.ConvertValueToWStrByWStream(v); };
+    auto in = [&](int v) { return x.ConvertValueToWStrByWStream(v); };
+    const int R = m_nRowCount, C = m_nColumnCount;
+
+    std::wstring columns;
+    for (int c = 0; c < C; ++c) {
+        std::wstring a = x.CreateAttriWStr(L"sf:width", fl(frame.columnBounds[c + 1] - frame.columnBounds[c])) +
+                         x.CreateAttriWStr(L"sf:nc", in(C));
+        if (m_vecColumnSpannedCount[c] > 0) a += x.CreateAttriWStr(L"sf:nsc", in(m_vecColumnSpannedCount[c]));
+        columns += x.GetNode(true, L"sf:grid-column", a);
+    }
+    std::wstring columnsEl = x.GetNodeWithAttriWStr(false, L"sf:columns", L"sf:count", in(C));
+    x.CombineWStr(columnsEl, columns, L"</");
+
+    std::wstring rows;
+    for (int r = 0; r < R; ++r) {
+        std::wstring a = x.CreateAttriWStr(L"sf:height", fl(frame.rowBounds[r + 1] - frame.rowBounds[r])) +
+                         x.CreateAttriWStr(L"sf:nc", in(R));
+        if (m_vecRowSpannedCount[r] > 0) a += x.CreateAttriWStr(L"sf:nsc", in(m_vecRowSpannedCount[r]));
+        if (m_vecRowContentCount[r] != 0) a += x.CreateAttriWStr(L"sf:ncoc", in(m_vecRowContentCount[r]));
+        rows += x.GetNode(true, L"sf:grid-row", a);
+    }
+    std::wstring rowsEl = x.GetNodeWithAttriWStr(false, L"sf:rows", L"sf:count", in(R));
+    x.CombineWStr(rowsEl, rows, L"</");
+
+    const std::wstring gridNames[] = {L"sf:ocnt", L"sf:numcols", L"sf:numrows", L"sf:hiddennumcols",
+                                      L"sf:hiddennumrows", L"sf:ncc"};
+    const std::wstring gridValues[] = {in(R * C), in(C), in(R), L"0", L"0", L"true"};
+    std::wstring grid = x.GetNodeWithAttriWStr(false, 6, L"sf:grid", gridNames, gridValues);
+    x.CombineWStr(grid,
+                  columnsEl + GetGridlineStyleStr(L"sf:vertical-gridline-styles", m_vecVerGridlineRuns,
+                                                  m_vecVerGridlineRunCount) +
+                      rowsEl +
+                      GetGridlineStyleStr(L"sf:horizontal-gridline-styles", m_vecHorGridlineRuns,
+                                          m_vecHorGridlineRunCount) +
+                      GetDataSource(),
+                  L"</");
+
+    const std::wstring styleRef = x.GetNodeWithAttriWStr(true, L"sf:tabular-style-ref", L"sfa:IDREF", L"SFTTableStyle-1");
+    const std::wstring modelNames[] = {L"sf:name",           L"sf:id",
+                                       L"sf:num-header-rows", L"sf:num-footer-rows",
+                                       L"sf:num-header-columns", L"sf:name-is-visible",
+                                       L"sf:grouping-enabled", L"sf:header-rows-frozen",
+                                       L"sf:header-columns-frozen"};
+    const std::wstring modelValues[] = {L"Unnamed Table", m_xml.GetRandNumWString(), L"0", L"0", L"0",
+                                        L"false",         L"false",                  L"false", L"false"};
+    std::wstring model = x.GetNodeWithAttriWStr(false, 9, L"sf:tabular-model", modelNames, modelValues);
+    x.CombineWStr(model, styleRef + grid, L"</");
+
+    std::wstring geometry = x.CreateNodeWStr(L"sf:geometry");
+    x.CombineWStr(geometry,
+                  x.GetNodeWithAttriWStr(true, L"sf:naturalSize", L"sfa:w", in(static_cast<int>(frame.width)), L"sfa:h",
+                                         in(static_cast<int>(frame.height))) +
+                      x.GetNodeWithAttriWStr(true, L"sf:size", L"sfa:w", fl(frame.width), L"sfa:h", fl(frame.height)) +
+                      x.GetNodeWithAttriWStr(true, L"sf:position", L"sfa:x", fl(frame.x), L"sfa:y", fl(frame.y)),
+                  L"</");
+    const std::wstring style = x.GetNodeWithContentWStr(L"sf:style", styleRef);
+
+    std::wstring info = x.GetNodeWithAttriWStr(false, L"sf:tabular-info", L"sl:order", in(topOrder + tableNum));
+    x.CombineWStr(info, geometry + style + model, L"</");
+    return info;
+}
+
+}  // namespace nsPagesWriter

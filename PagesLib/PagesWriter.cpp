@@ -1,0 +1,262 @@
+// The Pages writer's life cycle: init, one call per page (pictures, shapes, body text, floating
+// boxes, spill files), and the final write that streams "index.xml" and archives the package.
+#include "PagesLib/PagesWriter.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "Common/BaseData/Graphics.h"
+#include "Common/BaseData/TextTree.h"
+#include "Common/CommonFunction/FileHelpers.h"
+#include "Common/CommonFunction/NumberFormat.h"
+#include "Common/CommonFunction/StringConvert.h"
+#include "PagesLib/PaegsTextHelper.h"
+#include "PagesLib/PageInfoHelper.h"
+#include "PagesLib/PageStyleSheetHelepr.h"
+#include "PagesLib/PagesGraphicsHelper.h"
+#include "PagesLib/PagesImageHelper.h"
+#include "Writers/Package/PackageTree.h"
+
+namespace nsPagesWriter {
+
+namespace {
+
+const wchar_t kPackageFolder[] = L"TempCreateDir";
+const wchar_t kSpillFolder[] = L"tempStyle";
+const wchar_t kEmptySpaceStyle[] = L"paragraph-style-emptyspace";
+
+std::string Bytes(const std::wstring& path)
+{
+    std::string out;
+    WideStringToMultiBytesString(path, out);
+    return out;
+}
+
+// Writes text as UTF-8; false when the stream failed.
+bool Put(std::ofstream& out, const std::wstring& text)
+{
+    if (text.empty()) return static_cast<bool>(out);
+    std::string utf8;
+    wstring_to_utf8string(text, utf8);
+    if (utf8.empty()) return false;  // a character that cannot be encoded
+    out.write(utf8.data(), static_cast<std::streamsize>(utf8.size()));
+    return static_cast<bool>(out);
+}
+
+// Copies a spill file byte for byte; false when it cannot be read whole or written.
+bool Splice(std::ofstream& out, const std::wstring& path)
+{
+    std::FILE* in = std::fopen(Bytes(path).c_str(), "rb");
+    if (in == nullptr) return false;
+    char buffer[65536];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) out.write(buffer, static_cast<std::streamsize>(n));
+    const bool readWhole = std::ferror(in) == 0;
+    std::fclose(in);
+    return readWhole && static_cast<bool>(out);
+}
+
+}  // namespace
+
+CPagesWriter::CPagesWriter() = default;
+CPagesWriter::~CPagesWriter() = default;
+
+void CPagesWriter::ReleaseHelpers()
+{
+    m_pTextHelper.reset();
+    m_pStyleSheetHelper.reset();
+    m_pPageInfoHelper.reset();
+}
+
+void CPagesWriter::InitPagesConvert(int pageCount, nsPDFData::EFileType, nsPDFData::EWordOption,
+                                    const std::wstring& destPath, const std::wstring&, const std::wstring& tempPath,
+                                    GetStringWidthFunc measure, bool useTextBox)
+{
+    ReleaseHelpers();
+    m_vecCharaFiles.clear();
+    m_vecDrawablesFiles.clear();
+    m_pStyleSheetHelper = std::make_unique<CPageStyleSheetHelepr>();
+    m_pPageInfoHelper = std::make_unique<CPageInfoHelper>();
+    m_pTextHelper = std::make_unique<CPaegsTextHelper>(measure);
+
+    m_wstrCharacterStyles.clear();
+    m_wstrGraphicStyles.clear();
+    m_wstrImageAndLayoutStyles.clear();
+    m_wstrBodyText.clear();
+    m_wstrPageDrawables.clear();
+    m_wstrPageGroups.clear();
+    m_wstrEmptyLineStyles = m_pStyleSheetHelper->GetEmptyLineStyleStr(10.0f, kEmptySpaceStyle);
+
+    m_iGraphicNum = 1;
+    m_iLayoutStyleNum = 23;
+    m_iTopOrder = 65535;
+    m_iSpaceStyleNum = 0;
+    m_iPictureNum = 0;
+    m_iTableNum = 0;
+    m_iCurPage = 0;
+    m_fBodyWidth = 0.0f;
+    m_fSurplus = 0.0f;
+    m_bTableStyleAdded = false;
+    m_bImageStyleAdded = false;
+    m_bPendingColumnBreak = false;
+    m_bFlowText = !useTextBox;
+    m_iPageCount = pageCount;
+    m_pGetStringWidthFunc = measure;
+
+    // A cancelled conversion leaves its folder behind: start from an empty one.
+    m_wstrTempDir = nsWriters::JoinPackagePath(tempPath, kPackageFolder);
+    const wchar_t* const subDirs[] = {kSpillFolder};
+    m_bFailed = !nsWriters::CreatePackageTree(m_wstrTempDir, subDirs, 1);
+    m_wstrOutputPath = destPath;
+}
+
+void CPagesWriter::WritePictures(const nsPDFData::CTextPage& page, int& order)
+{
+    const CPagesImageHelper images;
+    std::wstring pictures;
+    for (const nsPDFData::CImage* image : page.m_lstImages) {
+        if (image == nullptr) continue;
+        const std::wstring name = L"picture-" + ConvertIntToWstring(m_iPictureNum, 10) + L".jpeg";
+        std::wstring source;
+        utf8string_to_wstring(image->m_strJpegPath, source);
+        // A picture whose file is not in the package would name a missing part.
+        if (source.empty() || !copyFile(source, nsWriters::JoinPackagePath(m_wstrTempDir, name))) continue;
+        ++m_iPictureNum;
+        if (!m_bImageStyleAdded) {
+            m_wstrImageAndLayoutStyles += m_pStyleSheetHelper->GetImageStyle();
+            m_bImageStyleAdded = true;
+        }
+        if (!m_bFlowText) {
+            order = image->m_iCommandSeq;
+            if (order > m_iTopOrder) m_iTopOrder = order;
+        }
+        const nsPDFData::CLayout& r = image->m_layout;
+        pictures += images.GetImageElement(r.pos.x, r.pos.y, image->m_fPixelWidth, image->m_fPixelHeight, r.siz.sx,
+                                           r.siz.sy, L"image-style-1", name, order);
+    }
+    m_wstrPageDrawables += pictures;
+}
+
+void CPagesWriter::WriteGraphics(const nsPDFData::CTextPage& page, int& order)
+{
+    const CPagesGraphicsHelper graphics;
+    std::wstring shapes;
+    for (const nsPDFData::CGraphicsLine* g : page.m_vecGraphics) {
+        if (g == nullptr || g->m_vecSegments.empty() || !graphics.IsShouldCreateGraphicObj(g)) continue;
+        const std::wstring path = graphics.GetGraphicsPath(g);
+        const nsPDFData::CLineObject* last = g->m_vecSegments.back();
+        std::wstring styleId;
+        m_wstrGraphicStyles += m_pStyleSheetHelper->GetGraphicsStyle(
+            last->m_fWidth, static_cast<float>(last->m_strokeColor.r), static_cast<float>(last->m_strokeColor.g),
+            static_cast<float>(last->m_strokeColor.b), static_cast<float>(g->m_fillColor.r),
+            static_cast<float>(g->m_fillColor.g), static_cast<float>(g->m_fillColor.b), last->m_iDashStyle, styleId,
+            m_iGraphicNum, g->m_bFilled, last->m_bStroked);
+        if (!m_bFlowText) {
+            order = g->m_iCommandSeq;
+            if (order > m_iTopOrder) m_iTopOrder = order;
+        }
+        const nsPDFData::CLayout& b = g->m_bounds;
+        shapes += m_pTextHelper->GetTextBoxElements(b.pos.x, b.pos.y, b.siz.sx, b.siz.sy, b.siz.sx, b.siz.sy,
+                                                    std::wstring(), true, path, styleId, order, -1);
+        ++m_iGraphicNum;
+    }
+    m_wstrPageDrawables += shapes;
+}
+
+void CPagesWriter::WritePage(const nsPDFData::CTextPage& page, int n)
+{
+    if (!m_pTextHelper) return;  // not initialised
+    m_iCurPage = n;
+    m_pPageInfoHelper->SetMaxPageInfo(page.m_layout.siz.sx, page.m_layout.siz.sy);
+    m_fBodyWidth = m_bFlowText ? page.m_layout.siz.sx : 0.0f;
+    int order = m_bFlowText ? -1 : 0;
+
+    if (!page.m_lstImages.empty()) WritePictures(page, order);
+    if (!page.m_vecGraphics.empty()) WriteGraphics(page, order);
+
+    std::wstring body;
+    const nsPDFData::CTextBase* last = page.m_lstTexts.empty() ? nullptr : page.m_lstTexts.back();
+    for (const nsPDFData::CTextBase* item : page.m_lstTexts) {
+        if (item == nullptr || item->m_type == nsPDFData::CTextBase::emWord) continue;
+        const auto* line = static_cast<const nsPDFData::CTextLine*>(item);
+        if (line->m_bBlank) {
+            if (m_bFlowText)
+                body += GetBlankSpaceStr(item == last, item == last, m_iPageCount, n, line->m_fLineSpacing, true, true);
+        } else {
+            body += GetPdfBlocks(line, item == last);
+        }
+    }
+    if (body.empty()) body = GetBlankSpaceStr(true, true, m_iPageCount, n, 20.0f, true, true);
+
+    if (!page.m_vecTextBoxes.empty()) {
+        if (m_iTopOrder >= 65536) ++m_iTopOrder;
+        GetPdfTextBox(page);
+    }
+
+    const std::wstring spillDir = nsWriters::JoinPackagePath(m_wstrTempDir, kSpillFolder);
+    if (!m_wstrPageDrawables.empty()) {
+        m_wstrPageGroups += m_pTextHelper->GetPageGroupElements(n, m_wstrPageDrawables);
+        m_wstrPageDrawables.clear();
+        const std::wstring path = nsWriters::JoinPackagePath(spillDir, L"drawables" + ConvertIntToWstring(n, 10) + L".xml");
+        if (!fileFromString(path, m_wstrPageGroups)) m_bFailed = true;
+        m_wstrPageGroups.clear();
+        m_vecDrawablesFiles.push_back(path);
+    }
+    m_wstrBodyText += m_pTextHelper->GetTextStoragePageStartElements(body, n - 1);
+    if (!m_wstrCharacterStyles.empty()) {
+        const std::wstring path = nsWriters::JoinPackagePath(spillDir, L"chara" + ConvertIntToWstring(n, 10) + L".xml");
+        if (!fileFromString(path, m_wstrCharacterStyles)) m_bFailed = true;
+        m_wstrCharacterStyles.clear();
+        m_vecCharaFiles.push_back(path);
+    }
+}
+
+bool CPagesWriter::WriteIndex(const std::wstring& indexPath)
+{
+    std::ofstream out(Bytes(indexPath), std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    const CPageInfoHelper& info = *m_pPageInfoHelper;
+    const CPageStyleSheetHelepr& sheet = *m_pStyleSheetHelper;
+    bool ok = Put(out, info.GetDocumentStrLeakEndFlag() + info.GetPublicationInfoStr() + info.GetMaxPageInfoXmlStr() +
+                           sheet.GetXmlDefaultSectionPrototypesStr());
+    ok = ok && Put(out, L"<sl:stylesheet sfa:ID=\"SFSStylesheet-2\">");
+    ok = ok && Put(out, sheet.GetDefaultStyleStr());
+    ok = ok && Put(out, L"<sf:anon-styles>");
+    m_wstrGraphicStyles += sheet.GetAllSectionsStyleStr(info.GetMaxPageWidth(), m_bFlowText);
+    ok = ok && Put(out, L"<sf:layoutstyle-ref sfa:IDREF=\"SFWPLayoutStyle-13\"/>"
+                        L"<sf:paragraphstyle-ref sfa:IDREF=\"SFWPParagraphStyle-12\"/>"
+                        L"<sf:layoutstyle-ref sfa:IDREF=\"SFWPLayoutStyle-16\"/>"
+                        L"<sf:layoutstyle-ref sfa:IDREF=\"SFWPLayoutStyle-14\"/>");
+    ok = ok && Put(out, m_wstrImageAndLayoutStyles) && Put(out, m_wstrGraphicStyles) &&
+         Put(out, m_wstrEmptyLineStyles) && Put(out, sheet.GetTextBoxStyleStr());
+    for (const std::wstring& file : m_vecCharaFiles) ok = ok && Splice(out, file);
+    ok = ok && Put(out, L"</sf:anon-styles> </sl:stylesheet>");
+    // Readers take a document's drawables only when they come before the body text storage.
+    if (!m_vecDrawablesFiles.empty()) {
+        ok = ok && Put(out, L"<sl:drawables>");
+        for (const std::wstring& file : m_vecDrawablesFiles) ok = ok && Splice(out, file);
+        ok = ok && Put(out, L"</sl:drawables>");
+    }
+    ok = ok && Put(out, m_pTextHelper->GetTextStorageElement(m_wstrBodyText, false));
+    ok = ok && Put(out, L"</sl:document>");
+    out.close();
+    return ok && !out.fail();
+}
+
+bool CPagesWriter::WritePagesFile(const std::wstring&)
+{
+    if (!m_pTextHelper || m_wstrTempDir.empty()) return false;
+    bool ok = !m_bFailed && WriteIndex(nsWriters::JoinPackagePath(m_wstrTempDir, L"index.xml"));
+    deletePathDir(nsWriters::JoinPackagePath(m_wstrTempDir, kSpillFolder));
+    if (ok)
+        ok = nsWriters::ArchivePackage(m_wstrTempDir, m_wstrOutputPath);
+    else
+        deletePathDir(m_wstrTempDir);
+    m_vecCharaFiles.clear();
+    m_vecDrawablesFiles.clear();
+    return ok;
+}
+
+void CPagesWriter::Close() { ReleaseHelpers(); }
+
+}  // namespace nsPagesWriter
