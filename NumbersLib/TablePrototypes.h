@@ -1,0 +1,17 @@
+#pragma once
+// The closing block of every Numbers document: the six table prototypes with their style sheets,
+// the document information (printer and paper) and the empty list of custom cell formats.
+
+#include <string>
+
+namespace nsNumbersWriter {
+namespace nsTemplates {
+
+// The printer named in the document information: one fixed neutral name, so documents never
+// depend on (or reveal) the printers of the machine that wrote them.
+extern const char kPrinterIdentifier[];
+
+std::string TablePrototypesText();
+
+}  // namespace nsTemplates
+}  // namespace nsNumbersWriter
