@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "NumbersLib/TemplateEmitter.h"
+
 namespace nsNumbersWriter {
 namespace nsTemplates {
 
@@ -11,6 +13,8 @@ namespace nsTemplates {
 // depend on (or reveal) the printers of the machine that wrote them.
 extern const char kPrinterIdentifier[];
 
+// The block as an element tree: a nameless holder of its three top-level elements.
+nsTemplate::NodePtr TablePrototypesTree();
 std::string TablePrototypesText();
 
 }  // namespace nsTemplates
