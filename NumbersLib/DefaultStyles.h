@@ -3,6 +3,7 @@
 // registered by ident. The text and layout styles come first: the table, graphic, chart and sheet
 // styles nest them or refer to them.
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ std::vector<std::string> ChartParagraphStyleIdents();
 // The 54 paragraph properties and the 10 layout properties in their written order.
 const std::vector<std::string>& ParagraphPropertyOrder();
 const std::vector<std::string>& LayoutPropertyOrder();
+// The paragraph properties that hold sf:null when a style leaves them unset.
+const std::set<std::string>& ParagraphNullProperties();
 
 }  // namespace nsTemplates
 }  // namespace nsNumbersWriter

@@ -495,24 +495,9 @@ void AddTableStyles(StyleRegistry& styles)
         Property("fill", Rgb("1", "1", "1")),
         Property("externalTextWrap", TextWrap("0", "neither", "12", "regular")),
         Property("SFTTableBandedRowsProperty", Number("1", "i")),
-        Property("SFTTableBandedCellFillProperty", Rgb("0.950003981590271", "0.94997555017471313", "0.94999170303344727")),
-        Property("SFTDefaultBodyCellStyleProperty", styles.at(Tabular("body-cell-style-id"))),
-        Property("SFTDefaultHeaderRowCellStyleProperty", styles.at(Tabular("header-row-cell-style-id"))),
-        Property("SFTDefaultHeaderColumnCellStyleProperty", styles.at(Tabular("header-column-cell-style-id"))),
-        Property("SFTDefaultFooterRowCellStyleProperty", styles.at(Tabular("footer-row-cell-style-id")))};
-    for (int level = 0; level < 5; ++level)
-        properties.push_back(Property("SFTDefaultGroupingRow" + std::to_string(level) + "CellStyleProperty",
-                                      styles.at(Tabular("grl-" + std::to_string(level) + "-cell-style-id"))));
-    const std::pair<const char*, const char*> borders[] = {
-        {"HeaderBorder", "header-border"},     {"HeaderBody", "header-body"},  {"HeaderSeparator", "header-separator"},
-        {"FooterBorder", "footer-border"},     {"FooterSeparator", "footer-separator"},
-        {"FooterBody", "footer-body"},         {"Body", "body"},               {"Border", "border"}};
-    for (const auto& b : borders)
-        properties.push_back(Property(std::string("SFTDefault") + b.first + "VectorStyleProperty",
-                                      styles.at(Tabular(std::string(b.second) + "-vector-style-id"))));
-    for (int level = 0; level < 5; ++level)
-        properties.push_back(Property("SFTDefaultGroupingLevel" + std::to_string(level) + "VectorStyleProperty",
-                                      styles.at(Tabular("grl-" + std::to_string(level) + "-vector-style-id"))));
+        Property("SFTTableBandedCellFillProperty", Rgb("0.950003981590271", "0.94997555017471313", "0.94999170303344727"))};
+    const Children styleProperties = TableStyleCellAndBorderProperties(styles, Tabular(""));
+    properties.insert(properties.end(), styleProperties.begin(), styleProperties.end());
     NodePtr geometry = Geometry("125", "288", false);
     const Children tail = {
         Property("SFTHeaderRowRepeatsProperty", Number("0", "i")),

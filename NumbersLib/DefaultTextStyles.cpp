@@ -14,15 +14,6 @@ const char kChartParagraphRoot[] = "chart-paragraph-style-default";
 const char kLayoutRoot[] = "layout-style-default";
 const char kListRoot[] = "list-style-default";
 
-const std::set<std::string>& ParagraphNullProperties()
-{
-    static const std::set<std::string> names = {"underlineColor", "strikethruColor", "outlineColor",
-                                                "textBackground", "language",        "paragraphFill",
-                                                "followingParagraphStyle", "listStyle", "tocStyle",
-                                                "paragraphStroke"};
-    return names;
-}
-
 Attributes StyleAttributes(const std::string& ident, const std::string& parent, const std::string& name = "")
 {
     Attributes attributes = {{"sf:ident", ident}};
@@ -56,21 +47,6 @@ NodePtr NineCopies(const char* arrayElement, const NodePtr& item)
     return Identified(arrayElement, {}, Children(9, item));
 }
 
-NodePtr NineNew(const char* arrayElement, NodePtr (*make)())
-{
-    Children items;
-    for (int i = 0; i < 9; ++i) items.push_back(make());
-    return Identified(arrayElement, {}, std::move(items));
-}
-
-NodePtr LabelType() { return Identified("sf:list-label-typeinfo", {{"sf:type", "none"}}); }
-
-NodePtr LabelGeometry()
-{
-    return Identified("sf:list-label-geometry",
-                      {{"sf:align", "left"}, {"sf:offset", "0"}, {"sf:scale", "1"}, {"sf:scale-with-text", "true"}});
-}
-
 NodePtr ListStyle(const std::string& ident, const std::string& parent, NodePtr textIndents, NodePtr labelIndents,
                   NodePtr labelTypes, NodePtr labelGeometries)
 {
@@ -86,7 +62,7 @@ NodePtr ListStyle(const std::string& ident, const std::string& parent, NodePtr t
 NodePtr GraphicListStyle(const std::string& ident, const NodePtr& labelIndents)
 {
     return ListStyle(ident, kListRoot, Identified("sf:mutable-array", {}, NineNumbers(kZeros, "f")), labelIndents,
-                     NineNew("sf:mutable-array", LabelType), NineNew("sf:mutable-array", LabelGeometry));
+                     NineOf("sf:mutable-array", ListLabelType), NineOf("sf:mutable-array", ListLabelGeometry));
 }
 
 // The listed layout properties in the layout order; paragraph style and following style are null
@@ -103,6 +79,15 @@ NodePtr Layout(const std::string& ident, const std::vector<std::string>& listed,
 }
 
 }  // namespace
+
+const std::set<std::string>& ParagraphNullProperties()
+{
+    static const std::set<std::string> names = {"underlineColor", "strikethruColor", "outlineColor",
+                                                "textBackground", "language",        "paragraphFill",
+                                                "followingParagraphStyle", "listStyle", "tocStyle",
+                                                "paragraphStroke"};
+    return names;
+}
 
 const std::vector<std::string>& ParagraphPropertyOrder()
 {
@@ -185,7 +170,7 @@ void AddDefaultTextStyles(StyleRegistry& styles)
     NodePtr sharedLabelIndents = Identified("sf:array", {}, NineNumbers(labelIndents, "d"));
     styles[kListRoot] = ListStyle(kListRoot, "", Identified("sf:array", {}, NineNumbers(textIndents, "d")),
                                   Identified("sf:array", {}, NineNumbers(kZeros, "d")),
-                                  NineCopies("sf:array", LabelType()), NineNew("sf:mutable-array", LabelGeometry));
+                                  NineCopies("sf:array", ListLabelType()), NineOf("sf:mutable-array", ListLabelGeometry));
     styles["graphic-line-list-style-default"] = GraphicListStyle("graphic-line-list-style-default", sharedLabelIndents);
     styles["graphic-textbox-list-style-default"] =
         GraphicListStyle("graphic-textbox-list-style-default", sharedLabelIndents);

@@ -1,5 +1,7 @@
 #include "NumbersLib/PrototypeStyleSheets.h"
 
+#include "NumbersLib/DefaultStyles.h"
+
 namespace nsNumbersWriter {
 namespace nsTemplates {
 
@@ -72,29 +74,26 @@ const char* const kAnonymousEntries[6] = {
     "C0 C2 B V4 V3 V1 F V0 C1 C4 C3 T V2",
 };
 
+// The prototypes' paragraph vocabulary: the default one without writing direction and outline
+// style type; the text shadow is null when unset.
 const std::vector<std::string>& ParagraphOrder()
 {
-    static const std::vector<std::string> order = {
-        "fontName",          "fontSize",        "fontColor",       "bold",           "italic",
-        "capitalization",    "underline",       "underlineWidth",  "underlineColor", "word_underline",
-        "strikethru",        "strikethruWidth", "strikethruColor", "word_strikethrough", "hidden",
-        "outline",           "outlineColor",    "baselineShift",   "kerning",        "tracking",
-        "superscript",       "textBackground",  "language",        "textShadow",     "ligatures",
-        "atsuFontFeatures",  "firstLineIndent", "leftIndent",      "rightIndent",    "defaultTabStops",
-        "tabs",              "lineSpacing",     "alignment",       "spaceBefore",    "spaceAfter",
-        "keepLinesTogether", "keepWithNext",    "pageBreakBefore", "widowControl",   "hyphenate",
-        "paragraphFill",     "followingParagraphStyle", "listStyle", "firstTopicNumber", "decimalTab",
-        "tocStyle",          "showInTOC",       "paragraphBorderType", "paragraphStroke", "paragraphRuleWidth",
-        "paragraphRuleOffset", "outlineLevel"};
+    static const std::vector<std::string> order = [] {
+        std::vector<std::string> names;
+        for (const std::string& name : ParagraphPropertyOrder())
+            if (name != "writingDirection" && name != "outlineStyleType") names.push_back(name);
+        return names;
+    }();
     return order;
 }
 
 const std::set<std::string>& ParagraphNulls()
 {
-    static const std::set<std::string> nulls = {"underlineColor", "strikethruColor", "outlineColor",
-                                                "textBackground", "language",        "textShadow",
-                                                "paragraphFill",  "followingParagraphStyle", "listStyle",
-                                                "tocStyle",       "paragraphStroke"};
+    static const std::set<std::string> nulls = [] {
+        std::set<std::string> names = ParagraphNullProperties();
+        names.insert("textShadow");
+        return names;
+    }();
     return nulls;
 }
 
@@ -226,19 +225,11 @@ StyleRegistry NamedStyles(const NodePtr& tableShadow)
     };
     const char* const indents[9] = {"0", "36", "72", "108", "144", "180", "216", "252", "288"};
     const char* const zeros[9] = {"0", "0", "0", "0", "0", "0", "0", "0", "0"};
-    Children types;
-    Children geometries;
-    for (int i = 0; i < 9; ++i) {
-        types.push_back(Identified("sf:list-label-typeinfo", {{"sf:type", "none"}}));
-        geometries.push_back(Identified(
-            "sf:list-label-geometry",
-            {{"sf:align", "left"}, {"sf:offset", "0"}, {"sf:scale", "1"}, {"sf:scale-with-text", "true"}}));
-    }
     styles["list-style-default"] =
         Style("sf:liststyle", {{"sf:ident", "list-style-default"}, {"sf:name", "None"}},
               {Property("listTextIndents", numbers(indents)), Property("listLabelIndents", numbers(zeros)),
-               Property("listLabelTypes", Identified("sf:mutable-array", {}, std::move(types))),
-               Property("listLabelGeometries", Identified("sf:mutable-array", {}, std::move(geometries)))});
+               Property("listLabelTypes", NineOf("sf:mutable-array", ListLabelType)),
+               Property("listLabelGeometries", NineOf("sf:mutable-array", ListLabelGeometry))});
 
     // The table style.
     Children table = {
@@ -248,24 +239,9 @@ StyleRegistry NamedStyles(const NodePtr& tableShadow)
         Property("externalTextWrap", TextWrap("0.5", "directional", "12", "tight")),
         Property("SFTTableBandedRowsProperty", Number("0", "i")),
         Property("SFTTableBandedCellFillProperty", CalibratedWhite("0.96234941482543945")),
-        Property("SFTGroupingRowFillProperty", Rgb("0.729411780834198", "0.81568628549575806", "0.91372549533843994")),
-        Property("SFTDefaultBodyCellStyleProperty", styles.at(Basic("body-cell-style-id"))),
-        Property("SFTDefaultHeaderRowCellStyleProperty", styles.at(Basic("header-row-cell-style-id"))),
-        Property("SFTDefaultHeaderColumnCellStyleProperty", styles.at(Basic("header-column-cell-style-id"))),
-        Property("SFTDefaultFooterRowCellStyleProperty", styles.at(Basic("footer-row-cell-style-id")))};
-    for (int level = 0; level < 5; ++level)
-        table.push_back(Property("SFTDefaultGroupingRow" + std::to_string(level) + "CellStyleProperty",
-                                 styles.at(Basic("grl-" + std::to_string(level) + "-cell-style-id"))));
-    const std::pair<const char*, const char*> borders[] = {
-        {"HeaderBorder", "header-border"}, {"HeaderBody", "header-body"}, {"HeaderSeparator", "header-separator"},
-        {"FooterBorder", "footer-border"}, {"FooterSeparator", "footer-separator"},
-        {"FooterBody", "footer-body"},     {"Body", "body"},              {"Border", "border"}};
-    for (const auto& b : borders)
-        table.push_back(Property(std::string("SFTDefault") + b.first + "VectorStyleProperty",
-                                 styles.at(Basic(std::string(b.second) + "-vector-style-id"))));
-    for (int level = 0; level < 5; ++level)
-        table.push_back(Property("SFTDefaultGroupingLevel" + std::to_string(level) + "VectorStyleProperty",
-                                 styles.at(Basic("grl-" + std::to_string(level) + "-vector-style-id"))));
+        Property("SFTGroupingRowFillProperty", Rgb("0.729411780834198", "0.81568628549575806", "0.91372549533843994"))};
+    const Children styleProperties = TableStyleCellAndBorderProperties(styles, kBasic);
+    table.insert(table.end(), styleProperties.begin(), styleProperties.end());
     const Children tail = {
         Property("SFTHeaderRowRepeatsProperty", Number("1", "i")),
         Property("SFTHeaderColumnRepeatsProperty", Number("1", "i")),

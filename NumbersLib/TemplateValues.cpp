@@ -140,5 +140,43 @@ NodePtr Geometry(const char* h, const char* w, bool sizesLocked)
                        Element("sf:position", {{"sfa:x", "0"}, {"sfa:y", "0"}})});
 }
 
+NodePtr ListLabelType() { return Identified("sf:list-label-typeinfo", {{"sf:type", "none"}}); }
+
+NodePtr ListLabelGeometry()
+{
+    return Identified("sf:list-label-geometry",
+                      {{"sf:align", "left"}, {"sf:offset", "0"}, {"sf:scale", "1"}, {"sf:scale-with-text", "true"}});
+}
+
+NodePtr NineOf(const char* arrayElement, NodePtr (*make)())
+{
+    Children items;
+    for (int i = 0; i < 9; ++i) items.push_back(make());
+    return Identified(arrayElement, {}, std::move(items));
+}
+
+Children TableStyleCellAndBorderProperties(const StyleRegistry& styles, const std::string& identPrefix)
+{
+    auto style = [&](const std::string& part) { return styles.at(identPrefix + part + "-style-id"); };
+    Children properties = {Property("SFTDefaultBodyCellStyleProperty", style("body-cell")),
+                           Property("SFTDefaultHeaderRowCellStyleProperty", style("header-row-cell")),
+                           Property("SFTDefaultHeaderColumnCellStyleProperty", style("header-column-cell")),
+                           Property("SFTDefaultFooterRowCellStyleProperty", style("footer-row-cell"))};
+    for (int level = 0; level < 5; ++level)
+        properties.push_back(Property("SFTDefaultGroupingRow" + std::to_string(level) + "CellStyleProperty",
+                                      style("grl-" + std::to_string(level) + "-cell")));
+    const std::pair<const char*, const char*> borders[] = {
+        {"HeaderBorder", "header-border"}, {"HeaderBody", "header-body"}, {"HeaderSeparator", "header-separator"},
+        {"FooterBorder", "footer-border"}, {"FooterSeparator", "footer-separator"},
+        {"FooterBody", "footer-body"},     {"Body", "body"},              {"Border", "border"}};
+    for (const auto& b : borders)
+        properties.push_back(
+            Property(std::string("SFTDefault") + b.first + "VectorStyleProperty", style(std::string(b.second) + "-vector")));
+    for (int level = 0; level < 5; ++level)
+        properties.push_back(Property("SFTDefaultGroupingLevel" + std::to_string(level) + "VectorStyleProperty",
+                                      style("grl-" + std::to_string(level) + "-vector")));
+    return properties;
+}
+
 }  // namespace nsTemplates
 }  // namespace nsNumbersWriter

@@ -49,6 +49,16 @@ NodePtr NumberFormat(const char* currency, const char* decimalPlaces, const char
 NodePtr TextWrap(const char* alphaThreshold, const char* floatingType, const char* margin, const char* wrapStyle);
 // naturalSize and size (both h × w), then position (0, 0).
 NodePtr Geometry(const char* h, const char* w, bool sizesLocked);
+// A list label of no kind, and its geometry (left aligned, no offset, scaled with the text).
+NodePtr ListLabelType();
+NodePtr ListLabelGeometry();
+// An array element ("sf:array" or "sf:mutable-array") of nine fresh items.
+NodePtr NineOf(const char* arrayElement, NodePtr (*make)());
+
+// The 22 style properties a table style lists in one run: the body, header-row, header-column and
+// footer-row cell styles, the five grouping-row cell styles, the eight border vector styles and the
+// five grouping-level vector styles, found by ident as prefix + the style's part + "-style-id".
+Children TableStyleCellAndBorderProperties(const StyleRegistry& styles, const std::string& identPrefix);
 
 }  // namespace nsTemplates
 }  // namespace nsNumbersWriter

@@ -31,6 +31,13 @@ inline std::string Declarations()
 // The blocks are fragments: their prefixes are declared on the document root.
 inline std::string Wrap(const std::string& fragment) { return "<wrapper" + Declarations() + ">" + fragment + "</wrapper>"; }
 
+// The fragment parsed inside one wrapper element (an empty node when it is not well-formed).
+inline mini_xml::Node ParsedFragment(const std::string& fragment)
+{
+    auto parsed = mini_xml::ParseFragment(fragment);
+    return parsed ? *parsed : mini_xml::Node();
+}
+
 inline size_t Count(const std::string& text, const std::string& needle)
 {
     size_t n = 0;

@@ -16,10 +16,7 @@ using namespace numbers_templates_kit;
 
 const mini_xml::Node& Block()
 {
-    static const mini_xml::Node root = [] {
-        auto parsed = mini_xml::ParseFragment(Prototypes());
-        return parsed ? *parsed : mini_xml::Node();
-    }();
+    static const mini_xml::Node root = ParsedFragment(Prototypes());
     return root;
 }
 

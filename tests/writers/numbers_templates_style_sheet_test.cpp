@@ -15,10 +15,7 @@ using namespace numbers_templates_kit;
 
 const mini_xml::Node& Block()
 {
-    static const mini_xml::Node root = [] {
-        auto parsed = mini_xml::ParseFragment(DefaultSheet());
-        return parsed ? *parsed : mini_xml::Node();
-    }();
+    static const mini_xml::Node root = ParsedFragment(DefaultSheet());
     return root;
 }
 

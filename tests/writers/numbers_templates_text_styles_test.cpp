@@ -157,8 +157,9 @@ TEST(NumbersDefaultTextStyles, EveryStyleListsTheExactPropertiesOfItsKind)
         const mini_xml::Node style = ParseAlone(k.ident);
         EXPECT_EQ(style.name, k.element) << k.ident;
         EXPECT_EQ(PropertyNames(style), Words(k.properties)) << k.ident;
-        if (k.properties.empty())
+        if (k.properties.empty()) {
             EXPECT_NE(RenderAlone(k.ident).find("<sf:property-map/>"), std::string::npos) << k.ident;
+        }
         if (std::string(k.element) == "sf:paragraphstyle") ++paragraphs;
     }
     EXPECT_EQ(paragraphs, 56u);
