@@ -49,8 +49,9 @@ const CPrototype kPrototypes[6] = {
      "3534"},
 };
 
-// The first number of each identifier family in this block: the families the default style sheet
-// shares start above its numbers, and the rest leave room where the writer needs it.
+// The first number of each identifier family in this block (0 for the families not listed). Where
+// the default style sheet uses a family too, the block's numbers lie above its numbers; the
+// writer's own numbers in the shared families start above the block's.
 const std::pair<const char*, int> kFirstNumbers[] = {
     {"ls:stylesheet", 1},        {"sf:cell-style", 19},          {"sf:characterstyle", 1},
     {"sf:data", 1},              {"sf:datasource", 1},           {"sf:date-format", 10},

@@ -97,6 +97,7 @@ std::string Widths(const char* w, int n)
 TEST(NumbersTablePrototypes, EachPrototypeHasItsTableGeometryAndThumbnail)
 {
     const std::string h10 = Widths("14.25", 10);
+    const std::string h9 = Widths("14.25", 9);
     const std::string sums = Widths("14.25", 9) + " 15.625 15.625";
     const TableCase cases[] = {
         {"93CB638A0B9224190023EECE00000000", "1 1 0", "72 72 72 72 72", h10.c_str(), "142.5 360 1 1", "65535 0",
@@ -105,7 +106,7 @@ TEST(NumbersTablePrototypes, EachPrototypeHasItsTableGeometryAndThumbnail)
          "thumbs/proto-thumbail-Basic.tiff Templates/Shared/proto-thumbail-Basic.tiff 4098"},
         {"9C29EDBE0BA891C6002AAECF00000000", "1 0 1", "72 72 72 72", sums.c_str(), "159.5 288 4 371.25", "65535 0",
          "thumbs/proto-thumbail-Sums.tiff Templates/Shared/proto-thumbail-Sums.tiff 4098"},
-        {"93CB63960B9224220023EECE00000000", "0 0 0", "72 72 72 72", Widths("14.25", 9).c_str(), "128.25 288 2 569.125",
+        {"93CB63960B9224220023EECE00000000", "0 0 0", "72 72 72 72", h9.c_str(), "128.25 288 2 569.125",
          "65535 0", "thumbs/proto-thumbail-Plain.tiff Templates/Shared/proto-thumbail-Plain.tiff 4098"},
         {"93CB639A0B9224250023EECE00000000", "1 0 0", "38.801865 321.12", h10.c_str(), "142.5 359.921875 2 716.125", "0 1",
          "thumbs/proto-thumbail-Checklist.tiff Templates/Shared/proto-thumbail-Checklist-1.tiff 3534"},
