@@ -279,7 +279,8 @@ TEST(NumbersTablePrototypes, IdentifierFamiliesRunOnAcrossThePrototypes)
     }
 }
 
-// The Part's labels for a prototype's anonymous styles: C-k, V-k, T, HR, HC, F, B.
+// Short labels for a prototype's anonymous styles: C-k and V-k the grouping cell and vector styles,
+// T the table style, HR, HC, F and B the header-row, header-column, footer and body cell styles.
 std::string Label(const mini_xml::Node& style)
 {
     const std::string parent = style.Attr("sf:parent-ident");

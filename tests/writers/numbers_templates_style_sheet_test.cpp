@@ -33,7 +33,7 @@ struct Entry {
     const char* parent;
 };
 
-// The entries of sf:styles in order, as the block's definition lists them.
+// The entries of sf:styles in order: element, the ID defined (or referred to), ident and parent.
 const Entry kEntries[] = {
     {"sf:paragraphstyle", "sf:paragraphstyle-0", "tabular-default-footer-cell-paragraph-style-id", "paragraph-style-default"},
     {"sf:paragraphstyle", "sf:paragraphstyle-1", "SFCTrendlineEquationParagraphStyleProperty", "chart-paragraph-style-default"},
@@ -249,7 +249,7 @@ TEST(NumbersDefaultStyleSheet, IdentifierFamiliesCountFromZeroInDocumentOrder)
     EXPECT_EQ(Count(text, "sfa:ID=\"sf:stroke-"), Count(text, "\"><sf:pattern sf:phase="));
 }
 
-TEST(NumbersDefaultStyleSheet, ReferencesResolveBackwardsAndCountAsSpecified)
+TEST(NumbersDefaultStyleSheet, ReferencesResolveBackwardsWithTheirFixedCounts)
 {
     const std::string text = DefaultSheet();
     const std::vector<std::string> refs = AttributeValues(text, "sfa:IDREF");
@@ -288,7 +288,7 @@ TEST(NumbersDefaultStyleSheet, ReferencesResolveBackwardsAndCountAsSpecified)
     EXPECT_EQ(styleReferences, 51);
 }
 
-TEST(NumbersDefaultStyleSheet, ValueElementsCountAsSpecified)
+TEST(NumbersDefaultStyleSheet, ValueElementsHaveTheirFixedCounts)
 {
     const std::string text = DefaultSheet();
     EXPECT_EQ(Count(text, "sfa:type=\"i\"/>"), 357u);
