@@ -230,9 +230,32 @@ def pages_rules(root, source, problems):
         problems.append("root is %s, expected sl:document" % local(root.tag))
 
 
+# ---------------------------------------------------------------- Numbers rules
+
+LS = "{%sls}" % NS
+# The table prototypes close every Numbers document; their thumbnails name template files.
+TEMPLATE_CONTAINERS.add(LS + "tabular-prototypes")
+
+
+def numbers_rules(root, source, problems):
+    """Numbers: the root is ls:document; every style with an sf:parent-ident stands in an
+    ls:stylesheet (the document's or a table prototype's), where the generic rule resolves it."""
+    if root.tag != LS + "document" and source.entries is not None:
+        problems.append("root is %s, expected ls:document" % local(root.tag))
+
+    def walk(el, in_sheet):
+        in_sheet = in_sheet or el.tag == LS + "stylesheet"
+        if not in_sheet and el.get(SF + "parent-ident") is not None:
+            problems.append("sf:parent-ident %s outside every ls:stylesheet" % el.get(SF + "parent-ident"))
+        for c in el:
+            walk(c, in_sheet)
+
+    walk(root, False)
+
+
 FORMAT_RULES = {
     "pages": [pages_rules],
-    "numbers": [],
+    "numbers": [numbers_rules],
     "key": [],
 }
 
@@ -313,7 +336,48 @@ PAGES_CASES = [
      "section sf:style section-style-0"),
     ("missing picture", pages_document(GOOD_BODY + '<sf:data sf:path="2.jpg"/>'), {}, "sf:data path 2.jpg"),
 ]
-SELF_TEST_CASES = {"pages": PAGES_CASES, "numbers": [], "key": []}
+
+
+def numbers_document(sheet="", prototypes="", body=""):
+    """A small Numbers main part: the document's style sheet with two roots, an optional body and
+    an optional prototype block."""
+    return ('<?xml version="1.0" ?><ls:document xmlns:ls="{ns}ls" xmlns:sf="{ns}sf" xmlns:sfa="{ns}sfa" '
+            'xmlns:xsi="{xsi}" ls:version="92008102400"><ls:stylesheet sfa:ID="SFSStylesheet-2"><sf:styles>'
+            '<sf:paragraphstyle sf:ident="paragraph-style-default" sfa:ID="sf:paragraphstyle-0"/>'
+            '<sf:cell-style sf:ident="tabular-default-body-cell-style-id" sfa:ID="sf:cell-style-0"/></sf:styles>'
+            '<sf:anon-styles>{sheet}</sf:anon-styles></ls:stylesheet>{body}{prototypes}</ls:document>').format(
+                ns=NS, xsi=XSI_NS, sheet=sheet, prototypes=prototypes, body=body)
+
+
+def numbers_prototype(styles, data_path="Templates/Shared/proto-thumbail-Basic.tiff"):
+    return ('<ls:tabular-prototypes sfa:ID="ls:tabular-prototypes-0"><ls:tabular-prototype sfa:ID="ls:tabular-prototype-0">'
+            '<ls:stylesheet sfa:ID="ls:stylesheet-1"><sf:styles>{styles}</sf:styles><sf:anon-styles/></ls:stylesheet>'
+            '<ls:thumbnail sfa:ID="ls:thumbnail-0"><sf:data sf:path="{path}" sfa:ID="sf:data-1"/></ls:thumbnail>'
+            '</ls:tabular-prototype></ls:tabular-prototypes>').format(styles=styles, path=data_path)
+
+
+PROTOTYPE_ROOT = '<sf:layoutstyle sf:ident="layout-style-default" sfa:ID="sf:layoutstyle-26"/>'
+NUMBERS_CASES = [
+    ("clean", numbers_document('<sf:cell-style sf:parent-ident="tabular-default-body-cell-style-id" '
+                               'sfa:ID="sf:cell-style-19"/>'), {}, None),
+    ("prototype thumbnail outside the archive", numbers_document(prototypes=numbers_prototype(
+        PROTOTYPE_ROOT + '<sf:layoutstyle sf:parent-ident="layout-style-default" sfa:ID="sf:layoutstyle-27"/>')),
+     {}, None),
+    ("root of another format", numbers_document().replace("<ls:document", "<ls:documents", 1).replace(
+        "</ls:document>", "</ls:documents>"), {}, "expected ls:document"),
+    ("parent in the document's sheet only", numbers_document(prototypes=numbers_prototype(
+        '<sf:paragraphstyle sf:parent-ident="paragraph-style-default" sfa:ID="sf:paragraphstyle-68"/>')), {},
+     "sf:parent-ident paragraph-style-default names no sf:ident of its style sheet"),
+    ("parent in a prototype's sheet only", numbers_document(
+        '<sf:layoutstyle sf:parent-ident="layout-style-default" sfa:ID="sf:layoutstyle-15"/>',
+        numbers_prototype(PROTOTYPE_ROOT)), {}, "sf:parent-ident layout-style-default names no sf:ident"),
+    ("style outside a sheet", numbers_document(body='<sf:cell-style sf:parent-ident='
+                                               '"tabular-default-body-cell-style-id" sfa:ID="sf:cell-style-20"/>'),
+     {}, "outside every ls:stylesheet"),
+    ("picture missing from the archive", numbers_document(body='<sf:data sf:path="picture-0.jpeg" '
+                                                          'sfa:ID="sf:data-7"/>'), {}, "sf:data path picture-0.jpeg"),
+]
+SELF_TEST_CASES = {"pages": PAGES_CASES, "numbers": NUMBERS_CASES, "key": []}
 
 
 def self_test():
