@@ -104,4 +104,47 @@ inline std::unique_ptr<nsPDFData::CTextPage> PageWith(std::initializer_list<nsPD
     return page;
 }
 
+// LibreOffice's PDF of a presentation, or "" with the reason in a failure message.
+inline std::string ExportPdf(const ScratchDir& dir, const std::string& keyPath)
+{
+    const std::string profile = "-env:UserInstallation=file://" + dir.at("lo-profile");
+    const package_kit::ToolResult lo = package_kit::RunTool(
+        {"soffice", profile, "--headless", "--convert-to", "pdf", "--outdir", dir.at("lo"), keyPath}, dir.at("lo.log"));
+    std::string base = keyPath.substr(keyPath.rfind('/') + 1);
+    base = base.substr(0, base.rfind('.'));
+    const std::string pdf = dir.at("lo/" + base + ".pdf");
+    EXPECT_FALSE(helpers_test::ReadBytes(pdf).empty()) << "LibreOffice wrote no PDF: " << lo.output;
+    return helpers_test::ReadBytes(pdf).empty() ? std::string() : pdf;
+}
+
+inline bool HaveLibreOfficeAndPoppler()
+{
+    return package_kit::HaveProgram("soffice") && package_kit::HaveProgram("pdftotext") &&
+           package_kit::HaveProgram("pdfinfo");
+}
+
+// pdftotext's text of the file (with -bbox when asked).
+inline std::string PdfText(const ScratchDir& dir, const std::string& pdf, bool bbox = false)
+{
+    std::vector<std::string> argv = {"pdftotext"};
+    if (bbox) argv.push_back("-bbox");
+    argv.push_back(pdf);
+    argv.push_back(dir.at("pdf.txt"));
+    package_kit::RunTool(argv, dir.at("pdftotext.log"));
+    return helpers_test::ReadBytes(dir.at("pdf.txt"));
+}
+
+inline int PdfPages(const ScratchDir& dir, const std::string& pdf)
+{
+    const package_kit::ToolResult r = package_kit::RunTool({"pdfinfo", pdf}, dir.at("pdfinfo.out"));
+    const size_t at = r.output.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(r.output.c_str() + at + 6);
+}
+
+// key2text's exit status and output.
+inline package_kit::ToolResult KeyText(const ScratchDir& dir, const std::string& keyPath)
+{
+    return package_kit::RunTool({"key2text", keyPath}, dir.at("key2text.out"));
+}
+
 }  // namespace keynote_kit
