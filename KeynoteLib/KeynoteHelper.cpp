@@ -38,24 +38,30 @@ private:
 
 const wchar_t* const kEmptyMap = L"<sf:property-map/>";
 
-// The root's default paragraph style gives text without a font of its own a readable face and size.
-std::wstring RootMap(const SThemeStyle& s)
+// The default paragraph style gives text without a font of its own a readable face and size;
+// text boxes and table cells have no inset, so their text stands where it stood on the page.
+std::wstring StyleMap(const SThemeStyle& s)
 {
-    if (std::wstring_view(s.ident) != L"paragraph-style-default") return kEmptyMap;
-    return L"<sf:property-map><sf:fontName><sf:string sfa:string=\"Helvetica\"/></sf:fontName>"
-           L"<sf:fontSize><sf:number sfa:number=\"12\" sfa:type=\"f\"/></sf:fontSize></sf:property-map>";
+    const std::wstring_view ident = s.ident;
+    if (ident == L"paragraph-style-default")
+        return L"<sf:property-map><sf:fontName><sf:string sfa:string=\"Helvetica\"/></sf:fontName>"
+               L"<sf:fontSize><sf:number sfa:number=\"12\" sfa:type=\"f\"/></sf:fontSize></sf:property-map>";
+    if (ident == L"textboxLayoutStyleID" || ident == L"tabular-default-body-cell-layout-style-id")
+        return L"<sf:property-map><sf:padding><sf:padding sf:left=\"0\" sf:top=\"0\" sf:right=\"0\" "
+               L"sf:bottom=\"0\"/></sf:padding></sf:property-map>";
+    return kEmptyMap;
 }
 
-// The named styles of a style sheet; a master's styles add nothing to the root's. idByIdent
-// receives their ids, for the master's references.
-std::wstring NamedStyles(CThemeIds& ids, bool master, std::map<std::wstring, std::wstring>& idByIdent)
+// The named styles of a style sheet, the same in the root and in every master (a slide finds them
+// through its master). idByIdent receives their ids, for the master's references.
+std::wstring NamedStyles(CThemeIds& ids, std::map<std::wstring, std::wstring>& idByIdent)
 {
     std::wstring styles;
     for (const SThemeStyle& s : kThemeStyles) {
         const std::wstring id = ids.Next(ThemeStyleClass(s.kind));
         idByIdent[s.ident] = id;
         styles += Element(ThemeStyleElement(s.kind), {{L"sf:ident", s.ident}, {L"sfa:ID", id}},
-                          master ? std::wstring(kEmptyMap) : RootMap(s));
+                          StyleMap(s));
     }
     return Wrap(L"sf:styles", styles);
 }
@@ -76,7 +82,7 @@ std::wstring MasterSlide(CThemeIds& ids, const SThemeMaster& m)
     std::map<std::wstring, std::wstring> idByIdent;
     const std::wstring sheetId = L"SFSStylesheet-" + std::to_wstring(m.styleSheet);
     std::wstring content = Element(L"key:stylesheet", {{L"sfa:ID", sheetId}},
-                                   NamedStyles(ids, true, idByIdent) + L"<sf:anon-styles/>" +
+                                   NamedStyles(ids, idByIdent) + L"<sf:anon-styles/>" +
                                        EmptyElement(L"sf:parent-ref", {{L"sfa:IDREF", L"SFSStylesheet-0"}}));
     content += EmptyElement(L"key:style-ref", {{L"sfa:IDREF", idByIdent[L"slideStyleID"]}});
     content += MasterPlaceholder(ids, L"key:title-placeholder", L"BGTitlePlaceholderInfo",
@@ -115,7 +121,7 @@ std::wstring ThemeBody()
     std::map<std::wstring, std::wstring> rootIds;
     std::wstring body = L"\"/>";
     body += Element(L"key:stylesheet", {{L"sfa:ID", L"SFSStylesheet-0"}},
-                    NamedStyles(ids, false, rootIds) + L"<sf:anon-styles/>");
+                    NamedStyles(ids, rootIds) + L"<sf:anon-styles/>");
     std::wstring masters;
     for (const SThemeMaster& m : kThemeMasters) masters += MasterSlide(ids, m);
     body += Element(L"key:master-slides", {{L"sfa:ID", L"NSMutableArray-42"}}, masters);
