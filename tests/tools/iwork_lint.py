@@ -1,0 +1,369 @@
+#!/usr/bin/env python3
+"""Strict lint of the iWork '09 XML packages we write (.pages, .numbers, .key).
+
+Usage:
+    iwork_lint.py [--format pages|numbers|key] INPUT...
+        INPUT is a package (.pages/.numbers/.key archive), an unpacked package folder, or a bare
+        XML file (a main part, or fixed blocks wrapped in one root element). --format says which
+        format's rules apply when the name does not tell (a bare file or a folder); default pages.
+    iwork_lint.py --self-test     check that the linter catches each fault it knows
+
+Prints one line per problem ("INPUT: message"), then "OK INPUT" or "FAIL INPUT (n)".
+Exit status 0 when every input is clean, 1 when one is not, 2 on bad usage.
+
+Rules of every format (main part: index.xml or index.apxl, optionally gzipped):
+  - the archive opens and its CRCs match; the main part is well-formed XML and holds no character
+    XML 1.0 forbids (also not as a character reference);
+  - no numeric attribute (a value made of numbers and path letters) holds "nan" or "inf";
+  - every sfa:IDREF names an sfa:ID; for .pages and .numbers one defined earlier in the document;
+  - no sfa:ID is defined twice;
+  - every sf:parent-ident names an sf:ident of the same style sheet, or of a style sheet it
+    inherits from (its sf:parent-ref); outside every style sheet, any sf:ident of the document;
+  - every sf:style on sf:p, sf:span, sf:section and sf:layout names an sfa:ID or an sf:ident;
+  - every sf:data sf:path outside the fixed templates (TEMPLATE_CONTAINERS) is an entry of the
+    archive (or a file of the unpacked folder).
+Format rules: one function per format below (FORMAT_RULES); each format adds its own.
+Standard library only.
+"""
+import gzip
+import io
+import os
+import re
+import shutil
+import sys
+import tempfile
+import zipfile
+import xml.etree.ElementTree as ET
+
+NS = "http://developer.apple.com/namespaces/"
+SF = "{%ssf}" % NS
+SFA = "{%ssfa}" % NS
+SL = "{%ssl}" % NS
+XSI_NS = "http://www.w3.org/2001/XMLSchema-instance"
+MAIN_PARTS = ("index.xml", "index.xml.gz", "index.apxl", "index.apxl.gz")
+EXTENSIONS = {".pages": "pages", ".numbers": "numbers", ".key": "key"}
+# Elements whose content is a fixed template: sf:data paths inside them name files of the
+# template library, which no package holds.
+TEMPLATE_CONTAINERS = {SL + "section-prototypes"}
+# Elements that open a style sheet of their own.
+STYLESHEET_TAGS = {"stylesheet"}
+STYLED_TAGS = {SF + "p", SF + "span", SF + "section", SF + "layout"}
+# Attributes that hold text, never numbers, whatever they look like.
+TEXT_ATTRIBUTES = {SFA + "string", SF + "name", SF + "displayname", SF + "path", "href", SF + "ident",
+                   SFA + "ID", SFA + "IDREF", SF + "parent-ident", SF + "style", SF + "layoutstyle"}
+# XML 1.0 Char production, as the complement.
+FORBIDDEN_CHAR = re.compile("[\x00-\x08\x0b\x0c\x0e-\x1f\ud800-\udfff\ufffe\uffff]")
+CHAR_REF = re.compile(rb"&#(x[0-9a-fA-F]+|[0-9]+);")
+NUMERIC_TOKEN = re.compile(r"^[-+]?((\d+\.?\d*|\.\d+)([eE][-+]?\d+)?|nan|inf|infinity|[A-Za-z])$", re.I)
+NONFINITE_TOKEN = re.compile(r"^[-+]?(nan|inf|infinity)$", re.I)
+
+
+def local(tag):
+    return tag.rsplit("}", 1)[-1]
+
+
+# ---------------------------------------------------------------- reading inputs
+
+class Source:
+    """One input: the main part's bytes and the set of entries beside it."""
+
+    def __init__(self, data, entries, fmt):
+        self.data = data
+        self.entries = entries
+        self.fmt = fmt
+
+
+def read_input(path, fmt_option, problems):
+    ext = os.path.splitext(path)[1].lower()
+    fmt = EXTENSIONS.get(ext, fmt_option or "pages")
+    if os.path.isdir(path):
+        entries = set()
+        for root, _dirs, files in os.walk(path):
+            for f in files:
+                entries.add(os.path.relpath(os.path.join(root, f), path).replace(os.sep, "/"))
+        main = next((m for m in MAIN_PARTS if m in entries), None)
+        if main is None:
+            problems.append("no main part (%s)" % ", ".join(MAIN_PARTS))
+            return None
+        with open(os.path.join(path, main), "rb") as f:
+            data = f.read()
+        return Source(gzip.decompress(data) if main.endswith(".gz") else data, entries, fmt)
+    if ext in EXTENSIONS:
+        try:
+            z = zipfile.ZipFile(path)
+        except (OSError, zipfile.BadZipFile) as e:
+            problems.append("not a ZIP archive: %s" % e)
+            return None
+        with z:
+            bad = z.testzip()
+            if bad is not None:
+                problems.append("CRC error in %s" % bad)
+            entries = set(z.namelist())
+            main = next((m for m in MAIN_PARTS if m in entries), None)
+            if main is None:
+                problems.append("no main part (%s)" % ", ".join(MAIN_PARTS))
+                return None
+            data = z.read(main)
+        return Source(gzip.decompress(data) if main.endswith(".gz") else data, entries, fmt)
+    with open(path, "rb") as f:
+        return Source(f.read(), None, fmt)
+
+
+# ---------------------------------------------------------------- rules of every format
+
+def check_characters(data, problems):
+    for m in CHAR_REF.finditer(data):
+        v = m.group(1).decode()
+        cp = int(v[1:], 16) if v.startswith("x") else int(v)
+        if cp > 0x10FFFF or FORBIDDEN_CHAR.match(chr(cp)):
+            problems.append("character reference to forbidden character U+%04X" % cp)
+            return
+    try:
+        text = data.decode("utf-8")
+    except UnicodeDecodeError as e:
+        problems.append("not UTF-8: %s" % e)
+        return
+    m = FORBIDDEN_CHAR.search(text)
+    if m:
+        problems.append("forbidden character U+%04X at offset %d" % (ord(m.group(0)), m.start()))
+
+
+def check_nonfinite(root, problems):
+    for el in root.iter():
+        for name, value in el.attrib.items():
+            if name in TEXT_ATTRIBUTES:
+                continue
+            tokens = value.replace(",", " ").split()
+            if tokens and all(NUMERIC_TOKEN.match(t) for t in tokens) and any(
+                    NONFINITE_TOKEN.match(t) for t in tokens):
+                problems.append("non-finite number in %s %s=%r" % (local(el.tag), local(name), value))
+
+
+def check_ids(root, fmt, problems):
+    defined, seen = set(), set()
+    for el in root.iter():
+        i = el.get(SFA + "ID")
+        if i is not None:
+            if i in defined:
+                problems.append("sfa:ID %s defined twice" % i)
+            defined.add(i)
+    earlier_only = fmt in ("pages", "numbers")
+    for el in root.iter():
+        r = el.get(SFA + "IDREF")
+        if r is not None:
+            if r not in defined:
+                problems.append("sfa:IDREF %s names no sfa:ID" % r)
+            elif earlier_only and r not in seen:
+                problems.append("sfa:IDREF %s points forward to its sfa:ID" % r)
+        i = el.get(SFA + "ID")
+        if i is not None:
+            seen.add(i)
+    return defined
+
+
+def check_parent_idents(root, problems):
+    sheets = []  # (element, idents, parent IDREF)
+    inside = set()
+    for el in root.iter():
+        if local(el.tag) in STYLESHEET_TAGS:
+            idents = set()
+            for sub in el.iter():
+                inside.add(id(sub))
+                v = sub.get(SF + "ident")
+                if v is not None:
+                    idents.add(v)
+            parent = next((c.get(SFA + "IDREF") for c in el if local(c.tag) == "parent-ref"), None)
+            sheets.append((el, idents, parent))
+    by_id = {el.get(SFA + "ID"): (idents, parent) for el, idents, parent in sheets if el.get(SFA + "ID")}
+    all_idents = {el.get(SF + "ident") for el in root.iter() if el.get(SF + "ident") is not None}
+
+    def visible(idents, parent):
+        names, hops = set(idents), 0
+        while parent is not None and parent in by_id and hops < 64:
+            more, parent = by_id[parent]
+            names |= more
+            hops += 1
+        return names
+
+    for el, idents, parent in sheets:
+        names = visible(idents, parent)
+        for sub in el.iter():
+            p = sub.get(SF + "parent-ident")
+            if p is not None and p not in names:
+                problems.append("sf:parent-ident %s names no sf:ident of its style sheet" % p)
+    for el in root.iter():
+        p = el.get(SF + "parent-ident")
+        if p is not None and id(el) not in inside and p not in all_idents:
+            problems.append("sf:parent-ident %s names no sf:ident" % p)
+
+
+def check_style_names(root, defined, problems):
+    idents = {el.get(SF + "ident") for el in root.iter() if el.get(SF + "ident") is not None}
+    for el in root.iter():
+        if el.tag in STYLED_TAGS:
+            s = el.get(SF + "style")
+            if s is not None and s not in defined and s not in idents:
+                problems.append("%s sf:style %s names no style" % (local(el.tag), s))
+
+
+def check_data_paths(root, entries, problems):
+    if entries is None:
+        return
+
+    def walk(el, in_template):
+        in_template = in_template or el.tag in TEMPLATE_CONTAINERS
+        if el.tag == SF + "data" and not in_template:
+            p = el.get(SF + "path")
+            if p is not None and p not in entries:
+                problems.append("sf:data path %s is not in the package" % p)
+        for c in el:
+            walk(c, in_template)
+
+    walk(root, False)
+
+
+# ---------------------------------------------------------------- format rules
+
+def pages_rules(root, source, problems):
+    """Pages: the root is sl:document."""
+    if root.tag not in (SL + "document",) and source.entries is not None:
+        problems.append("root is %s, expected sl:document" % local(root.tag))
+
+
+FORMAT_RULES = {
+    "pages": [pages_rules],
+    "numbers": [],
+    "key": [],
+}
+
+
+# ---------------------------------------------------------------- driver
+
+def lint(path, fmt_option=None):
+    problems = []
+    source = read_input(path, fmt_option, problems)
+    if source is None:
+        return problems
+    check_characters(source.data, problems)
+    try:
+        root = ET.fromstring(source.data)
+    except ET.ParseError as e:
+        problems.append("not well-formed: %s" % e)
+        return problems
+    check_nonfinite(root, problems)
+    defined = check_ids(root, source.fmt, problems)
+    check_parent_idents(root, problems)
+    check_style_names(root, defined, problems)
+    check_data_paths(root, source.entries, problems)
+    for rule in FORMAT_RULES.get(source.fmt, []):
+        rule(root, source, problems)
+    return problems
+
+
+# ---------------------------------------------------------------- self-test
+
+def pages_document(body, styles=""):
+    """A small Pages main part: a style sheet with one named paragraph style, then the body."""
+    return ('<?xml version="1.0" ?><sl:document xmlns:sf="{ns}sf" xmlns:sfa="{ns}sfa" xmlns:sl="{ns}sl" '
+            'xmlns:xsi="{xsi}" sl:version="92008102400"><sl:stylesheet sfa:ID="SFSStylesheet-2"><sf:styles>'
+            '<sf:paragraphstyle sf:ident="paragraph-style-32" sfa:ID="SFWPParagraphStyle-10"/></sf:styles>'
+            '<sf:anon-styles>{styles}</sf:anon-styles></sl:stylesheet>'
+            '<sf:text-storage sf:kind="body"><sf:stylesheet-ref sfa:IDREF="SFSStylesheet-2"/><sf:text-body>'
+            '{body}</sf:text-body></sf:text-storage></sl:document>').format(ns=NS, xsi=XSI_NS, body=body,
+                                                                            styles=styles)
+
+
+GOOD_BODY = '<sf:p sf:style="paragraph-style-32">Hello world</sf:p>'
+PAGES_CASES = [
+    # (name, main part, extra archive entries, expected fragment of a problem or None when clean)
+    ("clean", pages_document(GOOD_BODY), {}, None),
+    ("clean with picture", pages_document(GOOD_BODY + '<sf:data sf:path="1.jpg"/>'), {"1.jpg": b"\xff\xd8\xff"},
+     None),
+    ("template thumbnail", pages_document(GOOD_BODY).replace(
+        "<sl:stylesheet", '<sl:section-prototypes><sf:data sf:path="Templates/t.tiff"/></sl:section-prototypes>'
+        '<sl:stylesheet', 1), {}, None),
+    ("ill-formed", pages_document("<sf:p>"), {}, "not well-formed"),
+    ("control character", pages_document(GOOD_BODY.replace("Hello", "He\x03llo")), {}, "forbidden character"),
+    ("control character reference", pages_document(GOOD_BODY.replace("Hello", "He&#3;llo")), {},
+     "forbidden character"),
+    ("nan", pages_document(GOOD_BODY + '<sf:size sfa:w="nan" sfa:h="2"/>'), {}, "non-finite"),
+    ("inf in a path", pages_document(GOOD_BODY + '<sf:bezier sfa:path="M 0 -inf L 1 2"/>'), {}, "non-finite"),
+    ("dangling IDREF", pages_document(GOOD_BODY + '<sf:graphic-style-ref sfa:IDREF="shape-style-9"/>'), {},
+     "names no sfa:ID"),
+    ("forward IDREF", pages_document(GOOD_BODY + '<sf:graphic-style-ref sfa:IDREF="shape-style-1"/>'
+                                     '<sf:graphic-style sfa:ID="shape-style-1"/>'), {}, "points forward"),
+    ("ID twice", pages_document(GOOD_BODY, '<sf:characterstyle sfa:ID="c-1"/><sf:characterstyle sfa:ID="c-1"/>'),
+     {}, "defined twice"),
+    ("unknown parent-ident", pages_document(GOOD_BODY, '<sf:paragraphstyle sf:parent-ident="paragraph-style-99" '
+                                            'sfa:ID="p-1"/>'), {}, "sf:parent-ident paragraph-style-99"),
+    ("parent-ident of another sheet", pages_document(GOOD_BODY).replace(
+        "<sl:stylesheet", '<sf:stylesheet sfa:ID="SFSStylesheet-0"><sf:styles><sf:paragraphstyle '
+        'sf:ident="only-here" sfa:ID="x-1"/></sf:styles></sf:stylesheet><sl:stylesheet', 1).replace(
+        "<sf:anon-styles>", '<sf:anon-styles><sf:paragraphstyle sf:parent-ident="only-here" sfa:ID="p-2"/>'), {},
+     "sf:parent-ident only-here"),
+    ("undefined span style", pages_document('<sf:p sf:style="paragraph-style-32"><sf:span sf:style="c-7">x'
+                                            '</sf:span></sf:p>'), {}, "span sf:style c-7"),
+    ("undefined section style", pages_document('<sf:section sf:style="section-style-0"/>' + GOOD_BODY), {},
+     "section sf:style section-style-0"),
+    ("missing picture", pages_document(GOOD_BODY + '<sf:data sf:path="2.jpg"/>'), {}, "sf:data path 2.jpg"),
+]
+SELF_TEST_CASES = {"pages": PAGES_CASES, "numbers": [], "key": []}
+
+
+def self_test():
+    failures = 0
+    tmp = tempfile.mkdtemp(prefix="iwork_lint_")
+    try:
+        for fmt, cases in SELF_TEST_CASES.items():
+            ext = next(e for e, f in EXTENSIONS.items() if f == fmt)
+            main = "index.apxl" if fmt == "key" else "index.xml"
+            for n, (name, xml, extra, expected) in enumerate(cases):
+                path = os.path.join(tmp, "case%d%s" % (n, ext))
+                with zipfile.ZipFile(path, "w") as z:
+                    z.writestr(main, xml.encode("utf-8"))
+                    for entry, data in extra.items():
+                        z.writestr(entry, data)
+                problems = lint(path)
+                if expected is None:
+                    ok = not problems
+                else:
+                    ok = any(expected in p for p in problems)
+                if not ok:
+                    failures += 1
+                    print("self-test FAIL [%s] %s: expected %s, got %s" % (
+                        fmt, name, repr(expected) if expected else "no problem", problems))
+    finally:
+        shutil.rmtree(tmp, ignore_errors=True)
+    total = sum(len(c) for c in SELF_TEST_CASES.values())
+    print("self-test: %d of %d cases pass" % (total - failures, total))
+    return 1 if failures else 0
+
+
+def main(argv):
+    if argv == ["--self-test"]:
+        return self_test()
+    fmt = None
+    if len(argv) >= 2 and argv[0] == "--format":
+        fmt = argv[1]
+        argv = argv[2:]
+        if fmt not in FORMAT_RULES:
+            print("unknown format %s" % fmt, file=sys.stderr)
+            return 2
+    if not argv:
+        print(__doc__, file=sys.stderr)
+        return 2
+    status = 0
+    for path in argv:
+        problems = lint(path, fmt)
+        for p in problems:
+            print("%s: %s" % (path, p))
+        if problems:
+            status = 1
+            print("FAIL %s (%d)" % (path, len(problems)))
+        else:
+            print("OK %s" % path)
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
