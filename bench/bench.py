@@ -49,6 +49,8 @@ FORMATS = [
     ("xlsx-tables", "convert", 3, ["--excel-method", "1"], None),
     ("epub", "convert", 6, [], ("writer_pdf_import", "epub")),
     ("rtf", "convert", 9, [], ("writer_pdf_import", "rtf")),
+    # Keynote: LibreOffice cannot export Keynote, so pdftotext is the reference.
+    ("key", "convert", 13, [], None),
     # The doc row stays off: its bytes are the rtf row's.
     # ("doc", "convert", 10, [], ("writer_pdf_import", "doc")),
     ("ocr", "ocr", 5, ["--ocr", "eng"], None),
