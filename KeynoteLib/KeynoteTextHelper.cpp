@@ -33,6 +33,23 @@ std::wstring SchemeOf(const std::wstring& address)
     return {};
 }
 
+// Below two space widths one blank, below four two; the gap becomes what the blanks take up. False
+// for a wider gap, which the caller fills its own way.
+bool FewSpaces(float& gap, float spaceWidth, std::wstring& spaces)
+{
+    if (gap < 2.0f * spaceWidth) {
+        gap = spaceWidth;
+        spaces = L" ";
+        return true;
+    }
+    if (gap < 4.0f * spaceWidth) {
+        gap = 2.0f * spaceWidth;
+        spaces = L"  ";
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int TruncatedInt(float value)
@@ -70,14 +87,8 @@ std::wstring CKeynoteTextHelper::GetSpaceStr(float tabPos, float& gap, float spa
         gap = 0.0f;
         return {};
     }
-    if (gap < 2.0f * spaceWidth) {
-        gap = spaceWidth;
-        return L" ";
-    }
-    if (gap < 4.0f * spaceWidth) {
-        gap = 2.0f * spaceWidth;
-        return L"  ";
-    }
+    std::wstring spaces;
+    if (FewSpaces(gap, spaceWidth, spaces)) return spaces;
     tabStops.push_back(tabPos);
     return L"<sf:tab />";
 }
@@ -85,14 +96,8 @@ std::wstring CKeynoteTextHelper::GetSpaceStr(float tabPos, float& gap, float spa
 std::wstring CKeynoteTextHelper::GetSpaceNoUseTabStr(float& gap, float spaceWidth) const
 {
     if (!(spaceWidth > 0.0f) || gap < 0.0f || !std::isfinite(gap)) return {};
-    if (gap < 2.0f * spaceWidth) {
-        gap = spaceWidth;
-        return L" ";
-    }
-    if (gap < 4.0f * spaceWidth) {
-        gap = 2.0f * spaceWidth;
-        return L"  ";
-    }
+    std::wstring spaces;
+    if (FewSpaces(gap, spaceWidth, spaces)) return spaces;
     const float n = std::floor(gap / spaceWidth);
     // A page-wide gap in a tiny font is still a bounded run of blanks.
     const int count = n > 10000.0f ? 10000 : static_cast<int>(n);

@@ -147,4 +147,15 @@ inline package_kit::ToolResult KeyText(const ScratchDir& dir, const std::string&
     return package_kit::RunTool({"key2text", keyPath}, dir.at("key2text.out"));
 }
 
+// Writes the pages, runs the package checks and returns LibreOffice's PDF of the presentation ("" after
+// a failure message).
+inline std::string WriteCheckAndExport(const ScratchDir& dir, const Pages& pages)
+{
+    const Written w = WriteKey(dir, pages);
+    EXPECT_TRUE(w.ok);
+    if (!w.ok) return std::string();
+    ExpectPackageChecks(w.path, dir);
+    return ExportPdf(dir, w.path);
+}
+
 }  // namespace keynote_kit

@@ -177,10 +177,7 @@ TEST(KeynoteShapesEndToEnd, RectangleLineAndPictureShow)
     }
     page->m_vecGraphics.push_back(curve);
     pages.push_back(std::move(page));
-    const keynote_kit::Written w = keynote_kit::WriteKey(dir, pages);
-    ASSERT_TRUE(w.ok);
-    keynote_kit::ExpectPackageChecks(w.path, dir);
-    const std::string pdf = keynote_kit::ExportPdf(dir, w.path);
+    const std::string pdf = keynote_kit::WriteCheckAndExport(dir, pages);
     ASSERT_FALSE(pdf.empty());
     EXPECT_LT(GreyAt(dir, pdf, 100, 80), 40);    // the black rectangle's centre
     int darkOnLine = 0;

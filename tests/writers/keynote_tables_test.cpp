@@ -338,10 +338,7 @@ TEST(KeynoteTablesEndToEnd, UncoveredCellKeepsTheRestInPlace)
     box->m_pContent = t.release();
     page->m_vecTextBoxes.push_back(box);
     pages.push_back(std::move(page));
-    const keynote_kit::Written w = keynote_kit::WriteKey(dir, pages);
-    ASSERT_TRUE(w.ok);
-    keynote_kit::ExpectPackageChecks(w.path, dir);
-    const std::string pdf = keynote_kit::ExportPdf(dir, w.path);
+    const std::string pdf = keynote_kit::WriteCheckAndExport(dir, pages);
     ASSERT_FALSE(pdf.empty());
     const std::string boxes = keynote_kit::PdfText(dir, pdf, true);
     std::map<std::string, std::pair<float, float>> at;  // word -> (x, y)

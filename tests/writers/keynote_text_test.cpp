@@ -223,9 +223,7 @@ TEST(KeynoteTextEndToEnd, TwoBlocksInReadingOrderAtTheirPlace)
     pages.push_back(keynote_kit::PageWith(
         {pb::Flow({pb::Block({pb::Line({pb::Word(L"Alpha", {72, 100, 30, 14}), pb::Word(L"beta", {106, 100, 24, 14})})}),
                    pb::Block({pb::Line({pb::Word(L"Gamma", {72, 300, 36, 14}), pb::Word(L"delta", {112, 300, 30, 14})})})})}));
-    const keynote_kit::Written w = keynote_kit::WriteKey(dir, pages);
-    ASSERT_TRUE(w.ok);
-    const std::string pdf = keynote_kit::ExportPdf(dir, w.path);
+    const std::string pdf = keynote_kit::WriteCheckAndExport(dir, pages);
     ASSERT_FALSE(pdf.empty());
     const std::string shown = keynote_kit::PdfText(dir, pdf);
     const size_t a = shown.find("Alpha"), b = shown.find("beta"), g = shown.find("Gamma"), d = shown.find("delta");
