@@ -234,10 +234,11 @@ TEST(KeynoteTables, FillsAndStrokes)
         const std::string s = slide.Styles();
         const size_t cell = s.find("sfa:ID=\"table-cell-style-0-0\"");
         ASSERT_NE(cell, std::string::npos);
-        if (f.written == nullptr)
+        if (f.written == nullptr) {
             EXPECT_NE(s.find("<sf:fill><sf:null/></sf:fill>", cell), std::string::npos);
-        else
+        } else {
             EXPECT_NE(s.find(f.written, cell), std::string::npos) << f.written;
+        }
         EXPECT_NE(s.find("<sf:layoutstyle-ref sfa:IDREF=\"SFWPLayoutStyle-tabel-cell-page-1\"/>", cell), std::string::npos);
     }
     const std::string light = U8(styles.GetTableBorderStyle(200, 200, 200, 255, 1, 0, L"b"));

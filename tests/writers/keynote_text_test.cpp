@@ -73,7 +73,9 @@ TEST(KeynoteText, EmptyParagraphsFillGaps)
         const std::string out = U8(writer.GetEmptyParagraphElements(c.gap, 2));
         EXPECT_EQ(Count(out, "<sf:p sf:style=\"paragraph-style-emptyspace-page-2\"><sf:br/></sf:p>"), c.tens) << c.gap;
         EXPECT_EQ(Count(out, "<sf:p "), c.tens + (c.rest != nullptr ? 1 : 0)) << c.gap;
-        if (c.rest != nullptr) EXPECT_NE(U8(writer.m_strEmptyLineStyles).find(c.rest), std::string::npos) << c.gap;
+        if (c.rest != nullptr) {
+            EXPECT_NE(U8(writer.m_strEmptyLineStyles).find(c.rest), std::string::npos) << c.gap;
+        }
     }
 }
 
@@ -96,10 +98,11 @@ TEST(KeynoteText, TextBoxMarkup)
     } angles[] = {{90, " sf:angle=\"90\""}, {-90, " sf:angle=\"-90\""}, {0, nullptr}, {-1, nullptr}};
     for (const auto& a : angles) {
         const std::string s = U8(text.GetTextBoxElements(0, 0, 1, 1, 1, 1, L"", false, L"", L"", 0, a.angle, 21, 0));
-        if (a.attr != nullptr)
+        if (a.attr != nullptr) {
             EXPECT_NE(s.find(std::string("sfa:ID=\"sf:geometry-21\"") + a.attr), std::string::npos) << a.angle;
-        else
+        } else {
             EXPECT_EQ(s.find("sf:angle"), std::string::npos) << a.angle;
+        }
     }
     EXPECT_EQ(U8(text.GetTextStorageElement(L"<P/>", true, 27, L"SFSStylesheet-15")),
               "<sf:text-storage sf:excl=\"G\" sf:kind=\"textbox\" sfa:ID=\"sf:text-storage-27\"><sf:stylesheet-ref "
@@ -125,10 +128,11 @@ TEST(KeynoteText, LinkTargets)
     };
     for (const auto& c : cases) {
         const std::string out = U8(text.GetHyperLineElements(c.kind, c.address, L"<S/>"));
-        if (c.href == nullptr)
+        if (c.href == nullptr) {
             EXPECT_EQ(out, "<S/>") << U8(c.address);
-        else
+        } else {
             EXPECT_EQ(out, std::string("<sf:link href=\"") + c.href + "\"><S/></sf:link>") << U8(c.address);
+        }
     }
 }
 
