@@ -5,6 +5,10 @@
 
 namespace nsKeynoteWriter {
 
-class CXmlHelper : public nsIWork::CFamilyXmlHelper<CXmlHelper> {};
+class CXmlHelper : public nsIWork::CFamilyXmlHelper<CXmlHelper> {
+public:
+    // The presentation's declaration has no blank before "?>".
+    std::wstring GetXmlHeadInfoWStr() const { return L"<?xml version=\"1.0\"?>"; }
+};
 
 }  // namespace nsKeynoteWriter

@@ -51,6 +51,8 @@ FORMATS = [
     ("rtf", "convert", 9, [], ("writer_pdf_import", "rtf")),
     # Pages, text boxes (the default); LibreOffice cannot export Pages, so pdftotext is the reference.
     ("pages", "convert", 11, [], None),
+    # Keynote: LibreOffice cannot export Keynote, so pdftotext is the reference.
+    ("key", "convert", 13, [], None),
     # The doc row stays off: its bytes are the rtf row's.
     # ("doc", "convert", 10, [], ("writer_pdf_import", "doc")),
     ("ocr", "ocr", 5, ["--ocr", "eng"], None),

@@ -253,10 +253,44 @@ def numbers_rules(root, source, problems):
     walk(root, False)
 
 
+# ---------------------------------------------------------------- Keynote rules
+
+KEY = "{%skeynote2}" % NS
+# The slide thumbnail record names a file no package we write holds; it is the one such path.
+KEY_OUTSIDE_PATHS = {"thumbs/st0.jpg"}
+KEY_MASTER_SHEET = "SFSStylesheet-4"
+KEY_ROOT_SHEET = "SFSStylesheet-0"
+
+
+def key_rules(root, source, problems):
+    """Keynote: key:presentation in "index.apxl"; every slide's style sheet inherits from the
+    master's ("SFSStylesheet-4"), which inherits from the theme's root sheet; the thumbnail path is
+    the one sf:data path that may be missing from the archive."""
+    if root.tag != KEY + "presentation":
+        problems.append("root is %s, expected key:presentation" % local(root.tag))
+    if source.entries is not None and not ({"index.apxl", "index.apxl.gz"} & source.entries):
+        problems.append("main part is not index.apxl")
+    problems[:] = [p for p in problems
+                   if not any(p == "sf:data path %s is not in the package" % q for q in KEY_OUTSIDE_PATHS)]
+    parents = {}
+    for el in root.iter(KEY + "stylesheet"):
+        ref = next((c.get(SFA + "IDREF") for c in el if c.tag == SF + "parent-ref"), None)
+        parents[el.get(SFA + "ID")] = ref
+    if KEY_MASTER_SHEET in parents and parents[KEY_MASTER_SHEET] != KEY_ROOT_SHEET:
+        problems.append("%s does not inherit from %s" % (KEY_MASTER_SHEET, KEY_ROOT_SHEET))
+    for slide in root.iter(KEY + "slide"):
+        sheet = next((c for c in slide if c.tag == KEY + "stylesheet"), None)
+        if sheet is None:
+            problems.append("slide %s has no style sheet" % slide.get(SFA + "ID"))
+        elif parents.get(sheet.get(SFA + "ID")) != KEY_MASTER_SHEET:
+            problems.append("style sheet of slide %s does not inherit from %s" % (slide.get(SFA + "ID"),
+                                                                                 KEY_MASTER_SHEET))
+
+
 FORMAT_RULES = {
     "pages": [pages_rules],
     "numbers": [numbers_rules],
-    "key": [],
+    "key": [key_rules],
 }
 
 
@@ -377,7 +411,46 @@ NUMBERS_CASES = [
     ("picture missing from the archive", numbers_document(body='<sf:data sf:path="picture-0.jpeg" '
                                                           'sfa:ID="sf:data-7"/>'), {}, "sf:data path picture-0.jpeg"),
 ]
-SELF_TEST_CASES = {"pages": PAGES_CASES, "numbers": NUMBERS_CASES, "key": []}
+
+
+def key_document(slide_sheet_parent="SFSStylesheet-4", slide_styles="", extra=""):
+    """A small Keynote main part: a theme root sheet, the master's sheet, one slide."""
+    return ('<?xml version="1.0"?><key:presentation xmlns:key="{ns}keynote2" xmlns:sf="{ns}sf" '
+            'xmlns:sfa="{ns}sfa" xmlns:xsi="{xsi}" key:version="92008102400" sfa:ID="BGShow-0">'
+            '<key:theme-list sfa:ID="NSMutableArray-0"><key:theme sfa:ID="BGTheme-0">'
+            '<key:stylesheet sfa:ID="SFSStylesheet-0"><sf:styles><sf:paragraphstyle '
+            'sf:ident="textboxParagraphStyleID" sfa:ID="SFWPParagraphStyle-1"/></sf:styles></key:stylesheet>'
+            '<key:master-slides sfa:ID="NSMutableArray-42"><key:master-slide sfa:ID="BGMasterSlide-3">'
+            '<key:stylesheet sfa:ID="SFSStylesheet-4"><sf:styles><sf:characterstyle sf:ident="character-style-null" '
+            'sfa:ID="SFWPCharacterStyle-2"/></sf:styles><sf:parent-ref sfa:IDREF="SFSStylesheet-0"/></key:stylesheet>'
+            '</key:master-slide></key:master-slides></key:theme></key:theme-list>'
+            '<key:slide-list sfa:ID="BGSlideTree-0"><key:slide sfa:ID="BGSlide-0"><key:stylesheet '
+            'sfa:ID="SFSStylesheet-15"><sf:anon-styles><sf:paragraphstyle sf:parent-ident="textboxParagraphStyleID" '
+            'sfa:ID="paragraph-new-style-33-page-0"/><sf:characterstyle sf:parent-ident="character-style-null" '
+            'sfa:ID="character-new-style-33-page-0"/>{styles}</sf:anon-styles><sf:parent-ref sfa:IDREF="{parent}"/>'
+            '</key:stylesheet><key:page><sf:p sf:style="paragraph-new-style-33-page-0"><sf:span '
+            'sf:style="character-new-style-33-page-0">Hi</sf:span></sf:p></key:page><sf:data '
+            'sf:path="thumbs/st0.jpg" sfa:ID="SFEData-0-34"/>{extra}</key:slide></key:slide-list>'
+            '<key:master-order sfa:ID="NSMutableArray-199"><key:master-slide-ref sfa:IDREF="BGMasterSlide-3"/>'
+            '</key:master-order></key:presentation>').format(ns=NS, xsi=XSI_NS, parent=slide_sheet_parent,
+                                                             styles=slide_styles, extra=extra)
+
+
+KEY_CASES = [
+    ("clean", key_document(), {}, None),
+    ("wrong root", key_document().replace("key:presentation", "key:show"), {}, "expected key:presentation"),
+    ("parent-ident outside the chain", key_document(slide_styles='<sf:paragraphstyle sf:parent-ident="nowhere" '
+                                                    'sfa:ID="p-9"/>'), {}, "sf:parent-ident nowhere"),
+    ("slide sheet on another parent", key_document(slide_sheet_parent="SFSStylesheet-0"), {},
+     "does not inherit from SFSStylesheet-4"),
+    ("missing picture", key_document(extra='<sf:data sf:path="picture-0.jpeg" sfa:ID="sf:data-0"/>'), {},
+     "sf:data path picture-0.jpeg"),
+    ("picture present", key_document(extra='<sf:data sf:path="picture-0.jpeg" sfa:ID="sf:data-0"/>'),
+     {"picture-0.jpeg": b"\xff\xd8\xff"}, None),
+    ("thumbnail twice", key_document(extra='<sf:data sf:path="thumbs/st0.jpg" sfa:ID="SFEData-34"/>'
+                                     '<sf:data sf:path="thumbs/st0.jpg" sfa:ID="SFEData-34"/>'), {}, "defined twice"),
+]
+SELF_TEST_CASES = {"pages": PAGES_CASES, "numbers": NUMBERS_CASES, "key": KEY_CASES}
 
 
 def self_test():

@@ -1,0 +1,240 @@
+#include "KeynoteLib/KeynoteTableHelper.h"
+
+#include <algorithm>
+
+#include "Common/BaseData/Tables.h"
+#include "KeynoteLib/KeynoteTextHelper.h"
+
+namespace nsKeynoteWriter {
+
+std::vector<SKeynoteTableView> KeynoteTableViews(const nsPDFData::CLogicTable& table)
+{
+    std::vector<SKeynoteTableView> views;
+    const int rows = static_cast<int>(table.m_vecRowBounds.size()) - 1;
+    const int cols = static_cast<int>(table.m_vecColBounds.size()) - 1;
+    if (rows < 1 || cols < 1) return views;
+    for (int first = 1; first <= cols; first += kKeynoteMaxColumns) {
+        const int last = std::min(cols, first + kKeynoteMaxColumns - 1);
+        SKeynoteTableView v;
+        v.rowBounds = table.m_vecRowBounds;
+        v.colBounds.assign(table.m_vecColBounds.begin() + (first - 1), table.m_vecColBounds.begin() + last + 1);
+        const bool whole = first == 1 && last == cols;
+        v.x = whole ? table.m_layout.pos.x : v.colBounds.front();
+        v.y = table.m_layout.pos.y;
+        v.width = whole ? table.m_layout.siz.sx : 0.0f;
+        v.height = table.m_layout.siz.sy;
+        for (const nsPDFData::CLogicUnitCell* c : table.m_vecCells) {
+            if (c == nullptr) continue;
+            const int sr = c->m_startCell.m_iRowNum, sc = c->m_startCell.m_iColNum;
+            const int er = c->m_endCell.m_iRowNum, ec = c->m_endCell.m_iColNum;
+            // Cells the grid cannot hold are left out before anything is indexed with them.
+            if (sr < 1 || sc < 1 || er > rows || ec > cols || sr > er || sc > ec) continue;
+            if (ec < first || sc > last) continue;
+            SKeynoteTableCell cell;
+            cell.sr = sr;
+            cell.er = er;
+            cell.sc = std::max(sc, first) - first + 1;
+            cell.ec = std::min(ec, last) - first + 1;
+            cell.cell = c;
+            cell.withContent = c->m_pContent != nullptr && sc >= first;
+            v.cells.push_back(cell);
+        }
+        views.push_back(std::move(v));
+    }
+    return views;
+}
+
+CKeynoteTableHelper::CKeynoteTableHelper(int rows, int cols)
+    : m_nCols(cols), m_nRows(rows), m_vecRowCocCount(rows, 0), m_vecColumnNscCount(cols, 0),
+      m_vecRowNscCount(rows, 0), m_vecVerLineStyles(cols + 1), m_vecVerLineStyleCount(cols + 1, 0),
+      m_vecHorLineStyles(rows + 1), m_vecHorLineStyleCount(rows + 1, 0),
+      m_vecCellStrs(static_cast<size_t>(rows) * static_cast<size_t>(cols))
+{
+}
+
+int CKeynoteTableHelper::GetVerBorderLineNum(int boundary, int boundaryCount, int row) const
+{
+    return (row - 1) * boundaryCount + boundary;
+}
+
+int CKeynoteTableHelper::GetHorBorderLineNum(int boundary, int cols, int col) const
+{
+    return (boundary - 1) * cols + col;
+}
+
+std::wstring CKeynoteTableHelper::GetVectorStyleRefStr(const std::wstring& style, int start, int stop) const
+{
+    return m_xml.GetNodeWithAttriWStr(true, L"sf:vector-style-ref", L"sfa:IDREF", style, L"sf:start-index",
+                                      m_xml.ConvertValueToWStrByWStream(start), L"sf:stop-index",
+                                      m_xml.ConvertValueToWStrByWStream(stop));
+}
+
+void CKeynoteTableHelper::SetCellBorderVerLineStyleInVec(int row, int gridline, const std::wstring& style)
+{
+    if (style.empty() || gridline < 0 || gridline > m_nCols) return;
+    m_vecVerLineStyles[gridline] += GetVectorStyleRefStr(style, row - 1, row);
+    ++m_vecVerLineStyleCount[gridline];
+}
+
+void CKeynoteTableHelper::SetCellBorderHorLineStyleInVec(int col, int gridline, const std::wstring& style)
+{
+    if (style.empty() || gridline < 0 || gridline > m_nRows) return;
+    m_vecHorLineStyles[gridline] += GetVectorStyleRefStr(style, col - 1, col);
+    ++m_vecHorLineStyleCount[gridline];
+}
+
+void CKeynoteTableHelper::AddRowCocCount(int rowIndex)
+{
+    if (rowIndex >= 0 && rowIndex < m_nRows) ++m_vecRowCocCount[rowIndex];
+}
+
+void CKeynoteTableHelper::AnalysizeUnitCell(const SKeynoteTableCell& c, const std::wstring& cellStyle,
+                                            bool hasContent, const std::wstring& text, float contentWidth,
+                                            float contentHeight)
+{
+    const bool merged = c.sr < c.er || c.sc < c.ec;
+    const int dr = c.er - c.sr, dc = c.ec - c.sc;
+    if (merged) {
+        for (int col = c.sc; col <= c.ec; ++col) m_vecColumnNscCount[col - 1] += dr + (col != c.sc ? 1 : 0);
+        for (int row = c.sr; row <= c.er; ++row) m_vecRowNscCount[row - 1] += dc + (row != c.sr ? 1 : 0);
+    }
+    for (int r = c.sr; r <= c.er; ++r) {
+        for (int col = c.sc; col <= c.ec; ++col) {
+            const bool first = r == c.sr && col == c.sc;
+            const wchar_t* name = (merged && !first) ? L"sf:s" : (hasContent ? L"sf:t" : L"sf:g");
+            std::wstring attrs = m_xml.CreateAttriWStr(L"sf:s", cellStyle);
+            if (merged && first) {
+                if (c.er > c.sr) attrs += m_xml.CreateAttriWStr(L"sf:row-span", m_xml.ConvertValueToWStrByWStream(dr + 1));
+                if (c.ec > c.sc) attrs += m_xml.CreateAttriWStr(L"sf:col-span", m_xml.ConvertValueToWStrByWStream(dc + 1));
+            }
+            if (merged && !first) {
+                if (r - c.sr > 0) attrs += m_xml.CreateAttriWStr(L"sf:vo", m_xml.ConvertValueToWStrByWStream(r - c.sr));
+                if (col - c.sc > 0) attrs += m_xml.CreateAttriWStr(L"sf:ho", m_xml.ConvertValueToWStrByWStream(col - c.sc));
+            }
+            const bool withText = first && hasContent;
+            if (withText) {
+                attrs += m_xml.CreateAttriWStr(L"sf:w", m_xml.ConvertValueToWStrByWStream(contentWidth));
+                attrs += m_xml.CreateAttriWStr(L"sf:h", m_xml.ConvertValueToWStrByWStream(contentHeight));
+            }
+            if (col == 1)
+                attrs += m_xml.CreateAttriWStr(L"sf:ct", r == 1 ? L"0" : m_xml.ConvertValueToWStrByWStream(257 - m_nCols));
+            std::wstring element = m_xml.GetNode(!withText, name, attrs);
+            if (withText)
+                m_xml.CombineWStr(element,
+                                  m_xml.GetNodeWithContentWStr(
+                                      L"sf:ct", m_xml.GetNodeWithContentWStr(
+                                                    L"sf:so", m_xml.GetNodeWithContentWStr(L"sf:text-body", text))),
+                                  L"</");
+            m_vecCellStrs[static_cast<size_t>(r - 1) * m_nCols + (col - 1)] = element;
+        }
+    }
+}
+
+std::wstring CKeynoteTableHelper::GetGridlineStyleStr(const wchar_t* element, const std::vector<std::wstring>& styles,
+                                                      const std::vector<int>& counts) const
+{
+    std::wstring runs;
+    int n = 0;
+    for (size_t g = 0; g < styles.size(); ++g) {
+        if (counts[g] < 1 || styles[g].empty()) continue;
+        std::wstring run = m_xml.GetNodeWithAttriWStr(false, L"sf:style-run", L"sf:gridline-index",
+                                                      m_xml.ConvertValueToWStrByWStream(static_cast<int>(g)), L"sf:count",
+                                                      m_xml.ConvertValueToWStrByWStream(counts[g]));
+        m_xml.CombineWStr(run, styles[g], L"</");
+        runs += run;
+        ++n;
+    }
+    std::wstring out = m_xml.GetNodeWithAttriWStr(n == 0, element, L"sf:array-size", m_xml.ConvertValueToWStrByWStream(n));
+    if (n > 0) m_xml.CombineWStr(out, runs, L"</");
+    return out;
+}
+
+std::wstring CKeynoteTableHelper::GetDataSource(int tableNum, int slideIndex) const
+{
+    std::wstring cells;
+    for (size_t k = 0; k < m_vecCellStrs.size(); ++k) {
+        if (!m_vecCellStrs[k].empty()) {
+            cells += m_vecCellStrs[k];
+            continue;
+        }
+        // A base cell no cell covers still needs its entry: the reader places entries one after
+        // another, so a missing one would shift the rest of the table.
+        const int col = static_cast<int>(k % m_nCols) + 1;
+        const int row = static_cast<int>(k / m_nCols) + 1;
+        std::wstring attrs = m_xml.CreateAttriWStr(
+            L"sf:s", L"SFTCellStyle-" + m_xml.ConvertValueToWStrByWStream(slideIndex) + L"-143");
+        if (col == 1)
+            attrs += m_xml.CreateAttriWStr(L"sf:ct", row == 1 ? L"0" : m_xml.ConvertValueToWStrByWStream(257 - m_nCols));
+        cells += m_xml.GetNode(true, L"sf:g", attrs);
+    }
+    return L"<sf:datasource sfa:ID=\"sf:datasource-" + m_xml.ConvertValueToWStrByWStream(tableNum) + L"\">" + cells +
+           L"</sf:datasource>";
+}
+
+std::wstring CKeynoteTableHelper::GetTableFlagStr(const SKeynoteTableView& table, int tableNum, int elementNum,
+                                                  int slideIndex)
+{
+    const std::wstring C = m_xml.ConvertValueToWStrByWStream(m_nCols);
+    const std::wstring R = m_xml.ConvertValueToWStrByWStream(m_nRows);
+    float widthSum = 0.0f, heightSum = 0.0f;
+    std::wstring columns;
+    for (int c = 1; c <= m_nCols; ++c) {
+        const float w = table.colBounds[c] - table.colBounds[c - 1];
+        widthSum += w;
+        const std::wstring ws = m_xml.ConvertValueToWStrByWStream(w);
+        std::wstring attrs = m_xml.CreateAttriWStr(L"sf:width", ws) + m_xml.CreateAttriWStr(L"sf:preferred-width", ws) +
+                             m_xml.CreateAttriWStr(L"sf:fitting-width", L"0") + m_xml.CreateAttriWStr(L"sf:nc", C);
+        if (m_vecColumnNscCount[c - 1] > 0)
+            attrs += m_xml.CreateAttriWStr(L"sf:nsc", m_xml.ConvertValueToWStrByWStream(m_vecColumnNscCount[c - 1]));
+        columns += m_xml.GetNode(true, L"sf:grid-column", attrs);
+    }
+    std::wstring rows;
+    for (int r = 1; r <= m_nRows; ++r) {
+        const float h = table.rowBounds[r] - table.rowBounds[r - 1];
+        heightSum += h;
+        const std::wstring hs = m_xml.ConvertValueToWStrByWStream(h);
+        std::wstring attrs = m_xml.CreateAttriWStr(L"sf:height", hs) + m_xml.CreateAttriWStr(L"sf:fitting-height", hs) +
+                             m_xml.CreateAttriWStr(L"sf:nc", R);
+        if (m_vecRowNscCount[r - 1] > 0)
+            attrs += m_xml.CreateAttriWStr(L"sf:nsc", m_xml.ConvertValueToWStrByWStream(m_vecRowNscCount[r - 1]));
+        if (m_vecRowCocCount[r - 1] != 0)
+            attrs += m_xml.CreateAttriWStr(L"sf:ncoc", m_xml.ConvertValueToWStrByWStream(m_vecRowCocCount[r - 1]));
+        rows += m_xml.GetNode(true, L"sf:grid-row", attrs);
+    }
+    const std::wstring T = m_xml.ConvertValueToWStrByWStream(tableNum);
+    const std::wstring styleId = L"SFTTableStyle-" + m_xml.ConvertValueToWStrByWStream(slideIndex) + L"-15";
+
+    std::wstring grid = L"<sf:grid sfa:ID=\"sf:grid-" + T + L"\" sf:ocnt=\"" +
+                        m_xml.ConvertValueToWStrByWStream(m_nCols * m_nRows) + L"\" sf:numcols=\"" + C +
+                        L"\" sf:numrows=\"" + R + L"\" sf:hiddennumcols=\"0\" sf:hiddennumrows=\"0\" sf:ncc=\"true\">";
+    grid += L"<sf:columns sf:count=\"" + C + L"\">" + columns + L"</sf:columns>";
+    grid += GetGridlineStyleStr(L"sf:vertical-gridline-styles", m_vecVerLineStyles, m_vecVerLineStyleCount);
+    grid += L"<sf:rows sf:count=\"" + R + L"\">" + rows + L"</sf:rows>";
+    grid += GetGridlineStyleStr(L"sf:horizontal-gridline-styles", m_vecHorLineStyles, m_vecHorLineStyleCount);
+    grid += GetDataSource(tableNum, slideIndex);
+    grid += L"</sf:grid>";
+
+    std::wstring model = L"<sf:tabular-model sfa:ID=\"sf:tabular-model-" + m_xml.ConvertValueToWStrByWStream(tableNum + 7) +
+                         L"\" sf:name=\"Unnamed Table\" sf:id=\"" + m_xml.GetRandNumWString() +
+                         L"\" sf:num-header-rows=\"0\" sf:num-footer-rows=\"0\" sf:num-header-columns=\"0\" "
+                         L"sf:name-is-visible=\"false\" sf:grouping-enabled=\"false\" sf:header-rows-frozen=\"false\" "
+                         L"sf:header-columns-frozen=\"false\">";
+    model += m_xml.GetNodeWithAttriWStr(true, L"sf:tabular-style-ref", L"sfa:IDREF", styleId);
+    model += grid + L"</sf:tabular-model>";
+
+    const std::wstring w = m_xml.ConvertValueToWStrByWStream(TruncatedInt(std::max(table.width, widthSum)));
+    const std::wstring h = m_xml.ConvertValueToWStrByWStream(TruncatedInt(std::max(table.height, heightSum)));
+    std::wstring geometry = L"<sf:geometry sf:sizesLocked=\"true\" sfa:ID=\"sf:geometry-" +
+                            m_xml.ConvertValueToWStrByWStream(elementNum) + L"\">";
+    geometry += m_xml.GetNodeWithAttriWStr(true, L"sf:naturalSize", L"sfa:w", w, L"sfa:h", h);
+    geometry += m_xml.GetNodeWithAttriWStr(true, L"sf:size", L"sfa:w", w, L"sfa:h", h);
+    geometry += m_xml.GetNodeWithAttriWStr(true, L"sf:position", L"sfa:x",
+                                           m_xml.ConvertValueToWStrByWStream(TruncatedInt(table.x)), L"sfa:y",
+                                           m_xml.ConvertValueToWStrByWStream(TruncatedInt(table.y)));
+    geometry += L"</sf:geometry>";
+    const std::wstring style =
+        L"<sf:style>" + m_xml.GetNodeWithAttriWStr(true, L"sf:tabular-style-ref", L"sfa:IDREF", styleId) + L"</sf:style>";
+    return L"<sf:tabular-info sfa:ID=\"sf:tabular-info-" + T + L"\">" + geometry + style + model + L"</sf:tabular-info>";
+}
+
+}  // namespace nsKeynoteWriter

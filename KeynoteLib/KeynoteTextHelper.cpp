@@ -1,0 +1,223 @@
+#include "KeynoteLib/KeynoteTextHelper.h"
+
+#include <cmath>
+#include <cwctype>
+#include <limits>
+
+#include "Common/BaseData/TextTree.h"
+#include "Common/CommonFunction/XmlEscape.h"
+#include "KeynoteLib/KeynoteFontRules.h"
+
+namespace nsKeynoteWriter {
+
+namespace {
+
+// Addresses that may become links; anything else (javascript:, file:, ...) stays plain text.
+bool AllowedScheme(const std::wstring& scheme)
+{
+    std::wstring lower;
+    for (wchar_t c : scheme) lower += (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+    return lower == L"http" || lower == L"https" || lower == L"ftp" || lower == L"mailto";
+}
+
+// The scheme of an address ("^[A-Za-z][A-Za-z0-9+.-]*:"), or empty when it has none.
+std::wstring SchemeOf(const std::wstring& address)
+{
+    if (address.empty() || !std::iswalpha(address[0]) || address[0] > 127) return {};
+    for (size_t i = 1; i < address.size(); ++i) {
+        const wchar_t c = address[i];
+        if (c == L':') return address.substr(0, i);
+        const bool ok = c < 128 && (std::iswalnum(c) || c == L'+' || c == L'.' || c == L'-');
+        if (!ok) return {};
+    }
+    return {};
+}
+
+// Below two space widths one blank, below four two; the gap becomes what the blanks take up. False
+// for a wider gap, which the caller fills its own way.
+bool FewSpaces(float& gap, float spaceWidth, std::wstring& spaces)
+{
+    if (gap < 2.0f * spaceWidth) {
+        gap = spaceWidth;
+        spaces = L" ";
+        return true;
+    }
+    if (gap < 4.0f * spaceWidth) {
+        gap = 2.0f * spaceWidth;
+        spaces = L"  ";
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int TruncatedInt(float value)
+{
+    if (!std::isfinite(value)) return 0;
+    if (value >= 2147483520.0f) return std::numeric_limits<int>::max();
+    if (value <= -2147483520.0f) return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
+bool CKeynoteTextHelper::GetWordWidAndHei(const nsPDFData::CTextWord* word, float& width, float& height,
+                                          bool spaceOnly) const
+{
+    width = 0.0f;
+    height = 0.0f;
+    if (m_pfnGetStringWidth == nullptr) return false;
+    const std::wstring& installed = word->m_font.m_wstrName;
+    const std::wstring name = WrittenFontName(installed);
+    const bool plain = IsMeasuredWithoutStyle(name);
+    const std::wstring text = spaceOnly ? std::wstring(L" ") : word->m_wstrText;
+    const bool bold = plain ? false : word->m_font.m_bBold;
+    const bool italic = plain ? false : word->m_font.m_bItalic;
+    if (m_pfnGetStringWidth(text, name, word->m_font.m_fSize, bold, italic, width, height)) return true;
+    // The written name is the presentation's own; where no font answers to it, the installed
+    // font the word was matched to measures the same face.
+    if (name == installed) return false;
+    return m_pfnGetStringWidth(text, installed, word->m_font.m_fSize, word->m_font.m_bBold, word->m_font.m_bItalic,
+                               width, height);
+}
+
+std::wstring CKeynoteTextHelper::GetSpaceStr(float tabPos, float& gap, float spaceWidth,
+                                             std::vector<float>& tabStops) const
+{
+    if (gap < 0.0f) {
+        gap = 0.0f;
+        return {};
+    }
+    std::wstring spaces;
+    if (FewSpaces(gap, spaceWidth, spaces)) return spaces;
+    tabStops.push_back(tabPos);
+    return L"<sf:tab />";
+}
+
+std::wstring CKeynoteTextHelper::GetSpaceNoUseTabStr(float& gap, float spaceWidth) const
+{
+    if (!(spaceWidth > 0.0f) || gap < 0.0f || !std::isfinite(gap)) return {};
+    std::wstring spaces;
+    if (FewSpaces(gap, spaceWidth, spaces)) return spaces;
+    const float n = std::floor(gap / spaceWidth);
+    // A page-wide gap in a tiny font is still a bounded run of blanks.
+    const int count = n > 10000.0f ? 10000 : static_cast<int>(n);
+    float rest = gap - static_cast<float>(count) * spaceWidth;
+    if (rest < 0.0f) rest = 0.0f;
+    const float used = gap - rest;
+    std::wstring out(static_cast<size_t>(count), L' ');
+    out += GetSpaceNoUseTabStr(rest, spaceWidth);
+    gap = used + rest;
+    return out;
+}
+
+std::wstring CKeynoteTextHelper::GetTextWordsStr(const nsPDFData::CTextWord* word,
+                                                 const nsPDFData::CTextWord* refWord, const std::wstring& wordStyle,
+                                                 const std::wstring& spaceStyle, float& gap,
+                                                 std::vector<float>& tabStops, bool relative, float left) const
+{
+    float spaceWidth = 0.0f, spaceHeight = 0.0f;
+    GetWordWidAndHei(refWord, spaceWidth, spaceHeight, true);
+    const float tabPos = word->m_layout.pos.x - (relative ? left : 0.0f);
+    const std::wstring spaces = IsSymbolFont(word->m_font.m_wstrName)
+                                    ? GetSpaceNoUseTabStr(gap, spaceWidth)
+                                    : GetSpaceStr(tabPos, gap, spaceWidth, tabStops);
+    std::wstring text;
+    ConvertSpecialChar(word->m_wstrText, text);
+    if (spaceStyle.empty()) return GetTextSpanElement(wordStyle, spaces + text);
+    // Readers drop text nodes that hold only blanks, so blanks stay in front of the word's text;
+    // the space span keeps a tab, the one gap that is an element.
+    const bool tab = spaces.find(L'<') != std::wstring::npos;
+    return GetTextSpanElement(spaceStyle, tab ? spaces : std::wstring()) +
+           GetTextSpanElement(wordStyle, tab ? text : spaces + text);
+}
+
+std::wstring CKeynoteTextHelper::GetTextSpanElement(const std::wstring& style, const std::wstring& content) const
+{
+    return L"<sf:span sf:style=\"" + style + L"\">" + content + L"</sf:span>";
+}
+
+std::wstring CKeynoteTextHelper::GetParagraphElement(const std::wstring& style, const std::wstring& content) const
+{
+    return L"<sf:p sf:style=\"" + style + L"\">" + content + L"</sf:p>";
+}
+
+std::wstring CKeynoteTextHelper::GetBrElements() const { return CreateSubNodeWStr(L"sf:br"); }
+
+std::wstring CKeynoteTextHelper::GetHyperLineElements(int kind, const std::wstring& address,
+                                                      const std::wstring& content) const
+{
+    std::wstring escaped;
+    ConvertSpecialChar(address, escaped);
+    std::wstring href;
+    if (kind == nsPDFData::emLinkMail) {
+        href = L"mailto:" + escaped + L"?subject=email%20subject";
+    } else {
+        const std::wstring scheme = SchemeOf(address);
+        if (scheme.empty())
+            href = L"http://" + escaped;
+        else if (AllowedScheme(scheme))
+            href = escaped;
+        else
+            return content;
+    }
+    return L"<sf:link href=\"" + href + L"\">" + content + L"</sf:link>";
+}
+
+std::wstring CKeynoteTextHelper::GetTextStorageElement(const std::wstring& content, bool textBox, int storageNum,
+                                                       const std::wstring& styleSheetId) const
+{
+    std::wstring storage = GetNodeWithAttriWStr(false, L"sf:text-storage", L"sf:excl", L"G", L"sf:kind",
+                                                textBox ? L"textbox" : L"body", L"sfa:ID",
+                                                L"sf:text-storage-" + ConvertValueToWStrByWStream(storageNum));
+    CombineWStr(storage,
+                GetNodeWithAttriWStr(true, L"sf:stylesheet-ref", L"sfa:IDREF", styleSheetId) +
+                    L"<sf:text-body>" + content + L"</sf:text-body>",
+                L"</");
+    return storage;
+}
+
+std::wstring CKeynoteTextHelper::GetTextBoxLayoutElements(const std::wstring& content,
+                                                          const std::wstring& layoutStyle, int textNum) const
+{
+    return L"<sf:text sfa:ID=\"sf:text-" + ConvertValueToWStrByWStream(textNum) + L"\" sf:layoutstyle=\"" +
+           layoutStyle + L"\">" + content + L"</sf:text>";
+}
+
+std::wstring CKeynoteTextHelper::GetTextBoxElements(float x, float y, float width, float height, float pathWidth,
+                                                    float pathHeight, const std::wstring& content, bool graphic,
+                                                    const std::wstring& path, const std::wstring& graphicStyle,
+                                                    int shapeNum, float angle, int geometryNum, int slideIndex) const
+{
+    const std::wstring s = ConvertValueToWStrByWStream(shapeNum);
+    std::wstring out = graphic ? L"<sf:shape" : L"<sf:shape can-autosize-h=\"true\" can-autosize-v=\"true\"";
+    out += L" sfa:sfclass=\"shape\" sfa:ID=\"sf:shape-" + s + L"\">";
+    out += L"<sf:geometry sfa:ID=\"sf:geometry-" + ConvertValueToWStrByWStream(geometryNum) + L"\"";
+    // Rotated text boxes keep their angle whichever way they turn; -1 means "not rotated".
+    if (!graphic && angle != 0.0f && angle != -1.0f && std::isfinite(angle))
+        out += L" sf:angle=\"" + ConvertValueToWStrByWStream(angle) + L"\"";
+    out += L">";
+    out += GetNodeWithAttriWStr(true, L"sf:naturalSize", L"sfa:w", ConvertValueToWStrByWStream(TruncatedInt(width)),
+                                L"sfa:h", ConvertValueToWStrByWStream(TruncatedInt(height)));
+    out += GetNodeWithAttriWStr(true, L"sf:size", L"sfa:w", ConvertValueToWStrByWStream(width), L"sfa:h",
+                                ConvertValueToWStrByWStream(height));
+    out += GetNodeWithAttriWStr(true, L"sf:position", L"sfa:x", ConvertValueToWStrByWStream(x), L"sfa:y",
+                                ConvertValueToWStrByWStream(y));
+    out += L"</sf:geometry><sf:style>";
+    out += GetNodeWithAttriWStr(true, L"sf:graphic-style-ref", L"sfa:IDREF",
+                                graphic ? graphicStyle
+                                        : L"SFDGraphicStyle-" + ConvertValueToWStrByWStream(slideIndex) + L"-57");
+    out += L"</sf:style><sf:path><sf:bezier-path sfa:ID=\"sf:bezier-path-" + s + L"\">";
+    std::wstring pathText = path;
+    if (!graphic) {
+        const std::wstring w = ConvertValueToWStrByWStream(pathWidth);
+        const std::wstring h = ConvertValueToWStrByWStream(pathHeight);
+        pathText = L"M 0 " + h + L" L " + w + L" " + h + L" L " + w + L" 0" + L" L 0 0 Z M 0 " + h;
+    }
+    out += GetNodeWithAttriWStr(true, L"sf:bezier", L"sfa:ID", L"bezier-" + s, L"sfa:path", pathText);
+    out += L"</sf:bezier-path></sf:path>";
+    out += content;
+    out += L"</sf:shape>";
+    return out;
+}
+
+}  // namespace nsKeynoteWriter

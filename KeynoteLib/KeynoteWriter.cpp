@@ -1,0 +1,227 @@
+#include "KeynoteLib/KeynoteWriter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+#include "Common/BaseData/BaseData.h"
+#include "Common/CommonFunction/FileHelpers.h"
+#include "Common/CommonFunction/PathBytes.h"
+#include "Common/CommonFunction/StringConvert.h"
+#include "Common/CommonFunction/ZipWriter.h"
+#include "KeynoteLib/KeynoteGraphicsHelper.h"
+#include "KeynoteLib/KeynoteHelper.h"
+#include "KeynoteLib/KeynoteImageHelper.h"
+#include "KeynoteLib/KeynoteSlideHelper.h"
+#include "KeynoteLib/KeynoteStyleSheetHelper.h"
+#include "KeynoteLib/KeynoteTextHelper.h"
+#include "Writers/Package/PackageTree.h"
+
+namespace nsKeynoteWriter {
+
+namespace {
+
+const wchar_t* const kNamespaces =
+    L" xmlns:key=\"http://developer.apple.com/namespaces/keynote2\""
+    L" xmlns:sf=\"http://developer.apple.com/namespaces/sf\""
+    L" xmlns:sfa=\"http://developer.apple.com/namespaces/sfa\""
+    L" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"";
+
+std::string Utf8(const std::wstring& w)
+{
+    std::string s;
+    wstring_to_utf8string(w, s);
+    return s;
+}
+
+// Appends the file's bytes to the stream; false when it cannot be read whole.
+bool CopyFileInto(const std::wstring& path, std::ofstream& out)
+{
+    std::string bytes;
+    if (!PathToBytes(path, bytes)) return false;
+    std::ifstream in(bytes, std::ios::binary);
+    if (!in) return false;
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        out.write(buffer, in.gcount());
+        if (!out) return false;
+    }
+    return in.eof() && !in.bad();
+}
+
+}  // namespace
+
+CKeynoteWriter::CKeynoteWriter() = default;
+CKeynoteWriter::~CKeynoteWriter() = default;
+
+void CKeynoteWriter::ResetDocument()
+{
+    m_vecSlideFiles.clear();
+    m_pTextHelper.reset();
+    m_pStyleSheetHelper.reset();
+    m_strSlideContent.clear();
+    m_nPictureNum = 0;
+    m_nGraphicStyleNum = 0;
+    m_nTableNum = 0;
+    m_nElementId = 21;
+    m_nParagraphStyleNum = 1;
+    m_nPageNum = 0;
+    m_fSlideWidth = 0.0f;
+    m_fSlideHeight = 0.0f;
+    m_nSlideStyleSheetId = 15;
+    m_strCharacterStyles.clear();
+    m_strGraphicStyles.clear();
+    m_strEmptyLineStyles.clear();
+    m_strImageStyle.clear();
+    m_bTableStyleAdded = false;
+    m_nSpaceStyleNum = 0;
+    m_bImageStyleAdded = false;
+    m_bFailed = false;
+}
+
+void CKeynoteWriter::InitKeynoteConvert(int, const std::wstring& destPath, const std::wstring&,
+                                        const std::wstring& tempPath, GetStringWidthFunc measure)
+{
+    ResetDocument();
+    m_pSlideHelper = std::make_unique<CKeynotSlideHelper>();
+    m_pfnGetStringWidth = measure;
+    m_strOutputPath = destPath;
+    m_strTempDir = nsWriters::JoinPackagePath(tempPath, L"TempCreateDir");
+    static const wchar_t* const kSubDirs[] = {L"tempStyle"};
+    if (m_strTempDir.empty() || !nsWriters::CreatePackageTree(m_strTempDir, kSubDirs, 1)) m_bFailed = true;
+}
+
+void CKeynoteWriter::WritePage(const nsPDFData::CTextPage& page, int position)
+{
+    if (m_pSlideHelper == nullptr) return;  // no document was started
+    m_nPageNum = position;
+    const int i = SlideIndex();
+    m_pStyleSheetHelper = std::make_unique<CKeynoteStyleSheetHelepr>(i);
+    m_pTextHelper = std::make_unique<CKeynoteTextHelper>(m_pfnGetStringWidth);
+    m_strSlideContent.clear();
+    m_strImageStyle.clear();
+    m_strCharacterStyles.clear();
+    m_strGraphicStyles.clear();
+    CXmlHelper xml;
+    const std::wstring index = xml.ConvertValueToWStrByWStream(i);
+    m_strEmptyLineStyles =
+        m_pStyleSheetHelper->GetEmptyLineStyleStr(10.0f, L"paragraph-style-emptyspace-page-" + index, i);
+    m_bTableStyleAdded = false;
+    m_bImageStyleAdded = false;
+
+    if (page.m_layout.siz.sx > m_fSlideWidth) m_fSlideWidth = page.m_layout.siz.sx;
+    if (page.m_layout.siz.sy > m_fSlideHeight) m_fSlideHeight = page.m_layout.siz.sy;
+
+    std::vector<ZorderInfo> drawables;
+    if (!page.m_lstImages.empty()) {
+        CKeynoteImageHelper images;
+        if (!m_bImageStyleAdded) {
+            m_strImageStyle += m_pStyleSheetHelper->GetImageStyle(i);
+            m_bImageStyleAdded = true;
+        }
+        for (const nsPDFData::CImage* image : page.m_lstImages) {
+            if (image == nullptr) continue;
+            const std::wstring name = L"picture-" + xml.ConvertValueToWStrByWStream(m_nPictureNum) + L".jpeg";
+            std::wstring source;
+            utf8string_to_wstring(image->m_strJpegPath, source);
+            // A picture that cannot be copied keeps its place on the slide; the package lacks its file.
+            copyFile(source, nsWriters::JoinPackagePath(m_strTempDir, name));
+            const nsPDFData::CLayout& r = image->m_layout;
+            drawables.push_back(ZorderInfo{
+                image->m_iCommandSeq,
+                images.GetImageElement(r.pos.x, r.pos.y, image->m_fPixelWidth, image->m_fPixelHeight, r.siz.sx,
+                                       r.siz.sy, L"SFDGraphicStyle-" + index + L"-image", name, m_nPictureNum,
+                                       m_nElementId)});
+            ++m_nElementId;
+            ++m_nPictureNum;
+        }
+    }
+    if (!page.m_vecGraphics.empty()) {
+        CKeynoteGraphicsHelper graphics;
+        for (const nsPDFData::CGraphicsLine* g : page.m_vecGraphics) {
+            if (g == nullptr || g->m_vecSegments.empty() || g->m_vecSegments.back() == nullptr) continue;
+            if (!graphics.IsShouldCreateGraphicObj(g)) continue;
+            const std::wstring path = graphics.GetGraphicsPath(g);
+            if (path.empty()) continue;
+            const nsPDFData::CLineObject* last = g->m_vecSegments.back();
+            std::wstring styleId;
+            m_strGraphicStyles += m_pStyleSheetHelper->GetGraphicsStyle(
+                last->m_fWidth, static_cast<float>(last->m_strokeColor.r), static_cast<float>(last->m_strokeColor.g),
+                static_cast<float>(last->m_strokeColor.b), static_cast<float>(g->m_fillColor.r),
+                static_cast<float>(g->m_fillColor.g), static_cast<float>(g->m_fillColor.b), last->m_iDashStyle,
+                styleId, m_nGraphicStyleNum, g->m_bFilled, last->m_bStroked);
+            const nsPDFData::CLayout& b = g->m_bounds;
+            drawables.push_back(ZorderInfo{
+                g->m_iCommandSeq,
+                m_pTextHelper->GetTextBoxElements(b.pos.x, b.pos.y, b.siz.sx, b.siz.sy, b.siz.sx, b.siz.sy, L"", true,
+                                                  path, styleId, m_nGraphicStyleNum, -1.0f, m_nElementId, i)});
+            ++m_nElementId;
+            ++m_nGraphicStyleNum;
+        }
+    }
+    // Equal paint ids keep their page order, so the same page always gives the same slide.
+    std::stable_sort(drawables.begin(), drawables.end(),
+                     [](const ZorderInfo& a, const ZorderInfo& b) { return a.zorder < b.zorder; });
+    for (const ZorderInfo& d : drawables) m_strSlideContent += d.markup;
+
+    for (nsPDFData::CTextBase* flow : page.m_lstTexts) {
+        if (flow == nullptr || flow->m_type == nsPDFData::CTextBase::emWord) continue;
+        GetPdfBlocks(static_cast<nsPDFData::CTextLine*>(flow));
+    }
+    if (!page.m_vecTextBoxes.empty()) m_strSlideContent += GetPdfTextBox(page);
+
+    const std::wstring styles = m_strCharacterStyles + m_strEmptyLineStyles + m_strGraphicStyles + m_strImageStyle;
+    const std::wstring sheet = m_pStyleSheetHelper->GetSlideStyleSheetAndStyleRef(styles, m_nSlideStyleSheetId, i);
+    const std::wstring slide = m_pSlideHelper->GetSlideStr(i, m_strSlideContent, sheet, m_nSlideStyleSheetId);
+    const std::wstring file = nsWriters::JoinPackagePath(m_strTempDir, L"tempStyle/slide-" + index + L".xml");
+    if (file.empty() || !fileFromString(file, slide)) m_bFailed = true;
+    m_vecSlideFiles.push_back(file);
+    ++m_nSlideStyleSheetId;
+    m_strSlideContent.clear();
+    m_pStyleSheetHelper.reset();
+    m_pTextHelper.reset();
+}
+
+bool CKeynoteWriter::WriteKeynoteFile(const std::wstring&)
+{
+    if (m_pSlideHelper == nullptr || m_strTempDir.empty()) return false;
+    bool ok = !m_bFailed;
+    const std::wstring indexPath = nsWriters::JoinPackagePath(m_strTempDir, L"index.apxl");
+    std::string indexBytes;
+    if (ok && PathToBytes(indexPath, indexBytes)) {
+        std::ofstream out(indexBytes, std::ios::binary | std::ios::trunc);
+        CXmlHelper xml;
+        std::wstring head = xml.GetXmlHeadInfoWStr();
+        head += L"<key:presentation key:kiosk-build-delay=\"2\" key:kiosk-slide-delay=\"5\" key:mode=\"once\" "
+                L"key:play-mode=\"interactive\" key:version=\"92008102400\" sfa:ID=\"BGShow-0\"";
+        head += kNamespaces;
+        head += L">";
+        head += m_pSlideHelper->GetKeynotePageSize(m_fSlideWidth, m_fSlideHeight);
+        head += CKeynoeteHelper().GetThemeDefaultStr(m_fSlideWidth, m_fSlideHeight);
+        head += L"<key:slide-list sfa:ID=\"BGSlideTree-0\">";
+        const std::string headBytes = Utf8(head);
+        out.write(headBytes.data(), static_cast<std::streamsize>(headBytes.size()));
+        for (const std::wstring& slide : m_vecSlideFiles) {
+            if (!CopyFileInto(slide, out)) ok = false;
+        }
+        const std::string tail = "</key:slide-list>" + Utf8(m_pSlideHelper->GetKeynoteUIState()) + "</key:presentation>";
+        out.write(tail.data(), static_cast<std::streamsize>(tail.size()));
+        out.close();
+        if (!out) ok = false;
+    } else {
+        ok = false;
+    }
+    deletePathDir(nsWriters::JoinPackagePath(m_strTempDir, L"tempStyle"));
+    if (ok) {
+        // Archived all or nothing; the working folder goes whatever happened.
+        ok = nsWriters::ArchivePackage(m_strTempDir, m_strOutputPath);
+    } else {
+        deletePathDir(m_strTempDir);
+    }
+    m_vecSlideFiles.clear();
+    return ok;
+}
+
+void CKeynoteWriter::Close() { m_pSlideHelper.reset(); }
+
+}  // namespace nsKeynoteWriter
