@@ -675,50 +675,6 @@ def check_iwork_lint(ctx):
 
 
 ETONYEK_DUMPERS = {".pages": "pages2raw", ".numbers": "numbers2raw", ".key": "key2raw"}
-INSERT_TEXT = re.compile(r"insertText\(text: (.*)\)")
-
-
-def check_etonyek(ctx):
-    """libetonyek's raw dump (pages2raw, numbers2raw or key2raw by extension) reads the package: exit 0, no
-    "Unsupported file format", and text in its insertText calls whenever the reference text has words. The raw
-    dump lists table cells and text boxes alike (numbers2text leaves text boxes out)."""
-    tool = ETONYEK_DUMPERS.get(os.path.splitext(ctx.output)[1].lower())
-    if tool is None:
-        return None, "no libetonyek dumper for this extension"
-    if shutil.which(tool) is None:
-        return None, tool + " is not installed (libetonyek-tools)"
-    rc, out, err = run([tool, ctx.output], timeout=300)
-    if rc is None:
-        return False, tool + " timed out"
-    if rc != 0 or "Unsupported file format" in out + err:
-        return False, "%s: %s" % (tool, last_line(err) or last_line(out) or "exit %s" % rc)
-    words = sum(len(re.findall(r"\w+", m)) for m in INSERT_TEXT.findall(out))
-    ref, _ = reference_for(ctx)
-    ref_words = 0
-    if ref is not None and os.path.exists(ref):
-        with open(ref, encoding="utf-8", errors="replace") as f:
-            ref_words = len(re.findall(r"\w+", f.read()))
-    if ref_words and not words:
-        return False, "%s reads no text, the reference has %d words" % (tool, ref_words)
-    return True, "%s: %d words" % (tool, words)
-
-
-def check_iwork_lint(ctx):
-    """The repository's strict iWork package lint (tests/tools/iwork_lint.py); the first problem it names is shown."""
-    lint = os.path.join(REPO, "tests", "tools", "iwork_lint.py")
-    if not os.path.exists(lint):
-        return None, "iwork_lint.py not found"
-    rc, out, err = run([PYTHON, lint, ctx.output], timeout=300)
-    if rc == 0:
-        return True, "iwork_lint clean"
-    if rc is None:
-        return False, "iwork_lint.py timed out"
-    problems = [l[len(ctx.output) + 2:] for l in out.splitlines() if l.startswith(ctx.output + ": ")]
-    first = problems[0] if problems else (last_line(err) or last_line(out))
-    return False, "iwork_lint: %s%s" % (first, (" (+%d more)" % (len(problems) - 1)) if len(problems) > 1 else "")
-
-
-ETONYEK_DUMPERS = {".pages": "pages2raw", ".numbers": "numbers2raw", ".key": "key2raw"}
 # pages2raw writes "insertText(text: ...)", key2raw "insertText( ...)".
 INSERT_TEXT = re.compile(r"insertText\((?:text: )?(.*)\)")
 
