@@ -19,6 +19,6 @@ scripts/build.sh build-asan Debug -DVELMORA_SANITIZE=ON
    LSAN_OPTIONS=suppressions="$root/tests/sanitizers/lsan.supp" \
    ctest --output-on-failure -j "$jobs" -L unit)
 
-VELMORA_TARGETS="unit_common unit_driver unit_desktop" scripts/build.sh build-tsan Debug -DVELMORA_TSAN=ON
+VELMORA_TARGETS="unit_common unit_driver unit_app" scripts/build.sh build-tsan Debug -DVELMORA_TSAN=ON
 (cd build-tsan && TSAN_OPTIONS=halt_on_error=1 \
-   ctest --output-on-failure -j "$jobs" -L '^unit_(common|driver|desktop)$')
+   ctest --output-on-failure -j "$jobs" -L '^unit_(common|driver|app)$')

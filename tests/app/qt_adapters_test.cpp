@@ -37,7 +37,7 @@ TEST(QtMainThread, PostedWorkRunsLaterOnTheEventLoop) {
     int runs = 0;
     mainThread.post([&runs] { ++runs; });  // no application object: dropped
     int argc = 1;
-    char name[] = "unit_desktop";
+    char name[] = "unit_app";
     char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
     mainThread.post([&runs] { ++runs; });
