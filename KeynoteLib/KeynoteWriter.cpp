@@ -16,6 +16,7 @@
 #include "KeynoteLib/KeynoteStyleSheetHelper.h"
 #include "KeynoteLib/KeynoteTextHelper.h"
 #include "Writers/Package/PackageTree.h"
+#include "Writers/Package/SpillParts.h"
 
 namespace nsKeynoteWriter {
 
@@ -26,28 +27,6 @@ const wchar_t* const kNamespaces =
     L" xmlns:sf=\"http://developer.apple.com/namespaces/sf\""
     L" xmlns:sfa=\"http://developer.apple.com/namespaces/sfa\""
     L" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"";
-
-std::string Utf8(const std::wstring& w)
-{
-    std::string s;
-    wstring_to_utf8string(w, s);
-    return s;
-}
-
-// Appends the file's bytes to the stream; false when it cannot be read whole.
-bool CopyFileInto(const std::wstring& path, std::ofstream& out)
-{
-    std::string bytes;
-    if (!PathToBytes(path, bytes)) return false;
-    std::ifstream in(bytes, std::ios::binary);
-    if (!in) return false;
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        out.write(buffer, in.gcount());
-        if (!out) return false;
-    }
-    return in.eof() && !in.bad();
-}
 
 }  // namespace
 
@@ -174,8 +153,7 @@ void CKeynoteWriter::WritePage(const nsPDFData::CTextPage& page, int position)
     const std::wstring sheet = m_pStyleSheetHelper->GetSlideStyleSheetAndStyleRef(styles, m_nSlideStyleSheetId, i);
     const std::wstring slide = m_pSlideHelper->GetSlideStr(i, m_strSlideContent, sheet, m_nSlideStyleSheetId);
     const std::wstring file = nsWriters::JoinPackagePath(m_strTempDir, L"tempStyle/slide-" + index + L".xml");
-    if (file.empty() || !fileFromString(file, slide)) m_bFailed = true;
-    m_vecSlideFiles.push_back(file);
+    if (!nsWriters::SpillToFile(file, slide, m_vecSlideFiles)) m_bFailed = true;
     ++m_nSlideStyleSheetId;
     m_strSlideContent.clear();
     m_pStyleSheetHelper.reset();
@@ -199,25 +177,19 @@ bool CKeynoteWriter::WriteKeynoteFile(const std::wstring&)
         head += m_pSlideHelper->GetKeynotePageSize(m_fSlideWidth, m_fSlideHeight);
         head += CKeynoeteHelper().GetThemeDefaultStr(m_fSlideWidth, m_fSlideHeight);
         head += L"<key:slide-list sfa:ID=\"BGSlideTree-0\">";
-        const std::string headBytes = Utf8(head);
-        out.write(headBytes.data(), static_cast<std::streamsize>(headBytes.size()));
+        if (!nsWriters::WriteUtf8(out, head)) ok = false;
         for (const std::wstring& slide : m_vecSlideFiles) {
-            if (!CopyFileInto(slide, out)) ok = false;
+            if (!nsWriters::AppendFileTo(out, slide)) ok = false;
         }
-        const std::string tail = "</key:slide-list>" + Utf8(m_pSlideHelper->GetKeynoteUIState()) + "</key:presentation>";
-        out.write(tail.data(), static_cast<std::streamsize>(tail.size()));
+        const std::wstring tail = L"</key:slide-list>" + m_pSlideHelper->GetKeynoteUIState() + L"</key:presentation>";
+        if (!nsWriters::WriteUtf8(out, tail)) ok = false;
         out.close();
         if (!out) ok = false;
     } else {
         ok = false;
     }
-    deletePathDir(nsWriters::JoinPackagePath(m_strTempDir, L"tempStyle"));
-    if (ok) {
-        // Archived all or nothing; the working folder goes whatever happened.
-        ok = nsWriters::ArchivePackage(m_strTempDir, m_strOutputPath);
-    } else {
-        deletePathDir(m_strTempDir);
-    }
+    // Archived all or nothing; the working folder goes whatever happened.
+    ok = nsWriters::FinishSpilledPackage(m_strTempDir, L"tempStyle", m_strOutputPath, ok);
     m_vecSlideFiles.clear();
     return ok;
 }
