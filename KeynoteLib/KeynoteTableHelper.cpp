@@ -4,17 +4,19 @@
 
 #include "Common/BaseData/Tables.h"
 #include "KeynoteLib/KeynoteTextHelper.h"
+#include "Writers/Table/GridGuards.h"
 
 namespace nsKeynoteWriter {
 
 std::vector<SKeynoteTableView> KeynoteTableViews(const nsPDFData::CLogicTable& table)
 {
     std::vector<SKeynoteTableView> views;
+    if (!nsWriters::HasTableGrid(table)) return views;
     const int rows = static_cast<int>(table.m_vecRowBounds.size()) - 1;
     const int cols = static_cast<int>(table.m_vecColBounds.size()) - 1;
-    if (rows < 1 || cols < 1) return views;
-    for (int first = 1; first <= cols; first += kKeynoteMaxColumns) {
-        const int last = std::min(cols, first + kKeynoteMaxColumns - 1);
+    for (const nsWriters::CColumnSlice& slice : nsWriters::SliceColumns(cols, kKeynoteMaxColumns)) {
+        const int first = slice.first;
+        const int last = slice.last;
         SKeynoteTableView v;
         v.rowBounds = table.m_vecRowBounds;
         v.colBounds.assign(table.m_vecColBounds.begin() + (first - 1), table.m_vecColBounds.begin() + last + 1);
@@ -24,11 +26,10 @@ std::vector<SKeynoteTableView> KeynoteTableViews(const nsPDFData::CLogicTable& t
         v.width = whole ? table.m_layout.siz.sx : 0.0f;
         v.height = table.m_layout.siz.sy;
         for (const nsPDFData::CLogicUnitCell* c : table.m_vecCells) {
-            if (c == nullptr) continue;
+            // Cells the grid cannot hold are left out before anything is indexed with them.
+            if (c == nullptr || !nsWriters::IsCellInsideGrid(*c, rows, cols)) continue;
             const int sr = c->m_startCell.m_iRowNum, sc = c->m_startCell.m_iColNum;
             const int er = c->m_endCell.m_iRowNum, ec = c->m_endCell.m_iColNum;
-            // Cells the grid cannot hold are left out before anything is indexed with them.
-            if (sr < 1 || sc < 1 || er > rows || ec > cols || sr > er || sc > ec) continue;
             if (ec < first || sc > last) continue;
             SKeynoteTableCell cell;
             cell.sr = sr;
