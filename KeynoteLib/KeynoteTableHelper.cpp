@@ -4,6 +4,7 @@
 
 #include "Common/BaseData/Tables.h"
 #include "KeynoteLib/KeynoteTextHelper.h"
+#include "Writers/IWork/DrawableGeometry.h"
 #include "Writers/IWork/TableGridXml.h"
 #include "Writers/Table/GridGuards.h"
 
@@ -191,11 +192,8 @@ std::wstring CKeynoteTableHelper::GetTableFlagStr(const SKeynoteTableView& table
     const std::wstring h = m_xml.ConvertValueToWStrByWStream(TruncatedInt(std::max(table.height, heightSum)));
     std::wstring geometry = L"<sf:geometry sf:sizesLocked=\"true\" sfa:ID=\"sf:geometry-" +
                             m_xml.ConvertValueToWStrByWStream(elementNum) + L"\">";
-    geometry += m_xml.GetNodeWithAttriWStr(true, L"sf:naturalSize", L"sfa:w", w, L"sfa:h", h);
-    geometry += m_xml.GetNodeWithAttriWStr(true, L"sf:size", L"sfa:w", w, L"sfa:h", h);
-    geometry += m_xml.GetNodeWithAttriWStr(true, L"sf:position", L"sfa:x",
-                                           m_xml.ConvertValueToWStrByWStream(TruncatedInt(table.x)), L"sfa:y",
-                                           m_xml.ConvertValueToWStrByWStream(TruncatedInt(table.y)));
+    geometry += nsIWork::GeometryChildren(w, h, w, h, m_xml.ConvertValueToWStrByWStream(TruncatedInt(table.x)),
+                                          m_xml.ConvertValueToWStrByWStream(TruncatedInt(table.y)));
     geometry += L"</sf:geometry>";
     const std::wstring style =
         L"<sf:style>" + m_xml.GetNodeWithAttriWStr(true, L"sf:tabular-style-ref", L"sfa:IDREF", styleId) + L"</sf:style>";

@@ -1,5 +1,6 @@
 #include "PagesLib/PagesTableHelper.h"
 
+#include "Writers/IWork/DrawableGeometry.h"
 #include "Writers/IWork/TableGridXml.h"
 
 namespace nsPagesWriter {
@@ -165,10 +166,8 @@ std::wstring CPagesTableHelper::GetTableFlagStr(const CPagesTableFrame& frame, i
 
     std::wstring geometry = x.CreateNodeWStr(L"sf:geometry");
     x.CombineWStr(geometry,
-                  x.GetNodeWithAttriWStr(true, L"sf:naturalSize", L"sfa:w", in(static_cast<int>(frame.width)), L"sfa:h",
-                                         in(static_cast<int>(frame.height))) +
-                      x.GetNodeWithAttriWStr(true, L"sf:size", L"sfa:w", fl(frame.width), L"sfa:h", fl(frame.height)) +
-                      x.GetNodeWithAttriWStr(true, L"sf:position", L"sfa:x", fl(frame.x), L"sfa:y", fl(frame.y)),
+                  nsIWork::GeometryChildren(in(static_cast<int>(frame.width)), in(static_cast<int>(frame.height)),
+                                            fl(frame.width), fl(frame.height), fl(frame.x), fl(frame.y)),
                   L"</");
     const std::wstring style = x.GetNodeWithContentWStr(L"sf:style", styleRef);
 

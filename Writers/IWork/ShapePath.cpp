@@ -83,4 +83,12 @@ std::wstring JoinedSegmentsPath(const nsPDFData::CGraphicsLine& graphic)
     return path;
 }
 
+std::wstring TextBoxFramePath(float width, float height)
+{
+    const CXmlBuilder x;
+    const std::wstring w = x.ConvertValueToWStrByWStream(width);
+    const std::wstring h = x.ConvertValueToWStrByWStream(height);
+    return L"M 0 " + h + L" L " + w + L" " + h + L" L " + w + L" 0" + L" L 0 0 Z M 0 " + h;
+}
+
 }  // namespace nsIWork

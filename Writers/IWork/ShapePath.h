@@ -36,4 +36,8 @@ bool HasOnlyStraightSegments(const std::vector<nsPDFData::CLineObject*>& segment
 // from the previous end, closed when no segment is a curve. Empty for a graphic without segments.
 std::wstring JoinedSegmentsPath(const nsPDFData::CGraphicsLine& graphic);
 
+// The frame of a text box of the given size, drawn from its bottom-left corner:
+// "M 0 h L w h L w 0 L 0 0 Z M 0 h".
+std::wstring TextBoxFramePath(float width, float height);
+
 }  // namespace nsIWork
