@@ -15,12 +15,15 @@
 #include "KeynoteLib/KeynoteSlideHelper.h"
 #include "KeynoteLib/KeynoteStyleSheetHelper.h"
 #include "KeynoteLib/KeynoteTextHelper.h"
+#include "Writers/IWork/PackagePictures.h"
 #include "Writers/Package/PackageTree.h"
 #include "Writers/Package/SpillParts.h"
 
 namespace nsKeynoteWriter {
 
 namespace {
+
+const wchar_t kSpillFolder[] = L"tempStyle";
 
 const wchar_t* const kNamespaces =
     L" xmlns:key=\"http://developer.apple.com/namespaces/keynote2\""
@@ -66,8 +69,7 @@ void CKeynoteWriter::InitKeynoteConvert(int, const std::wstring& destPath, const
     m_pfnGetStringWidth = measure;
     m_strOutputPath = destPath;
     m_strTempDir = nsWriters::JoinPackagePath(tempPath, L"TempCreateDir");
-    static const wchar_t* const kSubDirs[] = {L"tempStyle"};
-    if (m_strTempDir.empty() || !nsWriters::CreatePackageTree(m_strTempDir, kSubDirs, 1)) m_bFailed = true;
+    if (!nsWriters::CreateSpilledPackage(m_strTempDir, kSpillFolder)) m_bFailed = true;
 }
 
 void CKeynoteWriter::WritePage(const nsPDFData::CTextPage& page, int position)
@@ -100,11 +102,9 @@ void CKeynoteWriter::WritePage(const nsPDFData::CTextPage& page, int position)
         }
         for (const nsPDFData::CImage* image : page.m_lstImages) {
             if (image == nullptr) continue;
-            const std::wstring name = L"picture-" + xml.ConvertValueToWStrByWStream(m_nPictureNum) + L".jpeg";
-            std::wstring source;
-            utf8string_to_wstring(image->m_strJpegPath, source);
+            const std::wstring name = nsIWork::PictureFileName(m_nPictureNum);
             // A picture that cannot be copied keeps its place on the slide; the package lacks its file.
-            copyFile(source, nsWriters::JoinPackagePath(m_strTempDir, name));
+            nsIWork::CopyPictureIntoPackage(image->m_strJpegPath, m_strTempDir, name);
             const nsPDFData::CLayout& r = image->m_layout;
             drawables.push_back(ZorderInfo{
                 image->m_iCommandSeq,
@@ -152,7 +152,8 @@ void CKeynoteWriter::WritePage(const nsPDFData::CTextPage& page, int position)
     const std::wstring styles = m_strCharacterStyles + m_strEmptyLineStyles + m_strGraphicStyles + m_strImageStyle;
     const std::wstring sheet = m_pStyleSheetHelper->GetSlideStyleSheetAndStyleRef(styles, m_nSlideStyleSheetId, i);
     const std::wstring slide = m_pSlideHelper->GetSlideStr(i, m_strSlideContent, sheet, m_nSlideStyleSheetId);
-    const std::wstring file = nsWriters::JoinPackagePath(m_strTempDir, L"tempStyle/slide-" + index + L".xml");
+    const std::wstring file =
+        nsWriters::JoinPackagePath(m_strTempDir, std::wstring(kSpillFolder) + L"/slide-" + index + L".xml");
     if (!nsWriters::SpillToFile(file, slide, m_vecSlideFiles)) m_bFailed = true;
     ++m_nSlideStyleSheetId;
     m_strSlideContent.clear();
@@ -189,7 +190,7 @@ bool CKeynoteWriter::WriteKeynoteFile(const std::wstring&)
         ok = false;
     }
     // Archived all or nothing; the working folder goes whatever happened.
-    ok = nsWriters::FinishSpilledPackage(m_strTempDir, L"tempStyle", m_strOutputPath, ok);
+    ok = nsWriters::FinishSpilledPackage(m_strTempDir, kSpillFolder, m_strOutputPath, ok);
     m_vecSlideFiles.clear();
     return ok;
 }

@@ -15,6 +15,7 @@
 #include "PagesLib/PageStyleSheetHelepr.h"
 #include "PagesLib/PagesGraphicsHelper.h"
 #include "PagesLib/PagesImageHelper.h"
+#include "Writers/IWork/PackagePictures.h"
 #include "Writers/Package/PackageTree.h"
 #include "Writers/Package/SpillParts.h"
 
@@ -82,8 +83,7 @@ void CPagesWriter::InitPagesConvert(int pageCount, nsPDFData::EFileType, nsPDFDa
 
     // A cancelled conversion leaves its folder behind: start from an empty one.
     m_wstrTempDir = nsWriters::JoinPackagePath(tempPath, kPackageFolder);
-    const wchar_t* const subDirs[] = {kSpillFolder};
-    m_bFailed = !nsWriters::CreatePackageTree(m_wstrTempDir, subDirs, 1);
+    m_bFailed = !nsWriters::CreateSpilledPackage(m_wstrTempDir, kSpillFolder);
     m_wstrOutputPath = destPath;
 }
 
@@ -93,11 +93,9 @@ void CPagesWriter::WritePictures(const nsPDFData::CTextPage& page, int& order)
     std::wstring pictures;
     for (const nsPDFData::CImage* image : page.m_lstImages) {
         if (image == nullptr) continue;
-        const std::wstring name = L"picture-" + ConvertIntToWstring(m_iPictureNum, 10) + L".jpeg";
-        std::wstring source;
-        utf8string_to_wstring(image->m_strJpegPath, source);
+        const std::wstring name = nsIWork::PictureFileName(m_iPictureNum);
         // A picture whose file is not in the package would name a missing part.
-        if (source.empty() || !copyFile(source, nsWriters::JoinPackagePath(m_wstrTempDir, name))) continue;
+        if (!nsIWork::CopyPictureIntoPackage(image->m_strJpegPath, m_wstrTempDir, name)) continue;
         ++m_iPictureNum;
         if (!m_bImageStyleAdded) {
             m_wstrImageAndLayoutStyles += m_pStyleSheetHelper->GetImageStyle();

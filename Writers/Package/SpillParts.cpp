@@ -7,6 +7,12 @@
 
 namespace nsWriters {
 
+bool CreateSpilledPackage(const std::wstring& packageDir, const std::wstring& spillFolder)
+{
+    const wchar_t* const subDirs[] = {spillFolder.c_str()};
+    return !packageDir.empty() && CreatePackageTree(packageDir, subDirs, 1);
+}
+
 bool WriteUtf8(std::ofstream& out, const std::wstring& text)
 {
     if (text.empty()) return static_cast<bool>(out);

@@ -9,6 +9,10 @@
 
 namespace nsWriters {
 
+// Makes a fresh package folder (an old one removed first) with its spill folder inside; false when
+// the path is empty or a folder could not be made.
+bool CreateSpilledPackage(const std::wstring& packageDir, const std::wstring& spillFolder);
+
 // Writes text as UTF-8; false when the stream failed or the text could not be encoded.
 bool WriteUtf8(std::ofstream& out, const std::wstring& text);
 
