@@ -1,13 +1,10 @@
 #include "KeynoteLib/KeynoteWriter.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 
 #include "Common/BaseData/BaseData.h"
-#include "Common/CommonFunction/FileHelpers.h"
 #include "Common/CommonFunction/PathBytes.h"
-#include "Common/CommonFunction/StringConvert.h"
 #include "Common/CommonFunction/ZipWriter.h"
 #include "KeynoteLib/KeynoteGraphicsHelper.h"
 #include "KeynoteLib/KeynoteHelper.h"

@@ -2,7 +2,6 @@
 // boxes, spill files), and the final write that streams "index.xml" and archives the package.
 #include "PagesLib/PagesWriter.h"
 
-#include <cstdio>
 #include <fstream>
 
 #include "Common/BaseData/Graphics.h"
