@@ -1,5 +1,7 @@
 #include "KeynoteLib/KeynoteImageHelper.h"
 
+#include "Writers/IWork/DrawableGeometry.h"
+
 namespace nsKeynoteWriter {
 
 std::wstring CKeynoteImageHelper::GetImageElement(float x, float y, float naturalWidth, float naturalHeight,
@@ -11,11 +13,9 @@ std::wstring CKeynoteImageHelper::GetImageElement(float x, float y, float natura
     const std::wstring nh = m_xml.ConvertValueToWStrByWStream(naturalHeight);
     std::wstring out = L"<sf:media sfa:ID=\"sf:media-" + p + L"\">";
     out += L"<sf:geometry sfa:ID=\"sf:geometry-" + m_xml.ConvertValueToWStrByWStream(geometryNum) + L"\">";
-    out += m_xml.GetNodeWithAttriWStr(true, L"sf:naturalSize", L"sfa:w", nw, L"sfa:h", nh);
-    out += m_xml.GetNodeWithAttriWStr(true, L"sf:size", L"sfa:w", m_xml.ConvertValueToWStrByWStream(width), L"sfa:h",
-                                      m_xml.ConvertValueToWStrByWStream(height));
-    out += m_xml.GetNodeWithAttriWStr(true, L"sf:position", L"sfa:x", m_xml.ConvertValueToWStrByWStream(x), L"sfa:y",
-                                      m_xml.ConvertValueToWStrByWStream(y));
+    out += nsIWork::GeometryChildren(nw, nh, m_xml.ConvertValueToWStrByWStream(width),
+                                     m_xml.ConvertValueToWStrByWStream(height), m_xml.ConvertValueToWStrByWStream(x),
+                                     m_xml.ConvertValueToWStrByWStream(y));
     out += L"</sf:geometry><sf:style>";
     out += m_xml.GetNodeWithAttriWStr(true, L"sf:graphic-style-ref", L"sfa:IDREF", graphicStyle);
     out += L"</sf:style><sf:content><sf:image-media sfa:ID=\"sf:image-media-" + p + L"\">";

@@ -4,17 +4,21 @@
 
 #include "Common/BaseData/Tables.h"
 #include "KeynoteLib/KeynoteTextHelper.h"
+#include "Writers/IWork/DrawableGeometry.h"
+#include "Writers/IWork/TableGridXml.h"
+#include "Writers/Table/GridGuards.h"
 
 namespace nsKeynoteWriter {
 
 std::vector<SKeynoteTableView> KeynoteTableViews(const nsPDFData::CLogicTable& table)
 {
     std::vector<SKeynoteTableView> views;
+    if (!nsWriters::HasTableGrid(table)) return views;
     const int rows = static_cast<int>(table.m_vecRowBounds.size()) - 1;
     const int cols = static_cast<int>(table.m_vecColBounds.size()) - 1;
-    if (rows < 1 || cols < 1) return views;
-    for (int first = 1; first <= cols; first += kKeynoteMaxColumns) {
-        const int last = std::min(cols, first + kKeynoteMaxColumns - 1);
+    for (const nsWriters::CColumnSlice& slice : nsWriters::SliceColumns(cols, kKeynoteMaxColumns)) {
+        const int first = slice.first;
+        const int last = slice.last;
         SKeynoteTableView v;
         v.rowBounds = table.m_vecRowBounds;
         v.colBounds.assign(table.m_vecColBounds.begin() + (first - 1), table.m_vecColBounds.begin() + last + 1);
@@ -24,11 +28,10 @@ std::vector<SKeynoteTableView> KeynoteTableViews(const nsPDFData::CLogicTable& t
         v.width = whole ? table.m_layout.siz.sx : 0.0f;
         v.height = table.m_layout.siz.sy;
         for (const nsPDFData::CLogicUnitCell* c : table.m_vecCells) {
-            if (c == nullptr) continue;
+            // Cells the grid cannot hold are left out before anything is indexed with them.
+            if (c == nullptr || !nsWriters::IsCellInsideGrid(*c, rows, cols)) continue;
             const int sr = c->m_startCell.m_iRowNum, sc = c->m_startCell.m_iColNum;
             const int er = c->m_endCell.m_iRowNum, ec = c->m_endCell.m_iColNum;
-            // Cells the grid cannot hold are left out before anything is indexed with them.
-            if (sr < 1 || sc < 1 || er > rows || ec > cols || sr > er || sc > ec) continue;
             if (ec < first || sc > last) continue;
             SKeynoteTableCell cell;
             cell.sr = sr;
@@ -64,9 +67,7 @@ int CKeynoteTableHelper::GetHorBorderLineNum(int boundary, int cols, int col) co
 
 std::wstring CKeynoteTableHelper::GetVectorStyleRefStr(const std::wstring& style, int start, int stop) const
 {
-    return m_xml.GetNodeWithAttriWStr(true, L"sf:vector-style-ref", L"sfa:IDREF", style, L"sf:start-index",
-                                      m_xml.ConvertValueToWStrByWStream(start), L"sf:stop-index",
-                                      m_xml.ConvertValueToWStrByWStream(stop));
+    return nsIWork::VectorStyleRef(style, start, stop);
 }
 
 void CKeynoteTableHelper::SetCellBorderVerLineStyleInVec(int row, int gridline, const std::wstring& style)
@@ -101,31 +102,9 @@ void CKeynoteTableHelper::AnalysizeUnitCell(const SKeynoteTableCell& c, const st
     for (int r = c.sr; r <= c.er; ++r) {
         for (int col = c.sc; col <= c.ec; ++col) {
             const bool first = r == c.sr && col == c.sc;
-            const wchar_t* name = (merged && !first) ? L"sf:s" : (hasContent ? L"sf:t" : L"sf:g");
-            std::wstring attrs = m_xml.CreateAttriWStr(L"sf:s", cellStyle);
-            if (merged && first) {
-                if (c.er > c.sr) attrs += m_xml.CreateAttriWStr(L"sf:row-span", m_xml.ConvertValueToWStrByWStream(dr + 1));
-                if (c.ec > c.sc) attrs += m_xml.CreateAttriWStr(L"sf:col-span", m_xml.ConvertValueToWStrByWStream(dc + 1));
-            }
-            if (merged && !first) {
-                if (r - c.sr > 0) attrs += m_xml.CreateAttriWStr(L"sf:vo", m_xml.ConvertValueToWStrByWStream(r - c.sr));
-                if (col - c.sc > 0) attrs += m_xml.CreateAttriWStr(L"sf:ho", m_xml.ConvertValueToWStrByWStream(col - c.sc));
-            }
-            const bool withText = first && hasContent;
-            if (withText) {
-                attrs += m_xml.CreateAttriWStr(L"sf:w", m_xml.ConvertValueToWStrByWStream(contentWidth));
-                attrs += m_xml.CreateAttriWStr(L"sf:h", m_xml.ConvertValueToWStrByWStream(contentHeight));
-            }
-            if (col == 1)
-                attrs += m_xml.CreateAttriWStr(L"sf:ct", r == 1 ? L"0" : m_xml.ConvertValueToWStrByWStream(257 - m_nCols));
-            std::wstring element = m_xml.GetNode(!withText, name, attrs);
-            if (withText)
-                m_xml.CombineWStr(element,
-                                  m_xml.GetNodeWithContentWStr(
-                                      L"sf:ct", m_xml.GetNodeWithContentWStr(
-                                                    L"sf:so", m_xml.GetNodeWithContentWStr(L"sf:text-body", text))),
-                                  L"</");
-            m_vecCellStrs[static_cast<size_t>(r - 1) * m_nCols + (col - 1)] = element;
+            m_vecCellStrs[static_cast<size_t>(r - 1) * m_nCols + (col - 1)] =
+                nsIWork::CellEntry(merged, first, hasContent, contentWidth, contentHeight, dr, dc, r - c.sr, col - c.sc,
+                                   cellStyle, nsIWork::CellCountType(r, col, m_nCols), text);
         }
     }
 }
@@ -133,20 +112,7 @@ void CKeynoteTableHelper::AnalysizeUnitCell(const SKeynoteTableCell& c, const st
 std::wstring CKeynoteTableHelper::GetGridlineStyleStr(const wchar_t* element, const std::vector<std::wstring>& styles,
                                                       const std::vector<int>& counts) const
 {
-    std::wstring runs;
-    int n = 0;
-    for (size_t g = 0; g < styles.size(); ++g) {
-        if (counts[g] < 1 || styles[g].empty()) continue;
-        std::wstring run = m_xml.GetNodeWithAttriWStr(false, L"sf:style-run", L"sf:gridline-index",
-                                                      m_xml.ConvertValueToWStrByWStream(static_cast<int>(g)), L"sf:count",
-                                                      m_xml.ConvertValueToWStrByWStream(counts[g]));
-        m_xml.CombineWStr(run, styles[g], L"</");
-        runs += run;
-        ++n;
-    }
-    std::wstring out = m_xml.GetNodeWithAttriWStr(n == 0, element, L"sf:array-size", m_xml.ConvertValueToWStrByWStream(n));
-    if (n > 0) m_xml.CombineWStr(out, runs, L"</");
-    return out;
+    return nsIWork::GridlineStyles(element, styles, counts);
 }
 
 std::wstring CKeynoteTableHelper::GetDataSource(int tableNum, int slideIndex) const
@@ -226,11 +192,8 @@ std::wstring CKeynoteTableHelper::GetTableFlagStr(const SKeynoteTableView& table
     const std::wstring h = m_xml.ConvertValueToWStrByWStream(TruncatedInt(std::max(table.height, heightSum)));
     std::wstring geometry = L"<sf:geometry sf:sizesLocked=\"true\" sfa:ID=\"sf:geometry-" +
                             m_xml.ConvertValueToWStrByWStream(elementNum) + L"\">";
-    geometry += m_xml.GetNodeWithAttriWStr(true, L"sf:naturalSize", L"sfa:w", w, L"sfa:h", h);
-    geometry += m_xml.GetNodeWithAttriWStr(true, L"sf:size", L"sfa:w", w, L"sfa:h", h);
-    geometry += m_xml.GetNodeWithAttriWStr(true, L"sf:position", L"sfa:x",
-                                           m_xml.ConvertValueToWStrByWStream(TruncatedInt(table.x)), L"sfa:y",
-                                           m_xml.ConvertValueToWStrByWStream(TruncatedInt(table.y)));
+    geometry += nsIWork::GeometryChildren(w, h, w, h, m_xml.ConvertValueToWStrByWStream(TruncatedInt(table.x)),
+                                          m_xml.ConvertValueToWStrByWStream(TruncatedInt(table.y)));
     geometry += L"</sf:geometry>";
     const std::wstring style =
         L"<sf:style>" + m_xml.GetNodeWithAttriWStr(true, L"sf:tabular-style-ref", L"sfa:IDREF", styleId) + L"</sf:style>";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "KeynoteLib/XmlHelper.h"
+#include "Writers/Table/GridGuards.h"
 
 namespace nsPDFData {
 class CLogicTable;
@@ -31,8 +32,8 @@ struct SKeynoteTableView {
     std::vector<SKeynoteTableCell> cells;
 };
 
-// Keynote reads at most this many columns per table.
-constexpr int kKeynoteMaxColumns = 256;
+// Keynote reads at most this many columns per table (the iWork position numbering's row width).
+constexpr int kKeynoteMaxColumns = nsWriters::kIWorkMaxColumns;
 
 // The tables to write for a page's table: none when it has fewer than two row or column boundaries;
 // cells outside the grid or with a reversed range are left out; a table wider than the limit is

@@ -7,6 +7,8 @@
 #include "Common/BaseData/TextTree.h"
 #include "Common/CommonFunction/XmlEscape.h"
 #include "KeynoteLib/KeynoteFontRules.h"
+#include "Writers/IWork/DrawableGeometry.h"
+#include "Writers/IWork/ShapePath.h"
 
 namespace nsKeynoteWriter {
 
@@ -196,23 +198,16 @@ std::wstring CKeynoteTextHelper::GetTextBoxElements(float x, float y, float widt
     if (!graphic && angle != 0.0f && angle != -1.0f && std::isfinite(angle))
         out += L" sf:angle=\"" + ConvertValueToWStrByWStream(angle) + L"\"";
     out += L">";
-    out += GetNodeWithAttriWStr(true, L"sf:naturalSize", L"sfa:w", ConvertValueToWStrByWStream(TruncatedInt(width)),
-                                L"sfa:h", ConvertValueToWStrByWStream(TruncatedInt(height)));
-    out += GetNodeWithAttriWStr(true, L"sf:size", L"sfa:w", ConvertValueToWStrByWStream(width), L"sfa:h",
-                                ConvertValueToWStrByWStream(height));
-    out += GetNodeWithAttriWStr(true, L"sf:position", L"sfa:x", ConvertValueToWStrByWStream(x), L"sfa:y",
-                                ConvertValueToWStrByWStream(y));
+    out += nsIWork::GeometryChildren(ConvertValueToWStrByWStream(TruncatedInt(width)),
+                                     ConvertValueToWStrByWStream(TruncatedInt(height)), ConvertValueToWStrByWStream(width),
+                                     ConvertValueToWStrByWStream(height), ConvertValueToWStrByWStream(x),
+                                     ConvertValueToWStrByWStream(y));
     out += L"</sf:geometry><sf:style>";
     out += GetNodeWithAttriWStr(true, L"sf:graphic-style-ref", L"sfa:IDREF",
                                 graphic ? graphicStyle
                                         : L"SFDGraphicStyle-" + ConvertValueToWStrByWStream(slideIndex) + L"-57");
     out += L"</sf:style><sf:path><sf:bezier-path sfa:ID=\"sf:bezier-path-" + s + L"\">";
-    std::wstring pathText = path;
-    if (!graphic) {
-        const std::wstring w = ConvertValueToWStrByWStream(pathWidth);
-        const std::wstring h = ConvertValueToWStrByWStream(pathHeight);
-        pathText = L"M 0 " + h + L" L " + w + L" " + h + L" L " + w + L" 0" + L" L 0 0 Z M 0 " + h;
-    }
+    const std::wstring pathText = graphic ? path : nsIWork::TextBoxFramePath(pathWidth, pathHeight);
     out += GetNodeWithAttriWStr(true, L"sf:bezier", L"sfa:ID", L"bezier-" + s, L"sfa:path", pathText);
     out += L"</sf:bezier-path></sf:path>";
     out += content;

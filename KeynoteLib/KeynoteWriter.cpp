@@ -1,13 +1,10 @@
 #include "KeynoteLib/KeynoteWriter.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 
 #include "Common/BaseData/BaseData.h"
-#include "Common/CommonFunction/FileHelpers.h"
 #include "Common/CommonFunction/PathBytes.h"
-#include "Common/CommonFunction/StringConvert.h"
 #include "Common/CommonFunction/ZipWriter.h"
 #include "KeynoteLib/KeynoteGraphicsHelper.h"
 #include "KeynoteLib/KeynoteHelper.h"
@@ -15,39 +12,21 @@
 #include "KeynoteLib/KeynoteSlideHelper.h"
 #include "KeynoteLib/KeynoteStyleSheetHelper.h"
 #include "KeynoteLib/KeynoteTextHelper.h"
+#include "Writers/IWork/PackagePictures.h"
 #include "Writers/Package/PackageTree.h"
+#include "Writers/Package/SpillParts.h"
 
 namespace nsKeynoteWriter {
 
 namespace {
+
+const wchar_t kSpillFolder[] = L"tempStyle";
 
 const wchar_t* const kNamespaces =
     L" xmlns:key=\"http://developer.apple.com/namespaces/keynote2\""
     L" xmlns:sf=\"http://developer.apple.com/namespaces/sf\""
     L" xmlns:sfa=\"http://developer.apple.com/namespaces/sfa\""
     L" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"";
-
-std::string Utf8(const std::wstring& w)
-{
-    std::string s;
-    wstring_to_utf8string(w, s);
-    return s;
-}
-
-// Appends the file's bytes to the stream; false when it cannot be read whole.
-bool CopyFileInto(const std::wstring& path, std::ofstream& out)
-{
-    std::string bytes;
-    if (!PathToBytes(path, bytes)) return false;
-    std::ifstream in(bytes, std::ios::binary);
-    if (!in) return false;
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        out.write(buffer, in.gcount());
-        if (!out) return false;
-    }
-    return in.eof() && !in.bad();
-}
 
 }  // namespace
 
@@ -87,8 +66,7 @@ void CKeynoteWriter::InitKeynoteConvert(int, const std::wstring& destPath, const
     m_pfnGetStringWidth = measure;
     m_strOutputPath = destPath;
     m_strTempDir = nsWriters::JoinPackagePath(tempPath, L"TempCreateDir");
-    static const wchar_t* const kSubDirs[] = {L"tempStyle"};
-    if (m_strTempDir.empty() || !nsWriters::CreatePackageTree(m_strTempDir, kSubDirs, 1)) m_bFailed = true;
+    if (!nsWriters::CreateSpilledPackage(m_strTempDir, kSpillFolder)) m_bFailed = true;
 }
 
 void CKeynoteWriter::WritePage(const nsPDFData::CTextPage& page, int position)
@@ -121,11 +99,9 @@ void CKeynoteWriter::WritePage(const nsPDFData::CTextPage& page, int position)
         }
         for (const nsPDFData::CImage* image : page.m_lstImages) {
             if (image == nullptr) continue;
-            const std::wstring name = L"picture-" + xml.ConvertValueToWStrByWStream(m_nPictureNum) + L".jpeg";
-            std::wstring source;
-            utf8string_to_wstring(image->m_strJpegPath, source);
+            const std::wstring name = nsIWork::PictureFileName(m_nPictureNum);
             // A picture that cannot be copied keeps its place on the slide; the package lacks its file.
-            copyFile(source, nsWriters::JoinPackagePath(m_strTempDir, name));
+            nsIWork::CopyPictureIntoPackage(image->m_strJpegPath, m_strTempDir, name);
             const nsPDFData::CLayout& r = image->m_layout;
             drawables.push_back(ZorderInfo{
                 image->m_iCommandSeq,
@@ -173,9 +149,9 @@ void CKeynoteWriter::WritePage(const nsPDFData::CTextPage& page, int position)
     const std::wstring styles = m_strCharacterStyles + m_strEmptyLineStyles + m_strGraphicStyles + m_strImageStyle;
     const std::wstring sheet = m_pStyleSheetHelper->GetSlideStyleSheetAndStyleRef(styles, m_nSlideStyleSheetId, i);
     const std::wstring slide = m_pSlideHelper->GetSlideStr(i, m_strSlideContent, sheet, m_nSlideStyleSheetId);
-    const std::wstring file = nsWriters::JoinPackagePath(m_strTempDir, L"tempStyle/slide-" + index + L".xml");
-    if (file.empty() || !fileFromString(file, slide)) m_bFailed = true;
-    m_vecSlideFiles.push_back(file);
+    const std::wstring file =
+        nsWriters::JoinPackagePath(m_strTempDir, std::wstring(kSpillFolder) + L"/slide-" + index + L".xml");
+    if (!nsWriters::SpillToFile(file, slide, m_vecSlideFiles)) m_bFailed = true;
     ++m_nSlideStyleSheetId;
     m_strSlideContent.clear();
     m_pStyleSheetHelper.reset();
@@ -199,25 +175,19 @@ bool CKeynoteWriter::WriteKeynoteFile(const std::wstring&)
         head += m_pSlideHelper->GetKeynotePageSize(m_fSlideWidth, m_fSlideHeight);
         head += CKeynoeteHelper().GetThemeDefaultStr(m_fSlideWidth, m_fSlideHeight);
         head += L"<key:slide-list sfa:ID=\"BGSlideTree-0\">";
-        const std::string headBytes = Utf8(head);
-        out.write(headBytes.data(), static_cast<std::streamsize>(headBytes.size()));
+        if (!nsWriters::WriteUtf8(out, head)) ok = false;
         for (const std::wstring& slide : m_vecSlideFiles) {
-            if (!CopyFileInto(slide, out)) ok = false;
+            if (!nsWriters::AppendFileTo(out, slide)) ok = false;
         }
-        const std::string tail = "</key:slide-list>" + Utf8(m_pSlideHelper->GetKeynoteUIState()) + "</key:presentation>";
-        out.write(tail.data(), static_cast<std::streamsize>(tail.size()));
+        const std::wstring tail = L"</key:slide-list>" + m_pSlideHelper->GetKeynoteUIState() + L"</key:presentation>";
+        if (!nsWriters::WriteUtf8(out, tail)) ok = false;
         out.close();
         if (!out) ok = false;
     } else {
         ok = false;
     }
-    deletePathDir(nsWriters::JoinPackagePath(m_strTempDir, L"tempStyle"));
-    if (ok) {
-        // Archived all or nothing; the working folder goes whatever happened.
-        ok = nsWriters::ArchivePackage(m_strTempDir, m_strOutputPath);
-    } else {
-        deletePathDir(m_strTempDir);
-    }
+    // Archived all or nothing; the working folder goes whatever happened.
+    ok = nsWriters::FinishSpilledPackage(m_strTempDir, kSpillFolder, m_strOutputPath, ok);
     m_vecSlideFiles.clear();
     return ok;
 }

@@ -4,6 +4,8 @@
 #include "Common/CommonFunction/NumberFormat.h"
 #include "Common/CommonFunction/XmlEscape.h"
 #include "PagesLib/PagesNumber.h"
+#include "Writers/IWork/DrawableGeometry.h"
+#include "Writers/IWork/ShapePath.h"
 
 CPaegsTextHelper::CPaegsTextHelper(GetStringWidthFunc measure) : m_pGetStringWidthFunc(measure) {}
 
@@ -78,24 +80,16 @@ std::wstring CPaegsTextHelper::GetTextBoxElements(float x, float y, float w, flo
                                 ? GetNodeWithAttriWStr(false, L"sf:geometry", L"sf:angle", ConvertValueToWStrByWStream(angle))
                                 : CreateNodeWStr(L"sf:geometry");
     CombineWStr(geometry,
-                GetNodeWithAttriWStr(true, L"sf:naturalSize", L"sfa:w",
-                                     ConvertIntToWstring(nsPagesWriter::TruncateToInt(w), 10), L"sfa:h",
-                                     ConvertIntToWstring(nsPagesWriter::TruncateToInt(h), 10)) +
-                    GetNodeWithAttriWStr(true, L"sf:size", L"sfa:w", ConvertValueToWStrByWStream(w), L"sfa:h",
-                                         ConvertValueToWStrByWStream(h)) +
-                    GetNodeWithAttriWStr(true, L"sf:position", L"sfa:x", ConvertValueToWStrByWStream(x), L"sfa:y",
-                                         ConvertValueToWStrByWStream(y)),
+                nsIWork::GeometryChildren(ConvertIntToWstring(nsPagesWriter::TruncateToInt(w), 10),
+                                          ConvertIntToWstring(nsPagesWriter::TruncateToInt(h), 10),
+                                          ConvertValueToWStrByWStream(w), ConvertValueToWStrByWStream(h),
+                                          ConvertValueToWStrByWStream(x), ConvertValueToWStrByWStream(y)),
                 L"</");
 
     const std::wstring style = GetNodeWithContentWStr(
         L"sf:style", GetNodeWithAttriWStr(true, L"sf:graphic-style-ref", L"sfa:IDREF", isGraphic ? styleId : L"textbox-style-1"));
 
-    std::wstring pathData = path;
-    if (!isGraphic) {
-        const std::wstring pw = ConvertValueToWStrByWStream(pathW);
-        const std::wstring ph = ConvertValueToWStrByWStream(pathH);
-        pathData = L"M 0 " + ph + L" L " + pw + L" " + ph + L" L " + pw + L" 0" + L" L 0 0 Z M 0 " + ph;
-    }
+    const std::wstring pathData = isGraphic ? path : nsIWork::TextBoxFramePath(pathW, pathH);
     const std::wstring bezier = GetNodeWithContentWStr(
         L"sf:path",
         GetNodeWithContentWStr(L"sf:bezier-path", GetNodeWithAttriWStr(true, L"sf:bezier", L"sfa:path", pathData)));

@@ -1,6 +1,7 @@
 #include "PagesLib/PagesImageHelper.h"
 
 #include "PagesLib/XmlHelper.h"
+#include "Writers/IWork/DrawableGeometry.h"
 
 namespace nsPagesWriter {
 
@@ -12,9 +13,7 @@ std::wstring CPagesImageHelper::GetImageElement(float x, float y, float naturalW
     auto f = [&](float v) { return xml.ConvertValueToWStrByWStream(v); };
     std::wstring geometry = xml.CreateNodeWStr(L"sf:geometry");
     xml.CombineWStr(geometry,
-                    xml.GetNodeWithAttriWStr(true, L"sf:naturalSize", L"sfa:w", f(naturalW), L"sfa:h", f(naturalH)) +
-                        xml.GetNodeWithAttriWStr(true, L"sf:size", L"sfa:w", f(width), L"sfa:h", f(height)) +
-                        xml.GetNodeWithAttriWStr(true, L"sf:position", L"sfa:x", f(x), L"sfa:y", f(y)),
+                    nsIWork::GeometryChildren(f(naturalW), f(naturalH), f(width), f(height), f(x), f(y)),
                     L"</");
     const std::wstring style = xml.GetNodeWithContentWStr(
         L"sf:style", xml.GetNodeWithAttriWStr(true, L"sf:graphic-style-ref", L"sfa:IDREF", styleId));

@@ -1,5 +1,8 @@
 #include "PagesLib/PagesTableHelper.h"
 
+#include "Writers/IWork/DrawableGeometry.h"
+#include "Writers/IWork/TableGridXml.h"
+
 namespace nsPagesWriter {
 
 CPagesTableHelper::CPagesTableHelper(int rows, int columns)
@@ -50,36 +53,13 @@ std::wstring CPagesTableHelper::GetCellInfoStr(bool merged, bool first, bool has
                                                int dr, int dc, int rowOffset, int columnOffset,
                                                const std::wstring& cellStyleId, int ct, const std::wstring& text) const
 {
-    auto i = [&](int v) { return m_xml.ConvertValueToWStrByWStream(v); };
-    std::wstring attrs = m_xml.CreateAttriWStr(L"sf:s", cellStyleId);
-    if (merged && first) {
-        if (dr > 0) attrs += m_xml.CreateAttriWStr(L"sf:row-span", i(dr + 1));
-        if (dc > 0) attrs += m_xml.CreateAttriWStr(L"sf:col-span", i(dc + 1));
-    } else if (merged) {
-        if (rowOffset > 0) attrs += m_xml.CreateAttriWStr(L"sf:vo", i(rowOffset));
-        if (columnOffset > 0) attrs += m_xml.CreateAttriWStr(L"sf:ho", i(columnOffset));
-    }
-    const bool open = first && hasText;
-    if (open) {
-        attrs += m_xml.CreateAttriWStr(L"sf:w", m_xml.ConvertValueToWStrByWStream(width));
-        attrs += m_xml.CreateAttriWStr(L"sf:h", m_xml.ConvertValueToWStrByWStream(height));
-    }
-    if (ct != -1) attrs += m_xml.CreateAttriWStr(L"sf:ct", i(ct));
-    std::wstring entry = m_xml.GetNode(!open, GetCellNodeNameStr(merged, first, hasText), attrs);
-    if (open)
-        m_xml.CombineWStr(entry,
-                          m_xml.GetNodeWithContentWStr(
-                              L"sf:ct", m_xml.GetNodeWithContentWStr(
-                                            L"sf:so", m_xml.GetNodeWithContentWStr(L"sf:text-body", text))),
-                          L"</");
-    return entry;
+    return nsIWork::CellEntry(merged, first, hasText, width, height, dr, dc, rowOffset, columnOffset, cellStyleId, ct,
+                              text);
 }
 
 int CPagesTableHelper::GetCTVal(int row, int column) const
 {
-    if (row == 1 && column == 1) return 0;
-    if (column == 1) return 257 - m_nColumnCount;
-    return -1;
+    return nsIWork::CellCountType(row, column, m_nColumnCount);
 }
 
 std::wstring CPagesTableHelper::GetCellNodeNameStr(bool merged, bool first, bool hasText)
@@ -90,9 +70,7 @@ std::wstring CPagesTableHelper::GetCellNodeNameStr(bool merged, bool first, bool
 
 std::wstring CPagesTableHelper::GetVectorStyleRefStr(const std::wstring& id, int start, int stop) const
 {
-    return m_xml.GetNodeWithAttriWStr(true, L"sf:vector-style-ref", L"sfa:IDREF", id, L"sf:start-index",
-                                      m_xml.ConvertValueToWStrByWStream(start), L"sf:stop-index",
-                                      m_xml.ConvertValueToWStrByWStream(stop));
+    return nsIWork::VectorStyleRef(id, start, stop);
 }
 
 void CPagesTableHelper::SetCellBorderVerLineStyleInVec(int k, int line, const std::wstring& id)
@@ -112,21 +90,7 @@ void CPagesTableHelper::SetCellBorderHorLineStyleInVec(int k, int line, const st
 std::wstring CPagesTableHelper::GetGridlineStyleStr(const std::wstring& name, const std::vector<std::wstring>& runs,
                                                     const std::vector<int>& counts) const
 {
-    std::wstring content;
-    int size = 0;
-    for (size_t g = 0; g < runs.size(); ++g) {
-        if (counts[g] <= 0 || runs[g].empty()) continue;
-        ++size;
-        std::wstring run = m_xml.GetNodeWithAttriWStr(false, L"sf:style-run", L"sf:gridline-index",
-                                                      m_xml.ConvertValueToWStrByWStream(static_cast<int>(g)), L"sf:count",
-                                                      m_xml.ConvertValueToWStrByWStream(counts[g]));
-        m_xml.CombineWStr(run, runs[g], L"</");
-        content += run;
-    }
-    std::wstring element =
-        m_xml.GetNodeWithAttriWStr(size == 0, name, L"sf:array-size", m_xml.ConvertValueToWStrByWStream(size));
-    if (size > 0) m_xml.CombineWStr(element, content, L"</");
-    return element;
+    return nsIWork::GridlineStyles(name, runs, counts);
 }
 
 std::wstring CPagesTableHelper::GetDataSource() const
@@ -202,10 +166,8 @@ std::wstring CPagesTableHelper::GetTableFlagStr(const CPagesTableFrame& frame, i
 
     std::wstring geometry = x.CreateNodeWStr(L"sf:geometry");
     x.CombineWStr(geometry,
-                  x.GetNodeWithAttriWStr(true, L"sf:naturalSize", L"sfa:w", in(static_cast<int>(frame.width)), L"sfa:h",
-                                         in(static_cast<int>(frame.height))) +
-                      x.GetNodeWithAttriWStr(true, L"sf:size", L"sfa:w", fl(frame.width), L"sfa:h", fl(frame.height)) +
-                      x.GetNodeWithAttriWStr(true, L"sf:position", L"sfa:x", fl(frame.x), L"sfa:y", fl(frame.y)),
+                  nsIWork::GeometryChildren(in(static_cast<int>(frame.width)), in(static_cast<int>(frame.height)),
+                                            fl(frame.width), fl(frame.height), fl(frame.x), fl(frame.y)),
                   L"</");
     const std::wstring style = x.GetNodeWithContentWStr(L"sf:style", styleRef);
 

@@ -2,7 +2,6 @@
 // boxes, spill files), and the final write that streams "index.xml" and archives the package.
 #include "PagesLib/PagesWriter.h"
 
-#include <cstdio>
 #include <fstream>
 
 #include "Common/BaseData/Graphics.h"
@@ -15,7 +14,9 @@
 #include "PagesLib/PageStyleSheetHelepr.h"
 #include "PagesLib/PagesGraphicsHelper.h"
 #include "PagesLib/PagesImageHelper.h"
+#include "Writers/IWork/PackagePictures.h"
 #include "Writers/Package/PackageTree.h"
+#include "Writers/Package/SpillParts.h"
 
 namespace nsPagesWriter {
 
@@ -30,30 +31,6 @@ std::string Bytes(const std::wstring& path)
     std::string out;
     WideStringToMultiBytesString(path, out);
     return out;
-}
-
-// Writes text as UTF-8; false when the stream failed.
-bool Put(std::ofstream& out, const std::wstring& text)
-{
-    if (text.empty()) return static_cast<bool>(out);
-    std::string utf8;
-    wstring_to_utf8string(text, utf8);
-    if (utf8.empty()) return false;  // a character that cannot be encoded
-    out.write(utf8.data(), static_cast<std::streamsize>(utf8.size()));
-    return static_cast<bool>(out);
-}
-
-// Copies a spill file byte for byte; false when it cannot be read whole or written.
-bool Splice(std::ofstream& out, const std::wstring& path)
-{
-    std::FILE* in = std::fopen(Bytes(path).c_str(), "rb");
-    if (in == nullptr) return false;
-    char buffer[65536];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) out.write(buffer, static_cast<std::streamsize>(n));
-    const bool readWhole = std::ferror(in) == 0;
-    std::fclose(in);
-    return readWhole && static_cast<bool>(out);
 }
 
 }  // namespace
@@ -105,8 +82,7 @@ void CPagesWriter::InitPagesConvert(int pageCount, nsPDFData::EFileType, nsPDFDa
 
     // A cancelled conversion leaves its folder behind: start from an empty one.
     m_wstrTempDir = nsWriters::JoinPackagePath(tempPath, kPackageFolder);
-    const wchar_t* const subDirs[] = {kSpillFolder};
-    m_bFailed = !nsWriters::CreatePackageTree(m_wstrTempDir, subDirs, 1);
+    m_bFailed = !nsWriters::CreateSpilledPackage(m_wstrTempDir, kSpillFolder);
     m_wstrOutputPath = destPath;
 }
 
@@ -116,11 +92,9 @@ void CPagesWriter::WritePictures(const nsPDFData::CTextPage& page, int& order)
     std::wstring pictures;
     for (const nsPDFData::CImage* image : page.m_lstImages) {
         if (image == nullptr) continue;
-        const std::wstring name = L"picture-" + ConvertIntToWstring(m_iPictureNum, 10) + L".jpeg";
-        std::wstring source;
-        utf8string_to_wstring(image->m_strJpegPath, source);
+        const std::wstring name = nsIWork::PictureFileName(m_iPictureNum);
         // A picture whose file is not in the package would name a missing part.
-        if (source.empty() || !copyFile(source, nsWriters::JoinPackagePath(m_wstrTempDir, name))) continue;
+        if (!nsIWork::CopyPictureIntoPackage(image->m_strJpegPath, m_wstrTempDir, name)) continue;
         ++m_iPictureNum;
         if (!m_bImageStyleAdded) {
             m_wstrImageAndLayoutStyles += m_pStyleSheetHelper->GetImageStyle();
@@ -198,16 +172,14 @@ void CPagesWriter::WritePage(const nsPDFData::CTextPage& page, int n)
         m_wstrPageGroups += m_pTextHelper->GetPageGroupElements(n, m_wstrPageDrawables);
         m_wstrPageDrawables.clear();
         const std::wstring path = nsWriters::JoinPackagePath(spillDir, L"drawables" + ConvertIntToWstring(n, 10) + L".xml");
-        if (!fileFromString(path, m_wstrPageGroups)) m_bFailed = true;
+        if (!nsWriters::SpillToFile(path, m_wstrPageGroups, m_vecDrawablesFiles)) m_bFailed = true;
         m_wstrPageGroups.clear();
-        m_vecDrawablesFiles.push_back(path);
     }
     m_wstrBodyText += m_pTextHelper->GetTextStoragePageStartElements(body, n - 1);
     if (!m_wstrCharacterStyles.empty()) {
         const std::wstring path = nsWriters::JoinPackagePath(spillDir, L"chara" + ConvertIntToWstring(n, 10) + L".xml");
-        if (!fileFromString(path, m_wstrCharacterStyles)) m_bFailed = true;
+        if (!nsWriters::SpillToFile(path, m_wstrCharacterStyles, m_vecCharaFiles)) m_bFailed = true;
         m_wstrCharacterStyles.clear();
-        m_vecCharaFiles.push_back(path);
     }
 }
 
@@ -217,28 +189,28 @@ bool CPagesWriter::WriteIndex(const std::wstring& indexPath)
     if (!out) return false;
     const CPageInfoHelper& info = *m_pPageInfoHelper;
     const CPageStyleSheetHelepr& sheet = *m_pStyleSheetHelper;
-    bool ok = Put(out, info.GetDocumentStrLeakEndFlag() + info.GetPublicationInfoStr() + info.GetMaxPageInfoXmlStr() +
+    bool ok = nsWriters::WriteUtf8(out, info.GetDocumentStrLeakEndFlag() + info.GetPublicationInfoStr() + info.GetMaxPageInfoXmlStr() +
                            sheet.GetXmlDefaultSectionPrototypesStr());
-    ok = ok && Put(out, L"<sl:stylesheet sfa:ID=\"SFSStylesheet-2\">");
-    ok = ok && Put(out, sheet.GetDefaultStyleStr());
-    ok = ok && Put(out, L"<sf:anon-styles>");
+    ok = ok && nsWriters::WriteUtf8(out, L"<sl:stylesheet sfa:ID=\"SFSStylesheet-2\">");
+    ok = ok && nsWriters::WriteUtf8(out, sheet.GetDefaultStyleStr());
+    ok = ok && nsWriters::WriteUtf8(out, L"<sf:anon-styles>");
     m_wstrGraphicStyles += sheet.GetAllSectionsStyleStr(info.GetMaxPageWidth(), m_bFlowText);
-    ok = ok && Put(out, L"<sf:layoutstyle-ref sfa:IDREF=\"SFWPLayoutStyle-13\"/>"
+    ok = ok && nsWriters::WriteUtf8(out, L"<sf:layoutstyle-ref sfa:IDREF=\"SFWPLayoutStyle-13\"/>"
                         L"<sf:paragraphstyle-ref sfa:IDREF=\"SFWPParagraphStyle-12\"/>"
                         L"<sf:layoutstyle-ref sfa:IDREF=\"SFWPLayoutStyle-16\"/>"
                         L"<sf:layoutstyle-ref sfa:IDREF=\"SFWPLayoutStyle-14\"/>");
-    ok = ok && Put(out, m_wstrImageAndLayoutStyles) && Put(out, m_wstrGraphicStyles) &&
-         Put(out, m_wstrEmptyLineStyles) && Put(out, sheet.GetTextBoxStyleStr());
-    for (const std::wstring& file : m_vecCharaFiles) ok = ok && Splice(out, file);
-    ok = ok && Put(out, L"</sf:anon-styles> </sl:stylesheet>");
+    ok = ok && nsWriters::WriteUtf8(out, m_wstrImageAndLayoutStyles) && nsWriters::WriteUtf8(out, m_wstrGraphicStyles) &&
+         nsWriters::WriteUtf8(out, m_wstrEmptyLineStyles) && nsWriters::WriteUtf8(out, sheet.GetTextBoxStyleStr());
+    for (const std::wstring& file : m_vecCharaFiles) ok = ok && nsWriters::AppendFileTo(out, file);
+    ok = ok && nsWriters::WriteUtf8(out, L"</sf:anon-styles> </sl:stylesheet>");
     // Readers take a document's drawables only when they come before the body text storage.
     if (!m_vecDrawablesFiles.empty()) {
-        ok = ok && Put(out, L"<sl:drawables>");
-        for (const std::wstring& file : m_vecDrawablesFiles) ok = ok && Splice(out, file);
-        ok = ok && Put(out, L"</sl:drawables>");
+        ok = ok && nsWriters::WriteUtf8(out, L"<sl:drawables>");
+        for (const std::wstring& file : m_vecDrawablesFiles) ok = ok && nsWriters::AppendFileTo(out, file);
+        ok = ok && nsWriters::WriteUtf8(out, L"</sl:drawables>");
     }
-    ok = ok && Put(out, m_pTextHelper->GetTextStorageElement(m_wstrBodyText, false));
-    ok = ok && Put(out, L"</sl:document>");
+    ok = ok && nsWriters::WriteUtf8(out, m_pTextHelper->GetTextStorageElement(m_wstrBodyText, false));
+    ok = ok && nsWriters::WriteUtf8(out, L"</sl:document>");
     out.close();
     return ok && !out.fail();
 }
@@ -247,11 +219,7 @@ bool CPagesWriter::WritePagesFile(const std::wstring&)
 {
     if (!m_pTextHelper || m_wstrTempDir.empty()) return false;
     bool ok = !m_bFailed && WriteIndex(nsWriters::JoinPackagePath(m_wstrTempDir, L"index.xml"));
-    deletePathDir(nsWriters::JoinPackagePath(m_wstrTempDir, kSpillFolder));
-    if (ok)
-        ok = nsWriters::ArchivePackage(m_wstrTempDir, m_wstrOutputPath);
-    else
-        deletePathDir(m_wstrTempDir);
+    ok = nsWriters::FinishSpilledPackage(m_wstrTempDir, kSpillFolder, m_wstrOutputPath, ok);
     m_vecCharaFiles.clear();
     m_vecDrawablesFiles.clear();
     return ok;

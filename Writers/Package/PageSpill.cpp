@@ -7,6 +7,7 @@
 #include "Common/CommonFunction/PathBytes.h"
 #include "Common/CommonFunction/StringConvert.h"
 #include "Writers/Package/PackageTree.h"
+#include "Writers/Package/SpillParts.h"
 
 namespace nsWriters {
 namespace {
@@ -19,23 +20,6 @@ bool WriteWide(std::ofstream& out, const std::wstring& text)
     wstring_to_utf8string(text, bytes);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
-}
-
-// Appends the whole file to out; false when it cannot be read or out fails.
-bool CopyFileInto(std::ofstream& out, const std::wstring& path)
-{
-    std::string bytes;
-    if (!PathToBytes(path, bytes)) return false;
-    std::ifstream in(bytes, std::ios::binary);
-    if (!in) return false;
-    std::string buffer(1 << 17, '\0');
-    while (in) {
-        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        const std::streamsize n = in.gcount();
-        if (n > 0) out.write(buffer.data(), n);
-        if (!out) return false;
-    }
-    return in.eof();
 }
 
 }  // namespace
@@ -76,7 +60,7 @@ bool CPageSpill::writePart(const std::wstring& packageDir, const std::wstring& p
     if (!out) return false;
     if (!WriteWide(out, head)) return false;
     for (int k : spillFiles) {
-        if (!CopyFileInto(out, SpillFilePath(packageDir, k))) return false;
+        if (!AppendFileTo(out, SpillFilePath(packageDir, k))) return false;
     }
     deletePathDir(JoinPackagePath(packageDir, kSpillFolder));
     if (!body.empty() && !WriteWide(out, body)) return false;

@@ -1,0 +1,94 @@
+#include "Writers/IWork/ShapePath.h"
+
+#include "Common/BaseData/Graphics.h"
+#include "Writers/IWork/IWorkXml.h"
+
+namespace nsIWork {
+
+namespace {
+
+std::wstring CurvePoints(const nsPDFData::CLineObject& s, const nsPDFData::CGraphicsLine& g)
+{
+    return ShapePoint(s.m_ptControl1, g) + L" " + ShapePoint(s.m_ptControl2, g) + L" " + ShapePoint(s.m_ptEnd, g) +
+           L" ";
+}
+
+}  // namespace
+
+bool IsVisibleGraphic(const nsPDFData::CGraphicsLine& graphic)
+{
+    if (graphic.m_bFilled) {
+        const nsPDFData::CColor& f = graphic.m_fillColor;
+        const bool nearWhite = f.r >= 250.0 && f.g >= 250.0 && f.b > 250.0;
+        if (!nearWhite && f.a != 0.0) return true;
+    }
+    for (const nsPDFData::CLineObject* s : graphic.m_vecSegments)
+        if (s != nullptr && s->m_strokeColor.a != 0.0) return true;
+    return false;
+}
+
+std::wstring ShapePoint(const nsPDFData::CPoint& p, const nsPDFData::CGraphicsLine& graphic)
+{
+    const float x = p.x - graphic.m_bounds.pos.x;
+    const float y = p.y - graphic.m_bounds.pos.y;
+    return FormatFloat(x) + L" " + FormatFloat(y);
+}
+
+std::wstring LonePathLine(const nsPDFData::CLineObject& s, const nsPDFData::CGraphicsLine& g)
+{
+    return L"M " + ShapePoint(s.m_ptStart, g) + L" L " + ShapePoint(s.m_ptEnd, g);
+}
+
+std::wstring LonePathCurve(const nsPDFData::CLineObject& s, const nsPDFData::CGraphicsLine& g)
+{
+    return L"M " + ShapePoint(s.m_ptStart, g) + L" C " + CurvePoints(s, g);
+}
+
+std::wstring PathMoveTo(const nsPDFData::CLineObject& s, const nsPDFData::CGraphicsLine& g)
+{
+    return L"M " + ShapePoint(s.m_ptStart, g);
+}
+
+std::wstring PathLineTo(const nsPDFData::CLineObject& s, const nsPDFData::CGraphicsLine& g)
+{
+    return L" L " + ShapePoint(s.m_ptEnd, g) + L" ";
+}
+
+std::wstring PathCurveTo(const nsPDFData::CLineObject& s, const nsPDFData::CGraphicsLine& g)
+{
+    return L"C " + CurvePoints(s, g);
+}
+
+std::wstring PathClose(const nsPDFData::CLineObject& s, const nsPDFData::CGraphicsLine& g)
+{
+    return L"Z M " + ShapePoint(s.m_ptStart, g);
+}
+
+bool HasOnlyStraightSegments(const std::vector<nsPDFData::CLineObject*>& segments)
+{
+    if (segments.empty()) return false;
+    for (const nsPDFData::CLineObject* s : segments)
+        if (s->m_bCurve) return false;
+    return true;
+}
+
+std::wstring JoinedSegmentsPath(const nsPDFData::CGraphicsLine& graphic)
+{
+    const std::vector<nsPDFData::CLineObject*>& segs = graphic.m_vecSegments;
+    if (segs.empty()) return std::wstring();
+    std::wstring path = PathMoveTo(*segs.front(), graphic);
+    for (const nsPDFData::CLineObject* s : segs)
+        path += s->m_bCurve ? PathCurveTo(*s, graphic) : PathLineTo(*s, graphic);
+    if (HasOnlyStraightSegments(segs)) path += PathClose(*segs.back(), graphic);
+    return path;
+}
+
+std::wstring TextBoxFramePath(float width, float height)
+{
+    const CXmlBuilder x;
+    const std::wstring w = x.ConvertValueToWStrByWStream(width);
+    const std::wstring h = x.ConvertValueToWStrByWStream(height);
+    return L"M 0 " + h + L" L " + w + L" " + h + L" L " + w + L" 0" + L" L 0 0 Z M 0 " + h;
+}
+
+}  // namespace nsIWork
