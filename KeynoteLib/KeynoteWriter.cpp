@@ -100,8 +100,9 @@ void CKeynoteWriter::WritePage(const nsPDFData::CTextPage& page, int position)
         for (const nsPDFData::CImage* image : page.m_lstImages) {
             if (image == nullptr) continue;
             const std::wstring name = nsIWork::PictureFileName(m_nPictureNum);
-            // A picture that cannot be copied keeps its place on the slide; the package lacks its file.
-            nsIWork::CopyPictureIntoPackage(image->m_strJpegPath, m_strTempDir, name);
+            // A picture whose file cannot be copied is left off the slide and takes no number, so no
+            // element names a file the package lacks.
+            if (!nsIWork::CopyPictureIntoPackage(image->m_strJpegPath, m_strTempDir, name)) continue;
             const nsPDFData::CLayout& r = image->m_layout;
             drawables.push_back(ZorderInfo{
                 image->m_iCommandSeq,

@@ -75,6 +75,25 @@ TEST(KeynotePackage, EntriesPicturesAndWorkingFolder)
     keynote_kit::ExpectPackageChecks(w.path, dir);
 }
 
+TEST(KeynotePackage, PictureThatCannotBeCopiedIsLeftOffTheSlide)
+{
+    ScratchDir dir;
+    Pages pages;
+    pages.push_back(pb::MakePage());
+    nsPDFData::CImage* lost = Image(dir, "lost.jpg", "x", 1);
+    std::filesystem::remove(dir.at("lost.jpg"));
+    pages.back()->m_lstImages.push_back(lost);
+    pages.back()->m_lstImages.push_back(Image(dir, "kept.jpg", "kk", 2));
+    const keynote_kit::Written w = WriteKey(dir, pages);
+    ASSERT_TRUE(w.ok);
+    // The kept picture takes the first number; nothing names the lost one.
+    EXPECT_EQ(w.names, (std::vector<std::string>{"index.apxl", "picture-0.jpeg"}));
+    EXPECT_EQ(keynote_kit::ZipArchive(w.path).Text("picture-0.jpeg"), "kk");
+    EXPECT_EQ(Count(w.index, "picture-1.jpeg"), 0u);
+    EXPECT_EQ(Count(w.index, "sf:media-1\""), 0u);
+    keynote_kit::ExpectPackageChecks(w.path, dir);
+}
+
 TEST(KeynotePackage, HeadOrderAndSingleLine)
 {
     ScratchDir dir;
