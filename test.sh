@@ -8,17 +8,18 @@ root=$(pwd)
 scripts/deps.sh test
 jobs=$(nproc)
 # ctest runs one test per core; each OCR test would otherwise start an OpenMP thread per core too,
-# and the oversubscribed threads spin instead of working.
-export OMP_THREAD_LIMIT=1
+# and the oversubscribed threads spin instead of working. Only the test runs get the limit: nproc reads
+# it as well, and the builds would run one compiler at a time.
+omp="env OMP_THREAD_LIMIT=1"
 
 scripts/build.sh build RelWithDebInfo
-(cd build && ctest --output-on-failure -j "$jobs")
+(cd build && $omp ctest --output-on-failure -j "$jobs")
 
 scripts/build.sh build-asan Debug -DVELMORA_SANITIZE=ON
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
    LSAN_OPTIONS=suppressions="$root/tests/sanitizers/lsan.supp" \
-   ctest --output-on-failure -j "$jobs" -L unit)
+   $omp ctest --output-on-failure -j "$jobs" -L unit)
 
 VELMORA_TARGETS="unit_common unit_driver unit_app" scripts/build.sh build-tsan Debug -DVELMORA_TSAN=ON
 (cd build-tsan && TSAN_OPTIONS=halt_on_error=1 \
-   ctest --output-on-failure -j "$jobs" -L '^unit_(common|driver|app)$')
+   $omp ctest --output-on-failure -j "$jobs" -L '^unit_(common|driver|app)$')
