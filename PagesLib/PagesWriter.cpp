@@ -8,7 +8,7 @@
 #include "Common/BaseData/TextTree.h"
 #include "Common/CommonFunction/FileHelpers.h"
 #include "Common/CommonFunction/NumberFormat.h"
-#include "Common/CommonFunction/StringConvert.h"
+#include "Common/CommonFunction/PathBytes.h"
 #include "PagesLib/PaegsTextHelper.h"
 #include "PagesLib/PageInfoHelper.h"
 #include "PagesLib/PageStyleSheetHelepr.h"
@@ -25,13 +25,6 @@ namespace {
 const wchar_t kPackageFolder[] = L"TempCreateDir";
 const wchar_t kSpillFolder[] = L"tempStyle";
 const wchar_t kEmptySpaceStyle[] = L"paragraph-style-emptyspace";
-
-std::string Bytes(const std::wstring& path)
-{
-    std::string out;
-    WideStringToMultiBytesString(path, out);
-    return out;
-}
 
 }  // namespace
 
@@ -185,7 +178,9 @@ void CPagesWriter::WritePage(const nsPDFData::CTextPage& page, int n)
 
 bool CPagesWriter::WriteIndex(const std::wstring& indexPath)
 {
-    std::ofstream out(Bytes(indexPath), std::ios::binary | std::ios::trunc);
+    std::string indexBytes;
+    if (!PathToBytes(indexPath, indexBytes)) return false;
+    std::ofstream out(indexBytes, std::ios::binary | std::ios::trunc);
     if (!out) return false;
     const CPageInfoHelper& info = *m_pPageInfoHelper;
     const CPageStyleSheetHelepr& sheet = *m_pStyleSheetHelper;

@@ -5,7 +5,6 @@
 #include "Common/CommonFunction/FileHelpers.h"
 #include "Common/CommonFunction/NumberFormat.h"
 #include "Common/CommonFunction/PathBytes.h"
-#include "Common/CommonFunction/StringConvert.h"
 #include "Writers/Package/PackageTree.h"
 #include "Writers/Package/SpillParts.h"
 
@@ -13,14 +12,6 @@ namespace nsWriters {
 namespace {
 
 const wchar_t kSpillFolder[] = L"PagesFile";
-
-bool WriteWide(std::ofstream& out, const std::wstring& text)
-{
-    std::string bytes;
-    wstring_to_utf8string(text, bytes);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
 
 }  // namespace
 
@@ -58,13 +49,13 @@ bool CPageSpill::writePart(const std::wstring& packageDir, const std::wstring& p
     if (!PathToBytes(partPath, pathBytes)) return false;
     std::ofstream out(pathBytes, std::ios::binary | std::ios::trunc);
     if (!out) return false;
-    if (!WriteWide(out, head)) return false;
+    if (!WriteUtf8(out, head)) return false;
     for (int k : spillFiles) {
         if (!AppendFileTo(out, SpillFilePath(packageDir, k))) return false;
     }
     deletePathDir(JoinPackagePath(packageDir, kSpillFolder));
-    if (!body.empty() && !WriteWide(out, body)) return false;
-    if (!WriteWide(out, tail)) return false;
+    if (!body.empty() && !WriteUtf8(out, body)) return false;
+    if (!WriteUtf8(out, tail)) return false;
     out.close();
     return !out.fail();
 }
