@@ -28,6 +28,8 @@ public:
     void start();
     // The time limit of each transfer without progress.
     void setTransferTimeout(int milliseconds) { m_transferTimeoutMs = milliseconds; }
+    // A request for the document or the picture is under way; once false, the banner is settled.
+    bool isFetching() const { return m_httpGetter && m_httpGetter->isRunning(); }
 
 signals:
     void advURLReady(const QString& link);

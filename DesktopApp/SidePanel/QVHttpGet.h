@@ -7,13 +7,13 @@
 
 #include <QByteArray>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <optional>
 
-class QNetworkReply;
 
 class QVHttpGet : public QObject {
     Q_OBJECT
@@ -33,6 +33,8 @@ public:
     bool startRequest();
     // The bytes of the last transfer; none when no request could start or the transfer failed.
     const std::optional<QByteArray>& getData() const { return m_data; }
+    // A transfer is under way.
+    bool isRunning() const { return m_reply != nullptr; }
 
 signals:
     void connectionDidFinished();
