@@ -26,7 +26,9 @@ void BannerController::DeleteLater::operator()(QObject* object) const {
 BannerController::BannerController(ISidePanelHost& host, BannerCache cache, QObject* parent)
     : QObject(parent), m_host(host), m_cache(std::move(cache)) {}
 
-BannerController::~BannerController() = default;
+BannerController::~BannerController() {
+    delete m_httpGetter.release();  // no event loop may be left to run a later deletion
+}
 
 void BannerController::start() {
     const QString address =

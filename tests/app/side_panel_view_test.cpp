@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QIcon>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -57,6 +59,16 @@ TEST_F(SidePanel, DrawsWhiteWithAGreyDividerAlongTheLeftEdge) {
     EXPECT_FALSE(panel->advImageView->isVisible()) << "no banner before a picture";
     EXPECT_EQ(panel->lbProductName->text(), QString::fromStdWString(LocalizedString("ProductNameVelmoraWeb")));
     EXPECT_EQ(panel->lbProductDescription->text(), QString::fromStdWString(LocalizedString("VelmoraDescription")));
+}
+
+TEST_F(SidePanel, ShowsTheApplicationIcon) {
+    QImage icon(64, 64, QImage::Format_ARGB32);
+    icon.fill(Qt::darkGreen);
+    const QIcon before = QGuiApplication::windowIcon();
+    QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+    auto panel = makePanel();
+    QGuiApplication::setWindowIcon(before);
+    EXPECT_EQ(panel->imageProduct->pixmap().toImage().pixelColor(32, 32), QColor(Qt::darkGreen));
 }
 
 TEST_F(SidePanel, ShowsTheBannerPixelForPixelCentredOnTheBottomEdge) {
