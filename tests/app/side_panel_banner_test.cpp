@@ -38,8 +38,9 @@ struct Start {
 
 class Banner : public ::testing::Test {
 protected:
+    // Before the fixture's server is made: sockets need the application's event loop.
+    static void SetUpTestSuite() { EnsureApplication(); }
     void SetUp() override {
-        EnsureApplication();
         host.settings[side_panel_keys::kBannerAddress] = server.url(kDocumentPath).toStdString();
         picture = Encoded(Filled(40, 20, Qt::red), "png");
         server.route("/img/ad.png", Reply::Ok(picture));
