@@ -21,5 +21,5 @@ scripts/build.sh build-asan Debug -DVELMORA_SANITIZE=ON
    $omp ctest --output-on-failure -j "$jobs" -L unit)
 
 VELMORA_TARGETS="unit_common unit_driver unit_app" scripts/build.sh build-tsan Debug -DVELMORA_TSAN=ON
-(cd build-tsan && TSAN_OPTIONS=halt_on_error=1 \
+(cd build-tsan && TSAN_OPTIONS="halt_on_error=1 suppressions=$root/tests/sanitizers/tsan.supp" \
    $omp ctest --output-on-failure -j "$jobs" -L '^unit_(common|driver|app)$')
