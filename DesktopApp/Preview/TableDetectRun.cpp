@@ -20,11 +20,13 @@ void TableDetectRun::start() {
 }
 
 void TableDetectRun::cancel() {
+    m_cancelAsked = true;
     std::lock_guard<std::mutex> lock(m_lock);
     m_bCancel = true;
 }
 
 bool TableDetectRun::cancelRequested() {
+    if (m_cancelAsked) return true;
     std::lock_guard<std::mutex> lock(m_lock);
     return m_bCancel;
 }

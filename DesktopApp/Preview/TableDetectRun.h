@@ -10,6 +10,7 @@
 // capture lock. The progress call is made without m_lock held: the thread never waits for the main
 // thread while it holds a lock.
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -46,9 +47,12 @@ public:
     TableDetectRun& operator=(const TableDetectRun&) = delete;
 
     void start();
-    // Asks the thread to stop before its next page; the page in progress is finished.
+    // Asks the thread to stop before its next page; the page in progress is finished first, and
+    // this returns once it is.
     void cancel();
     bool cancelRequested();
+    // Whether a cancel was asked for, without waiting for the page in progress.
+    bool cancelAsked() const { return m_cancelAsked; }
     // Waits for the thread to end; harmless when it never started or already ended.
     void join();
 
@@ -67,6 +71,9 @@ private:
 
     std::mutex m_lock;  // guards m_bCancel and m_iPageCount; held around one page's work
     bool m_bCancel = false;
+    // Set before cancel() waits for the lock: a mutex does not queue its waiters, and the thread
+    // could otherwise take the lock again for the next page first.
+    std::atomic<bool> m_cancelAsked{false};
     int m_iPageCount = 0;
     std::thread m_thread;
 };
