@@ -246,6 +246,7 @@ void PageView::goToPreviousPage() { goToPage(m_currentPage - 1); }
 void PageView::goToNextPage() { goToPage(m_currentPage + 1); }
 
 void PageView::setScaleFactor(double scale) {
+    m_autoScales = false;
     scale = std::clamp(scale, kMinScale, kMaxScale);
     if (std::fabs(scale - m_scale) < 1e-9) return;
     const int current = m_currentPage;
@@ -259,13 +260,11 @@ void PageView::setScaleFactor(double scale) {
 
 void PageView::zoomIn() {
     if (!canZoomIn()) return;
-    m_autoScales = false;
     setScaleFactor(m_scale * kZoomStep);
 }
 
 void PageView::zoomOut() {
     if (!canZoomOut()) return;
-    m_autoScales = false;
     setScaleFactor(m_scale / kZoomStep);
 }
 

@@ -58,6 +58,7 @@ public:
     void goToPreviousPage();
     void goToNextPage();
     double scaleFactor() const { return m_scale; }
+    // Also ends automatic scaling.
     void setScaleFactor(double scale);
     bool canZoomIn() const { return hasDocument() && m_scale * kZoomStep <= kMaxScale + 1e-9; }
     bool canZoomOut() const { return hasDocument() && m_scale / kZoomStep >= kMinScale - 1e-9; }

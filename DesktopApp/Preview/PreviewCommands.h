@@ -44,7 +44,7 @@ public:
     ~PreviewCommands() override;
 
     void setPdfView(WexelPDFView* view) { m_pdfview = view; }
-    // The window the detection sheet is modal on.
+    // The window the detection sheet is modal on; it must outlive these commands.
     void setSheetParent(QWidget* parent) { m_sheetParent = parent; }
     // Shows a changed Excel option in the option panel.
     void setExcelOptionShown(std::function<void(const nsPDFData::ExcelConvertOption&)> show) {

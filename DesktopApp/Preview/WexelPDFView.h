@@ -120,7 +120,6 @@ signals:
 
 protected:
     void drawPageOverlay(QPainter& painter, int index) override;
-    void documentChanged() override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
