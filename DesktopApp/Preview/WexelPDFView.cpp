@@ -213,7 +213,7 @@ void WexelPDFView::drawGrid(QPainter& painter, const CGrid& grid, bool needDot) 
     const bool table = grid.m_gridType == 1;
     // The outline first; the fill then covers its inner half.
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(table ? Rgba(0, 0, 1, 1) : Rgba(0.5, 0, 0.5, 1), 2.0));
+    painter.setPen(QPen(table ? Rgba(0, 0, 1, 1) : Rgba(0.5, 0, 0.5, 1), 2.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     painter.drawRect(shown);
     painter.fillRect(shown, table ? Rgba(0, 0.3, 0.5, 0.2) : Rgba(0.5, 0, 0.5, 0.1));
 
