@@ -59,6 +59,9 @@ WexelPDFView::WexelPDFView(QWidget* parent) : PageView(parent) {
     m_buttons[BtnMergeCells].enabled = false;
     m_buttons[BtnSplitCells].enabled = false;
     m_buttons[BtnDrawTable].selected = true;
+    // Turning pages is offered only for OCR conversions (setUseOCR).
+    m_buttons[BtnRotateLeft].hidden = true;
+    m_buttons[BtnRotateRight].hidden = true;
 }
 
 WexelPDFView::~WexelPDFView() = default;
@@ -931,23 +934,20 @@ void WexelPDFView::clickAnalyzeTableAllMinimunDivide() {
 
 void WexelPDFView::clickCopyLayout() {
     if (m_delegate == nullptr || !hasDocument()) return;
-    refreshAllGridRect();
-    m_delegate->clickCopyLayout(currentPage() + 1);
-    // The other pages' table areas were replaced: keep only references the file still holds.
-    const int pages = m_delegate->selectedPageCount();
-    auto held = [&](const CGrid* grid) {
-        for (int page = 1; page <= pages; ++page) {
-            const std::vector<CGrid*> grids = gridsOf(page);
-            if (std::find(grids.begin(), grids.end(), grid) != grids.end()) return true;
-        }
-        return false;
+    const int page = currentPage() + 1;
+    // The table areas of every other page are replaced: drop references to them while they are
+    // still valid (a freed area's address may come back for a new one).
+    auto replaced = [page](const CGrid* grid) {
+        return grid != nullptr && grid->m_gridType == 1 && grid->m_pageNum != page;
     };
-    if (m_pSelectedGrid != nullptr && !held(m_pSelectedGrid)) {
+    if (replaced(m_pSelectedGrid)) {
         m_pSelectedGrid = nullptr;
         setEnabled(BtnDelete, false);
     }
-    if (m_pEditLineGrid != nullptr && !held(m_pEditLineGrid)) m_pEditLineGrid = nullptr;
-    if (m_selectedCellInfo.m_pGrid != nullptr && !held(m_selectedCellInfo.m_pGrid)) m_selectedCellInfo.m_pGrid = nullptr;
+    if (replaced(m_pEditLineGrid)) m_pEditLineGrid = nullptr;
+    if (replaced(m_selectedCellInfo.m_pGrid)) m_selectedCellInfo.m_pGrid = nullptr;
+    refreshAllGridRect();
+    m_delegate->clickCopyLayout(page);
     refreshAllGridRect();
 }
 
