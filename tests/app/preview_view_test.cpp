@@ -5,9 +5,11 @@
 
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
 
+#include "DesktopApp/Preview/PageNavigation.h"
 #include "PdfCapture/Render/RenderEngine.h"
 #include "preview_harness.h"
 
@@ -176,6 +178,66 @@ TEST_F(PreviewView, ReadOnlyModeSelectsAndCopiesText) {
 
     preview.view.setShowGridWithoutModify(false);
     EXPECT_TRUE(preview.view.selectedText().isEmpty());
+}
+
+TEST_F(PreviewView, TypedPageNumbers) {
+    Preview preview("three_pages.pdf", 3, 500, 150);
+    ASSERT_EQ(preview.open(), 0);
+    QLineEdit field;
+    field.show();
+    struct Case {
+        const char* typed;
+        int page;           // current page afterwards (0-based)
+        const char* shown;  // the field afterwards
+    };
+    const Case cases[] = {
+        {"2", 1, "2"}, {"0", 1, "2"}, {"-1", 1, "2"}, {"abc", 1, "2"}, {"99", 1, "2"}, {" +3x", 2, " +3x"}, {"1", 0, "1"},
+    };
+    for (const Case& c : cases) {
+        field.setFocus();
+        EXPECT_EQ(GotoPage(preview.view, c.typed).toStdString(), c.shown) << c.typed;
+        EXPECT_EQ(preview.view.currentPage(), c.page) << c.typed;
+        EXPECT_TRUE(preview.view.hasFocus()) << c.typed;
+    }
+    NavigationButtons buttons = NavigationState(preview.view);
+    EXPECT_FALSE(buttons.previous);
+    EXPECT_TRUE(buttons.next);
+    preview.view.goToPage(2);
+    buttons = NavigationState(preview.view);
+    EXPECT_TRUE(buttons.previous);
+    EXPECT_FALSE(buttons.next);
+}
+
+TEST_F(PreviewView, PageControlsCentredUnderThePreview) {
+    QWidget window;
+    window.resize(900, 700);
+    QWidget preview(&window), label(&window), current(&window), total(&window);
+    QWidget previous(&window), next(&window), zoomIn(&window), zoomOut(&window);
+    preview.setGeometry(200, 10, 600, 500);
+    label.setGeometry(10, 600, 40, 20);
+    current.setGeometry(52, 600, 30, 20);
+    total.setGeometry(84, 600, 36, 20);
+    CentrePageControlWidgets(preview, label, current, total, previous, next, zoomIn, zoomOut);
+    EXPECT_EQ(label.x(), 200 + (600 - 110) / 2);
+    EXPECT_EQ((label.x() + total.x() + total.width()) / 2, 500) << "centred under the preview";
+    EXPECT_EQ(previous.pos(), QPoint(label.x() - 86, 608));
+    EXPECT_EQ(next.pos(), QPoint(label.x() - 42, 608));
+    EXPECT_EQ(zoomIn.pos(), QPoint(total.x() + 40, 608));
+    EXPECT_EQ(zoomOut.pos(), QPoint(total.x() + 84, 608));
+}
+
+TEST_F(PreviewView, OnlyVisiblePagesAreRendered) {
+    Preview preview("long_book_links.pdf", 72, 400, 300);
+    ASSERT_EQ(preview.open(), 0);
+    preview.shot();
+    const int first = preview.view.renderCount();
+    EXPECT_GE(first, 1);
+    EXPECT_LE(first, 4) << "pages of 100 points in a 300-pixel viewport";
+    preview.shot();
+    EXPECT_EQ(preview.view.renderCount(), first) << "drawn again from the cache";
+    preview.view.goToPage(40);
+    preview.shot();
+    EXPECT_LE(preview.view.renderCount(), first + 4);
 }
 
 }  // namespace
