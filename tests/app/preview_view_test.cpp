@@ -180,6 +180,35 @@ TEST_F(PreviewView, ReadOnlyModeSelectsAndCopiesText) {
     EXPECT_TRUE(preview.view.selectedText().isEmpty());
 }
 
+TEST_F(PreviewView, ContinuousColumnOfTurnedAndCroppedPages) {
+    Preview preview("mixed_boxes.pdf", 3, 500, 900);
+    ASSERT_EQ(preview.open(), 0);
+    PageView& view = preview.view;
+    EXPECT_EQ(view.pageOwnRotation(1), 90);
+    const nsPreview::RectD crop = view.pageBox(2);
+    EXPECT_EQ(crop.x, 50);
+    EXPECT_EQ(crop.y, 40);
+    EXPECT_EQ(crop.w, 300);
+    EXPECT_EQ(crop.h, 200);
+    const QSize sizes[] = {QSize(300, 200), QSize(200, 300), QSize(300, 200)};
+    const QImage shot = preview.shot();
+    for (int i = 0; i < 3; ++i) {
+        const QRect rect = view.pageRectInViewport(i).toRect();
+        EXPECT_EQ(rect.size(), sizes[i]) << i;
+        if (i > 0) EXPECT_NEAR(rect.top() - view.pageRectInViewport(i - 1).bottom(), PageView::kPageGap, 1.0) << i;
+        // The black box sits in the top-left corner of each page's crop box, turned with the page.
+        const QPoint box = i == 1 ? QPoint(rect.right() - 5, rect.top() + 5) : QPoint(rect.left() + 5, rect.top() + 5);
+        EXPECT_LT(shot.pixelColor(box).lightness(), 40) << i;
+        EXPECT_GT(shot.pixelColor(rect.center()).lightness(), 200) << i;
+    }
+    EXPECT_GE(SameShare(shot, view.pageRectInViewport(2).toRect(), Rendered(Narrow(preview.file.filePathName()), 2, 0)),
+              0.999);
+    // Engine space starts at the crop box's top-left corner.
+    const nsPreview::PointD origin = preview.view.transformPointToView(nsPDFData::CPoint(0, 0), 3);
+    EXPECT_EQ(origin.x, 50);
+    EXPECT_EQ(origin.y, 240);
+}
+
 TEST_F(PreviewView, TypedPageNumbers) {
     Preview preview("three_pages.pdf", 3, 500, 150);
     ASSERT_EQ(preview.open(), 0);
