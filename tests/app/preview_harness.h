@@ -50,8 +50,8 @@ struct Preview {
         file.setFilePathName(Fixture(fixture));
         file.setPageCount(pages);
         file.index = 1;
-        commands = std::make_unique<PreviewCommands>([this] { return selected ? &file : nullptr; },
-                                                     [this] { return selected && !locked ? &file : nullptr; },
+        commands = std::make_unique<PreviewCommands>([this] { return selected ? target : nullptr; },
+                                                     [this] { return selected && !locked ? target : nullptr; },
                                                      &settings);
         view.setDelegateObject(commands.get());
         view.setAlerts(&alerts);
@@ -61,7 +61,7 @@ struct Preview {
         view.show();
     }
     int open(const std::string& password = "") {
-        const int code = view.setDocument(Narrow(file.filePathName()), password);
+        const int code = view.setDocument(Narrow(target->filePathName()), password);
         view.setScaleFactor(1.0);
         QApplication::processEvents();
         return code;
@@ -91,11 +91,11 @@ struct Preview {
     }
     // Adds an area directly to the file.
     nsPDFData::CGrid* addArea(int page, int kind, float x, float y, float w, float h) {
-        nsPDFData::CGrid* grid = file.allocGrid();
+        nsPDFData::CGrid* grid = target->allocGrid();
         grid->m_pageNum = page;
         grid->m_gridType = kind;
         grid->m_layout = nsPDFData::CLayout(x, y, w, h);
-        file.addGrid(grid);
+        target->addGrid(grid);
         return grid;
     }
     QImage shot() {
@@ -106,6 +106,7 @@ struct Preview {
     bool selected = true;
     bool locked = false;
     PDFFileInfo file;
+    PDFFileInfo* target = &file;  // the file the preview shows and edits; another one may stand in
     FakeSettings settings;
     FakeAlerts alerts;
     std::unique_ptr<PreviewCommands> commands;
