@@ -1,5 +1,7 @@
 #include "DesktopApp/Preview/TableDetectRun.h"
 
+#include <algorithm>
+
 #include "Common/BaseData/Tables.h"
 
 TableDetectRun::TableDetectRun(IDetectTarget* target, int pageCount, bool recognise, bool byData,
@@ -20,9 +22,21 @@ void TableDetectRun::start() {
 }
 
 void TableDetectRun::cancel() {
-    m_cancelAsked = true;
+    {
+        std::lock_guard<std::mutex> shown(m_shownMutex);
+        m_cancelAsked = true;
+    }
+    m_shownCond.notify_all();
     std::lock_guard<std::mutex> lock(m_lock);
     m_bCancel = true;
+}
+
+void TableDetectRun::progressShown(int page) {
+    {
+        std::lock_guard<std::mutex> lock(m_shownMutex);
+        m_shownPage = std::max(m_shownPage, page);
+    }
+    m_shownCond.notify_all();
 }
 
 bool TableDetectRun::cancelRequested() {
@@ -44,7 +58,14 @@ void TableDetectRun::detectTable() {
     const int pages = pageCount();
     for (int page = 1; page <= pages; ++page) {
         if (cancelRequested()) break;
-        if (m_progress) m_progress(page);  // waits for the main thread: no lock held
+        if (m_progress) {
+            m_progress(page);
+            // Waits for the main thread to write the line, holding no lock a main thread takes
+            // while it waits for this thread.
+            std::unique_lock<std::mutex> shown(m_shownMutex);
+            m_shownCond.wait(shown, [&] { return m_shownPage >= page || m_cancelAsked; });
+            if (m_shownPage < page) break;  // canceled before the page was shown
+        }
         std::lock_guard<std::mutex> lock(m_lock);
         if (m_target == nullptr) continue;
         if (m_bIsDetect) {

@@ -16,9 +16,8 @@ TableDetectWndCtrl::TableDetectWndCtrl(QWidget* parent, IDetectTarget* target, i
       m_run(
           target, pageCount, recognise, byData, minimumDivide,
           [this](int page) {
-              // Runs on the detection thread; returns once the main thread has written the line.
-              QMetaObject::invokeMethod(this, [this, page] { showDetectProgress(page); },
-                                        Qt::BlockingQueuedConnection);
+              // Runs on the detection thread; the run waits until the line is written.
+              QMetaObject::invokeMethod(this, [this, page] { showDetectProgress(page); }, Qt::QueuedConnection);
           },
           std::move(finished)) {
     setObjectName("DetectTable");
@@ -32,7 +31,11 @@ TableDetectWndCtrl::TableDetectWndCtrl(QWidget* parent, IDetectTarget* target, i
     connect(m_btnCancelDetect, &QPushButton::clicked, this, &TableDetectWndCtrl::clickBtnCancelDetect);
 }
 
-TableDetectWndCtrl::~TableDetectWndCtrl() { m_run.join(); }
+TableDetectWndCtrl::~TableDetectWndCtrl() {
+    // A progress line still queued goes with this object: the thread must not wait for it.
+    m_run.cancel();
+    m_run.join();
+}
 
 void TableDetectWndCtrl::begin() {
     open();
@@ -47,8 +50,10 @@ void TableDetectWndCtrl::clickBtnCancelDetect() {
 }
 
 void TableDetectWndCtrl::showDetectProgress(int page) {
-    if (m_run.cancelRequested()) return;  // the line already says the run is stopping
-    const QString what = Text(m_run.recognise() ? "DetectingTable" : "AnalyzingTable");
-    m_tfProgDetect->setText(QString("%1 %2 / %3").arg(what).arg(page).arg(m_run.pageCount()));
-    m_tfProgDetect->repaint();
+    if (!m_run.cancelAsked()) {  // otherwise the line already says the run is stopping
+        const QString what = Text(m_run.recognise() ? "DetectingTable" : "AnalyzingTable");
+        m_tfProgDetect->setText(QString("%1 %2 / %3").arg(what).arg(page).arg(m_run.pageCount()));
+        m_tfProgDetect->repaint();
+    }
+    m_run.progressShown(page);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The table-detection sheet: a progress line and a Cancel button over a detection run on its own
-// thread. The thread shows each page's progress through a call that waits until the main thread
-// has written it (made without the run's lock held) and announces its end through `finished`,
-// which must not wait for the main thread. The sheet's owner joins the run (join()) before it
-// deletes the sheet.
+// thread. The thread hands each page's progress to the main thread and waits until the line is
+// written (without the run's lock held), and announces its end through `finished`, which must not
+// wait for the main thread. The sheet's owner joins the run (join()) before it deletes the sheet;
+// deleting it earlier cancels the run and waits for the page in progress.
 
 #include <QDialog>
 

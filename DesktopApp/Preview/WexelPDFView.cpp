@@ -897,39 +897,30 @@ void WexelPDFView::clickDisableAutoDetect() {
     if (m_delegate != nullptr) m_delegate->clickDisableAutoDetect();
 }
 
-void WexelPDFView::clickAnalyzeTableSelectedAuto() {
+void WexelPDFView::analyseSelected(void (IPreviewDelegate::*request)(CGrid*)) {
     if (m_pSelectedGrid == nullptr || m_delegate == nullptr) return;
-    m_delegate->clickAnalyzeTableSelectedAuto(m_pSelectedGrid);
+    (m_delegate->*request)(m_pSelectedGrid);
     RefreshGridRect(m_pSelectedGrid);
-    clearCellSelectionIf(m_pSelectedGrid);
-}
-void WexelPDFView::clickAnalyzeTableSelectedByData() {
-    if (m_pSelectedGrid == nullptr || m_delegate == nullptr) return;
-    m_delegate->clickAnalyzeTableSelectedByData(m_pSelectedGrid);
-    RefreshGridRect(m_pSelectedGrid);
-    clearCellSelectionIf(m_pSelectedGrid);
-}
-void WexelPDFView::clickAnalyzeTableSelectedMinimunDivide() {
-    if (m_pSelectedGrid == nullptr || m_delegate == nullptr) return;
-    m_delegate->clickAnalyzeTableSelectedMinimunDivide(m_pSelectedGrid);
-    RefreshGridRect(m_pSelectedGrid);
-    clearCellSelectionIf(m_pSelectedGrid);
+    clearCellSelectionIf(m_pSelectedGrid);  // its table was built again
 }
 
-void WexelPDFView::clickAnalyzeTableAllAuto() {
+void WexelPDFView::analyseAll(void (IPreviewDelegate::*request)()) {
     m_selectedCellInfo.m_pGrid = nullptr;
     m_pEditLineGrid = nullptr;
-    if (m_delegate != nullptr) m_delegate->clickAnalyzeTableAllAuto();
+    if (m_delegate != nullptr) (m_delegate->*request)();
 }
-void WexelPDFView::clickAnalyzeTableAllByData() {
-    m_selectedCellInfo.m_pGrid = nullptr;
-    m_pEditLineGrid = nullptr;
-    if (m_delegate != nullptr) m_delegate->clickAnalyzeTableAllByData();
+
+void WexelPDFView::clickAnalyzeTableSelectedAuto() { analyseSelected(&IPreviewDelegate::clickAnalyzeTableSelectedAuto); }
+void WexelPDFView::clickAnalyzeTableSelectedByData() {
+    analyseSelected(&IPreviewDelegate::clickAnalyzeTableSelectedByData);
 }
+void WexelPDFView::clickAnalyzeTableSelectedMinimunDivide() {
+    analyseSelected(&IPreviewDelegate::clickAnalyzeTableSelectedMinimunDivide);
+}
+void WexelPDFView::clickAnalyzeTableAllAuto() { analyseAll(&IPreviewDelegate::clickAnalyzeTableAllAuto); }
+void WexelPDFView::clickAnalyzeTableAllByData() { analyseAll(&IPreviewDelegate::clickAnalyzeTableAllByData); }
 void WexelPDFView::clickAnalyzeTableAllMinimunDivide() {
-    m_selectedCellInfo.m_pGrid = nullptr;
-    m_pEditLineGrid = nullptr;
-    if (m_delegate != nullptr) m_delegate->clickAnalyzeTableAllMinimunDivide();
+    analyseAll(&IPreviewDelegate::clickAnalyzeTableAllMinimunDivide);
 }
 
 void WexelPDFView::clickCopyLayout() {

@@ -70,6 +70,7 @@ public:
     void setShowGridWithoutModify(bool readOnly);
     bool showGridWithoutModify() const { return m_bShowGridWithoutModify; }
     void setCanModifyTableGrid(bool can) { m_bCanModifyTableGrid = can; }
+    bool canModifyTableGrid() const { return m_bCanModifyTableGrid; }
     bool canMergeCells() const;
     bool canSplitCells() const;
 
@@ -160,6 +161,9 @@ private:
     void DrawSelectedCells(QPainter& painter, const nsPDFData::CSelectedCellInfo& info);
     void drawAddLine(QPainter& painter, int r, int imageRotation);
     void turnCurrentPage(bool left);
+    // Sends an analysis of the selected area, or of every area, and drops what it invalidates.
+    void analyseSelected(void (IPreviewDelegate::*request)(nsPDFData::CGrid*));
+    void analyseAll(void (IPreviewDelegate::*request)());
 
     IPreviewDelegate* m_delegate = nullptr;
     IAlerts* m_alerts = nullptr;

@@ -203,6 +203,13 @@ TEST_F(PreviewCommandsTest, ReplacedAreasAreForgotten) {
     EXPECT_EQ(preview.view.editLineGrid(), nullptr);
     EXPECT_TRUE(preview.file.getGrids(2).empty()) << "no table on that page";
     EXPECT_FALSE(preview.file.autoDetectTable(2));
+
+    // Showing another document forgets everything.
+    preview.click(preview.at(50, 50, 1));
+    ASSERT_NE(preview.view.selectedGrid(), nullptr);
+    ASSERT_EQ(preview.open(), 0);
+    EXPECT_EQ(preview.view.selectedGrid(), nullptr);
+    EXPECT_EQ(preview.view.editLineGrid(), nullptr);
 }
 
 TEST_F(PreviewCommandsTest, NoSelectionOrLockedFileRefusesTheCommands) {

@@ -87,15 +87,22 @@ struct Sheet {
     }
 };
 
-std::unique_ptr<TableDetectRun> MakeRun(IDetectTarget* file, int pages, bool recognise, bool byData, bool minimumDivide,
-                                    Sheet& sheet, std::function<void(int)> extra = nullptr) {
-    return std::make_unique<TableDetectRun>(
+// A run whose sheet writes each progress line at once and says so (unless `acknowledge` is false,
+// as when the main thread is busy).
+std::unique_ptr<TableDetectRun> MakeRun(IDetectTarget* file, int pages, bool recognise, bool byData,
+                                        bool minimumDivide, Sheet& sheet, std::function<void(int)> extra = nullptr,
+                                        bool acknowledge = true) {
+    auto self = std::make_shared<TableDetectRun*>(nullptr);
+    auto run = std::make_unique<TableDetectRun>(
         file, pages, recognise, byData, minimumDivide,
-        [&sheet, extra](int page) {
+        [&sheet, extra, self, acknowledge](int page) {
             sheet.progress(page);
             if (extra) extra(page);
+            if (acknowledge) (*self)->progressShown(page);
         },
         [&sheet] { sheet.finished(); });
+    *self = run.get();
+    return run;
 }
 
 TEST(TableDetectRun, RecognisesEveryPageInOrderAfterItsProgress) {
@@ -184,6 +191,24 @@ TEST(TableDetectRun, CancelBeforePageOneProcessesNothing) {
     run->join();
     EXPECT_TRUE(file.calls().empty());
     EXPECT_TRUE(sheet.shown.empty());
+}
+
+TEST(TableDetectRun, CancelEndsTheWaitForTheProgressLine) {
+    // The main thread never writes the line (it is busy closing the window): a Cancel still lets the
+    // thread end, without touching the page, so the window can join it.
+    FakeFile file(10);
+    Sheet sheet;
+    auto run = MakeRun(&file, 10, true, false, false, sheet, nullptr, false);
+    run->start();
+    {
+        std::unique_lock<std::mutex> lock(sheet.mutex);
+        ASSERT_TRUE(sheet.cond.wait_for(lock, std::chrono::seconds(30), [&] { return !sheet.shown.empty(); }));
+    }
+    run->cancel();
+    run->join();
+    EXPECT_TRUE(sheet.ended);
+    EXPECT_TRUE(file.calls().empty());
+    EXPECT_EQ(sheet.shown, std::vector<int>{1});
 }
 
 TEST(TableDetectRun, NoPagesEndsAtOnce) {

@@ -158,6 +158,48 @@ TEST_F(PreviewEditing, ColumnLineWithTheUserRotation) {
     EXPECT_EQ(grid->m_pLogicTable->m_vecColBounds.size(), cols + 1);
 }
 
+TEST_F(PreviewEditing, DragAtACrossingMovesTheLineThatLooksVertical) {
+    // Row line y 100 and column line x 150 cross at (150, 100).
+    struct Case {
+        int imageRotation;
+        QPointF (*to)(Preview&);
+        bool rowMoved;
+    };
+    const Case cases[] = {
+        {0, [](Preview& p) { return p.at(170, 110); }, false},
+        {90, [](Preview& p) { return p.at(170, 110); }, true},
+    };
+    for (const Case& c : cases) {
+        Preview preview("ruled_table.pdf", 1, 700, 700);
+        preview.file.setPageImageRotation(1, c.imageRotation);
+        ASSERT_EQ(preview.open(), 0);
+        CGrid* grid = DrawRuledArea(preview);
+        ASSERT_NE(grid, nullptr);
+        ASSERT_NE(grid->m_pLogicTable, nullptr);
+        preview.dragFromTo(preview.at(150, 100), c.to(preview));
+        ASSERT_NE(grid->m_pLogicTable, nullptr);
+        const auto& rows = grid->m_pLogicTable->m_vecRowBounds;
+        const auto& cols = grid->m_pLogicTable->m_vecColBounds;
+        ASSERT_EQ(rows.size(), 4u);
+        ASSERT_EQ(cols.size(), 3u);
+        EXPECT_NEAR(rows[2], c.rowMoved ? 110 : 100, 0.5) << c.imageRotation;
+        EXPECT_NEAR(cols[1], c.rowMoved ? 150 : 170, 0.5) << c.imageRotation;
+    }
+}
+
+TEST_F(PreviewEditing, LineReleasedOverNoPageStays) {
+    Preview preview("ruled_table.pdf", 1);
+    ASSERT_EQ(preview.open(), 0);
+    CGrid* grid = DrawRuledArea(preview);
+    ASSERT_NE(grid, nullptr);
+    preview.press(preview.at(150, 110));
+    preview.drag(preview.at(170, 110));
+    preview.release(QPointF(2, 2));  // the grey around the page
+    ASSERT_NE(grid->m_pLogicTable, nullptr);
+    EXPECT_NEAR(grid->m_pLogicTable->m_vecColBounds[1], 150, 0.5);
+    EXPECT_TRUE(preview.alerts.shown.empty()) << "nothing was edited";
+}
+
 TEST_F(PreviewEditing, MergeAndSplitRestoreTheCells) {
     Preview preview("ruled_table.pdf", 1);
     ASSERT_EQ(preview.open(), 0);
@@ -184,6 +226,12 @@ TEST_F(PreviewEditing, MergeAndSplitRestoreTheCells) {
     EXPECT_FALSE(preview.view.button(WexelPDFView::BtnMergeCells).enabled);
     preview.view.clickSplitCells();
     EXPECT_EQ(Cells(*grid->m_pLogicTable), original);
+    // The selection's points sit 3.6 inside its outer corners: row 2 spans 75..100, the columns 47..253.
+    const nsPDFData::CSelectedCellInfo& after = preview.view.selectedCellInfo();
+    EXPECT_NEAR(after.m_ptStart.x, 47 + 3.6, 0.5);
+    EXPECT_NEAR(after.m_ptStart.y, 75 + 3.6, 0.5);
+    EXPECT_NEAR(after.m_ptEnd.x, 253 - 3.6, 0.5);
+    EXPECT_NEAR(after.m_ptEnd.y, 100 - 3.6, 0.5);
     EXPECT_TRUE(preview.view.canMergeCells()) << "the selection covers the separate cells again";
     EXPECT_FALSE(preview.view.button(WexelPDFView::BtnSplitCells).enabled);
 }
@@ -297,8 +345,16 @@ TEST_F(PreviewEditing, TipAfterAnEditUntilTheUserDeclinesIt) {
     QApplication::processEvents();
     ASSERT_EQ(preview.alerts.shown.size(), 2u);
     EXPECT_EQ(preview.alerts.shown[1].informativeKey, "csCannotModifyTableGrid");
+    int panelShown = 0;
+    preview.commands->setExcelOptionShown([&panelShown](const nsPDFData::ExcelConvertOption& option) {
+        panelShown += option.m_detectMethod == 1;
+    });
+    preview.file.excelOption.m_bAllInOneSheet = true;
     preview.alerts.closers[1](0);  // "OK": switch to the table areas
     EXPECT_EQ(preview.file.excelOption.m_detectMethod, 1);
+    EXPECT_TRUE(preview.file.excelOption.m_bAllInOneSheet) << "the other fields stay";
+    EXPECT_EQ(panelShown, 1);
+    EXPECT_TRUE(preview.view.canModifyTableGrid());
     EXPECT_EQ(preview.settings.values["Detect Method"], 1);
 
     preview.click(preview.at(100, 88));  // removes the line again: no more notices
