@@ -248,16 +248,7 @@ TEST_F(PreviewCommandsTest, NoSelectionOrLockedFileRefusesTheCommands) {
     EXPECT_EQ(preview.settings.values["Detect Method"], 1);
 }
 
-#if defined(__SANITIZE_THREAD__)
-// Qt's queued calls synchronise inside the uninstrumented Qt library; the detection loop itself is
-// checked under ThreadSanitizer without Qt (TableDetectRun).
-#define SKIP_UNDER_TSAN() GTEST_SKIP() << "Qt is not instrumented for ThreadSanitizer"
-#else
-#define SKIP_UNDER_TSAN() (void)0
-#endif
-
 TEST_F(PreviewCommandsTest, DetectionSheetOverEveryPage) {
-    SKIP_UNDER_TSAN();
     Preview preview("ruled_table_ten.pdf", 10, 500, 400);
     ASSERT_EQ(preview.open(), 0);
     preview.addArea(4, 2, 10, 140, 30, 30);
@@ -295,7 +286,6 @@ private:
 };
 
 TEST_F(PreviewCommandsTest, SheetShowsProgressAndCancelStopsAfterThePage) {
-    SKIP_UNDER_TSAN();
     SlowFile file;
     std::atomic<bool> finished{false};
     std::vector<QString> seen;

@@ -21,9 +21,6 @@ namespace {
 class PreviewDriver : public PreviewSuite {};
 
 TEST_F(PreviewDriver, DrawnAreaBecomesTheWordTable) {
-#if defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "Qt is not instrumented for ThreadSanitizer";
-#endif
     const std::string python = ::access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
     QProcess probe;
     probe.start(QString::fromStdString(python), {"-c", "import docx"});

@@ -24,10 +24,20 @@ using desktop_test::FakeSettings;
 using desktop_test::Fixture;
 using desktop_test::Narrow;
 
-// One application object per suite, on the offscreen platform.
+// One application object per suite, on the offscreen platform. Widgets start Qt's own threads, and
+// Qt is not built for ThreadSanitizer, which then reports races inside Qt itself: these suites run
+// in the other builds, and the threaded detection loop runs under ThreadSanitizer without Qt.
 class PreviewSuite : public ::testing::Test {
 protected:
+    void SetUp() override {
+#if defined(__SANITIZE_THREAD__)
+        GTEST_SKIP() << "Qt is not instrumented for ThreadSanitizer";
+#endif
+    }
     static void SetUpTestSuite() {
+#if defined(__SANITIZE_THREAD__)
+        return;
+#endif
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         if (QApplication::instance() == nullptr) {
             static int argc = 1;
