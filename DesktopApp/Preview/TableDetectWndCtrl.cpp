@@ -4,11 +4,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "DesktopApp/LocalizedStrings.h"
+#include "DesktopApp/Preview/PreviewHelpers.h"
 
-namespace {
-QString Text(const char* key) { return QString::fromStdWString(LocalizedString(key)); }
-}  // namespace
+using nsPreview::LocalizedText;
 
 TableDetectWndCtrl::TableDetectWndCtrl(QWidget* parent, IDetectTarget* target, int pageCount, bool recognise,
                                        bool byData, bool minimumDivide, std::function<void()> finished)
@@ -25,7 +23,7 @@ TableDetectWndCtrl::TableDetectWndCtrl(QWidget* parent, IDetectTarget* target, i
     auto* layout = new QVBoxLayout(this);
     m_tfProgDetect = new QLabel(this);
     m_tfProgDetect->setMinimumWidth(260);
-    m_btnCancelDetect = new QPushButton(Text("Cancel"), this);
+    m_btnCancelDetect = new QPushButton(LocalizedText("Cancel"), this);
     layout->addWidget(m_tfProgDetect);
     layout->addWidget(m_btnCancelDetect, 0, Qt::AlignRight);
     connect(m_btnCancelDetect, &QPushButton::clicked, this, &TableDetectWndCtrl::clickBtnCancelDetect);
@@ -46,12 +44,12 @@ QString TableDetectWndCtrl::progressText() const { return m_tfProgDetect->text()
 
 void TableDetectWndCtrl::clickBtnCancelDetect() {
     m_run.cancel();
-    m_tfProgDetect->setText(Text("Canceling"));
+    m_tfProgDetect->setText(LocalizedText("Canceling"));
 }
 
 void TableDetectWndCtrl::showDetectProgress(int page) {
     if (!m_run.cancelAsked()) {  // otherwise the line already says the run is stopping
-        const QString what = Text(m_run.recognise() ? "DetectingTable" : "AnalyzingTable");
+        const QString what = LocalizedText(m_run.recognise() ? "DetectingTable" : "AnalyzingTable");
         m_tfProgDetect->setText(QString("%1 %2 / %3").arg(what).arg(page).arg(m_run.pageCount()));
         m_tfProgDetect->repaint();
     }

@@ -220,6 +220,8 @@ TEST_F(PreviewEditing, MergeAndSplitRestoreTheCells) {
     EXPECT_TRUE(preview.view.canMergeCells());
     EXPECT_TRUE(preview.view.button(WexelPDFView::BtnMergeCells).enabled);
     EXPECT_NEAR(grid->m_layout.pos.x, 47, 0.01) << "dragging inside a table never moves it";
+    preview.view.clickMergeRows();
+    EXPECT_EQ(Cells(*grid->m_pLogicTable), original) << "merging rows changes nothing";
     preview.view.clickMergeCells();
     EXPECT_NE(Cells(*grid->m_pLogicTable), original);
     EXPECT_TRUE(preview.view.canSplitCells());
