@@ -178,6 +178,21 @@ void WexelPDFView::clearReferencesTo(const CGrid* grid) {
     clearCellSelectionIf(grid);
 }
 
+void WexelPDFView::selectAreaUnderPointer(CGrid* under) {
+    if (under != nullptr) {
+        if (m_pSelectedGrid != nullptr && m_pSelectedGrid != under) RefreshGridRect(m_pSelectedGrid);
+        m_pSelectedGrid = under;
+        RefreshGridRect(under);
+        m_pEditLineGrid = under->m_gridType == 1 ? under : nullptr;
+        setEnabled(BtnDelete, true);
+    } else {
+        m_selectedCellInfo.m_pGrid = nullptr;
+        m_pEditLineGrid = nullptr;
+        if (m_pSelectedGrid != nullptr) RefreshGridRect(m_pSelectedGrid);
+        m_pSelectedGrid = nullptr;
+    }
+}
+
 void WexelPDFView::forgetAreas() {
     m_pSelectedGrid = nullptr;
     m_pEditLineGrid = nullptr;

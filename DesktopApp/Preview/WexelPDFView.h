@@ -149,6 +149,9 @@ private:
     void setEnabled(Button b, bool enabled);
     void selectTool(int tool);
     void gridEdited();
+    // A click on an area selects it (a table area's lines become editable); a click beside every
+    // area clears the selection.
+    void selectAreaUnderPointer(nsPDFData::CGrid* under);
     // Clears every reference to an area; the file's areas may be gone.
     void forgetAreas();
     void clearCellSelectionIf(const nsPDFData::CGrid* grid);

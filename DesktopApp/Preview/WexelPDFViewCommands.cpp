@@ -194,25 +194,12 @@ QMenu* WexelPDFView::menuForEvent(const QPointF& viewportPoint) {
     const Located at = locate(viewportPoint);
     if (at.index < 0) return nullptr;
     CGrid* under = mouseOnObject(at.p, at.pageNum);
-    if (under != nullptr) {
-        if (m_pSelectedGrid != nullptr && m_pSelectedGrid != under) {
-            RefreshGridRect(m_pSelectedGrid);
-            setEnabled(BtnMergeCells, false);
-            setEnabled(BtnSplitCells, false);
-        }
-        m_pSelectedGrid = under;
-        RefreshGridRect(under);
-        m_pEditLineGrid = under->m_gridType == 1 ? under : nullptr;
-        setEnabled(BtnDelete, true);
-    } else {
-        m_selectedCellInfo.m_pGrid = nullptr;
-        m_pEditLineGrid = nullptr;
-        if (m_pSelectedGrid != nullptr) RefreshGridRect(m_pSelectedGrid);
-        m_pSelectedGrid = nullptr;
+    if (under == nullptr || (m_pSelectedGrid != nullptr && m_pSelectedGrid != under)) {
         setEnabled(BtnMergeCells, false);
         setEnabled(BtnSplitCells, false);
-        setEnabled(BtnDelete, false);
     }
+    selectAreaUnderPointer(under);
+    if (under == nullptr) setEnabled(BtnDelete, false);
 
     auto* menu = new QMenu(this);
     const bool selected = m_buttons[BtnDelete].enabled;

@@ -206,19 +206,7 @@ void WexelPDFView::mousePressEvent(QMouseEvent* event) {
     setEnabled(BtnMergeCells, false);
     setEnabled(BtnSplitCells, false);
 
-    CGrid* under = mouseOnObject(at.p, at.pageNum);
-    if (under != nullptr) {
-        if (m_pSelectedGrid != nullptr && m_pSelectedGrid != under) RefreshGridRect(m_pSelectedGrid);
-        m_pSelectedGrid = under;
-        RefreshGridRect(under);
-        m_pEditLineGrid = under->m_gridType == 1 ? under : nullptr;
-        setEnabled(BtnDelete, true);
-    } else {
-        m_selectedCellInfo.m_pGrid = nullptr;
-        m_pEditLineGrid = nullptr;
-        if (m_pSelectedGrid != nullptr) RefreshGridRect(m_pSelectedGrid);
-        m_pSelectedGrid = nullptr;
-    }
+    selectAreaUnderPointer(mouseOnObject(at.p, at.pageNum));
     const bool upright = nsPreview::ScreenHorizontalIsRow(at.imageRotation);
 
     if (IsTool(m_eDrawGridType, {3, 4, 5})) {

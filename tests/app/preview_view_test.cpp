@@ -195,7 +195,9 @@ TEST_F(PreviewView, ContinuousColumnOfTurnedAndCroppedPages) {
     for (int i = 0; i < 3; ++i) {
         const QRect rect = view.pageRectInViewport(i).toRect();
         EXPECT_EQ(rect.size(), sizes[i]) << i;
-        if (i > 0) EXPECT_NEAR(rect.top() - view.pageRectInViewport(i - 1).bottom(), PageView::kPageGap, 1.0) << i;
+        if (i > 0) {
+            EXPECT_NEAR(rect.top() - view.pageRectInViewport(i - 1).bottom(), PageView::kPageGap, 1.0) << i;
+        }
         // The black box sits in the top-left corner of each page's crop box, turned with the page.
         const QPoint box = i == 1 ? QPoint(rect.right() - 5, rect.top() + 5) : QPoint(rect.left() + 5, rect.top() + 5);
         EXPECT_LT(shot.pixelColor(box).lightness(), 40) << i;
