@@ -307,4 +307,17 @@ TEST_F(PreviewCommandsTest, SheetShowsProgressAndCancelStopsAfterThePage) {
     EXPECT_EQ(seen.front(), "DetectingTable 1 / 10");
 }
 
+TEST_F(PreviewCommandsTest, ClosingTheWindowDuringARunStopsTheThread) {
+    // The window goes while the thread waits for a progress line the main thread never writes:
+    // the commands cancel the run and join it, and the page being waited for is not processed.
+    Preview preview("ruled_table_ten.pdf", 10);
+    ASSERT_EQ(preview.open(), 0);
+    preview.commands->clickDetectTableAllPages();
+    ASSERT_NE(preview.commands->detectionSheet(), nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the thread has asked for page 1
+    preview.view.setDelegateObject(nullptr);
+    preview.commands.reset();
+    for (int page = 1; page <= 10; ++page) EXPECT_TRUE(preview.file.autoDetectTable(page)) << page;
+}
+
 }  // namespace
