@@ -29,15 +29,15 @@ void WexelButton::setImage(const QPixmap& image) {
     m_imageNormal = image;
     m_imageDown = FadedCopy(image, 0.7);
     m_imageDisable = FadedCopy(image, 0.4);
-    show(m_imageNormal);
+    showImage(m_imageNormal);
 }
 
 void WexelButton::setNormalImage(const QPixmap& image) {
     m_imageNormal = image;
-    show(m_imageNormal);
+    showImage(m_imageNormal);
 }
 
-void WexelButton::show(const QPixmap& image) {
+void WexelButton::showImage(const QPixmap& image) {
     m_shown = image;
     update();
 }
@@ -55,48 +55,48 @@ void WexelButton::paintEvent(QPaintEvent*) {
 }
 
 void WexelButton::enterEvent(QEnterEvent*) {
-    if (isEnabled()) show(m_imageOn);
+    if (isEnabled()) showImage(m_imageOn);
 }
 
 void WexelButton::leaveEvent(QEvent*) {
-    if (isEnabled()) show(restingImage());
+    if (isEnabled()) showImage(restingImage());
 }
 
 void WexelButton::mousePressEvent(QMouseEvent* event) {
     if (!isEnabled() || event->button() != Qt::LeftButton) return;
     m_pressed = true;
-    if (!m_imageDown.isNull()) show(m_imageDown);
+    if (!m_imageDown.isNull()) showImage(m_imageDown);
 }
 
 void WexelButton::mouseMoveEvent(QMouseEvent* event) {
     if (!isEnabled() || !m_pressed) return;
     const bool inside = rect().contains(event->position().toPoint());
     const QPixmap& wanted = inside ? m_imageDown : m_imageNormal;
-    if (m_shown.cacheKey() != wanted.cacheKey()) show(wanted);
+    if (m_shown.cacheKey() != wanted.cacheKey()) showImage(wanted);
 }
 
 void WexelButton::mouseReleaseEvent(QMouseEvent* event) {
     if (!isEnabled() || !m_pressed || event->button() != Qt::LeftButton) return;
     m_pressed = false;
     if (rect().contains(event->position().toPoint())) {
-        show(m_imageOn);
+        showImage(m_imageOn);
         if (sendsAction()) emit clicked(false);
     } else {
-        show(m_imageNormal);
+        showImage(m_imageNormal);
     }
 }
 
 void WexelButton::changeEvent(QEvent* event) {
     if (event->type() == QEvent::EnabledChange) {
         m_pressed = false;
-        show(isEnabled() ? restingImage() : m_imageDisable);
+        showImage(isEnabled() ? restingImage() : m_imageDisable);
     }
     QAbstractButton::changeEvent(event);
 }
 
 void CustomButton::setSelected(bool selected) {
     m_bSelected = selected;
-    show(selected ? m_imageDown : m_imageNormal);
+    showImage(selected ? m_imageDown : m_imageNormal);
 }
 
 void CustomButton::leaveEvent(QEvent* event) {
@@ -106,7 +106,7 @@ void CustomButton::leaveEvent(QEvent* event) {
 
 void CustomButton::mouseMoveEvent(QMouseEvent* event) {
     if (m_bSelected) {
-        if (isEnabled() && m_pressed) show(m_imageDown);
+        if (isEnabled() && m_pressed) showImage(m_imageDown);
         return;
     }
     WexelButton::mouseMoveEvent(event);
@@ -116,7 +116,7 @@ void CustomButton::mouseReleaseEvent(QMouseEvent* event) {
     if (m_bSelected) {
         if (!isEnabled() || !m_pressed) return;
         m_pressed = false;
-        show(m_imageDown);
+        showImage(m_imageDown);
         return;
     }
     WexelButton::mouseReleaseEvent(event);

@@ -41,7 +41,7 @@ protected:
     virtual const QPixmap& restingImage() const { return m_imageNormal; }
     // Whether a release inside sends the action.
     virtual bool sendsAction() const { return true; }
-    void show(const QPixmap& image);
+    void showImage(const QPixmap& image);
 
     QPixmap m_imageNormal;
     QPixmap m_imageOn;
