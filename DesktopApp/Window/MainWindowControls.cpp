@@ -14,9 +14,8 @@
 #include "DesktopApp/Window/PasswordOverlay.h"
 #include "DesktopApp/Window/QueueAdding.h"
 #include "DesktopApp/Window/StartupSettings.h"
+#include "Driver/DestinationName.h"
 #include "ui_MainWnd.h"
-
-#include <unistd.h>
 
 void MainWndCtrl::setFileDestType(int type) {
     if (type < 1 || type > 13) return;
@@ -107,21 +106,12 @@ void MainWndCtrl::clickBtnOutputFolder() {
     m_services.settings->setValue(QLatin1String(kIsOutputDirKey), m_bCustomizedOutputPath);
 }
 
-namespace {
-
-bool IsWritableFolder(const QString& path) {
-    const QFileInfo info(path);
-    return info.isDir() && access(QFile::encodeName(path).constData(), W_OK | X_OK) == 0;
-}
-
-}  // namespace
-
 void MainWndCtrl::clickBrowse() {
     if (isConverting()) return;
     QPointer<MainWndCtrl> self(this);
     m_services.dialogs->chooseFolder(m_outputFolderPath, [self](const QString& folder) {
         if (!self || folder.isEmpty()) return;
-        if (!IsWritableFolder(folder)) {
+        if (!IsWritableFolder(folder.toStdWString())) {
             self->m_services.mainThread->post([self] {
                 if (!self) return;
                 self->m_services.alerts->showAlert({"csNotice", "tipCannotWrite", L"", {"OK"}}, [self](int) {
