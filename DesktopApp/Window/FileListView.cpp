@@ -1,5 +1,6 @@
 #include "DesktopApp/Window/FileListView.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -24,6 +25,17 @@ QFont PixelFont(const QString& family, int pixels) {
     QFont font(family);
     font.setPixelSize(pixels);
     return font;
+}
+
+// The cell's selection and hover background only; the cells draw their own content.
+void DrawCellBackground(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) {
+    QStyleOptionViewItem opt = option;
+    opt.index = index;
+    opt.features &= ~QStyleOptionViewItem::HasDisplay;
+    opt.text.clear();
+    const QWidget* widget = option.widget;
+    QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
 }
 
 }  // namespace
@@ -124,10 +136,7 @@ QRectF WexelTextFieldCell::indexFrame(const QRectF& f, const QRectF& image) {
 }
 
 void WexelTextFieldCell::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    QStyleOptionViewItem background = option;
-    initStyleOption(&background, index);
-    background.text.clear();
-    QStyledItemDelegate::paint(painter, background, QModelIndex());
+    DrawCellBackground(painter, option, index);
     const QRectF interior = option.rect;
     const QRectF image = imageFrame(interior);
     painter->save();
@@ -149,10 +158,10 @@ void StateCell::paint(QPainter* painter, const QStyleOptionViewItem& option, con
         opt.palette.setColor(QPalette::Text, Qt::blue);
         opt.palette.setColor(QPalette::HighlightedText, Qt::blue);
     }
-    QStyledItemDelegate::paint(painter, opt, QModelIndex());
+    DrawCellBackground(painter, option, index);
     painter->save();
     painter->setFont(opt.font);
-    painter->setPen(opt.palette.color(QPalette::Text));
+    painter->setPen(opt.palette.color(option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
     painter->drawText(opt.rect.adjusted(4, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, opt.text);
     painter->restore();
 }

@@ -41,6 +41,7 @@ public:
             font.setPixelSize(12);
             QApplication::setFont(font);
             QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+            QApplication::setCursorFlashTime(0);  // no blinking caret in screenshots
         }
     }
 
