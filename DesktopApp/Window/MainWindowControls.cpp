@@ -143,6 +143,8 @@ void MainWndCtrl::clickOpen() {
 
 bool MainWndCtrl::tryPassword(const QString& password, PDFFileInfo* file) {
     if (password.isEmpty() || file == nullptr) return false;
+    // The end of editing fires again when the focus moves on: a record already opened is done.
+    if (!IsLocked(*file)) return true;
     const int result = CheckPassword(*m_services.probe, *file, password.toStdString());
     if (result == -4) return false;
     if (result < 0)
