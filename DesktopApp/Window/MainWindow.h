@@ -179,6 +179,10 @@ private:
     void updateNavigation();
     void showPanel(OptionPanelBase* panel);
     void endPanel();
+    void showImagePanel(const PDFFileInfo& file);
+    // OK writes into the targets (the selected file, or with apply-to-all every file of the
+    // destination); both buttons end the sheet.
+    void writeTargets(bool ok, bool applyToAll, int destination, const std::function<void(PDFFileInfo&)>& write);
     std::vector<PDFFileInfo*> optionTargets(bool applyToAll, int destination) const;
     PDFFileInfo* selectedFile() const { return m_queue.selectedFileInfo(); }
     void selectQueueRow(int row);

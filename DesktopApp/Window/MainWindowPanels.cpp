@@ -40,6 +40,13 @@ void MainWndCtrl::endPanel() {
     sheet->deleteLater();
 }
 
+void MainWndCtrl::showImagePanel(const PDFFileInfo& file) {
+    m_imageOptionView->setImageDPI(file.imageDPI);
+    m_imageOptionView->setImageQuality(file.imageQuality);
+    m_imageOptionView->setImageFormat(file.imageFormat);
+    showPanel(m_imageOptionView);
+}
+
 void MainWndCtrl::clickBtnOption() {
     PDFFileInfo* file = selectedFile();
     if (file == nullptr || isConverting()) return;
@@ -48,10 +55,7 @@ void MainWndCtrl::clickBtnOption() {
             showPanel(m_ocrOptionView);
             break;
         case OptionPanel::Image:
-            m_imageOptionView->setImageDPI(file->imageDPI);
-            m_imageOptionView->setImageQuality(file->imageQuality);
-            m_imageOptionView->setImageFormat(file->imageFormat);
-            showPanel(m_imageOptionView);
+            showImagePanel(*file);
             break;
         default:
             break;
@@ -78,10 +82,7 @@ void MainWndCtrl::clickBtnOutputOption() {
             showPanel(m_epubOptionView);
             break;
         case OptionPanel::Image:
-            m_imageOptionView->setImageDPI(file->imageDPI);
-            m_imageOptionView->setImageQuality(file->imageQuality);
-            m_imageOptionView->setImageFormat(file->imageFormat);
-            showPanel(m_imageOptionView);
+            showImagePanel(*file);
             break;
         case OptionPanel::Pages:
             m_pagesOptionView->setUseTextbox(file->pagesUseTextbox);
@@ -134,12 +135,16 @@ void MainWndCtrl::closeExcelOption(bool ok, bool applyToAll) {
     endPanel();
 }
 
-void MainWndCtrl::closeTextOption(bool ok, bool applyToAll) {
-    if (ok) {
-        const bool show = m_textOptionView->showPageNumber();
-        for (PDFFileInfo* file : optionTargets(applyToAll, 5)) file->showPageNumber = show;
-    }
+void MainWndCtrl::writeTargets(bool ok, bool applyToAll, int destination,
+                               const std::function<void(PDFFileInfo&)>& write) {
+    if (ok)
+        for (PDFFileInfo* file : optionTargets(applyToAll, destination)) write(*file);
     endPanel();
+}
+
+void MainWndCtrl::closeTextOption(bool ok, bool applyToAll) {
+    const bool show = m_textOptionView->showPageNumber();
+    writeTargets(ok, applyToAll, 5, [show](PDFFileInfo& file) { file.showPageNumber = show; });
 }
 
 void MainWndCtrl::closeImageOption(bool ok, bool applyToAll) {
@@ -148,39 +153,27 @@ void MainWndCtrl::closeImageOption(bool ok, bool applyToAll) {
         m_services.alerts->showAlert({"csNotice", "ResolutionNotSupported", L"", {"OK"}}, nullptr);
         return;
     }
-    if (ok) {
-        const int dpi = m_imageOptionView->imageDPI();
-        const int format = m_imageOptionView->imageFormat();
-        const int quality = m_imageOptionView->imageQuality();
-        for (PDFFileInfo* file : optionTargets(applyToAll, 8)) {
-            file->imageDPI = dpi;
-            file->imageFormat = format;
-            file->imageQuality = quality;
-        }
-    }
-    endPanel();
+    const int dpi = m_imageOptionView->imageDPI();
+    const int format = m_imageOptionView->imageFormat();
+    const int quality = m_imageOptionView->imageQuality();
+    writeTargets(ok, applyToAll, 8, [=](PDFFileInfo& file) {
+        file.imageDPI = dpi;
+        file.imageFormat = format;
+        file.imageQuality = quality;
+    });
 }
 
 void MainWndCtrl::closePagesOption(bool ok, bool applyToAll) {
-    if (ok) {
-        const bool textBoxes = m_pagesOptionView->useTextbox();
-        for (PDFFileInfo* file : optionTargets(applyToAll, 11)) file->pagesUseTextbox = textBoxes;
-    }
-    endPanel();
+    const bool textBoxes = m_pagesOptionView->useTextbox();
+    writeTargets(ok, applyToAll, 11, [textBoxes](PDFFileInfo& file) { file.pagesUseTextbox = textBoxes; });
 }
 
 void MainWndCtrl::closeNumbersOption(bool ok, bool applyToAll) {
-    if (ok) {
-        const NumbersOption option = m_numbersOptionView->numbersOption();
-        for (PDFFileInfo* file : optionTargets(applyToAll, 12)) file->numbersOption = option;
-    }
-    endPanel();
+    const NumbersOption option = m_numbersOptionView->numbersOption();
+    writeTargets(ok, applyToAll, 12, [&option](PDFFileInfo& file) { file.numbersOption = option; });
 }
 
 void MainWndCtrl::closeEPUBOption(bool ok, bool applyToAll) {
-    if (ok) {
-        const EPUBConvertOption option = m_epubOptionView->epubOption();
-        for (PDFFileInfo* file : optionTargets(applyToAll, 6)) file->epubOption = option;
-    }
-    endPanel();
+    const EPUBConvertOption option = m_epubOptionView->epubOption();
+    writeTargets(ok, applyToAll, 6, [&option](PDFFileInfo& file) { file.epubOption = option; });
 }
