@@ -106,12 +106,12 @@ void QuorvelTableHeaderView::paintSection(QPainter* painter, const QRect& rect, 
                                                           title.toStdWString());
     if (size.width < 0.1 || size.height < 0.1) size.width = size.height = 0;
     const double x = rect.width() > size.width ? rect.x() + (rect.width() - size.width) / 2.0 : rect.x();
-    // Centred in the header's own downward y, less 4, as the skin places its titles.
+    // The top of the title: centred in the header's own downward y, less 4, as the skin places it.
     const double y = rect.y() + (rect.height() - size.height) / 2.0 - 4.0;
     const QFont font = PixelFont(QStringLiteral("Liberation Sans"), static_cast<int>(kHeaderFontSize));
     painter->setFont(font);
     painter->setPen(Qt::black);
-    painter->drawText(QPointF(x, y + QFontMetricsF(font).ascent() + 4.0), title);
+    painter->drawText(QPointF(x, y + QFontMetricsF(font).ascent()), title);
 
     const QColor line = QColor::fromRgbF(0.5, 0.5, 0.5, 0.5);
     const int visual = visualIndex(logicalIndex);

@@ -38,7 +38,16 @@ MainWndCtrl::MainWndCtrl(const WindowServices& services, PapyrantAppDelegate* de
     windowDidLoad();
 }
 
-MainWndCtrl::~MainWndCtrl() { shutdown(); }
+MainWndCtrl::~MainWndCtrl() {
+    shutdown();
+    // The widgets outlive this class's members: nothing they report may reach it any more.
+    m_inputPasswordView->tryPasswordHandler = nullptr;
+    ui->m_tfConvertPages->onEdit = nullptr;
+    ui->m_tfConvertPages->onEndEdit = nullptr;
+    ui->m_tableview->setHandlers({});
+    ui->m_tableview->setModel(nullptr);
+    m_bLoading = true;
+}
 
 void MainWndCtrl::shutdown() {
     if (m_shutDown) return;
