@@ -319,6 +319,15 @@ TEST_F(MainWindowTest, ConvertedStateOpensTheDocumentOrTheImageFolder) {
     clickCell(1, kStateColumn);
     EXPECT_EQ(h->opener.paths.size(), 2u) << "only converted files open";
 
+    // While the range is invalid the range alert comes instead.
+    ui().m_tableview->selectRow(0);
+    QTest::keyClicks(ui().m_tfConvertPages, "9");
+    clickCell(0, kStateColumn);
+    EXPECT_EQ(h->opener.paths.size(), 2u);
+    ASSERT_FALSE(h->alerts.shown.empty());
+    EXPECT_EQ(h->alerts.shown.back().messageKey, "tipInvalidPageRange");
+    h->alerts.closers.back()(0);
+
     // The pointing hand shows over converted state cells only.
     QTest::mouseMove(ui().m_tableview->viewport(), cellPoint(0, kStateColumn));
     EXPECT_EQ(ui().m_tableview->viewport()->cursor().shape(), Qt::PointingHandCursor);
