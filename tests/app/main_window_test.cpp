@@ -24,7 +24,10 @@ namespace {
 class MainWindowTest : public ::testing::Test {
 protected:
     void start(std::function<void(QSettings&)> presets = nullptr) { h = std::make_unique<WindowHarness>(presets); }
-    void SetUp() override { start(); }
+    void SetUp() override {
+        VELMORA_SKIP_WIDGETS_UNDER_TSAN();
+        start();
+    }
     void TearDown() override { h.reset(); }
 
     MainWndCtrl& w() { return *h->window; }

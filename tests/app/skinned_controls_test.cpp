@@ -22,6 +22,7 @@ QPixmap Solid(QColor colour, int size = 20) {
 class SkinnedButtonTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        VELMORA_SKIP_WIDGETS_UNDER_TSAN();
         button.resize(20, 20);
         button.setNormalImage(normal);
         button.setMouseOnImage(on);
@@ -114,6 +115,7 @@ TEST_F(SkinnedButtonTest, SelectedButtonKeepsItsDownImageAndSendsNothing) {
 int AlphaOf(const QPixmap& pixmap) { return qAlpha(pixmap.toImage().pixel(10, 10)); }
 
 TEST(SkinnedButton, OneImageGivesFourStrengths) {
+    VELMORA_SKIP_WIDGETS_UNDER_TSAN();
     WindowApp app;
     WexelButton button;
     button.setImage(Solid(QColor(200, 40, 40)));
@@ -125,6 +127,7 @@ TEST(SkinnedButton, OneImageGivesFourStrengths) {
 }
 
 TEST(SkinnedButton, SkinnedByNameFromTheApplicationImages) {
+    VELMORA_SKIP_WIDGETS_UNDER_TSAN();
     WindowApp app;
     WexelButton button;
     skinButton(QStringLiteral("Add"), &button);
@@ -150,6 +153,7 @@ TEST(SkinnedButton, SkinnedByNameFromTheApplicationImages) {
 int Grey(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)); }
 
 TEST(SkinnedBackground, BandStripAndLineStayInPlaceWhenResized) {
+    VELMORA_SKIP_WIDGETS_UNDER_TSAN();
     WindowApp app;
     WexelSkinedView view;
     view.resize(800, 600);

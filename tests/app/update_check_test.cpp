@@ -39,6 +39,7 @@ private:
 };
 
 TEST(UpdateCheck, NewerVersionIsAnnouncedWithItsPage) {
+    VELMORA_SKIP_WIDGETS_UNDER_TSAN();
     WindowApp app;
     FeedServer feed("<update><version>9.1</version><page>https://example.org/9.1</page></update>");
     WindowHarness h([&](QSettings& s) { s.setValue(kUpdateFeedKey, feed.url()); });
@@ -52,6 +53,7 @@ TEST(UpdateCheck, NewerVersionIsAnnouncedWithItsPage) {
 }
 
 TEST(UpdateCheck, SameVersionOrFailureShowsNothing) {
+    VELMORA_SKIP_WIDGETS_UNDER_TSAN();
     WindowApp app;
     FeedServer feed("<update><version>1.0.0</version><page>https://example.org/1.0</page></update>");
     WindowHarness same([&](QSettings& s) { s.setValue(kUpdateFeedKey, feed.url()); });

@@ -6,6 +6,8 @@
 
 #include <stdlib.h>
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QFont>
 #include <QSettings>
@@ -23,6 +25,14 @@
 #include "DesktopApp/Window/AppShell.h"
 #include "DesktopApp/Window/QtSeams.h"
 #include "desktop_fakes.h"
+
+// Qt itself is not built for ThreadSanitizer, and its own worker threads (the raster painter's, the
+// network's) then show as races that are not ours: the widget tests skip themselves in that build.
+#if defined(__SANITIZE_THREAD__)
+#define VELMORA_SKIP_WIDGETS_UNDER_TSAN() GTEST_SKIP() << "Qt's own threads are not instrumented for ThreadSanitizer"
+#else
+#define VELMORA_SKIP_WIDGETS_UNDER_TSAN() static_cast<void>(0)
+#endif
 
 namespace desktop_test {
 
