@@ -179,6 +179,9 @@ WexelTableView::WexelTableView(QWidget* parent) : QTableView(parent) {
     setDropIndicatorShown(true);
     setShowGrid(false);
     setWordWrap(false);
+    // The names are drawn in the font the record measures them with (converted names are shortened
+    // to fit the state column by that measure).
+    setFont(PixelFont(QStringLiteral("DejaVu Sans"), 11));
     setItemDelegateForColumn(kIndexColumn, new WexelTextFieldCell(this));
     setItemDelegateForColumn(kStateColumn, new StateCell(this));
 }
