@@ -44,10 +44,17 @@ bool CPaegsTextHelperOld::GetFontWidthFunc(const std::wstring& text, const std::
 bool CPaegsTextHelperOld::GetWordWidAndHei(const nsPDFData::CTextWord* word, float& width, float& height,
                                            bool oneSpace) const
 {
-    const std::wstring name = WrittenFontName(word->m_font.m_wstrName);
+    const std::wstring& installed = word->m_font.m_wstrName;
+    const std::wstring name = WrittenFontName(installed);
     const bool plain = nsIWork::IsListedFont(name, kMeasuredPlain);
-    return GetFontWidthFunc(oneSpace ? std::wstring(L" ") : word->m_wstrText, name, word->m_font.m_fSize,
-                            !plain && word->m_font.m_bBold, !plain && word->m_font.m_bItalic, width, height);
+    const std::wstring text = oneSpace ? std::wstring(L" ") : word->m_wstrText;
+    const bool bold = !plain && word->m_font.m_bBold;
+    const bool italic = !plain && word->m_font.m_bItalic;
+    if (GetFontWidthFunc(text, name, word->m_font.m_fSize, bold, italic, width, height)) return true;
+    // The written name is the document's own; where no installed font answers to it, the font the
+    // word was matched to measures the same face.
+    if (name == installed) return false;
+    return GetFontWidthFunc(text, installed, word->m_font.m_fSize, bold, italic, width, height);
 }
 
 float CPaegsTextHelperOld::GetOneSpaceWidth(const nsPDFData::CTextWord* word) const

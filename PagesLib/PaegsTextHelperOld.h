@@ -23,8 +23,8 @@ public:
     // The callback with exactly these arguments; false without a callback (width and height 0).
     bool GetFontWidthFunc(const std::wstring& text, const std::wstring& fontName, float size, bool bold, bool italic,
                           float& width, float& height) const;
-    // The word's text (or one space) in its written font; fonts without faces of their own are
-    // measured without bold or italic.
+    // The word's text (or one space) in its written font, else in its matched font; fonts without
+    // faces of their own are measured without bold or italic.
     bool GetWordWidAndHei(const nsPDFData::CTextWord* word, float& width, float& height, bool oneSpace) const;
     // The width of one space in the word's font; 0 when the measurement fails.
     float GetOneSpaceWidth(const nsPDFData::CTextWord* word) const;

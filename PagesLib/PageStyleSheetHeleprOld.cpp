@@ -113,6 +113,9 @@ std::wstring CPageStyleSheetHeleprOld::GetCurLineStyleStr(float lineSpacing, con
 {
     const nsPagesWriter::CXmlHelper& x = *m_pXmlHelper;
     std::wstring props = CreateLineSpacingStr(x.ConvertValueToWStrByWStream(lineSpacing), L"absolute");
+    // The parent style puts 6 points after every paragraph: a line's height is all it may take, or
+    // the lines drift down their page and out of their text boxes.
+    props += CreateIndentStr(0.0f, L"f", L"sf:spaceBefore") + CreateIndentStr(0.0f, L"f", L"sf:spaceAfter");
     if (!tabStops.empty()) {
         std::wstring stops;
         for (float pos : tabStops)

@@ -29,7 +29,8 @@ public:
     // The name of a line's paragraph style; a line with tab stops always gets a new one. styleText
     // gets the style when this call made it, else "".
     std::wstring GetCurLineStyleNameStr(float lineSpacing, std::wstring& styleText, std::vector<float> tabStops);
-    // One sf:paragraphstyle of absolute spacing; the tab stops and the 36-point default tabs with tabs.
+    // One sf:paragraphstyle of absolute spacing and no space around it; the tab stops and the
+    // 36-point default tabs with tabs.
     std::wstring GetCurLineStyleStr(float lineSpacing, const std::wstring& name,
                                     const std::vector<float>& tabStops) const;
 

@@ -71,7 +71,9 @@ void CPagesWriter::InitPagesConvert(int pageCount, nsPDFData::EFileType, nsPDFDa
     m_nTableIndex = 0;
     m_bImageStyleWritten = false;
     m_bFlowLayout = !useTextBox;
-    m_nBoxPadding = 0;
+    // The text-box layout style pads the text by 4 points on every side: without the room for it,
+    // a line as wide as its block wraps inside the box and its end is cut off.
+    m_nBoxPadding = 8;
     m_nTopOrder = 65535;
     m_bInTable = false;
 

@@ -17,6 +17,8 @@ namespace {
 
 const wchar_t kEmptySpaceStyle[] = L"paragraph-style-emptyspace";
 const wchar_t kTextBoxLayout[] = L"graphic-textbox-layout-style-default";
+// The smallest gap that still separates two words: it becomes one space.
+constexpr float kApart = 0.01f;
 
 std::vector<const nsPDFData::CTextLine*> Children(const nsPDFData::CTextLine* node)
 {
@@ -143,6 +145,10 @@ std::wstring CPagesWriter::GetPdfWords(const nsPDFData::CTextLine* line, float& 
         if (height > 0.0f && std::isfinite(height) && lineHeight > height) lineHeight = height;
         if (!std::isfinite(width)) width = 0.0f;
         float gap = w->m_layout.pos.x - position;
+        // A word's measured width can run past its box (recognised words take their block's font
+        // size): words that stand apart on the page keep a space between them all the same.
+        if (w != first && !(gap > 0.0f) && w->m_layout.pos.x > previous->m_layout.pos.x + previous->m_layout.siz.sx)
+            gap = kApart;
         const std::wstring run =
             m_pTextHelper->GetTextWordsStr(w, previous, charStyle, spaceStyle, gap, tabStops, relative, left);
         lineWidth += gap + width;

@@ -138,6 +138,10 @@ TEST(PagesLegacyCharacterStyles, DecorationFlags)
     EXPECT_FALSE(Has(s.GetCharacterStyleStr(&w, L"x", false, true, false, false), L"<sf:textBackground>"));
 }
 
+// The parent style's space after a paragraph is cancelled: a line takes its own height only.
+const std::wstring kNoSpaceAround = L"<sf:spaceBefore><sf:number sfa:number=\"0\" sfa:type=\"f\"/></sf:spaceBefore>"
+                                    L"<sf:spaceAfter><sf:number sfa:number=\"0\" sfa:type=\"f\"/></sf:spaceAfter>";
+
 TEST(PagesLegacyParagraphStyles, UntabbedLinesShareTabbedLinesNever)
 {
     CPageStyleSheetHeleprOld s;
@@ -145,7 +149,7 @@ TEST(PagesLegacyParagraphStyles, UntabbedLinesShareTabbedLinesNever)
     EXPECT_EQ(s.GetCurLineStyleNameStr(14.4f, text, {}), L"paragraph-new-style-33");
     EXPECT_EQ(text, L"<sf:paragraphstyle sf:parent-ident=\"paragraph-style-32\" sfa:ID=\"paragraph-new-style-33\">"
                     L"<sf:property-map><sf:lineSpacing><sf:linespacing sf:amt=\"14.4\" sf:mode=\"absolute\"/>"
-                    L"</sf:lineSpacing></sf:property-map></sf:paragraphstyle>");
+                    L"</sf:lineSpacing>" + kNoSpaceAround + L"</sf:property-map></sf:paragraphstyle>");
     EXPECT_EQ(s.GetCurLineStyleNameStr(14.4f, text, {}), L"paragraph-new-style-33");
     EXPECT_EQ(text, L"");
 
@@ -153,7 +157,7 @@ TEST(PagesLegacyParagraphStyles, UntabbedLinesShareTabbedLinesNever)
     EXPECT_EQ(s.GetCurLineStyleNameStr(14.4f, text, {100.0f}), L"paragraph-new-style-34");
     EXPECT_EQ(text, L"<sf:paragraphstyle sf:parent-ident=\"paragraph-style-32\" sfa:ID=\"paragraph-new-style-34\">"
                     L"<sf:property-map><sf:lineSpacing><sf:linespacing sf:amt=\"14.4\" sf:mode=\"absolute\"/>"
-                    L"</sf:lineSpacing><sf:tabs><sf:tabs><sf:tabstop sf:pos=\"100\" sf:align=\"left\"/></sf:tabs>"
+                    L"</sf:lineSpacing>" + kNoSpaceAround + L"<sf:tabs><sf:tabs><sf:tabstop sf:pos=\"100\" sf:align=\"left\"/></sf:tabs>"
                     L"</sf:tabs><sf:defaultTabStops><sf:number sfa:number=\"36\" sfa:type=\"f\"/>"
                     L"</sf:defaultTabStops></sf:property-map></sf:paragraphstyle>");
     EXPECT_EQ(s.GetCurLineStyleNameStr(12.0f, text, {50.0f, 80.5f}), L"paragraph-new-style-35");
@@ -323,6 +327,33 @@ TEST(PagesLegacyRuns, MeasuringNamesAndTraits)
     // A failed measurement gives no space width.
     nsPDFData::CTextWord missing = Word(L"Missing", 10.0f);
     EXPECT_EQ(t.GetOneSpaceWidth(&missing), 0.0f);
+}
+
+bool WithoutWrittenNames(const std::wstring& text, const std::wstring& font, float size, bool bold, bool italic,
+                         float& width, float& height)
+{
+    g_calls.push_back({text, font, bold, italic});
+    if (font == L"TimesNewRomanPSMT") {
+        width = height = 0.0f;
+        return false;
+    }
+    return pb::FakeMeasure::Measure(text, font, size, bold, italic, width, height);
+}
+
+// Where no font answers to the written name, the matched font measures: without it every gap of a
+// recognised page (whose words are set in Times New Roman) would become a tab.
+TEST(PagesLegacyRuns, MatchedFontMeasuresWhenTheWrittenNameIsUnknown)
+{
+    const CPaegsTextHelperOld t(&WithoutWrittenNames);
+    g_calls.clear();
+    nsPDFData::CTextWord w = Word(L"Times New Roman", 20.0f);
+    EXPECT_FLOAT_EQ(t.GetOneSpaceWidth(&w), 5.0f);
+    ASSERT_EQ(g_calls.size(), 2u);
+    EXPECT_EQ(g_calls[1].font, L"Times New Roman");
+    w.m_layout = nsPDFData::CLayout(100, 0, 10, 10);
+    float gap = 6.0f;
+    std::vector<float> stops;
+    EXPECT_EQ(t.GetTextWordsStr(&w, &w, L"c", L"", gap, stops, false, 0.0f), L"<sf:span sf:style=\"c\"> w</sf:span>");
 }
 
 TEST(PagesLegacyDocument, RootAroundTheBody)
