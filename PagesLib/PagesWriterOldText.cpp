@@ -147,7 +147,7 @@ std::wstring CPagesWriter::GetPdfWords(const nsPDFData::CTextLine* line, float& 
         float gap = w->m_layout.pos.x - position;
         // A word's measured width can run past its box (recognised words take their block's font
         // size): words that stand apart on the page keep a space between them all the same.
-        if (w != first && !(gap > 0.0f) && w->m_layout.pos.x > previous->m_layout.pos.x + previous->m_layout.siz.sx)
+        if (w != first && !(gap > 0.0f) && w->m_layout.pos.x >= previous->m_layout.pos.x + previous->m_layout.siz.sx)
             gap = kApart;
         const std::wstring run =
             m_pTextHelper->GetTextWordsStr(w, previous, charStyle, spaceStyle, gap, tabStops, relative, left);
