@@ -20,22 +20,9 @@ std::wstring Numbered(const wchar_t* prefix, size_t index, long first)
 
 int CPageStyleSheetHeleprOld::AddCharacterInfoToVec(const nsPDFData::CTextWord* word)
 {
-    auto info = std::make_unique<nsPDFData::CharacterInfo>();
-    // The record keeps the matched font's name, the one the style writes.
-    info->m_wstrPSName = word->m_font.m_wstrName;
-    info->m_fSize = word->m_font.m_fSize;
-    info->m_bBold = word->m_font.m_bBold;
-    info->m_bItalic = word->m_font.m_bItalic;
-    info->m_bStrike = word->m_font.m_bStrike;
-    info->m_bUnderLine = word->m_font.m_bUnderLine;
-    info->m_underLineColor = word->m_font.m_underLineColor;
-    info->m_textColor = word->m_textColor;
-    info->m_underLineType = word->m_font.m_iUnderLineType;
-    info->m_strikeType = word->m_font.m_iStrikeType;
-    info->m_highlightColor = word->m_highlightColor;
-    m_vecCharacterInfo.push_back(std::move(info));
     m_vecHighlighted.push_back(word->m_bHighlighted);
-    return static_cast<int>(m_vecCharacterInfo.size()) - 1;
+    // The record keeps the matched font's name, the one the style writes.
+    return CPageStyleSheetHelepr::AddCharacterInfoToVec(word, word->m_font.m_wstrName);
 }
 
 std::wstring CPageStyleSheetHeleprOld::GetCurWordCharacterInfoName(const nsPDFData::CTextWord* word,
@@ -117,11 +104,7 @@ std::wstring CPageStyleSheetHeleprOld::GetCurLineStyleStr(float lineSpacing, con
     // the lines drift down their page and out of their text boxes.
     props += CreateIndentStr(0.0f, L"f", L"sf:spaceBefore") + CreateIndentStr(0.0f, L"f", L"sf:spaceAfter");
     if (!tabStops.empty()) {
-        std::wstring stops;
-        for (float pos : tabStops)
-            stops += x.GetNodeWithAttriWStr(true, L"sf:tabstop", L"sf:pos", x.ConvertValueToWStrByWStream(pos),
-                                            L"sf:align", L"left");
-        props += x.GetNodeWithContentWStr(L"sf:tabs", x.GetNodeWithContentWStr(L"sf:tabs", stops));
+        props += CreateTabStopsStr(tabStops);
         props += x.GetNodeWithContentWStr(L"sf:defaultTabStops", CreateNumberStr(L"36", L"f"));
     }
     std::wstring style = x.GetNodeWithAttriWStr(false, L"sf:paragraphstyle", L"sf:parent-ident",

@@ -3,15 +3,12 @@
 // into "index.xml" and archives the package.
 #include "PagesLib/PagesWriterOld.h"
 
-#include "Common/BaseData/Graphics.h"
 #include "Common/BaseData/TextTree.h"
 #include "Common/CommonFunction/FileHelpers.h"
 #include "PagesLib/PaegsTextHelperOld.h"
 #include "PagesLib/PageInfoHelper.h"
 #include "PagesLib/PageStyleSheetHeleprOld.h"
-#include "PagesLib/PagesGraphicsHelper.h"
-#include "PagesLib/PagesImageHelper.h"
-#include "Writers/IWork/PackagePictures.h"
+#include "PagesLib/PagesPageDrawables.h"
 #include "Writers/Package/PackageTree.h"
 
 namespace nsPagesWriterOld {
@@ -20,7 +17,6 @@ namespace {
 
 const wchar_t kPackageFolder[] = L"TempCreateDir";
 const wchar_t kEmptySpaceStyle[] = L"paragraph-style-emptyspace";
-const wchar_t kImageStyle[] = L"image-style-1";
 
 }  // namespace
 
@@ -82,55 +78,23 @@ void CPagesWriter::InitPagesConvert(int pageCount, nsPDFData::EFileType, nsPDFDa
     m_bFailed = m_wstrPackageDir.empty() || !nsWriters::CreatePackageTree(m_wstrPackageDir, nullptr, 0);
 }
 
-void CPagesWriter::WritePictures(const nsPDFData::CTextPage& page, int& order)
+void CPagesWriter::WriteDrawables(const nsPDFData::CTextPage& page, int& order)
 {
-    const nsPagesWriter::CPagesImageHelper images;
-    std::wstring pictures;
-    for (const nsPDFData::CImage* image : page.m_lstImages) {
-        if (image == nullptr) continue;
-        const std::wstring name = nsIWork::PictureFileName(m_nPictureIndex);
-        // A picture whose file is not in the package would name a missing part.
-        if (!nsIWork::CopyPictureIntoPackage(image->m_strJpegPath, m_wstrPackageDir, name)) continue;
-        ++m_nPictureIndex;
-        if (!m_bImageStyleWritten) {
-            m_wstrImageStyles += m_pStyleSheetHelper->GetImageStyle();
-            m_bImageStyleWritten = true;
-        }
-        if (!m_bFlowLayout) {
-            order = image->m_iCommandSeq;
-            if (order > m_nTopOrder) m_nTopOrder = order;
-        }
-        const nsPDFData::CLayout& r = image->m_layout;
-        pictures += images.GetImageElement(r.pos.x, r.pos.y, image->m_fPixelWidth, image->m_fPixelHeight, r.siz.sx,
-                                           r.siz.sy, kImageStyle, name, order);
-    }
-    m_wstrPageDrawables += pictures;
-}
-
-void CPagesWriter::WriteGraphics(const nsPDFData::CTextPage& page, int& order)
-{
-    const nsPagesWriter::CPagesGraphicsHelper graphics;
-    std::wstring shapes;
-    for (const nsPDFData::CGraphicsLine* g : page.m_vecGraphics) {
-        if (g == nullptr || g->m_vecSegments.empty() || !graphics.IsShouldCreateGraphicObj(g)) continue;
-        const std::wstring path = graphics.GetGraphicsPath(g);
-        const nsPDFData::CLineObject* last = g->m_vecSegments.back();
-        std::wstring styleName;
-        m_wstrParagraphStyles += m_pStyleSheetHelper->GetGraphicsStyle(
-            last->m_fWidth, static_cast<float>(last->m_strokeColor.r), static_cast<float>(last->m_strokeColor.g),
-            static_cast<float>(last->m_strokeColor.b), static_cast<float>(g->m_fillColor.r),
-            static_cast<float>(g->m_fillColor.g), static_cast<float>(g->m_fillColor.b), last->m_iDashStyle, styleName,
-            m_nShapeIndex, g->m_bFilled, last->m_bStroked);
-        if (!m_bFlowLayout) {
-            order = g->m_iCommandSeq;
-            if (order > m_nTopOrder) m_nTopOrder = order;
-        }
-        const nsPDFData::CLayout& b = g->m_bounds;
-        shapes += m_pTextHelper->GetTextBoxElements(b.pos.x, b.pos.y, b.siz.sx, b.siz.sy, b.siz.sx, b.siz.sy,
-                                                    std::wstring(), true, path, styleName, order, -1.0f);
-        ++m_nShapeIndex;
-    }
-    m_wstrPageDrawables += shapes;
+    nsPagesWriter::CPageDrawableCounters counters;
+    counters.pictureNum = m_nPictureIndex;
+    counters.shapeNum = m_nShapeIndex;
+    counters.topOrder = m_nTopOrder;
+    counters.imageStyleAdded = m_bImageStyleWritten;
+    if (!page.m_lstImages.empty())
+        nsPagesWriter::AppendPagePictures(page, m_wstrPackageDir, !m_bFlowLayout, *m_pStyleSheetHelper, counters,
+                                          order, m_wstrImageStyles, m_wstrPageDrawables);
+    if (!page.m_vecGraphics.empty())
+        nsPagesWriter::AppendPageShapes(page, !m_bFlowLayout, *m_pStyleSheetHelper, *m_pTextHelper, counters, order,
+                                        m_wstrParagraphStyles, m_wstrPageDrawables);
+    m_nPictureIndex = counters.pictureNum;
+    m_nShapeIndex = counters.shapeNum;
+    m_nTopOrder = counters.topOrder;
+    m_bImageStyleWritten = counters.imageStyleAdded;
 }
 
 void CPagesWriter::WritePage(const nsPDFData::CTextPage& page, int n)
@@ -138,8 +102,7 @@ void CPagesWriter::WritePage(const nsPDFData::CTextPage& page, int n)
     if (!m_pTextHelper) return;  // not initialised
     m_nCurPage = n;
     int order = m_bFlowLayout ? -1 : 0;
-    if (!page.m_lstImages.empty()) WritePictures(page, order);
-    if (!page.m_vecGraphics.empty()) WriteGraphics(page, order);
+    WriteDrawables(page, order);
     m_pPageInfoHelper->SetMaxPageInfo(page.m_layout.siz.sx, page.m_layout.siz.sy);
 
     if (!page.m_vecTextBoxes.empty()) {

@@ -99,8 +99,8 @@ public:
 
 private:
     void ReleaseHelpers();
-    void WritePictures(const nsPDFData::CTextPage& page, int& order);
-    void WriteGraphics(const nsPDFData::CTextPage& page, int& order);
+    // The page's pictures and shapes, into the page's drawables.
+    void WriteDrawables(const nsPDFData::CTextPage& page, int& order);
     // An empty paragraph of height points holding a line break, and a section break unless the page is the last.
     std::wstring PageEndParagraph(float height);
     std::wstring EmptyLineStyle(float height);

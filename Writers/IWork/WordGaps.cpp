@@ -10,6 +10,23 @@ namespace {
 // A page-wide gap in a tiny font still makes a bounded run of spaces.
 constexpr float kMostSpaces = 10000.0f;
 
+// Below two space widths one space, below four two; the gap becomes what they stand for. False for
+// a wider gap, which each rule fills its own way.
+bool FewSpaces(float& gap, float spaceWidth, std::wstring& spaces)
+{
+    if (gap < 2.0f * spaceWidth) {
+        gap = spaceWidth;
+        spaces = L" ";
+        return true;
+    }
+    if (gap < 4.0f * spaceWidth) {
+        gap = 2.0f * spaceWidth;
+        spaces = L"  ";
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::wstring RenamedFont(const std::wstring& name, std::span<const CFontRename> renames)
@@ -30,14 +47,8 @@ std::wstring GapAsSpacesOrTab(float position, float& gap, float spaceWidth, std:
         gap = 0.0f;
         return std::wstring();
     }
-    if (gap < 2.0f * spaceWidth) {
-        gap = spaceWidth;
-        return L" ";
-    }
-    if (gap < 4.0f * spaceWidth) {
-        gap = 2.0f * spaceWidth;
-        return L"  ";
-    }
+    std::wstring spaces;
+    if (FewSpaces(gap, spaceWidth, spaces)) return spaces;
     tabStops.push_back(position);
     return L"<sf:tab />";
 }
@@ -45,14 +56,8 @@ std::wstring GapAsSpacesOrTab(float position, float& gap, float spaceWidth, std:
 std::wstring GapAsSpaces(float& gap, float spaceWidth)
 {
     if (!(spaceWidth > 0.0f) || !(gap > 0.0f) || !std::isfinite(gap)) return std::wstring();
-    if (gap < 2.0f * spaceWidth) {
-        gap = spaceWidth;
-        return L" ";
-    }
-    if (gap < 4.0f * spaceWidth) {
-        gap = 2.0f * spaceWidth;
-        return L"  ";
-    }
+    std::wstring few;
+    if (FewSpaces(gap, spaceWidth, few)) return few;
     const float whole = std::min(std::trunc(gap / spaceWidth), kMostSpaces);
     float rest = gap - whole * spaceWidth;
     std::wstring spaces(static_cast<size_t>(whole), L' ');
