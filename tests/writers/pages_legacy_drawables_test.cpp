@@ -12,23 +12,13 @@ using nsPDFData::CColor;
 using nsPDFData::CLayout;
 using pages_legacy_kit::Count8;
 using pages_legacy_kit::PageOf;
+using pages_legacy_kit::Picture;
 using pages_legacy_kit::Session;
 using pages_legacy_kit::Word;
 using package_kit::Utf8;
 namespace fs = std::filesystem;
 
 bool Has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
-
-nsPDFData::CImage* Picture(const std::string& path, int seq)
-{
-    auto* image = new nsPDFData::CImage();
-    image->m_strJpegPath = path;
-    image->m_layout = CLayout(300, 400, 100, 80);
-    image->m_fPixelWidth = 200;
-    image->m_fPixelHeight = 160;
-    image->m_iCommandSeq = seq;
-    return image;
-}
 
 std::string Jpeg(const package_kit::ScratchDir& dir, const std::string& name, const std::string& bytes)
 {
@@ -79,7 +69,7 @@ TEST(PagesLegacyDrawables, DrawingOrders)
         SCOPED_TRACE(c.what);
         Session s(1, c.boxes);
         auto p = PageOf({pb::Line({Word(L"body", 72, 72)})});
-        for (int seq : c.pictures) p->m_lstImages.push_back(Picture(Jpeg(s.dir, "p.jpg", "\xFF\xD8"), seq));
+        for (int seq : c.pictures) p->m_lstImages.push_back(Picture(Jpeg(s.dir, "p.jpg", "\xFF\xD8"), 300, seq));
         if (c.lineBox) p->m_vecTextBoxes.push_back(LineBox(Word(L"boxed", 72, 300), 0));
         auto* g = pb::Graphic(CLayout(10, 10, 50, 50), {{{10, 10}, {60, 60}}}, 20);
         g->m_vecSegments[0]->m_strokeColor = CColor(0, 0, 0, 255);
@@ -103,12 +93,12 @@ TEST(PagesLegacyDrawables, PicturesAreNumberedAcrossPages)
     Session s(2);
     const std::string a = Jpeg(s.dir, "a.jpg", "\xFF\xD8 first"), b = Jpeg(s.dir, "b.jpg", "\xFF\xD8 second");
     auto one = pb::MakePage();
-    one->m_lstImages.push_back(Picture(a, 1));
-    one->m_lstImages.push_back(Picture(s.dir.at("gone.jpg"), 2));  // no such file: left out
-    one->m_lstImages.push_back(Picture(b, 3));
+    one->m_lstImages.push_back(Picture(a, 300, 1));
+    one->m_lstImages.push_back(Picture(s.dir.at("gone.jpg"), 300, 2));  // no such file: left out
+    one->m_lstImages.push_back(Picture(b, 300, 3));
     s.writer.WritePage(*one, 1);
     auto two = pb::MakePage();
-    two->m_lstImages.push_back(Picture(a, 1));
+    two->m_lstImages.push_back(Picture(a, 300, 1));
     s.writer.WritePage(*two, 2);
     EXPECT_EQ(Count8(Utf8(s.writer.m_wstrImageStyles), "sfa:ID=\"image-style-1\""), 1u);
     EXPECT_EQ(s.writer.m_nPictureIndex, 3);

@@ -81,6 +81,18 @@ inline std::unique_ptr<nsPDFData::CTextPage> PageOf(std::initializer_list<nsPDFD
     return page;
 }
 
+// A picture of the page at (x, 400), 100 x 80, from the file at path, painted at sequence seq.
+inline nsPDFData::CImage* Picture(const std::string& path, float x, int seq)
+{
+    auto* image = new nsPDFData::CImage();
+    image->m_strJpegPath = path;
+    image->m_layout = nsPDFData::CLayout(x, 400, 100, 80);
+    image->m_fPixelWidth = 200;
+    image->m_fPixelHeight = 160;
+    image->m_iCommandSeq = seq;
+    return image;
+}
+
 inline size_t Count8(const std::string& s, const std::string& what) { return pages_kit::Count(s, what); }
 
 }  // namespace pages_legacy_kit

@@ -11,6 +11,7 @@ namespace {
 using nsPDFData::CLayout;
 using pages_legacy_kit::Count8;
 using pages_legacy_kit::PageOf;
+using pages_legacy_kit::Picture;
 using pages_legacy_kit::Session;
 using pages_legacy_kit::Word;
 using package_kit::Utf8;
@@ -181,17 +182,6 @@ TEST(PagesLegacyWriter, LinkedWordsAreGroupedByAddress)
         }
         EXPECT_EQ(texts, c.order) << runs;
     }
-}
-
-nsPDFData::CImage* Picture(const std::string& path, float x, int seq)
-{
-    auto* image = new nsPDFData::CImage();
-    image->m_strJpegPath = path;
-    image->m_layout = CLayout(x, 400, 100, 80);
-    image->m_fPixelWidth = 200;
-    image->m_fPixelHeight = 160;
-    image->m_iCommandSeq = seq;
-    return image;
 }
 
 // Init, pages, final write and close, in both layouts: the archive holds "index.xml" and the pictures,
