@@ -4,6 +4,7 @@
 #include <fstream>
 #include <regex>
 
+#include "PagesLib/PagesTableHelper.h"
 #include "pages_legacy_kit.h"
 
 namespace {
@@ -254,6 +255,26 @@ TEST(PagesLegacyTables, BordersCellsAndGrid)
     EXPECT_TRUE(Has(first, ">cell</sf:span>")) << first;
     EXPECT_TRUE(Has(first, "sf:ncoc=\"1\""));
     ASSERT_TRUE(s.Finish());
+}
+
+}  // namespace
+
+namespace {
+
+// The table builder also takes a table's own cell, placed by its start and end base cells.
+TEST(PagesLegacyTables, TableBuilderTakesTheTablesOwnCells)
+{
+    nsPagesWriter::CPagesTableHelper helper(2, 3);
+    nsPDFData::CLogicUnitCell cell;
+    cell.m_startCell = nsPDFData::CBaseUnitCellNum(1, 2);
+    cell.m_endCell = nsPDFData::CBaseUnitCellNum(2, 3);
+    helper.AnalysizeUnitCell(cell, L"s", true, L"T", 3, 4);
+    EXPECT_EQ(helper.m_vecColumnSpannedCount, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(helper.m_vecRowSpannedCount, (std::vector<int>{1, 2}));
+    EXPECT_NE(helper.m_vecCellXml[1].find(L"sf:row-span=\"2\" sf:col-span=\"2\""), std::wstring::npos)
+        << helper.m_vecCellXml[1];
+    EXPECT_EQ(helper.m_vecCellXml[5].rfind(L"<sf:s ", 0), 0u) << helper.m_vecCellXml[5];
+    EXPECT_TRUE(helper.m_vecCellXml[0].empty());
 }
 
 }  // namespace
