@@ -25,6 +25,21 @@ std::wstring CPageInfoHelper::GetDocumentStrLeakEndFlag() const
            L" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">";
 }
 
+std::wstring CPageInfoHelper::GetDocumentStr(const std::wstring& body) const
+{
+    static const std::wstring kNames[] = {L"xmlns:sfa", L"xmlns:sf", L"xmlns:xsi", L"xmlns:sl", L"sl:version",
+                                          L"sl:generator"};
+    static const std::wstring kValues[] = {L"http://developer.apple.com/namespaces/sfa",
+                                           L"http://developer.apple.com/namespaces/sf",
+                                           L"http://www.w3.org/2001/XMLSchema-instance",
+                                           L"http://developer.apple.com/namespaces/sl",
+                                           L"92008102400",
+                                           L"slingshot"};
+    std::wstring root = m_pXmlHelper->GetNodeWithAttriWStr(false, 6, L"sl:document", kNames, kValues);
+    m_pXmlHelper->CombineWStr(root, body, L"</");
+    return m_pXmlHelper->GetXmlHeadInfoWStr() + root;
+}
+
 std::wstring CPageInfoHelper::GetMaxPageInfoXmlStr() const
 {
     const nsPagesWriter::CXmlHelper& x = *m_pXmlHelper;

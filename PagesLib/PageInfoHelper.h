@@ -21,6 +21,9 @@ public:
     float GetMaxPageWidth() const;
     // "<?xml version="1.0" ?><sl:document ...namespaces>" with no line feed; the caller closes it.
     std::wstring GetDocumentStrLeakEndFlag() const;
+    // The whole document: the declaration and the sl:document root (namespaces sfa, sf, xsi, sl,
+    // then version and generator) around the body.
+    std::wstring GetDocumentStr(const std::wstring& body) const;
     // <sl:slprint-info> with the largest width and height and six zero margins.
     std::wstring GetMaxPageInfoXmlStr() const;
     // <sl:publication-info>: the document has neither headers nor footers.

@@ -70,10 +70,14 @@ public:
     std::wstring CreateFontColor(const std::wstring& colorType, float r, float g, float b, float a) const;
     std::wstring CreateLineSpacingStr(const std::wstring& amount, const std::wstring& mode) const;
     std::wstring CreateIndentStr(float value, const std::wstring& type, const std::wstring& name) const;
+    // <sf:tabs><sf:tabs> one left-aligned sf:tabstop per position </sf:tabs></sf:tabs>
+    std::wstring CreateTabStopsStr(const std::vector<float>& positions) const;
 
     // ---- Character styles ("character-new-style-" 33 + record index, parent "character-style-null").
     // Registers the word's formatting; returns the record's 0-based position.
     int AddCharacterInfoToVec(const nsPDFData::CTextWord* word);
+    // The same, the record naming the font fontName.
+    int AddCharacterInfoToVec(const nsPDFData::CTextWord* word, const std::wstring& fontName);
     // Registers the word, puts its style element into styleText and returns its identifier.
     // spacing and flag are accepted and ignored.
     std::wstring GetCurWordCharacterInfoName(const nsPDFData::CTextWord* word, std::wstring& styleText,

@@ -15,8 +15,13 @@ const wchar_t* Flag(bool on) { return on ? L"1" : L"0"; }
 
 int CPageStyleSheetHelepr::AddCharacterInfoToVec(const nsPDFData::CTextWord* word)
 {
+    return AddCharacterInfoToVec(word, word->m_font.m_wstrPSName);
+}
+
+int CPageStyleSheetHelepr::AddCharacterInfoToVec(const nsPDFData::CTextWord* word, const std::wstring& fontName)
+{
     auto info = std::make_unique<nsPDFData::CharacterInfo>();
-    info->m_wstrPSName = word->m_font.m_wstrPSName;
+    info->m_wstrPSName = fontName;
     info->m_fSize = word->m_font.m_fSize;
     info->m_bBold = word->m_font.m_bBold;
     info->m_bItalic = word->m_font.m_bItalic;

@@ -1,5 +1,6 @@
 #include "PagesLib/PagesTableHelper.h"
 
+#include "Common/BaseData/Tables.h"
 #include "Writers/IWork/DrawableGeometry.h"
 #include "Writers/IWork/TableGridXml.h"
 
@@ -33,6 +34,17 @@ void CPagesTableHelper::AnalysizeUnitCell(const CPagesTableCellPlace& p, const s
     }
     SetDataSourceInVec(verMerge, horMerge, hasText, text, width, height, p.startRow, p.endRow, p.startColumn,
                        p.endColumn, cellStyleId);
+}
+
+void CPagesTableHelper::AnalysizeUnitCell(const nsPDFData::CLogicUnitCell& cell, const std::wstring& cellStyleId,
+                                          bool hasText, const std::wstring& text, float width, float height)
+{
+    CPagesTableCellPlace place;
+    place.startRow = cell.m_startCell.m_iRowNum;
+    place.startColumn = cell.m_startCell.m_iColNum;
+    place.endRow = cell.m_endCell.m_iRowNum;
+    place.endColumn = cell.m_endCell.m_iColNum;
+    AnalysizeUnitCell(place, cellStyleId, hasText, text, width, height);
 }
 
 void CPagesTableHelper::SetDataSourceInVec(bool verMerge, bool horMerge, bool hasText, const std::wstring& text,

@@ -33,6 +33,9 @@ public:
     // Records the cell's spans and the data-source entries of all its positions.
     void AnalysizeUnitCell(const CPagesTableCellPlace& place, const std::wstring& cellStyleId, bool hasText,
                            const std::wstring& text, float width, float height);
+    // The same for a table's own cell, placed by its start and end base cells.
+    void AnalysizeUnitCell(const nsPDFData::CLogicUnitCell& cell, const std::wstring& cellStyleId, bool hasText,
+                           const std::wstring& text, float width, float height);
     void SetDataSourceInVec(bool verMerge, bool horMerge, bool hasText, const std::wstring& text, float width,
                             float height, int startRow, int endRow, int startColumn, int endColumn,
                             const std::wstring& cellStyleId);

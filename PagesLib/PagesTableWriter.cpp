@@ -91,15 +91,20 @@ void WriteSlice(const nsPDFData::CLogicTable& table, const nsWriters::CColumnSli
         const std::wstring cellStyle = L"table-cell-style-" + suffix;
         const nsPDFData::CColor& f = pc.cell->m_attributes.m_fillAttr.m_fillColor;
         const bool hasFill = f.r != 0 || f.g != 0 || f.b != 0;
-        styleText += ctx.sheet->GetTableCellStyle(cellStyle, hasFill, static_cast<float>(f.r), static_cast<float>(f.g),
-                                       static_cast<float>(f.b), static_cast<float>(f.a));
+        const float fr = static_cast<float>(f.r), fg = static_cast<float>(f.g), fb = static_cast<float>(f.b),
+                    fa = static_cast<float>(f.a);
+        styleText += ctx.cellStyle ? ctx.cellStyle(cellStyle, hasFill, fr, fg, fb, fa)
+                                   : ctx.sheet->GetTableCellStyle(cellStyle, hasFill, fr, fg, fb, fa);
 
         std::wstring text;
         float w = 0, h = 0;
         const bool hasText = pc.cell->m_pContent != nullptr;
         if (hasText) {
             helper.AddRowCocCount(p.startRow - 1);
-            if (ctx.cellText) text = ctx.cellText(*pc.cell->m_pContent);
+            if (ctx.cellTextInTable)
+                text = ctx.cellTextInTable(table, *pc.cell);
+            else if (ctx.cellText)
+                text = ctx.cellText(*pc.cell->m_pContent);
             w = pc.cell->m_pContent->m_layout.siz.sx;
             h = pc.cell->m_pContent->m_layout.siz.sy;
         }

@@ -8,6 +8,7 @@ class CPageStyleSheetHelepr;
 
 namespace nsPDFData {
 class CLogicTable;
+class CLogicUnitCell;
 class CTextLine;
 }  // namespace nsPDFData
 
@@ -21,6 +22,10 @@ struct CPagesTableContext {
     const CPageStyleSheetHelepr* sheet = nullptr;                        // builds the border and cell styles
     std::function<std::wstring()> tableStyle;                            // the fixed table style text
     std::function<std::wstring(const nsPDFData::CTextLine&)> cellText;   // a cell's paragraphs
+    // When set, these take the place of the sheet's cell style and of cellText (a writer whose cell
+    // styles or cell text placement are its own).
+    std::function<std::wstring(const std::wstring& id, bool hasFill, float r, float g, float b, float a)> cellStyle;
+    std::function<std::wstring(const nsPDFData::CLogicTable&, const nsPDFData::CLogicUnitCell&)> cellTextInTable;
 };
 
 // Appends the table's "sf:tabular-info" element(s) to drawables and its styles to styles. A table

@@ -12,9 +12,7 @@
 #include "PagesLib/PaegsTextHelper.h"
 #include "PagesLib/PageInfoHelper.h"
 #include "PagesLib/PageStyleSheetHelepr.h"
-#include "PagesLib/PagesGraphicsHelper.h"
-#include "PagesLib/PagesImageHelper.h"
-#include "Writers/IWork/PackagePictures.h"
+#include "PagesLib/PagesPageDrawables.h"
 #include "Writers/Package/PackageTree.h"
 #include "Writers/Package/SpillParts.h"
 
@@ -81,53 +79,36 @@ void CPagesWriter::InitPagesConvert(int pageCount, nsPDFData::EFileType, nsPDFDa
 
 void CPagesWriter::WritePictures(const nsPDFData::CTextPage& page, int& order)
 {
-    const CPagesImageHelper images;
-    std::wstring pictures;
-    for (const nsPDFData::CImage* image : page.m_lstImages) {
-        if (image == nullptr) continue;
-        const std::wstring name = nsIWork::PictureFileName(m_iPictureNum);
-        // A picture whose file is not in the package would name a missing part.
-        if (!nsIWork::CopyPictureIntoPackage(image->m_strJpegPath, m_wstrTempDir, name)) continue;
-        ++m_iPictureNum;
-        if (!m_bImageStyleAdded) {
-            m_wstrImageAndLayoutStyles += m_pStyleSheetHelper->GetImageStyle();
-            m_bImageStyleAdded = true;
-        }
-        if (!m_bFlowText) {
-            order = image->m_iCommandSeq;
-            if (order > m_iTopOrder) m_iTopOrder = order;
-        }
-        const nsPDFData::CLayout& r = image->m_layout;
-        pictures += images.GetImageElement(r.pos.x, r.pos.y, image->m_fPixelWidth, image->m_fPixelHeight, r.siz.sx,
-                                           r.siz.sy, L"image-style-1", name, order);
-    }
-    m_wstrPageDrawables += pictures;
+    CPageDrawableCounters counters = Counters();
+    AppendPagePictures(page, m_wstrTempDir, !m_bFlowText, *m_pStyleSheetHelper, counters, order,
+                       m_wstrImageAndLayoutStyles, m_wstrPageDrawables);
+    TakeCounters(counters);
 }
 
 void CPagesWriter::WriteGraphics(const nsPDFData::CTextPage& page, int& order)
 {
-    const CPagesGraphicsHelper graphics;
-    std::wstring shapes;
-    for (const nsPDFData::CGraphicsLine* g : page.m_vecGraphics) {
-        if (g == nullptr || g->m_vecSegments.empty() || !graphics.IsShouldCreateGraphicObj(g)) continue;
-        const std::wstring path = graphics.GetGraphicsPath(g);
-        const nsPDFData::CLineObject* last = g->m_vecSegments.back();
-        std::wstring styleId;
-        m_wstrGraphicStyles += m_pStyleSheetHelper->GetGraphicsStyle(
-            last->m_fWidth, static_cast<float>(last->m_strokeColor.r), static_cast<float>(last->m_strokeColor.g),
-            static_cast<float>(last->m_strokeColor.b), static_cast<float>(g->m_fillColor.r),
-            static_cast<float>(g->m_fillColor.g), static_cast<float>(g->m_fillColor.b), last->m_iDashStyle, styleId,
-            m_iGraphicNum, g->m_bFilled, last->m_bStroked);
-        if (!m_bFlowText) {
-            order = g->m_iCommandSeq;
-            if (order > m_iTopOrder) m_iTopOrder = order;
-        }
-        const nsPDFData::CLayout& b = g->m_bounds;
-        shapes += m_pTextHelper->GetTextBoxElements(b.pos.x, b.pos.y, b.siz.sx, b.siz.sy, b.siz.sx, b.siz.sy,
-                                                    std::wstring(), true, path, styleId, order, -1);
-        ++m_iGraphicNum;
-    }
-    m_wstrPageDrawables += shapes;
+    CPageDrawableCounters counters = Counters();
+    AppendPageShapes(page, !m_bFlowText, *m_pStyleSheetHelper, *m_pTextHelper, counters, order, m_wstrGraphicStyles,
+                     m_wstrPageDrawables);
+    TakeCounters(counters);
+}
+
+CPageDrawableCounters CPagesWriter::Counters() const
+{
+    CPageDrawableCounters c;
+    c.pictureNum = m_iPictureNum;
+    c.shapeNum = m_iGraphicNum;
+    c.topOrder = m_iTopOrder;
+    c.imageStyleAdded = m_bImageStyleAdded;
+    return c;
+}
+
+void CPagesWriter::TakeCounters(const CPageDrawableCounters& c)
+{
+    m_iPictureNum = c.pictureNum;
+    m_iGraphicNum = c.shapeNum;
+    m_iTopOrder = c.topOrder;
+    m_bImageStyleAdded = c.imageStyleAdded;
 }
 
 void CPagesWriter::WritePage(const nsPDFData::CTextPage& page, int n)

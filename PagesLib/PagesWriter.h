@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Common/BaseData/DataTypes.h"
+#include "PagesLib/PagesPageDrawables.h"
 
 namespace nsPDFData {
 class CTextBase;
@@ -107,6 +108,8 @@ private:
     void ReleaseHelpers();
     void WritePictures(const nsPDFData::CTextPage& page, int& order);
     void WriteGraphics(const nsPDFData::CTextPage& page, int& order);
+    CPageDrawableCounters Counters() const;
+    void TakeCounters(const CPageDrawableCounters& counters);
     bool WriteIndex(const std::wstring& indexPath);
 };
 

@@ -80,7 +80,8 @@ const char kUsage[] =
     "  --out DIR                  folder for the destination (default: beside the source)\n"
     "  --pages LIST               \"All\" (default) or pages and ranges such as \"1,3-5\"\n"
     "  --ocr LANG                 read the pages by OCR in LANG: nld, eng, fra, deu, ita, pol, por,\n"
-    "                             rus, spa or swe (not used for types 8, 11, 12 and 13)\n"
+    "                             rus, spa or swe (not used for types 8, 12 and 13; Pages with OCR\n"
+    "                             are written line by line, the desktop window does not offer it)\n"
     "  --word-option 1|2|3        Word, RTF and DOC layout: 1 or 2 flowing, 3 exact positions (default 1)\n"
     "  --page-numbers             plain text: start each page with a page banner line\n"
     "  --image-format FMT         page images: png, jpg (default), gif, bmp or tiff\n"
@@ -375,7 +376,8 @@ void FillTypeOptions(const Options& options, const std::wstring& destination, Co
 
 bool UsesOcr(const Options& options) {
     const int type = options.type;
-    const bool ocrAllowed = nsPDFData::DestinationTypeOf(type).ocrAllowed;
+    // Pages takes OCR here only: the window clears it, and the driver then picks the legacy Pages writer.
+    const bool ocrAllowed = nsPDFData::DestinationTypeOf(type).ocrAllowed || type == nsPDFData::emPages;
     return ocrAllowed && !options.ocrLanguage.empty();
 }
 

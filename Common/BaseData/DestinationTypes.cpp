@@ -89,7 +89,8 @@ std::array<SDestinationType, 13> MakeTable() {
     SDestinationType& pages = t[10] = Row(emPages, "pages", L".pages", W::Pages);
     pages.tablePasses = pages.dividesImages = pages.iWorkPictureNames = true;
     pages.layout = L::Pages;
-    pages.ocrTableAreas = true, pages.ocrPass = O::Words;
+    // OCR pages (the legacy writer) are recognised with word boxes, and their words fitted like Word's.
+    pages.ocrTableAreas = true, pages.ocrPass = O::Words, pages.ocrText = T::Positioned, pages.ocrWordFonts = true;
     pages.tempFolderWithoutOCR = true;
     pages.textInTextBoxes = true;
 

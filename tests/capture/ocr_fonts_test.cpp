@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Types, OcrWordFontsTest,
                                            TypeCase{nsPDFData::emEpub, true}, TypeCase{nsPDFData::emRtf, true},
                                            TypeCase{nsPDFData::emDoc, true}, TypeCase{nsPDFData::emXlsx, false},
                                            TypeCase{nsPDFData::emCsv, false}, TypeCase{nsPDFData::emTxt, false},
-                                           TypeCase{nsPDFData::emPages, false}));
+                                           TypeCase{nsPDFData::emPages, true}));
 
 TEST(OcrWordFontsTest, WithoutMeasureTheSizeStays) {
     CTextPage page;

@@ -241,25 +241,29 @@ TEST_F(OcrRecognizeTest, WordsCarryBoxesSizesAndDefaultFont) {
 }
 
 // Word output fits every word to its box in "Times New Roman".
+// Word output, and Pages (the legacy writer writes the recognised lines as they stand).
 TEST_F(OcrRecognizeTest, WordOutputFitsSizesToBoxes) {
-    OcrPage ocr(dir, kTwoSizes);
-    ASSERT_FALSE(ocr.imagePath.empty());
-    ocr.page.m_pfnGetStringWidth = HalfEm;
-    ASSERT_TRUE(ocr.Recognise(nsPDFData::emDocx, "eng", resources));
-    const std::vector<const CTextWord*> words = FlowWords(ocr.page);
-    ASSERT_EQ(Texts(words), kTwoSizesWords);
-    for (const CTextWord* w : words) {
-        SCOPED_TRACE(testing::Message() << "word " << Utf8(w->m_wstrText));
-        EXPECT_EQ(w->m_font.m_wstrName, L"Times New Roman");
-        const float size = w->m_font.m_fSize;
-        const float box = w->m_layout.siz.sx;
-        const float n = static_cast<float>(w->m_wstrText.size());
-        ASSERT_GE(size, 5.0f);
-        ASSERT_LE(size, 72.0f);
-        // Fits, and one point more would not (unless a search bound stopped the search).
-        EXPECT_LE(0.5f * size * n, box);
-        if (size > 5.0f && size < 72.0f) {
-            EXPECT_GT(0.5f * (size + 1.0f) * n, box);
+    for (nsPDFData::EFileType type : {nsPDFData::emDocx, nsPDFData::emPages}) {
+        SCOPED_TRACE(type);
+        OcrPage ocr(dir, kTwoSizes);
+        ASSERT_FALSE(ocr.imagePath.empty());
+        ocr.page.m_pfnGetStringWidth = HalfEm;
+        ASSERT_TRUE(ocr.Recognise(type, "eng", resources));
+        const std::vector<const CTextWord*> words = FlowWords(ocr.page);
+        ASSERT_EQ(Texts(words), kTwoSizesWords);
+        for (const CTextWord* w : words) {
+            SCOPED_TRACE(testing::Message() << "word " << Utf8(w->m_wstrText));
+            EXPECT_EQ(w->m_font.m_wstrName, L"Times New Roman");
+            const float size = w->m_font.m_fSize;
+            const float box = w->m_layout.siz.sx;
+            const float n = static_cast<float>(w->m_wstrText.size());
+            ASSERT_GE(size, 5.0f);
+            ASSERT_LE(size, 72.0f);
+            // Fits, and one point more would not (unless a search bound stopped the search).
+            EXPECT_LE(0.5f * size * n, box);
+            if (size > 5.0f && size < 72.0f) {
+                EXPECT_GT(0.5f * (size + 1.0f) * n, box);
+            }
         }
     }
 }
@@ -282,8 +286,8 @@ TEST_F(OcrRecognizeTest, PlainTextHasWordsWithoutGeometry) {
 TEST_F(OcrRecognizeTest, OtherTypesGetNoText) {
     OcrPage ocr(dir, kTwoSizes);
     ASSERT_FALSE(ocr.imagePath.empty());
-    for (nsPDFData::EFileType type : {nsPDFData::emHtml, nsPDFData::emImage, nsPDFData::emPages,
-                                      nsPDFData::emNumbers, nsPDFData::emKeynote}) {
+    for (nsPDFData::EFileType type : {nsPDFData::emHtml, nsPDFData::emImage, nsPDFData::emNumbers,
+                                      nsPDFData::emKeynote}) {
         testing::internal::CaptureStdout();
         EXPECT_TRUE(ocr.Recognise(type, "eng", resources)) << type;
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");

@@ -58,7 +58,7 @@ TEST(DestinationTypes, ReadingSettingsPerType) {
         {8, false, true, false, false, L::None, O::None, T::None, false},
         {9, true, true, false, true, L::Flowing, O::Words, T::Positioned, true},
         {10, true, true, true, true, L::Flowing, O::Words, T::Positioned, true},
-        {11, true, true, false, false, L::Pages, O::Words, T::None, false},
+        {11, true, true, false, false, L::Pages, O::Words, T::Positioned, true},
         {12, true, true, false, false, L::Words, O::Words, T::None, false},
         {13, true, true, false, false, L::Words, O::Words, T::None, false},
     };

@@ -421,6 +421,30 @@ TEST(ConvertTool, PagesFlowPutsTheTextInTheBody) {
     }
 }
 
+// --ocr reaches Pages (the legacy writer reads the recognised words) and is still ignored, with a
+// warning, for the types that take no OCR.
+TEST(ConvertTool, OcrIsPassedThroughForPagesOnly) {
+    if (!HaveSystemLanguageData("eng")) GTEST_SKIP() << "tesseract-ocr-eng is not installed";
+    struct Case {
+        const char* type;
+        const char* out;
+        bool ocr;
+    };
+    for (const Case& c : {Case{"pages", "scan_page.pages", true}, Case{"key", "scan_page.key", false}}) {
+        SCOPED_TRACE(c.type);
+        ScratchDir dir;
+        ToolSetup setup;
+        setup.env = {"OMP_THREAD_LIMIT=1"};
+        const ToolRun run = RunTool({"--type", c.type, "--ocr", "eng", "--out", dir.S(), Fixture("scan_page.pdf")}, setup);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err.find("OCR is not used") != std::string::npos, !c.ocr) << run.err;
+        if (c.ocr) {
+            const std::string index = PagesIndex(dir.S(c.out));
+            EXPECT_NE(index.find("Scanned"), std::string::npos) << index.substr(0, 2000);
+        }
+    }
+}
+
 TEST(DestinationName, ExtensionsNamesAndTheCounterRule) {
     const std::pair<int, std::wstring> extensions[] = {
         {1, L".docx"}, {2, L".pptx"}, {3, L".xlsx"}, {4, L""},      {5, L".txt"},      {6, L".epub"}, {7, L""},

@@ -91,6 +91,10 @@ FORMATS = [
     Format("ocr-docx", 1, ".docx", ["--ocr", "eng"],
            ("ooxml_lint", "ooxml", "xml_parts", "python_docx", "lo_pages", "text"), needs=("soffice", "xmllint"),
            files="scan", reference="ocr-text"),
+    # Pages with OCR (the legacy writer): every block a positioned text box, so the text is read from LibreOffice's
+    # PDF, against the same ocr-text output.
+    Format("ocr-pages", 11, ".pages", ["--ocr", "eng"], ("iwork", "iwork_lint", "xml_parts", "etonyek", "lo_pages", "text"),
+           needs=("soffice", "xmllint"), textsim_args=("--via", "pdf"), files="scan", reference="ocr-text"),
     # Slides are made of positioned text boxes, so the text is read from the XML; LibreOffice Impress lays every
     # file out (one PDF page per slide; it takes seconds even on the 41-slide fixture) and, for the files marked
     # "render", its PDF is compared with the source.
