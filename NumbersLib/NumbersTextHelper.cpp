@@ -118,7 +118,11 @@ std::wstring CNumbersTextHelper::GetTextWordsStr(const nsPDFData::CTextWord* wor
     std::wstring text;
     ConvertSpecialChar(word->m_wstrText, text);
     if (spaceStyle.empty()) return GetTextSpanElement(characterStyle, white + text);
-    return GetTextSpanElement(spaceStyle, white) + GetTextSpanElement(characterStyle, text);
+    // Readers drop text nodes that hold only blanks (the words would run together), so blanks stand
+    // in front of the word's text; the space span keeps a tab, the one gap that is an element.
+    const bool tab = white.find(L'<') != std::wstring::npos;
+    return GetTextSpanElement(spaceStyle, tab ? white : std::wstring()) +
+           GetTextSpanElement(characterStyle, tab ? text : white + text);
 }
 
 std::wstring CNumbersTextHelper::GetTextSpanElement(const std::wstring& style, const std::wstring& content) const

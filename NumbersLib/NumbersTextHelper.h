@@ -27,6 +27,8 @@ public:
     float GetOneSpaceWidth(const nsPDFData::CTextWord* word) const;
     std::wstring GetSpaceStr(float tabPos, float& gap, float spaceWidth, std::vector<float>& tabStops) const;
     std::wstring GetSpaceNoUseTabStr(float& gap, float spaceWidth) const;
+    // The spans of one word with the white space before it: with a space style, a span of that
+    // style (holding a tab, or empty) and the word's span (blanks, then the text).
     std::wstring GetTextWordsStr(const nsPDFData::CTextWord* word, const nsPDFData::CTextWord* previous,
                                  const std::wstring& characterStyle, const std::wstring& spaceStyle, float& gap,
                                  std::vector<float>& tabStops, bool relative, float offset) const;

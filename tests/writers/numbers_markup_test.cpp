@@ -201,8 +201,12 @@ TEST(NumbersText, SpansAndLinks)
     std::unique_ptr<nsPDFData::CTextWord> w(pb::Word(L"a<b", {10, 0, 18, 14}, 0, pb::Font(L"Arial", 12)));
     float gap = 0;
     std::vector<float> tabs;
+    // A span holding blanks only would be dropped by readers: the blanks go with the word.
     EXPECT_EQ(t.GetTextWordsStr(w.get(), w.get(), L"c", L"s", gap, tabs, true, 10),
-              L"<sf:span sf:style=\"s\"> </sf:span><sf:span sf:style=\"c\">a&lt;b</sf:span>");
+              L"<sf:span sf:style=\"s\"></sf:span><sf:span sf:style=\"c\"> a&lt;b</sf:span>");
+    gap = 40;
+    EXPECT_EQ(t.GetTextWordsStr(w.get(), w.get(), L"c", L"s", gap, tabs, true, 10),
+              L"<sf:span sf:style=\"s\"><sf:tab /></sf:span><sf:span sf:style=\"c\">a&lt;b</sf:span>");
     gap = 0;
     EXPECT_EQ(t.GetTextWordsStr(w.get(), w.get(), L"c", L"", gap, tabs, true, 10), L"<sf:span sf:style=\"c\"> a&lt;b</sf:span>");
 
