@@ -188,7 +188,7 @@ TEST(NumbersTableWriter, NumberCellsOnlyForOneNumericWord)
     t2->m_vecCells = {Cell(1, 1, 1, 1, CellText({W(L"-1,234.5", 2, 2)}))};
     off.Write(t2);
     EXPECT_EQ(Entries(off.Drawables()), (std::vector<std::string>{"sf:t:0"}));
-    EXPECT_TRUE(Has(off.Drawables(), ">-1,234.5</sf:span>"));
+    EXPECT_TRUE(Has(off.Drawables(), " -1,234.5</sf:span>"));
 }
 
 TEST(NumbersTableWriter, BordersClaimSegmentsOnce)
