@@ -926,7 +926,24 @@ def lo_convert(ctx, target, prefix):
     return folder, last_line(err)
 
 
+ODF_TEXT = "{urn:oasis:names:tc:opendocument:xmlns:text:1.0}"
 TEXT_P = re.compile(r"\{urn:oasis:names:tc:opendocument:xmlns:text:1.0\}(p|h)$")
+
+
+def odf_paragraph_text(el):
+    """The characters of an ODF paragraph, its tab, space and line-break elements included."""
+    out = [el.text or ""]
+    for child in el:
+        if child.tag == ODF_TEXT + "tab":
+            out.append("\t")
+        elif child.tag == ODF_TEXT + "s":
+            out.append(" " * int(child.get(ODF_TEXT + "c", "1")))
+        elif child.tag == ODF_TEXT + "line-break":
+            out.append("\n")
+        else:
+            out.append(odf_paragraph_text(child))
+        out.append(child.tail or "")
+    return "".join(out)
 
 
 def numbers_paragraph_text(ctx):
@@ -942,7 +959,7 @@ def numbers_paragraph_text(ctx):
             root = ET.fromstring(z.read("content.xml"))
     except (OSError, KeyError, zipfile.BadZipFile, ET.ParseError) as e:
         return None, "LibreOffice gave no readable ODS (%s): %s" % (e, err or "no output")
-    lines = ["".join(el.itertext()) for el in root.iter() if TEXT_P.search(el.tag)]
+    lines = [odf_paragraph_text(el) for el in root.iter() if TEXT_P.search(el.tag)]
     txt = os.path.join(folder, stem + ".txt")
     with open(txt, "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
