@@ -10,39 +10,12 @@
 #include "NumbersLib/NumbersTableHelper.h"
 #include "NumbersLib/NumbersTextHelper.h"
 #include "NumbersLib/NumbersWriter.h"
+#include "Writers/IWork/CellBorders.h"
 #include "Writers/IWork/TableViews.h"
 
 namespace nsNumbersWriter {
 
 namespace {
-
-enum class EEdge { Left, Right, Top, Bottom };
-
-struct SEdge {
-    const nsPDFData::CColor* color;
-    int dash;
-    float width;
-    const wchar_t* prefix;
-};
-
-SEdge EdgeOf(const nsPDFData::CUnitCellBorderAttributes& b, EEdge e)
-{
-    switch (e) {
-    case EEdge::Left: return {&b.m_leftColor, b.m_iLeftStyle, b.m_fLeftWidth, L"table-border-ver-left-"};
-    case EEdge::Right: return {&b.m_rightColor, b.m_iRightStyle, b.m_fRightWidth, L"table-border-ver-right-"};
-    case EEdge::Top: return {&b.m_topColor, b.m_iTopStyle, b.m_fTopWidth, L"table-border-hor-top-"};
-    case EEdge::Bottom: break;
-    }
-    return {&b.m_bottomColor, b.m_iBottomStyle, b.m_fBottomWidth, L"table-border-hor-bottom-"};
-}
-
-// An edge nothing was drawn along: black 1 pt solid, opaque on the left and clear elsewhere.
-bool IsUnsetEdge(const SEdge& e, EEdge which)
-{
-    const nsPDFData::CColor& c = *e.color;
-    const double alpha = which == EEdge::Left ? 1.0 : 0.0;
-    return c.r == 0.0 && c.g == 0.0 && c.b == 0.0 && c.a == alpha && e.width == 1.0f && e.dash == 0;
-}
 
 const nsPDFData::CTextLine* OnlyLine(const nsPDFData::CTextLine* content)
 {
@@ -86,50 +59,35 @@ void CNumbersWriter::WriteTableView(const nsIWork::STableView& view)
         m_bTableStyleDone = true;
         styles += m_pStyleSheetHelper->GetXmlTableStyleStr();
     }
-    std::vector<bool> verClaimed(static_cast<size_t>(R) * (C + 1), false);
-    std::vector<bool> horClaimed(static_cast<size_t>(R + 1) * C, false);
+    nsIWork::CCellBorderClaims claims(R, C);
     const std::wstring tablePart = ConvertIntToWstring(t, 10) + L"-";
 
     for (size_t i = 0; i < view.cells.size(); ++i) {
         const nsIWork::STableViewCell& cell = view.cells[i];
         const nsPDFData::CUnitCellAttributes& attrs = cell.cell->m_attributes;
         const std::wstring suffix = tablePart + ConvertIntToWstring(static_cast<long>(i), 10);
-        for (EEdge which : {EEdge::Left, EEdge::Right, EEdge::Top, EEdge::Bottom}) {
-            const SEdge edge = EdgeOf(attrs.m_borderAttr, which);
-            if (IsUnsetEdge(edge, which)) continue;
-            const bool vertical = which == EEdge::Left || which == EEdge::Right;
-            const int line = which == EEdge::Left ? cell.sc - 1
-                             : which == EEdge::Right ? cell.ec
-                             : which == EEdge::Top  ? cell.sr - 1
-                                                    : cell.er;
-            const int from = vertical ? cell.sr : cell.sc;
-            const int to = vertical ? cell.er : cell.ec;
-            std::wstring id, xml;
-            for (int k = from; k <= to; ++k) {
-                const size_t segment = vertical ? static_cast<size_t>(helper.GetVerBorderLineNum(line + 1, C + 1, k) - 1)
-                                                : static_cast<size_t>(helper.GetHorBorderLineNum(line + 1, C, k) - 1);
-                std::vector<bool>& claimed = vertical ? verClaimed : horClaimed;
-                bool claimedHere = false;
-                if (!claimed[segment]) {
-                    claimed[segment] = true;
-                    claimedHere = true;
-                    if (id.empty()) {
-                        id = edge.prefix + suffix;
-                        xml = m_pStyleSheetHelper->GetTableBorderStyle(
-                            static_cast<float>(edge.color->r), static_cast<float>(edge.color->g),
-                            static_cast<float>(edge.color->b), static_cast<float>(edge.color->a), edge.width,
-                            edge.dash, id);
-                    }
+        for (nsIWork::ECellEdge which : nsIWork::kCellEdges) {
+            const nsIWork::SCellEdge edge = nsIWork::CellEdge(attrs.m_borderAttr, which);
+            if (nsIWork::IsUnsetCellEdge(edge, which)) continue;
+            const nsIWork::SEdgeSegments segments = claims.Claim(cell, which);
+            std::wstring id;
+            for (size_t k = 0; k < segments.positions.size(); ++k) {
+                // The edge's style is made with the first segment it claims.
+                if (segments.claimed[k] && id.empty()) {
+                    id = edge.idPrefix + suffix;
+                    styles += m_pStyleSheetHelper->GetTableBorderStyle(
+                        static_cast<float>(edge.color->r), static_cast<float>(edge.color->g),
+                        static_cast<float>(edge.color->b), static_cast<float>(edge.color->a), edge.width, edge.dash,
+                        id);
                 }
                 // Side edges register only the segments they claim; top and bottom edges every
                 // segment once they have a style.
-                if (vertical) {
-                    if (claimedHere) helper.SetCellBorderVerLineStyleInVec(k, line, id);
+                if (segments.vertical) {
+                    if (segments.claimed[k]) helper.SetCellBorderVerLineStyleInVec(segments.positions[k], segments.line, id);
                 } else {
-                    helper.SetCellBorderHorLineStyleInVec(k, line, id);
+                    helper.SetCellBorderHorLineStyleInVec(segments.positions[k], segments.line, id);
                 }
             }
-            styles += xml;
         }
 
         std::wstring text;
