@@ -56,9 +56,14 @@ bool CNumbersTextHelper::GetWordWidAndHei(const nsPDFData::CTextWord* word, floa
 {
     const std::wstring font = NumbersFontName(word->m_font.m_wstrName);
     const bool plain = MeasuredWithoutTraits(font);
-    return GetFontWidthFunc(spaceOnly ? std::wstring(L" ") : word->m_wstrText, font, word->m_font.m_fSize,
-                            plain ? false : word->m_font.m_bBold, plain ? false : word->m_font.m_bItalic, width,
-                            height);
+    const std::wstring text = spaceOnly ? std::wstring(L" ") : word->m_wstrText;
+    const bool bold = plain ? false : word->m_font.m_bBold;
+    const bool italic = plain ? false : word->m_font.m_bItalic;
+    if (GetFontWidthFunc(text, font, word->m_font.m_fSize, bold, italic, width, height)) return true;
+    // The measurer knows the matched font by its own name: asked for the written name alone, it
+    // measures nothing, and every gap would become a tab and every box as small as its frame.
+    if (font == word->m_font.m_wstrName) return false;
+    return GetFontWidthFunc(text, word->m_font.m_wstrName, word->m_font.m_fSize, bold, italic, width, height);
 }
 
 float CNumbersTextHelper::GetOneSpaceWidth(const nsPDFData::CTextWord* word) const

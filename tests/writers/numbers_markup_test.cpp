@@ -172,13 +172,24 @@ TEST(NumbersText, WhiteSpaceBeforeAWord)
 struct Recorder {
     static inline std::wstring font;
     static inline bool bold = false;
+    static inline std::vector<std::wstring> fonts;
     static bool Measure(const std::wstring& text, const std::wstring& f, float size, bool b, bool i, float& w, float& h)
     {
         font = f;
         bold = b;
+        fonts.push_back(f);
         return pb::FakeMeasure::Measure(text, f, size, b, i, w, h);
     }
 };
+
+// A measurer that knows fonts by their family names only, as the platform's does.
+bool FamilyNamesOnly(const std::wstring& text, const std::wstring& f, float size, bool b, bool i, float& w, float& h)
+{
+    Recorder::fonts.push_back(f);
+    w = h = 0;
+    if (f == L"TimesNewRomanPSMT") return false;
+    return pb::FakeMeasure::Measure(text, f, size, b, i, w, h);
+}
 
 TEST(NumbersText, MeasuringNamesAndTraits)
 {
@@ -193,6 +204,14 @@ TEST(NumbersText, MeasuringNamesAndTraits)
     t.GetWordWidAndHei(tahoma.get(), w, h, false);
     EXPECT_FALSE(Recorder::bold);
     EXPECT_FLOAT_EQ(t.GetOneSpaceWidth(tahoma.get()), 3);
+
+    // A measurer that does not know the written name is asked again with the font's own name.
+    Recorder::fonts.clear();
+    CNumbersTextHelper family(&FamilyNamesOnly);
+    EXPECT_TRUE(family.GetWordWidAndHei(times.get(), w, h, false));
+    EXPECT_FLOAT_EQ(w, 18);
+    EXPECT_EQ(Recorder::fonts, (std::vector<std::wstring>{L"TimesNewRomanPSMT", L"Times New Roman"}));
+    EXPECT_FLOAT_EQ(family.GetOneSpaceWidth(times.get()), 3);
 }
 
 TEST(NumbersText, SpansAndLinks)
