@@ -121,6 +121,7 @@ TEST(NumbersWriter, PackageAndAssembly)
     EXPECT_TRUE(Has(w.index, "</ls:workspace></ls:workspace-array><ls:tabular-prototypes"));
     EXPECT_EQ(w.index.substr(w.index.size() - 14), "</ls:document>");
     EXPECT_FALSE(std::filesystem::exists(dir.at("tmp/TempCreateDir")));
+    ExpectPackageChecks(w.path, dir);
 }
 
 TEST(NumbersWriter, SheetModes)
@@ -160,6 +161,7 @@ TEST(NumbersWriter, SheetModes)
         ASSERT_TRUE(w.ok);
         EXPECT_TRUE(Has(w.index, "<sf:position sfa:x=\"10\" sfa:y=\"660\"/>"));
         EXPECT_TRUE(Has(w.index, "<sf:position sfa:x=\"10\" sfa:y=\"730\"/>"));
+        ExpectPackageChecks(w.path, dir);
     }
     // A single page never moves.
     {
@@ -169,6 +171,7 @@ TEST(NumbersWriter, SheetModes)
         pages[0]->m_vecGraphics.push_back(Shape(10, 20));
         const Written w = WriteNumbers(dir, pages, Option(1, false));
         EXPECT_TRUE(Has(w.index, "<sf:position sfa:x=\"10\" sfa:y=\"20\"/>"));
+        ExpectPackageChecks(w.path, dir);
     }
 }
 
@@ -221,6 +224,7 @@ TEST(NumbersWriter, NewDocumentAfterACancelStartsClean)
     EXPECT_EQ(zip.Names(), std::vector<std::string>{"index.xml"});
     EXPECT_FALSE(Has(zip.Text("index.xml"), "Hello"));
     EXPECT_EQ(SheetNames(zip.Text("index.xml")), std::vector<std::string>{"Sheet 1"});
+    ExpectPackageChecks(dir.at("second.numbers"), dir);
 }
 
 TEST(NumbersWriter, FailuresAreReported)
