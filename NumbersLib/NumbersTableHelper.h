@@ -27,11 +27,6 @@ public:
     void AddRowCocCount(int rowIndex);
     void SetCellBorderVerLineStyleInVec(int row, int line, const std::wstring& styleId);
     void SetCellBorderHorLineStyleInVec(int column, int line, const std::wstring& styleId);
-    int GetVerBorderLineNum(int lineNumber, int stride, int row) const { return (row - 1) * stride + lineNumber; }
-    int GetHorBorderLineNum(int lineNumber, int stride, int column) const
-    {
-        return (lineNumber - 1) * stride + column;
-    }
     // One data-source entry: "sf:s" for a covered position, "sf:g" without content, "sf:n" for a
     // number, "sf:t" for text; ct -1 writes no sf:ct.
     std::wstring GetCellInfoStr(bool merged, bool first, bool hasContent, float width, float height, int dr, int dc,
