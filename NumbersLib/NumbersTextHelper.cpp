@@ -32,6 +32,23 @@ bool IsSymbolFont(const std::wstring& font)
     return font == L"Webdings" || font == L"Wingdings2" || font == L"Wingdings3" || font == L"Wingdings-Regular";
 }
 
+// Gaps below four blank widths: one blank below two widths, else two; the gap becomes the blanks'
+// width. False for a wider gap, which each variant writes its own way.
+bool ShortGap(float& gap, float spaceWidth, std::wstring& blanks)
+{
+    if (gap < 2.0f * spaceWidth) {
+        gap = spaceWidth;
+        blanks = L" ";
+        return true;
+    }
+    if (gap < 4.0f * spaceWidth) {
+        gap = 2.0f * spaceWidth;
+        blanks = L"  ";
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int NumbersTruncated(float value)
@@ -80,14 +97,8 @@ std::wstring CNumbersTextHelper::GetSpaceStr(float tabPos, float& gap, float spa
         gap = 0.0f;
         return std::wstring();
     }
-    if (gap < 2.0f * spaceWidth) {
-        gap = spaceWidth;
-        return L" ";
-    }
-    if (gap < 4.0f * spaceWidth) {
-        gap = 2.0f * spaceWidth;
-        return L"  ";
-    }
+    std::wstring blanks;
+    if (ShortGap(gap, spaceWidth, blanks)) return blanks;
     tabStops.push_back(tabPos);
     return L"<sf:tab />";
 }
@@ -95,17 +106,11 @@ std::wstring CNumbersTextHelper::GetSpaceStr(float tabPos, float& gap, float spa
 std::wstring CNumbersTextHelper::GetSpaceNoUseTabStr(float& gap, float spaceWidth) const
 {
     if (spaceWidth <= 0.0f || !(gap >= 0.0f)) return std::wstring();
-    if (gap < 2.0f * spaceWidth) {
-        gap = spaceWidth;
-        return L" ";
-    }
-    if (gap < 4.0f * spaceWidth) {
-        gap = 2.0f * spaceWidth;
-        return L"  ";
-    }
+    std::wstring blanks;
+    if (ShortGap(gap, spaceWidth, blanks)) return blanks;
     const int n = NumbersTruncated(gap / spaceWidth);
     float rest = gap - static_cast<float>(n) * spaceWidth;
-    std::wstring blanks(static_cast<size_t>(n), L' ');
+    blanks.assign(static_cast<size_t>(n), L' ');
     blanks += GetSpaceNoUseTabStr(rest, spaceWidth);
     gap = static_cast<float>(n) * spaceWidth + rest;
     return blanks;
