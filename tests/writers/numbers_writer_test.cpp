@@ -385,6 +385,35 @@ TEST(NumbersText, LinksRunsAndPageLinks)
     }
 }
 
+TEST(NumbersText, SpaceStylesFollowThePreviousWord)
+{
+    OpenWriter open;
+    nsPDFData::CTextWord* first = W(L"a", 10, 0);
+    first->m_font.m_bStrike = true;
+    first->m_bHighlighted = true;
+    first->m_highlightColor = nsPDFData::CColor(255, 255, 0, 255);
+    nsPDFData::CTextWord* second = W(L"b", 20, 0, 20);
+    second->m_font.m_bStrike = true;
+    std::unique_ptr<nsPDFData::CTextLine> line(pb::Line({first, second}));
+    float h = 30, w = 0, last = 0;
+    std::vector<float> tabs;
+    open.writer.GetPdfWords(line.get(), h, w, 10, tabs, true, last);
+    const std::string styles = U8(open.writer.m_strCharaStyles);
+    // The first word's blank: plain, no decoration, no background.
+    const std::string lead = styles.substr(At(styles, "sfa:ID=\"character-style-for-space-0\""));
+    const std::string leadStyle = lead.substr(0, lead.find("</sf:characterstyle>"));
+    EXPECT_FALSE(Has(leadStyle, "<sf:strikethru>"));
+    EXPECT_FALSE(Has(leadStyle, "sf:textBackground"));
+    // The second word's blank: the first word's font and size, its strike-through kept (both have
+    // it), its highlight dropped (only the first has it).
+    const std::string between = styles.substr(At(styles, "sfa:ID=\"character-style-for-space1\""));
+    const std::string betweenStyle = between.substr(0, between.find("</sf:characterstyle>"));
+    EXPECT_TRUE(Has(betweenStyle, "<sf:strikethru><sf:number sfa:number=\"1\""));
+    EXPECT_TRUE(Has(betweenStyle, "<sf:fontSize><sf:number sfa:number=\"12\""));
+    EXPECT_FALSE(Has(betweenStyle, "sf:textBackground"));
+    EXPECT_EQ(open.writer.m_iSpaceStyleNum, 2);
+}
+
 TEST(NumbersText, FormattingNotKeptLeavesThePageAlone)
 {
     ScratchDir dir;
