@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "KeynoteLib/XmlHelper.h"
+#include "Writers/IWork/TableViews.h"
 #include "Writers/Table/GridGuards.h"
 
 namespace nsPDFData {
@@ -15,31 +16,18 @@ class CLogicUnitCell;
 
 namespace nsKeynoteWriter {
 
-// One cell of a table as written: its base-cell range inside the written grid (1-based) and the
-// page's cell it comes from.
-struct SKeynoteTableCell {
-    int sr = 1, sc = 1, er = 1, ec = 1;
-    const nsPDFData::CLogicUnitCell* cell = nullptr;
-    bool withContent = false;  // the cell's text is written here (where the cell starts)
-};
-
-// A table as written: a rectangle, its boundaries and its cells. A page's table becomes one or more
-// of these.
-struct SKeynoteTableView {
-    float x = 0, y = 0, width = 0, height = 0;
-    std::vector<float> rowBounds;
-    std::vector<float> colBounds;
-    std::vector<SKeynoteTableCell> cells;
-};
+// A table as written (the shared iWork table view).
+using SKeynoteTableCell = nsIWork::STableViewCell;
+using SKeynoteTableView = nsIWork::STableView;
 
 // Keynote reads at most this many columns per table (the iWork position numbering's row width).
 constexpr int kKeynoteMaxColumns = nsWriters::kIWorkMaxColumns;
 
-// The tables to write for a page's table: none when it has fewer than two row or column boundaries;
-// cells outside the grid or with a reversed range are left out; a table wider than the limit is
-// cut into side-by-side tables of at most kKeynoteMaxColumns columns (a cell crossing a cut is
-// clipped to each part, its text in the part where it starts).
-std::vector<SKeynoteTableView> KeynoteTableViews(const nsPDFData::CLogicTable& table);
+// The tables to write for a page's table (nsIWork::TableViews at Keynote's width limit).
+inline std::vector<SKeynoteTableView> KeynoteTableViews(const nsPDFData::CLogicTable& table)
+{
+    return nsIWork::TableViews(table, kKeynoteMaxColumns);
+}
 
 class CKeynoteTableHelper {
 public:

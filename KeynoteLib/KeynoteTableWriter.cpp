@@ -7,40 +7,9 @@
 #include "KeynoteLib/KeynoteTableHelper.h"
 #include "KeynoteLib/KeynoteTextHelper.h"
 #include "KeynoteLib/KeynoteWriter.h"
+#include "Writers/IWork/CellBorders.h"
 
 namespace nsKeynoteWriter {
-
-namespace {
-
-enum class EEdge { Left, Right, Top, Bottom };
-
-struct SEdge {
-    const nsPDFData::CColor* color;
-    int dash;
-    float width;
-    const wchar_t* prefix;
-};
-
-SEdge EdgeOf(const nsPDFData::CUnitCellBorderAttributes& b, EEdge e)
-{
-    switch (e) {
-    case EEdge::Left: return {&b.m_leftColor, b.m_iLeftStyle, b.m_fLeftWidth, L"table-border-ver-left-"};
-    case EEdge::Right: return {&b.m_rightColor, b.m_iRightStyle, b.m_fRightWidth, L"table-border-ver-right-"};
-    case EEdge::Top: return {&b.m_topColor, b.m_iTopStyle, b.m_fTopWidth, L"table-border-hor-top-"};
-    case EEdge::Bottom: break;
-    }
-    return {&b.m_bottomColor, b.m_iBottomStyle, b.m_fBottomWidth, L"table-border-hor-bottom-"};
-}
-
-// The edge a cell has when nothing was drawn along it.
-bool DefaultEdge(const SEdge& e, EEdge which)
-{
-    const nsPDFData::CColor& c = *e.color;
-    const double alpha = which == EEdge::Left ? 1.0 : 0.0;
-    return c.r == 0.0 && c.g == 0.0 && c.b == 0.0 && c.a == alpha && e.width == 1.0f && e.dash == 0;
-}
-
-}  // namespace
 
 void CKeynoteWriter::GetLogicTable(const nsPDFData::CLogicTable* table)
 {
@@ -64,48 +33,32 @@ void CKeynoteWriter::WriteTableView(const SKeynoteTableView& view)
         styles += m_pStyleSheetHelper->GetXmlTableStyleStr(i);
         styles += m_pStyleSheetHelper->GetSlideDefaultAnonStyleRef(i);
     }
-    std::vector<bool> verClaimed(static_cast<size_t>(R) * (C + 1), false);
-    std::vector<bool> horClaimed(static_cast<size_t>(R + 1) * C, false);
+    nsIWork::CCellBorderClaims claims(R, C);
     const std::wstring names = xml.ConvertValueToWStrByWStream(T) + L"-";
 
     for (size_t n = 0; n < view.cells.size(); ++n) {
         const SKeynoteTableCell& cell = view.cells[n];
         const nsPDFData::CUnitCellAttributes& attrs = cell.cell->m_attributes;
         const std::wstring suffix = names + xml.ConvertValueToWStrByWStream(static_cast<int>(n));
-        for (EEdge which : {EEdge::Left, EEdge::Right, EEdge::Top, EEdge::Bottom}) {
-            const SEdge edge = EdgeOf(attrs.m_borderAttr, which);
-            if (DefaultEdge(edge, which)) continue;
-            const bool vertical = which == EEdge::Left || which == EEdge::Right;
-            const int gridline = which == EEdge::Left ? cell.sc - 1
-                                 : which == EEdge::Right ? cell.ec
-                                 : which == EEdge::Top  ? cell.sr - 1
-                                                        : cell.er;
-            const int from = vertical ? cell.sr : cell.sc;
-            const int to = vertical ? cell.er : cell.ec;
-            std::wstring name, text;
-            for (int k = from; k <= to; ++k) {
-                const size_t segment = vertical ? static_cast<size_t>(helper.GetVerBorderLineNum(gridline + 1, C + 1, k) - 1)
-                                                : static_cast<size_t>(helper.GetHorBorderLineNum(gridline + 1, C, k) - 1);
-                std::vector<bool>& claimed = vertical ? verClaimed : horClaimed;
-                bool claimedHere = false;
-                if (!claimed[segment]) {
-                    claimed[segment] = true;
-                    claimedHere = true;
-                    if (name.empty()) {
-                        name = edge.prefix + suffix;
-                        text = m_pStyleSheetHelper->GetTableBorderStyle(
-                            static_cast<float>(edge.color->r), static_cast<float>(edge.color->g),
-                            static_cast<float>(edge.color->b), static_cast<float>(edge.color->a), edge.width, edge.dash,
-                            name);
-                    }
+        for (nsIWork::ECellEdge which : nsIWork::kCellEdges) {
+            const nsIWork::SCellEdge edge = nsIWork::CellEdge(attrs.m_borderAttr, which);
+            if (nsIWork::IsUnsetCellEdge(edge, which)) continue;
+            const nsIWork::SEdgeSegments segments = claims.Claim(cell, which);
+            std::wstring name;
+            for (size_t k = 0; k < segments.positions.size(); ++k) {
+                if (segments.claimed[k] && name.empty()) {
+                    name = edge.idPrefix + suffix;
+                    styles += m_pStyleSheetHelper->GetTableBorderStyle(
+                        static_cast<float>(edge.color->r), static_cast<float>(edge.color->g),
+                        static_cast<float>(edge.color->b), static_cast<float>(edge.color->a), edge.width, edge.dash,
+                        name);
                 }
-                if (vertical) {
-                    if (claimedHere) helper.SetCellBorderVerLineStyleInVec(k, gridline, name);
+                if (segments.vertical) {
+                    if (segments.claimed[k]) helper.SetCellBorderVerLineStyleInVec(segments.positions[k], segments.line, name);
                 } else if (!name.empty()) {
-                    helper.SetCellBorderHorLineStyleInVec(k, gridline, name);
+                    helper.SetCellBorderHorLineStyleInVec(segments.positions[k], segments.line, name);
                 }
             }
-            styles += text;
         }
 
         std::wstring cellText;

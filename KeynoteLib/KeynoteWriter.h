@@ -21,12 +21,16 @@ class CTextWord;
 class CLogicTable;
 }  // namespace nsPDFData
 
+namespace nsIWork {
+struct STableView;
+}
+
 namespace nsKeynoteWriter {
 
 class CKeynoteTextHelper;
 class CKeynoteStyleSheetHelepr;
 class CKeynotSlideHelper;
-struct SKeynoteTableView;
+using SKeynoteTableView = nsIWork::STableView;
 
 class CKeynoteWriter {
 public:

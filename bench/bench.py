@@ -51,6 +51,9 @@ FORMATS = [
     ("rtf", "convert", 9, [], ("writer_pdf_import", "rtf")),
     # Pages, text boxes (the default); LibreOffice cannot export Pages, so pdftotext is the reference.
     ("pages", "convert", 11, [], None),
+    # Numbers, everything on one sheet (the default); LibreOffice cannot export Numbers, so pdftotext is the
+    # reference.
+    ("numbers", "convert", 12, [], None),
     # Keynote: LibreOffice cannot export Keynote, so pdftotext is the reference.
     ("key", "convert", 13, [], None),
     # The doc row stays off: its bytes are the rtf row's.

@@ -40,6 +40,7 @@ import sys
 import tempfile
 import threading
 import zipfile
+import xml.etree.ElementTree as ET
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
@@ -137,7 +138,14 @@ FORMATS = [
            needs=("soffice", "xmllint"), textsim_args=("--via", "pdf")),
     Format("pages-flow", 11, ".pages", ["--pages-flow"], ("iwork", "iwork_lint", "xml_parts", "etonyek", "lo_opens", "text"),
            needs=("soffice", "xmllint")),
-    # Format("numbers", 12, ".numbers", [], ("iwork", "xml_parts")),
+    # Numbers: every page's text boxes, tables, pictures and shapes on one sheet (the default), or the tables alone
+    # with numeric cells as numbers. LibreOffice's CSV holds cells only and its PDF leaves text boxes out, so the
+    # text is read from LibreOffice's own model (every text:p of its ODS export), and the tables from its CSV of
+    # every sheet (each table becomes a sheet of its own).
+    Format("numbers", 12, ".numbers", [], ("iwork", "iwork_lint", "xml_parts", "etonyek", "lo_opens", "text"),
+           needs=("soffice", "xmllint")),
+    Format("numbers-tables", 12, ".numbers", ["--numbers-table-option", "0", "--cells-to-numbers"],
+           ("iwork", "iwork_lint", "xml_parts", "lo_opens", "tables"), needs=("soffice", "xmllint")),
     # Keynote: one slide a page of positioned text boxes, shapes, pictures and tables. libetonyek's raw dump and
     # LibreOffice Impress read every file (one PDF page per slide); the text is read from that PDF, and for the
     # files marked "render" the PDF is compared with the source.
@@ -361,8 +369,13 @@ def check_text(ctx):
         if "--via" in args:
             del args[args.index("--via"):args.index("--via") + 2]
         args += ["--via", ctx.fexp["via"]]
-    cmd = [PYTHON, textsim, ctx.src.readable, ctx.output, "--ref-text", ref, "-v"] + args
-    via_lo = ctx.output.lower().endswith(OFFICE_EXT) and option_value(args, "--via", "lo") != "xml"
+    output = ctx.output
+    if output.lower().endswith(".numbers"):
+        output, detail = numbers_paragraph_text(ctx)
+        if output is None:
+            return False, detail
+    cmd = [PYTHON, textsim, ctx.src.readable, output, "--ref-text", ref, "-v"] + args
+    via_lo = output.lower().endswith(OFFICE_EXT) and option_value(args, "--via", "lo") != "xml"
     if via_lo:
         with LO_SLOTS:
             rc, out, err = run(cmd, timeout=LO_TIMEOUT + 120)
@@ -904,6 +917,73 @@ def lo_docx_export(ctx):
     return docx, ""
 
 
+def lo_convert(ctx, target, prefix):
+    """LibreOffice headless converts the output to target in a private folder with its own profile.
+    Returns (folder, detail); the caller checks what it wrote, as LibreOffice exits 0 when it cannot load a file."""
+    folder = tempfile.mkdtemp(prefix=prefix, dir=ctx.work)
+    profile = "file://" + os.path.join(folder, "profile")
+    with LO_SLOTS:
+        rc, _, err = run(["soffice", "-env:UserInstallation=" + profile, "--headless", "--norestore", "--convert-to",
+                          target, "--outdir", folder, ctx.output], timeout=LO_TIMEOUT)
+    if rc is None:
+        return None, "LibreOffice did not finish within %d s" % LO_TIMEOUT
+    return folder, last_line(err)
+
+
+ODF_TEXT = "{urn:oasis:names:tc:opendocument:xmlns:text:1.0}"
+TEXT_P = re.compile(r"\{urn:oasis:names:tc:opendocument:xmlns:text:1.0\}(p|h)$")
+
+
+def odf_paragraph_text(el):
+    """The characters of an ODF paragraph, its tab, space and line-break elements included."""
+    out = [el.text or ""]
+    for child in el:
+        if child.tag == ODF_TEXT + "tab":
+            out.append("\t")
+        elif child.tag == ODF_TEXT + "s":
+            out.append(" " * int(child.get(ODF_TEXT + "c", "1")))
+        elif child.tag == ODF_TEXT + "line-break":
+            out.append("\n")
+        else:
+            out.append(odf_paragraph_text(child))
+        out.append(child.tail or "")
+    return "".join(out)
+
+
+def numbers_paragraph_text(ctx):
+    """The text LibreOffice reads from a .numbers: every text:p (and text:h) of its ODS export's content.xml in
+    document order, table cells and text boxes alike, one per line, in a .txt that textsim.py reads as it is."""
+    folder, err = lo_convert(ctx, "ods", "lo-ods.")
+    if folder is None:
+        return None, err
+    stem = os.path.splitext(os.path.basename(ctx.output))[0]
+    ods = os.path.join(folder, stem + ".ods")
+    try:
+        with zipfile.ZipFile(ods) as z:
+            root = ET.fromstring(z.read("content.xml"))
+    except (OSError, KeyError, zipfile.BadZipFile, ET.ParseError) as e:
+        return None, "LibreOffice gave no readable ODS (%s): %s" % (e, err or "no output")
+    lines = [odf_paragraph_text(el) for el in root.iter() if TEXT_P.search(el.tag)]
+    txt = os.path.join(folder, stem + ".txt")
+    with open(txt, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+    return txt, ""
+
+
+# CSV of every sheet (the last field -1), comma-separated, UTF-8, quoted text.
+NUMBERS_CSV_FILTER = "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1"
+
+
+def numbers_sheet_csvs(ctx):
+    """LibreOffice's CSV of every sheet of a .numbers in a folder of their own: (folder, detail)."""
+    folder, err = lo_convert(ctx, NUMBERS_CSV_FILTER, "lo-csv.")
+    if folder is None:
+        return None, err
+    if not glob.glob(os.path.join(folder, "*.csv")):
+        return None, "LibreOffice wrote no CSV: " + (err or "no output")
+    return folder, ""
+
+
 def table_truth(path):
     """The ground-truth folder of a PDF's tables (tables/NAME/*.csv beside it, or beside its folder for the
     benchmark's files), or None."""
@@ -926,6 +1006,11 @@ def check_tables(ctx):
     if output.lower().endswith((".rtf", ".doc")) and truth is not None:
         # RTF is judged through LibreOffice's .docx export of it.
         output, detail = lo_docx_export(ctx)
+        if output is None:
+            return False, detail
+    if output.lower().endswith(".numbers") and truth is not None:
+        # tablesim does not read .numbers: LibreOffice's CSV of every sheet, one sheet per table.
+        output, detail = numbers_sheet_csvs(ctx)
         if output is None:
             return False, detail
     is_docx = output.endswith(".docx")

@@ -251,6 +251,66 @@ def numbers_rules(root, source, problems):
             walk(c, in_sheet)
 
     walk(root, False)
+    numbers_data_sources(root, problems)
+    numbers_z_orders(root, problems)
+
+
+# The data source numbers positions as if every row were this wide.
+NUMBERS_ROW_WIDTH = 256
+NUMBERS_ENTRIES = {SF + "t", SF + "n", SF + "g", SF + "s"}
+
+
+def numbers_data_sources(root, problems):
+    """Every entry's sf:s names an sfa:ID, and the entries of each data source outside the table
+    prototypes (whose grids are templates), placed by a running position that each entry's sf:ct
+    (else 1) advances, cover every position of the grid: a position left out moves every later cell."""
+    ids = {el.get(SFA + "ID") for el in root.iter() if el.get(SFA + "ID") is not None}
+    in_prototypes = set()
+    for block in root.iter(LS + "tabular-prototypes"):
+        in_prototypes.update(id(g) for g in block.iter(SF + "grid"))
+    for grid in root.iter(SF + "grid"):
+        source = next((c for c in grid if c.tag == SF + "datasource"), None)
+        if source is None:
+            continue
+        name = source.get(SFA + "ID") or "sf:datasource"
+        for entry in source:
+            style = entry.get(SF + "s")
+            if entry.tag in NUMBERS_ENTRIES and style is not None and style not in ids:
+                problems.append("%s: entry sf:s %s names no sfa:ID" % (name, style))
+        if id(grid) in in_prototypes:
+            continue
+        try:
+            rows, cols = int(grid.get(SF + "numrows", "0")), int(grid.get(SF + "numcols", "0"))
+        except ValueError:
+            problems.append("%s: grid size is not a number" % name)
+            continue
+        position, placed = 0, set()
+        for entry in source:
+            if entry.tag not in NUMBERS_ENTRIES:
+                continue
+            ct = entry.get(SF + "ct")
+            position += int(ct) if ct is not None and re.match(r"^-?\d+$", ct) else 1
+            placed.add(position)
+        wanted = {r * NUMBERS_ROW_WIDTH + c for r in range(rows) for c in range(cols)}
+        if placed != wanted:
+            problems.append("%s: entries fill %d of the %d x %d grid positions (%d outside it)" % (
+                name, len(placed & wanted), rows, cols, len(placed - wanted)))
+
+
+def numbers_z_orders(root, problems):
+    """Every reference of a sheet's ls:z-order names a drawable of that sheet."""
+    for sheet in root.iter(LS + "workspace"):
+        drawables = set()
+        for container in sheet.iter(SF + "drawables"):
+            for d in container:
+                if d.get(SFA + "ID") is not None:
+                    drawables.add(d.get(SFA + "ID"))
+        for order in sheet.iter(LS + "z-order"):
+            for ref in order:
+                target = ref.get(SFA + "IDREF")
+                if target not in drawables:
+                    problems.append("sheet %s: z-order reference %s names no drawable of the sheet" % (
+                        sheet.get(LS + "workspace-name"), target))
 
 
 # ---------------------------------------------------------------- Keynote rules
@@ -390,6 +450,19 @@ def numbers_prototype(styles, data_path="Templates/Shared/proto-thumbail-Basic.t
             '</ls:tabular-prototype></ls:tabular-prototypes>').format(styles=styles, path=data_path)
 
 
+def numbers_table(entries, rows=2, cols=2):
+    return ('<sf:grid sf:numrows="{r}" sf:numcols="{c}"><sf:datasource sfa:ID="sf:datasource-7">{e}'
+            '</sf:datasource></sf:grid>').format(r=rows, c=cols, e=entries)
+
+
+def numbers_sheet(n, drawables, z_order):
+    return ('<ls:workspace ls:workspace-name="Sheet {n}" sfa:ID="ls:workspace-{k}"><sf:drawables sfa:ID='
+            '"sf:drawables-{k}">{d}</sf:drawables><ls:z-order sfa:ID="ls:z-order-{k}">{z}</ls:z-order>'
+            '</ls:workspace>').format(n=n, k=n - 1, d=drawables, z=z_order)
+
+
+NUMBERS_FULL_2X2 = ('<sf:g sf:s="sf:cell-style-0" sf:ct="0"/><sf:g sf:s="sf:cell-style-0"/>'
+                    '<sf:g sf:s="sf:cell-style-0" sf:ct="255"/><sf:g sf:s="sf:cell-style-0"/>')
 PROTOTYPE_ROOT = '<sf:layoutstyle sf:ident="layout-style-default" sfa:ID="sf:layoutstyle-26"/>'
 NUMBERS_CASES = [
     ("clean", numbers_document('<sf:cell-style sf:parent-ident="tabular-default-body-cell-style-id" '
@@ -410,6 +483,16 @@ NUMBERS_CASES = [
      {}, "outside every ls:stylesheet"),
     ("picture missing from the archive", numbers_document(body='<sf:data sf:path="picture-0.jpeg" '
                                                           'sfa:ID="sf:data-7"/>'), {}, "sf:data path picture-0.jpeg"),
+    ("full 2 x 2 table", numbers_document(body=numbers_table(NUMBERS_FULL_2X2)), {}, None),
+    ("table entry with an undefined style", numbers_document(body=numbers_table(
+        NUMBERS_FULL_2X2.replace('sf:s="sf:cell-style-0" sf:ct="255"', 'sf:s="cell-9" sf:ct="255"'))), {},
+     "entry sf:s cell-9 names no sfa:ID"),
+    ("table position left out", numbers_document(body=numbers_table(
+        NUMBERS_FULL_2X2.replace('<sf:g sf:s="sf:cell-style-0"/>', '', 1))), {}, "entries fill 2 of the 2 x 2"),
+    ("z-order naming another sheet's drawable", numbers_document(body=numbers_sheet(
+        1, '<sf:shape sfa:ID="sf:shape-0"/>', '<sf:shape-ref sfa:IDREF="sf:shape-0"/>') + numbers_sheet(
+        2, '<sf:shape sfa:ID="sf:shape-1"/>', '<sf:shape-ref sfa:IDREF="sf:shape-0"/>')), {},
+     "sheet Sheet 2: z-order reference sf:shape-0"),
 ]
 
 

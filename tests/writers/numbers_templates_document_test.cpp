@@ -1,13 +1,15 @@
-// A minimal Numbers document around the two fixed blocks: the root, the style sheet with the default
-// styles and the document's sheet style, one sheet holding one 2 x 3 table, the table prototypes and
-// the end tag, archived as a package. Outside readers must import it, and the prototypes must become
-// neither sheets nor tables.
+// A minimal Numbers document around the two fixed blocks, its sheet, table and table style made by
+// the writer's builders: the root, the style sheet with the default styles and the document's sheet
+// style, one sheet holding one 2 x 3 table, the table prototypes and the end tag, archived as a
+// package. Outside readers must import it, and the prototypes must become neither sheets nor tables.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "Common/CommonFunction/ZipWriter.h"
+#include "NumbersLib/NumbersInfoHelper.h"
+#include "NumbersLib/NumbersTableHelper.h"
 #include "writers/numbers_templates_kit.h"
 
 namespace {
@@ -15,63 +17,47 @@ namespace {
 using namespace numbers_templates_kit;
 using package_kit::RunTool;
 
-// One data-source entry; the first cell of each later row steps over the rest of its 256-wide row.
-std::string Cell(int row, int column, const std::string& value, bool text)
-{
-    std::string ct;
-    if (row == 1 && column == 1) ct = " sf:ct=\"0\"";
-    if (row > 1 && column == 1) ct = " sf:ct=\"254\"";
-    if (!text) return "<sf:n sf:s=\"sf:cell-style-2\" sf:f=\"0\" sf:v=\"" + value + "\"" + ct + "/>";
-    return "<sf:t sf:s=\"sf:cell-style-2\" sf:w=\"30\" sf:h=\"12\"" + ct +
-           "><sf:ct><sf:so><sf:text-body><sf:p sf:style=\"sf:paragraphstyle-34\">" + value +
-           "</sf:p></sf:text-body></sf:so></sf:ct></sf:t>";
-}
-
+// The writer's own builders make the sheet, its 2 x 3 table and the table style.
 std::string Table()
 {
-    std::string cells = Cell(1, 1, "Name", true) + Cell(1, 2, "Count", true) + Cell(1, 3, "Price", true) +
-                        Cell(2, 1, "Apples", true) + Cell(2, 2, "12", false) + Cell(2, 3, "3.5", false);
-    std::string columns, rows;
-    for (int c = 0; c < 3; ++c) columns += "<sf:grid-column sf:width=\"72\" sf:preferred-width=\"72\" sf:fitting-width=\"0\" sf:nc=\"3\"/>";
-    for (int r = 0; r < 2; ++r) rows += "<sf:grid-row sf:height=\"20\" sf:fitting-height=\"20\" sf:nc=\"2\" sf:ncoc=\"3\"/>";
-    return "<sf:tabular-info sfa:ID=\"sf:tabular-info-0\"><sf:geometry sfa:ID=\"sf:geometry-21\">"
-           "<sf:naturalSize sfa:w=\"216\" sfa:h=\"40\"/><sf:size sfa:w=\"216\" sfa:h=\"40\"/>"
-           "<sf:position sfa:x=\"20\" sfa:y=\"20\"/></sf:geometry>"
-           "<sf:style><sf:tabular-style-ref sfa:IDREF=\"sf:tabular-style-new-1\"/></sf:style>"
-           "<sf:tabular-model sfa:ID=\"sf:tabular-model-7\" sf:name=\"Unnamed Table\" "
-           "sf:id=\"0123456789ABCDEF0123456789ABCDEF\" sf:num-header-rows=\"0\" sf:num-footer-rows=\"0\" "
-           "sf:num-header-columns=\"0\" sf:name-is-visible=\"false\" sf:grouping-enabled=\"false\" "
-           "sf:header-rows-frozen=\"false\" sf:header-columns-frozen=\"false\">"
-           "<sf:tabular-style-ref sfa:IDREF=\"sf:tabular-style-new-1\"/>"
-           "<sf:grid sfa:ID=\"sf:grid-7\" sf:ocnt=\"6\" sf:numcols=\"3\" sf:numrows=\"2\" sf:hiddennumcols=\"0\" "
-           "sf:hiddennumrows=\"0\" sf:ncc=\"true\"><sf:columns sf:count=\"3\">" + columns + "</sf:columns>"
-           "<sf:vertical-gridline-styles sf:array-size=\"0\"/><sf:rows sf:count=\"2\">" + rows + "</sf:rows>"
-           "<sf:horizontal-gridline-styles sf:array-size=\"0\"/><sf:datasource sfa:ID=\"sf:datasource-7\">" + cells +
-           "</sf:datasource></sf:grid></sf:tabular-model></sf:tabular-info>";
+    nsIWork::STableView view;
+    view.x = 20;
+    view.y = 20;
+    view.width = 216;
+    view.height = 40;
+    view.rowBounds = {20, 40, 60};
+    view.colBounds = {20, 92, 164, 236};
+    nsNumbersWriter::CNumbersTableHelper table(2, 3);
+    const struct {
+        int row, column;
+        const wchar_t* value;
+        bool text;
+    } cells[] = {{1, 1, L"Name", true},   {1, 2, L"Count", true}, {1, 3, L"Price", true},
+                 {2, 1, L"Apples", true}, {2, 2, L"12", false},   {2, 3, L"3.5", false}};
+    for (const auto& c : cells) {
+        nsIWork::STableViewCell cell;
+        cell.sr = cell.er = c.row;
+        cell.sc = cell.ec = c.column;
+        table.AddRowCocCount(c.row - 1);
+        const std::wstring content =
+            c.text ? L"<sf:p sf:style=\"sf:paragraphstyle-34\">" + std::wstring(c.value) + L"</sf:p>" : c.value;
+        table.AnalysizeUnitCell(cell, L"sf:cell-style-2", true, content, 30, 12, !c.text);
+    }
+    return package_kit::Utf8(table.GetTableFlagStr(view, 0, 21, 0, false, 0));
 }
 
 std::string MinimalDocument()
 {
-    const std::string huge = "3.4028234663852886e+38";
+    nsNumbersWriter::CNumbersInfoHelper info;
+    const std::wstring sheet = info.GetWorkSpaceElementStr(1, package_kit::Wide(Table()),
+                                                           info.GetZOrderIDRefStr(2, L"sf:tabular-info-0"), 22);
     return "<?xml version=\"1.0\" ?><ls:document ls:version=\"92008102400\"" + Declarations() + ">"
            "<ls:stylesheet sfa:ID=\"SFSStylesheet-2\">" + DefaultSheet() +
            "<sf:anon-styles><ls:workspace-style sfa:ID=\"ls:workspace-style-1\" sf:parent-ident=\"workspace-style\">"
-           "<sf:property-map/></ls:workspace-style>"
-           "<sf:tabular-style sfa:ID=\"sf:tabular-style-new-1\" sf:parent-ident=\"tabular-default-style-id\">"
-           "<sf:property-map/></sf:tabular-style></sf:anon-styles></ls:stylesheet>"
-           "<ls:workspace-array sfa:ID=\"ls:workspace-array-0\"><ls:workspace ls:workspace-name=\"Sheet 1\" "
-           "sfa:ID=\"ls:workspace-0\"><ls:page-info sfa:ID=\"ls:page-info-0\"><sf:geometry sfa:ID=\"sf:geometry-22\">"
-           "<sf:naturalSize sfa:h=\"" + huge + "\" sfa:w=\"" + huge + "\"/><sf:size sfa:h=\"" + huge + "\" sfa:w=\"" +
-           huge + "\"/><sf:position sfa:x=\"0\" sfa:y=\"0\"/></sf:geometry><sf:layers sfa:ID=\"sf:layers-0\">"
-           "<sf:layer sfa:ID=\"sf:layer-0\"><sf:type sfa:ID=\"sf:type-0\"><sf:string sfa:string=\"LSWorkspaceBackgroundLayer\"/>"
-           "</sf:type><sf:drawables sfa:ID=\"sf:drawables-0\"/><sf:guides sfa:ID=\"sf:guides-0\"/></sf:layer>"
-           "<sf:layer sfa:ID=\"sf:layer-1\"><sf:type sfa:ID=\"sf:type-1\"><sf:string sfa:string=\"LSWorkspaceForegroundLayer\"/>"
-           "</sf:type><sf:drawables sfa:ID=\"sf:drawables-1\">" + Table() +
-           "</sf:drawables><sf:guides sfa:ID=\"sf:guides-1\"/></sf:layer></sf:layers></ls:page-info>"
-           "<ls:workspace-style-ref sfa:IDREF=\"ls:workspace-style-1\"/><ls:z-order sfa:ID=\"ls:z-order-0\">"
-           "<sf:tabular-info-ref sfa:IDREF=\"sf:tabular-info-0\"/></ls:z-order>"
-           "<ls:workspace-id sf:global-id-string=\"FEDCBA9876543210FEDCBA9876543210\" sfa:ID=\"ls:workspace-id-0\"/>"
-           "</ls:workspace></ls:workspace-array>" + Prototypes() + "</ls:document>";
+           "<sf:property-map/></ls:workspace-style>" +
+           package_kit::Utf8(nsNumbersWriter::CNumbersStyleSheetHelepr().GetXmlTableStyleStr()) +
+           "</sf:anon-styles></ls:stylesheet><ls:workspace-array sfa:ID=\"ls:workspace-array-0\">" +
+           package_kit::Utf8(sheet) + "</ls:workspace-array>" + Prototypes() + "</ls:document>";
 }
 
 // The package folder holds index.xml only, as a Numbers package without pictures does.

@@ -1,0 +1,163 @@
+// Table styles: the one table style every table names, a border style per styled cell edge, and a
+// cell style per cell (with the number format of a number cell).
+#include "NumbersLib/NumbersStyleSheetHelepr.h"
+
+namespace nsNumbersWriter {
+
+namespace {
+
+const wchar_t kWhiteColorType[] = L"sfa:calibrated-white-color-type";
+
+// The default style sheet's table-name paragraph style, defined before the anonymous styles.
+const wchar_t kTableNameParagraphStyle[] = L"sf:paragraphstyle-36";
+
+struct SStyleRef {
+    const wchar_t* property;
+    const wchar_t* id;
+};
+
+const SStyleRef kCellStyleRefs[] = {
+    {L"sf:SFTDefaultBodyCellStyleProperty", L"sf:cell-style-2"},
+    {L"sf:SFTDefaultHeaderRowCellStyleProperty", L"sf:cell-style-0"},
+    {L"sf:SFTDefaultHeaderColumnCellStyleProperty", L"sf:cell-style-3"},
+    {L"sf:SFTDefaultFooterRowCellStyleProperty", L"sf:cell-style-1"},
+    {L"sf:SFTDefaultGroupingRow0CellStyleProperty", L"sf:cell-style-4"},
+    {L"sf:SFTDefaultGroupingRow1CellStyleProperty", L"sf:cell-style-5"},
+    {L"sf:SFTDefaultGroupingRow2CellStyleProperty", L"sf:cell-style-6"},
+    {L"sf:SFTDefaultGroupingRow3CellStyleProperty", L"sf:cell-style-7"},
+    {L"sf:SFTDefaultGroupingRow4CellStyleProperty", L"sf:cell-style-8"},
+};
+
+const SStyleRef kVectorStyleRefs[] = {
+    {L"sf:SFTDefaultHeaderBorderVectorStyleProperty", L"sf:vector-style-1"},
+    {L"sf:SFTDefaultHeaderBodyVectorStyleProperty", L"sf:vector-style-2"},
+    {L"sf:SFTDefaultHeaderSeparatorVectorStyleProperty", L"sf:vector-style-3"},
+    {L"sf:SFTDefaultFooterBorderVectorStyleProperty", L"sf:vector-style-0"},
+    {L"sf:SFTDefaultFooterSeparatorVectorStyleProperty", L"sf:vector-style-4"},
+    {L"sf:SFTDefaultFooterBodyVectorStyleProperty", L"sf:vector-style-5"},
+    {L"sf:SFTDefaultBodyVectorStyleProperty", L"sf:vector-style-6"},
+    {L"sf:SFTDefaultBorderVectorStyleProperty", L"sf:vector-style-7"},
+    {L"sf:SFTDefaultGroupingLevel0VectorStyleProperty", L"sf:vector-style-8"},
+    {L"sf:SFTDefaultGroupingLevel1VectorStyleProperty", L"sf:vector-style-9"},
+    {L"sf:SFTDefaultGroupingLevel2VectorStyleProperty", L"sf:vector-style-10"},
+    {L"sf:SFTDefaultGroupingLevel3VectorStyleProperty", L"sf:vector-style-11"},
+    {L"sf:SFTDefaultGroupingLevel4VectorStyleProperty", L"sf:vector-style-12"},
+};
+
+}  // namespace
+
+std::wstring CNumbersStyleSheetHelepr::GetXmlTableStyleStr() const
+{
+    const CXmlHelper& x = m_xml;
+    const std::wstring nameParagraph =
+        x.GetNodeWithAttriWStr(true, L"sf:paragraphstyle-ref", L"sfa:IDREF", kTableNameParagraphStyle);
+    std::wstring layout = x.GetNodeWithAttriWStr(false, L"sf:layoutstyle", L"sfa:ID", L"sf:layoutstyle-new-23",
+                                                 L"sf:parent-ident", L"tabular-default-table-name-layout-style-id");
+    x.CombineWStr(layout,
+                  x.GetNodeWithContentWStr(L"sf:property-map",
+                                           x.GetNodeWithContentWStr(L"sf:layoutParagraphStyle", nameParagraph)),
+                  L"</");
+
+    const std::wstring wrapNames[] = {L"sfa:ID",           L"sf:wrap-style",         L"sf:floating-wrap-enabled",
+                                      L"sf:inline-wrap-enabled", L"sf:direction",     L"sf:attachment-wrap-type",
+                                      L"sf:floating-wrap-type",  L"sf:margin",        L"sf:alpha-threshold"};
+    const std::wstring wrapValues[] = {L"sf:external-text-wrap-6", L"tight", L"true", L"false", L"both",
+                                       L"aligned",                 L"neither", L"12", L"0.5"};
+    std::wstring props = x.GetNodeWithContentWStr(
+        L"sf:externalTextWrap", x.GetNodeWithAttriWStr(true, 9, L"sf:external-text-wrap", wrapNames, wrapValues));
+    props += x.GetNodeWithContentWStr(L"sf:SFTTableBandedRowsProperty", CreateNumberStr(L"0", L"i"));
+    for (const SStyleRef& r : kCellStyleRefs)
+        props += x.GetNodeWithContentWStr(r.property, x.GetNodeWithAttriWStr(true, L"sf:cell-style-ref", L"sfa:IDREF", r.id));
+    for (const SStyleRef& r : kVectorStyleRefs)
+        props +=
+            x.GetNodeWithContentWStr(r.property, x.GetNodeWithAttriWStr(true, L"sf:vector-style-ref", L"sfa:IDREF", r.id));
+    props += x.GetNodeWithContentWStr(L"sf:SFTHeaderRowRepeatsProperty", CreateNumberStr(L"1", L"i"));
+    props += x.GetNodeWithContentWStr(L"sf:SFTHeaderColumnRepeatsProperty", CreateNumberStr(L"1", L"i"));
+    props += x.GetNodeWithContentWStr(
+        L"sf:SFTTableNameStylePropertyLayoutStyle",
+        x.GetNodeWithAttriWStr(true, L"sf:layoutstyle-ref", L"sfa:IDREF", L"sf:layoutstyle-new-23"));
+    props += x.GetNodeWithContentWStr(L"sf:SFTTableNameStylePropertyParagraphStyle", nameParagraph);
+    props += x.GetNodeWithContentWStr(L"sf:SFTAutoResizeProperty", CreateNumberStr(L"0", L"i"));
+
+    std::wstring table = x.GetNodeWithAttriWStr(false, L"sf:tabular-style", L"sfa:ID", L"sf:tabular-style-new-1",
+                                                L"sf:parent-ident", L"tabular-default-style-id");
+    x.CombineWStr(table, x.GetNodeWithContentWStr(L"sf:property-map", props), L"</");
+    return layout + table;
+}
+
+std::wstring CNumbersStyleSheetHelepr::GetTableBorderStyle(float r, float g, float b, float a, float width,
+                                                           int dashStyle, const std::wstring& styleId)
+{
+    auto part = [&](float v) { return m_xml.ConvertValueToWStrByWStream(v / 255.0f); };
+    std::wstring stroke = CreateStrokeStr(L"4", m_xml.ConvertValueToWStrByWStream(width),
+                                          dashStyle == 2 ? L"round" : L"butt", L"miter");
+    std::wstring color;
+    if (r >= 180.0f && g >= 180.0f && b >= 180.0f)
+        color = m_xml.GetNodeWithAttriWStr(true, L"sf:color", L"xsi:type", kWhiteColorType, L"sfa:w", L"0", L"sfa:a", L"1");
+    else if (r == 0.0f && g == 0.0f && b == 0.0f)
+        color = m_xml.GetNodeWithAttriWStr(true, L"sf:color", L"xsi:type", kWhiteColorType, L"sfa:w", L"0", L"sfa:a",
+                                           part(a));
+    else
+        color = CreateColorStr(kRgbColorType, part(r), part(g), part(b), part(a));
+    std::wstring pattern;
+    if (dashStyle == 1 || dashStyle == 2)
+        pattern = DashPattern(dashStyle);
+    else
+        pattern = CreatePatternStr(L"0", a != 0.0f ? L"solid" : L"empty");
+    m_xml.CombineWStr(stroke, color + pattern, L"</");
+    std::wstring style = m_xml.GetNodeWithAttriWStr(false, L"sf:vector-style", L"sf:parent-ident",
+                                                    L"tabular-default-border-vector-style-id", L"sfa:ID", styleId);
+    m_xml.CombineWStr(style, CreatePropertyMapStr(m_xml.GetNodeWithContentWStr(L"sf:SFTStrokeProperty", stroke)), L"</");
+    return style;
+}
+
+std::wstring CNumbersStyleSheetHelepr::GetTableCellStyle(const std::wstring& styleId, bool hasFill, float fillR,
+                                                         float fillG, float fillB, float fillA, bool isNumberCell,
+                                                         int tableNumber, int cellIndex,
+                                                         const std::wstring& numberParagraphStyleId) const
+{
+    const CXmlHelper& x = m_xml;
+    auto part = [&](float v) { return x.ConvertValueToWStrByWStream(v / 255.0f); };
+    std::wstring props;
+    if (fillR > 250.0f && fillG > 250.0f && fillB > 250.0f)
+        props = x.GetNodeWithContentWStr(L"sf:fill", CreateNullStr());
+    else if (hasFill)
+        props = CreateFillColorStr(kRgbColorType, part(fillR), part(fillG), part(fillB), part(fillA));
+    else
+        props = x.GetNodeWithContentWStr(L"sf:fill", CreateNullStr());
+    const std::wstring layout = x.GetNodeWithContentWStr(
+        L"sf:SFTCellStylePropertyLayoutStyle",
+        x.GetNodeWithAttriWStr(true, L"sf:layoutstyle-ref", L"sfa:IDREF", L"sf:layoutstyle-4"));
+    if (isNumberCell) {
+        const std::wstring names[] = {L"sf:custom",
+                                      L"sf:format-currency-code",
+                                      L"sf:format-decimal-places",
+                                      L"sf:format-fraction-accuracy",
+                                      L"sf:format-name",
+                                      L"sf:format-negative-style",
+                                      L"sf:format-show-thousands-separator",
+                                      L"sf:format-string",
+                                      L"sf:format-type",
+                                      L"sf:format-use-accounting-style",
+                                      L"sf:last-digit-index",
+                                      L"sfa:ID"};
+        const std::wstring values[] = {L"true", L"USD", L"0", L"-3", L"Custom Format", L"0", L"true", L"#,###.##",
+                                       L"0", L"false", L"3",
+                                       L"sf:number-format-" + x.ConvertValueToWStrByWStream(tableNumber) + L"-" +
+                                           x.ConvertValueToWStrByWStream(cellIndex)};
+        props += x.GetNodeWithContentWStr(L"sf:SFTCellStylePropertyNumberFormat",
+                                          x.GetNodeWithAttriWStr(true, 12, L"sf:number-format", names, values));
+        props += layout;
+        props += x.GetNodeWithContentWStr(
+            L"sf:SFTCellStylePropertyParagraphStyle",
+            x.GetNodeWithAttriWStr(true, L"sf:paragraphstyle-ref", L"sfa:IDREF", numberParagraphStyleId));
+    } else {
+        props += layout;
+    }
+    std::wstring style = x.GetNodeWithAttriWStr(false, L"sf:cell-style", L"sf:parent-ident",
+                                                L"tabular-default-body-cell-style-id", L"sfa:ID", styleId);
+    x.CombineWStr(style, CreatePropertyMapStr(props), L"</");
+    return style;
+}
+
+}  // namespace nsNumbersWriter
