@@ -133,6 +133,33 @@ std::string CRTFWriter::BlankStr(const CTextLine& e, bool inTable)
                                          e.m_fFirstLineIndent, e.m_fLineSpacing, e.m_lineMode, inTable);
 }
 
+namespace {
+
+// True when the first thing a flow writes is a table: its first child, followed down through blocks and sections.
+bool OpensWithTable(const CTextLine& flow)
+{
+    const CTextBase* node = &flow;
+    while (node != nullptr && node->m_type != CTextBase::emTable) {
+        if (node->m_type != CTextBase::emFlow && node->m_type != CTextBase::emBlock &&
+            node->m_type != CTextBase::emSection)
+            return false;
+        const auto& children = static_cast<const CTextLine*>(node)->m_lstChildren;
+        node = nullptr;
+        for (const CTextBase* child : children)
+            if (child != nullptr) {
+                node = child;
+                break;
+            }
+    }
+    return node != nullptr;
+}
+
+// A page break whose section opens with a table row is dropped by LibreOffice's reader, which then runs
+// the pages together; a paragraph one point high before the table keeps the break.
+const char kParagraphBeforeTable[] = "\\pard\\sl-20\\slmult0\\fs2\\par";
+
+}  // namespace
+
 std::string CRTFWriter::GetPdfTextFlowsStr(const nsPDFData::CTextPage& page)
 {
     std::string out;
@@ -142,13 +169,14 @@ std::string CRTFWriter::GetPdfTextFlowsStr(const nsPDFData::CTextPage& page)
         const auto& flow = *static_cast<const CTextLine*>(t);
         out += first ? m_pCreate->CreateSectStr(m_iPageNum, page.m_layout.siz.sx, page.m_layout.siz.sy)
                      : std::string("\\sect\\sectd\\sbknone");
+        const bool pageOpensWithTable = first && m_iPageNum >= 2 && !flow.m_bBlank && OpensWithTable(flow);
         first = false;
-        out += flow.m_bBlank ? BlankStr(flow, false) : GetPdfTextBlocksStr(flow);
+        out += flow.m_bBlank ? BlankStr(flow, false) : GetPdfTextBlocksStr(flow, pageOpensWithTable);
     }
     return out;
 }
 
-std::string CRTFWriter::GetPdfTextBlocksStr(const CTextLine& flow)
+std::string CRTFWriter::GetPdfTextBlocksStr(const CTextLine& flow, bool pageOpensWithTable)
 {
     int n = 0;
     for (const CTextBase* b : flow.m_lstChildren)
@@ -172,7 +200,7 @@ std::string CRTFWriter::GetPdfTextBlocksStr(const CTextLine& flow)
         prevRight = b->m_layout.pos.x + b->m_layout.siz.sx;
         ++c;
     }
-    return out + columns + body;
+    return out + columns + (pageOpensWithTable ? kParagraphBeforeTable : "") + body;
 }
 
 std::string CRTFWriter::GetPdfTextSectionsStr(const CTextLine& block, bool inTable, bool positioned)

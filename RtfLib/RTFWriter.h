@@ -40,7 +40,7 @@ public:
 
     // The page walk; public so that tests can check the fragments.
     std::string GetPdfTextFlowsStr(const nsPDFData::CTextPage& page);
-    std::string GetPdfTextBlocksStr(const nsPDFData::CTextLine& flow);
+    std::string GetPdfTextBlocksStr(const nsPDFData::CTextLine& flow, bool pageOpensWithTable);
     std::string GetPdfTextSectionsStr(const nsPDFData::CTextLine& block, bool inTable, bool positioned);
     std::string GetPdfTextLinesStr(const nsPDFData::CTextLine& section, bool inTable, bool last, bool positioned);
     std::string GetPdfCurrentLineStr(const nsPDFData::CTextLine& line);

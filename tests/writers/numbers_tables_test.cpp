@@ -151,7 +151,9 @@ TEST(NumbersNumberText, AcceptedAndRejected)
     for (const auto& c : cases) {
         std::wstring text = c.text;
         EXPECT_EQ(IsFloatNumberString(text), c.number != nullptr) << U8(c.text);
-        if (c.number != nullptr) EXPECT_EQ(text, c.number) << U8(c.text);
+        if (c.number != nullptr) {
+            EXPECT_EQ(text, c.number) << U8(c.text);
+        }
     }
 }
 

@@ -238,7 +238,9 @@ TEST(NumbersWriter, FailuresAreReported)
         pages.push_back(PageWith({pb::CapturedFlow({W(L"x", 72, 72)})}));
         const Written w = WriteNumbers(dir, pages, Option(1, false), true, "locked/out.numbers");
         ::chmod(dir.at("locked").c_str(), 0700);
-        if (::geteuid() != 0) EXPECT_FALSE(w.ok);
+        if (::geteuid() != 0) {
+            EXPECT_FALSE(w.ok);
+        }
     }
     // A spill file lost before the final write.
     {
@@ -316,7 +318,9 @@ TEST(NumbersText, BlockParagraphsAndGaps)
         const std::string e = U8(o.writer.GetEmptyParagraphElements(g.gap));
         EXPECT_EQ(Count(e, "paragraph-style-emptyspace"), g.tens) << g.gap;
         EXPECT_EQ(Count(e, "<sf:p "), g.tens + (g.rest ? 1 : 0)) << g.gap;
-        if (g.rest) EXPECT_TRUE(Has(U8(o.writer.m_strEmptyLineStyles), g.rest));
+        if (g.rest) {
+            EXPECT_TRUE(Has(U8(o.writer.m_strEmptyLineStyles), g.rest));
+        }
     }
 }
 

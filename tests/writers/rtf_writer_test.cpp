@@ -152,6 +152,30 @@ TEST(RtfWriter, ParagraphEndsOutsideAndInsideCells) {
     EXPECT_EQ(rtftest::GroupProblem(doc), "");
 }
 
+TEST(RtfWriter, PageThatOpensWithATableKeepsItsPageBreak) {
+    // LibreOffice drops a page break whose section opens with a table row and runs the pages together.
+    auto tablePage = [] {
+        CTextPage* p = Page();
+        auto* table = pb::Table({72, 72, 200, 40}, {72, 112}, {72, 272});
+        auto* cell = new nsPDFData::CLogicUnitCell();
+        cell->m_startCell = {1, 1};
+        cell->m_endCell = {1, 1};
+        cell->m_pContent = pb::Block({Section({TextLine(L"x", 80, 80)})});
+        table->m_vecCells.push_back(cell);
+        p->m_lstTexts.push_back(pb::Flow({pb::Block({Section({table})})}));
+        return p;
+    };
+    CTextPage* text = Page();
+    text->m_lstTexts.push_back(pb::Flow({pb::Block({Section({TextLine(L"t", 72, 72)})})}));
+    const std::string doc = Convert({tablePage(), tablePage(), text});
+    const std::string spacer = "\\pard\\sl-20\\slmult0\\fs2\\par";
+    EXPECT_EQ(Count(doc, spacer), 1u) << "only the second page opens a new page with a table";
+    const size_t second = doc.find("\\sbkpage");
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_LT(doc.find(spacer, second), doc.find("\\trowd", second));
+    EXPECT_EQ(rtftest::GroupProblem(doc), "");
+}
+
 TEST(RtfWriter, FontsStayNumberedAcrossPagesAndDocEqualsRtf) {
     auto make = [] {
         CTextPage* a = Page();
