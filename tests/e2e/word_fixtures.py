@@ -4,9 +4,10 @@
 Usage: word_fixtures.py VELMORA_CONVERT
 
 Converts each fixture of CASES, WORD_FONTS and SHADING (tests/fixtures) to flowing Word (type 1, word option 1)
-and reads the .docx's XML: every expected text must be the whole text of one paragraph, every run of it in the
-expected font; given words must sit in runs of a given font, or on shading of a given colour with no highlight
-(their run's, or their paragraph's where the shading is a panel's). Prints one line per fixture, then "N passed, M failed"; exits 1 when anything failed.
+and reads the .docx's XML: every expected text must be the whole text of one paragraph (runs of spaces read as
+one), every run of it in the expected font; given words must sit in runs of a given font, or on shading of a given
+colour with no highlight (their run's, or their paragraph's where the shading is a panel's). Prints one line per
+fixture, then "N passed, M failed"; exits 1 when anything failed.
 """
 import os
 import subprocess
@@ -30,6 +31,20 @@ CASES = {
         ("return total;", "Courier New"),
         ("The loop below adds the numbers of the list one after the other and keeps the sum in a single "
          "variable named total, then prints it.", "Times New Roman"),
+    ],
+    # A figure's labels beside one column must not cut the paragraph of the other column into pieces.
+    "side_figure.pdf": [
+        ("The interpreter watches every backward branch of the program and counts how often each loop header is "
+         "reached while the interpreter runs the bytecode. Once a header has been reached sufficiently often the loop "
+         "is considered hot and the monitor switches the interpreter into recording mode for one iteration. "
+         "Everything the interpreter does in that iteration is written down as a linear trace of typed instructions, "
+         "and the trace is handed to the compiler, which turns it into machine code that assumes the types seen "
+         "while recording. Guards check those assumptions, and a failing guard leaves the compiled code and returns "
+         "to the interpreter at the matching bytecode, so that correctness never depends on the guess. Side exits "
+         "that fail frequently become hot themselves and start new traces, which are attached to the tree that "
+         "grows from the original loop.", "Times New Roman"),
+        ("Each state is drawn as a box, and each arrow carries the event that causes the transition between the two "
+         "states.", "Times New Roman"),
     ],
     # Fonts the matcher does not know: sans-serif ones in the sans-serif stand-in, serif ones in the serif one.
     "sans_fallback.pdf": [
@@ -97,7 +112,8 @@ def check(tool, name, work):
     paras = paragraphs(docx)
     problems = []
     for text, font in CASES.get(name, []):
-        found = [fonts for t, fonts, _, _ in paras if t == text]
+        # Spaces are compared as one: justified lines keep their wide gaps as runs of spaces.
+        found = [fonts for t, fonts, _, _ in paras if " ".join(t.split()) == text]
         if not found:
             near = [p[0] for p in paras if text[:12] in p[0]]
             problems.append("no paragraph %r (near: %r)" % (text, near[:2]))
