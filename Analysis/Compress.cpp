@@ -95,6 +95,7 @@ CTextWord* splitTextWord(CTextWord* word, CTextLine* line, int k, GetStringWidth
     head->m_iTextSeq = word->m_iTextSeq;
     head->m_bHighlighted = word->m_bHighlighted;
     head->m_highlightColor = word->m_highlightColor;
+    head->m_fPanelRight = word->m_fPanelRight;
     head->m_fCharSpacing = word->m_fCharSpacing;
     head->m_fSpaceCharSpacing = word->m_fSpaceCharSpacing;
     head->m_iHScale = word->m_iHScale;

@@ -32,6 +32,8 @@ constexpr double kRectCoverage = 0.8;       // of the word's width
 constexpr float kRectOverlap = 0.7f;        // of the taller of rectangle and text line
 constexpr double kNearWhite = 240.0;
 constexpr float kWordHeightShare = 0.8f;    // of the rectangle's height
+constexpr float kStripJoin = 1.5f;          // strips of one panel meet within this, as a gap or an overlap
+constexpr float kStripAlign = 1.0f;         // and share their left and right edges within this
 
 // ---- Steep strokes ---------------------------------------------------------------------------------
 
@@ -329,6 +331,91 @@ void SetLinesForTexts(const std::vector<CGraphicsLine*>& lines, CTextPage* page)
     }
 }
 
+namespace {
+
+bool SameFill(const CColor& a, const CColor& b) {
+    return std::fabs(a.r - b.r) <= 0.5 && std::fabs(a.g - b.g) <= 0.5 && std::fabs(a.b - b.b) <= 0.5 &&
+           std::fabs(a.a - b.a) <= 0.5;
+}
+
+// The lower strip continues the upper one: same fill, same left and right edges, and no more than a
+// hairline between them (or over each other).
+bool ContinuesStrip(const CGraphicsLine& upper, const CGraphicsLine& lower) {
+    const CLayout& u = upper.m_bounds;
+    const CLayout& l = lower.m_bounds;
+    return SameFill(upper.m_fillColor, lower.m_fillColor) && std::fabs(l.pos.y - BottomOf(u)) <= kStripJoin &&
+           std::fabs(l.pos.x - u.pos.x) <= kStripAlign && std::fabs(RightOf(l) - RightOf(u)) <= kStripAlign;
+}
+
+// Highlights the words on one rectangle, as a highlight or as a panel strip. A panel strip also
+// takes the text lines it runs more than 6 pt beyond (the short last line of a paragraph on the
+// panel), and marks its words with the panel's right edge.
+bool HighlightWords(CGraphicsLine& g, CTextPage* page, bool panel) {
+    const CLayout& R = g.m_bounds;
+    const float left = R.pos.x;
+    const float right = RightOf(R);
+    const float top = R.pos.y;
+    const float bottom = BottomOf(R);
+
+    auto vstep = [top, bottom](const CLayout& r) {
+        if (r.pos.y + 0.5f * r.siz.sy < top) return Step::Skip;
+        if (r.pos.y > bottom) return Step::Stop;
+        return Step::Take;
+    };
+    auto lineOk = [&](const CLayout& t) {
+        const CLayout common = CommonRect(t, R);
+        if (common.siz.sy < kRectOverlap * std::max(R.siz.sy, t.siz.sy)) return false;
+        return panel ? !(t.pos.x - left > kMarginBefore) : WithinLineMargins(t, left, right);
+    };
+    auto onWord = [&](CTextWord& w) {
+        const CLayout& r = w.m_layout;
+        const CLayout common = CommonRect(r, R);
+        if (!(static_cast<double>(common.siz.sx) > kRectCoverage * static_cast<double>(r.siz.sx))) {
+            return false;
+        }
+        if (!(r.siz.sy > kWordHeightShare * R.siz.sy)) {
+            return false;
+        }
+        w.m_bHighlighted = true;
+        w.m_highlightColor = g.m_fillColor;
+        if (panel) w.m_fPanelRight = right;
+        return true;
+    };
+    return WalkWords(page, left, right, vstep, lineOk, onWord);
+}
+
+// Some reports shade a panel by drawing one strip behind each text line, the strips meeting edge to
+// edge. A strip behind a full line highlights it, but one behind a paragraph's short last line runs
+// too far past the words to count as their highlight, and would be left as a filled shape that the
+// reflowed text no longer lines up with. A stack of at least two such strips, one of which fits its
+// line, is taken as a panel: every strip of it marks its words, and the Word output shades their
+// paragraphs in the panel's colour.
+void ApplyPanels(const std::vector<CGraphicsLine*>& rects, CTextPage* page) {
+    std::vector<std::vector<CGraphicsLine*>> stacks;
+    std::vector<size_t> open;  // stacks a later strip may still continue (rects are in y order)
+    for (CGraphicsLine* g : rects) {
+        if (g == nullptr || g->m_bClipped || IsNearWhite(g->m_fillColor)) continue;
+        const float top = g->m_bounds.pos.y;
+        std::erase_if(open, [&](size_t i) { return BottomOf(stacks[i].back()->m_bounds) + kStripJoin < top; });
+        auto it = std::find_if(open.begin(), open.end(), [&](size_t i) { return ContinuesStrip(*stacks[i].back(), *g); });
+        if (it != open.end()) {
+            stacks[*it].push_back(g);
+        } else {
+            stacks.push_back({g});
+            open.push_back(stacks.size() - 1);
+        }
+    }
+    for (const auto& stack : stacks) {
+        const bool fits = std::any_of(stack.begin(), stack.end(), [](const CGraphicsLine* g) { return g->m_bConsumed; });
+        if (stack.size() < 2 || !fits) continue;
+        for (CGraphicsLine* g : stack) {
+            if (HighlightWords(*g, page, true)) g->m_bConsumed = true;
+        }
+    }
+}
+
+}  // namespace
+
 void SetRectanglesForTexts(std::vector<CGraphicsLine*>& rects, CTextPage* page) {
     std::stable_sort(rects.begin(), rects.end(), [](const CGraphicsLine* a, const CGraphicsLine* b) {
         // Null entries (never made by GetTextAttrGraphics) sort last and are skipped below.
@@ -342,38 +429,11 @@ void SetRectanglesForTexts(std::vector<CGraphicsLine*>& rects, CTextPage* page) 
         if (g == nullptr || g->m_bClipped || IsNearWhite(g->m_fillColor)) {
             continue;  // a near-white fill highlights no word, so there is nothing to walk for
         }
-        const CLayout& R = g->m_bounds;
-        const float left = R.pos.x;
-        const float right = RightOf(R);
-        const float top = R.pos.y;
-        const float bottom = BottomOf(R);
-
-        auto vstep = [top, bottom](const CLayout& r) {
-            if (r.pos.y + 0.5f * r.siz.sy < top) return Step::Skip;
-            if (r.pos.y > bottom) return Step::Stop;
-            return Step::Take;
-        };
-        auto lineOk = [&](const CLayout& t) {
-            const CLayout common = CommonRect(t, R);
-            return !(common.siz.sy < kRectOverlap * std::max(R.siz.sy, t.siz.sy)) && WithinLineMargins(t, left, right);
-        };
-        auto onWord = [&](CTextWord& w) {
-            const CLayout& r = w.m_layout;
-            const CLayout common = CommonRect(r, R);
-            if (!(static_cast<double>(common.siz.sx) > kRectCoverage * static_cast<double>(r.siz.sx))) {
-                return false;
-            }
-            if (!(r.siz.sy > kWordHeightShare * R.siz.sy)) {
-                return false;
-            }
-            w.m_bHighlighted = true;
-            w.m_highlightColor = g->m_fillColor;
-            return true;
-        };
-        if (WalkWords(page, left, right, vstep, lineOk, onWord)) {
+        if (HighlightWords(*g, page, false)) {
             g->m_bConsumed = true;
         }
     }
+    ApplyPanels(rects, page);
 }
 
 void TextLineFilter(CTextPage* page, const std::vector<CGraphicsLine*>& lines, std::vector<CGraphicsLine*>& rects,

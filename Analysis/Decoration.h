@@ -68,6 +68,9 @@ void SetLinesForTexts(const std::vector<nsPDFData::CGraphicsLine*>& lines, nsPDF
 // words of the page's flows (text list sorted by y, as for SetLinesForTexts): a rectangle that is
 // not near-white, about as high as the text line and as the word, and covers more than 80 % of the
 // word's width highlights the word in its fill colour. A graphic that highlighted a word is consumed.
+// Strips stacked edge to edge in one colour and width, at least one of them fitting its text line,
+// form a shaded panel: each of them also takes the text lines it runs more than 6 pt beyond, and its
+// words keep the strip's right edge as their panel's right edge.
 void SetRectanglesForTexts(std::vector<nsPDFData::CGraphicsLine*>& rects, nsPDFData::CTextPage* page);
 
 }  // namespace nsAnalysis

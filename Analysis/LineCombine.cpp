@@ -123,6 +123,25 @@ int PairGaps(const std::vector<CLayout*>& groupGaps, const std::vector<CLayout*>
     return static_cast<int>(indexGroup.size());
 }
 
+float GapMiddle(const CLayout* gap) { return gap->pos.x + 0.5f * gap->siz.sx; }
+
+// Every block of the band lies inside one column of the group's gaps (between the middles of two
+// neighbouring gaps, strictly), so the band adds nothing that crosses the group's column gutters.
+bool BlocksInsideColumns(const std::vector<CLayout*>& gaps, const CTextLine* band) {
+    if (gaps.size() < 3) return false;
+    for (const CTextBase* e : band->m_lstChildren) {
+        const auto* block = dynamic_cast<const CTextLine*>(e);
+        if (block == nullptr) return false;
+        bool inside = false;
+        for (size_t i = 1; i < gaps.size() && !inside; ++i) {
+            if (gaps[i - 1] == nullptr || gaps[i] == nullptr) return false;
+            inside = GapMiddle(gaps[i - 1]) < block->m_layout.pos.x && RightOf(block->m_layout) < GapMiddle(gaps[i]);
+        }
+        if (!inside) return false;
+    }
+    return !band->m_lstChildren.empty();
+}
+
 // ------------------------------------------------------------------------------------------------
 // CombinePptLines
 
@@ -255,17 +274,28 @@ void CombineWordLines(CTextPage* page) {
         const int pairs = PairGaps(group.gaps, b->m_vecSpaceRects, indexGroup, indexBand);
         MergeCommonWhiteSpace(group.gaps, b->m_vecSpaceRects, candidates, pairs, indexGroup, indexBand);
 
+        const bool interleave = bMin < group.maxSeq && group.minSeq < bMax;
         bool join = false;
+        bool keepGroupGaps = false;
         if (pairs == n && n >= 3) {
-            const bool interleave = bMin < group.maxSeq && group.minSeq < bMax;
             join = interleave || IsBlockSeqNumContinuous(n, group.flows, candidates, b);
         } else if (pairs == 2 && groupCount == 2 && bandCount == 2) {
             join = true;  // single-column text on both sides
+        } else if (bandCount > groupCount && BlocksInsideColumns(group.gaps, b)) {
+            // A figure's labels or a side box beside the text of one column split the band into more
+            // blocks than the columns have, though none of them crosses a gutter. Left apart, the band
+            // would cut every paragraph of the other columns that runs past it into pieces; it joins
+            // the columns instead, on the same sequence tests, and the columns keep their gutters.
+            join = interleave || IsBlockSeqNumContinuous(groupCount, group.flows, group.gaps, b);
+            keepGroupGaps = true;
         }
 
         if (join) {
             group.flows.push_back(b);
-            CopyWhiteSpace(candidates, group.gaps);
+            if (keepGroupGaps)
+                ClearWhiteSpace(candidates);
+            else
+                CopyWhiteSpace(candidates, group.gaps);
             group.minSeq = std::min(group.minSeq, bMin);
             group.maxSeq = std::max(group.maxSeq, bMax);
         } else {

@@ -60,6 +60,21 @@ bool SingleOrTable(const CTextLine* section) {
     return section->m_lstChildren.size() == 1 || (!section->m_lstChildren.empty() && IsTable(section->m_lstChildren.front()));
 }
 
+// A paragraph on a shaded panel ends where the panel does (or where its text does, when that lies
+// further right), so that the paragraph shading of the Word output covers the panel and not the
+// rest of the column. columnRight is the x the right indent counts from.
+void FitPanel(CTextLine* section, float columnRight) {
+    nsPDFData::CColor colour;
+    float panelRight = 0.0f;
+    if (!nsPDFData::PanelOf(*section, colour, panelRight)) return;
+    // The lines' own extent: a single line's text right end is the block's right bound.
+    float textRight = panelRight;
+    for (const CTextBase* line : section->m_lstChildren) {
+        textRight = std::max(textRight, line->m_layout.pos.x + line->m_layout.siz.sx);
+    }
+    section->m_fRightIndent = std::max(0.0f, columnRight - textRight);
+}
+
 struct FlowState {
     float prevBottom = 0.0f;  // bottom of everything above the current flow
 };
@@ -143,6 +158,7 @@ void FormatFlow(PassContext& ctx, CTextPage* page, TextList::iterator flowIt, fl
                 section->m_fRightIndent -= rightBound - blockRight;
             }
             if (SingleOrTable(section)) section->m_fRightIndent = 0.0f;
+            if (ctx.bWord) FitPanel(section, lastBlock ? ctx.pageWidth : blockRight);
         }
 
         block->m_layout.pos.x = leftBound;

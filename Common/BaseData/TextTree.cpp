@@ -1,5 +1,7 @@
 #include "Common/BaseData/TextTree.h"
 
+#include <algorithm>
+
 #include "Common/BaseData/Graphics.h"
 #include "Common/BaseData/Tables.h"
 #include "Common/CommonFunction/FileHelpers.h"
@@ -11,6 +13,28 @@ std::optional<CLayout> CTextWord::GetCharRect(size_t index) const {
         return std::nullopt;
     }
     return m_vecCharRects[index];
+}
+
+bool PanelOf(const CTextLine& section, CColor& colour, float& right) {
+    bool any = false;
+    for (const CTextBase* child : section.m_lstChildren) {
+        const auto* line = dynamic_cast<const CTextLine*>(child);
+        if (line == nullptr || line->m_type != CTextBase::emLine) return false;
+        for (const CTextBase* e : line->m_lstWords) {
+            const auto* w = dynamic_cast<const CTextWord*>(e);
+            if (w == nullptr) continue;
+            if (!w->m_bHighlighted || !(w->m_fPanelRight > 0.0f)) return false;
+            if (!any) {
+                colour = w->m_highlightColor;
+                right = w->m_fPanelRight;
+                any = true;
+            } else if (!(w->m_highlightColor == colour)) {
+                return false;
+            }
+            right = std::max(right, w->m_fPanelRight);
+        }
+    }
+    return any;
 }
 
 CTextLine::CTextLine(const CTextLine& src)

@@ -85,6 +85,7 @@ public:
     int32_t m_iTextSeq = 0;               // sequence of the drawing text command; -1 taken into a cell, -2 to destroy
     bool m_bHighlighted = false;          // a highlight rectangle lies behind the word
     CColor m_highlightColor{0.0, 0.0, 0.0, 0.0};  // colour of that rectangle, 0..255
+    float m_fPanelRight = 0.0f;           // > 0: that rectangle is a strip of a shaded panel ending at this x
     CSize m_measuredSize;                 // measured width and height of the text; 0, 0 until first measured
     CSize m_spaceSize;                    // measured size of one space in the word's font; 0, 0 until measured
     float m_fCharSpacing = 0.0f;          // extra spacing between the word's characters, points
@@ -140,6 +141,11 @@ public:
 
     bool m_bOwnsWords = false;  // when true the copy (and its copied children) deletes the words it holds
 };
+
+// The shaded panel a paragraph (a section of lines) stands on: true when it has words and every word
+// lies on a strip of one panel (m_fPanelRight set, one highlight colour); then colour is that colour
+// and right the rightmost strip edge, in points.
+bool PanelOf(const CTextLine& section, CColor& colour, float& right);
 
 // A flow holding blocks. Kept for completeness: flows are built as CTextLine of type 5.
 class CTextFlow : public CTextBase {

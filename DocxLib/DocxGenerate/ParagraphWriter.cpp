@@ -61,6 +61,8 @@ struct ParagraphFormat {
     float leftIndent = 0.0f;
     float rightIndent = 0.0f;
     float firstLineIndent = 0.0f;
+    bool shaded = false;             // the paragraph stands on a shaded panel of colour shade
+    nsPDFData::CColor shade;
 };
 
 ParagraphFormat FormatOf(const CTextLine& p)
@@ -80,7 +82,11 @@ void AppendParagraph(std::wstring& out, const ParagraphFormat& f, bool columnBre
                      bool eastAsian, const std::wstring& runs)
 {
     out += L"\n\t<w:p>\n\t\t<w:pPr>";
-    // Schema order: tabs, autoSpaceDE, autoSpaceDN, spacing, ind.
+    // Schema order: shd, tabs, autoSpaceDE, autoSpaceDN, spacing, ind.
+    if (f.shaded) {
+        out += L"\n\t\t\t";
+        out += CWordWriter::getShadingStr(f.shade);
+    }
     AppendTabStops(out, tabStops);
     if (eastAsian) out += L"\n\t\t\t<w:autoSpaceDE w:val=\"0\" />\n\t\t\t<w:autoSpaceDN w:val=\"0\"/>";
     // Space before and line heights are unsigned in the format: a negative (or not-a-number) space
@@ -124,7 +130,8 @@ void AppendParagraph(std::wstring& out, const ParagraphFormat& f, bool columnBre
 }  // namespace
 
 void CSectionWriter::appendLineWords(std::wstring& out, const CTextLine* line, std::vector<long>& tabStops,
-                                     bool& eastAsian, CRelationshipList& relationships, bool dropFinalSpaces)
+                                     bool& eastAsian, CRelationshipList& relationships, bool dropFinalSpaces,
+                                     bool onPanel)
 {
     if (line == nullptr) return;
     const auto& words = line->m_lstWords;
@@ -135,6 +142,12 @@ void CSectionWriter::appendLineWords(std::wstring& out, const CTextLine* line, s
         const auto* word = dynamic_cast<const CTextWord*>(*it);
         if (word == nullptr) continue;
         if (!linkOpen) linkOpen = AppendLinkStart(out, word->m_link, relationships, emWebTargetAsGiven);
+        nsPDFData::CTextWord bare;
+        if (onPanel) {
+            bare = *word;
+            bare.m_bHighlighted = false;
+            word = &bare;
+        }
         CWordWriter::appendWordRun(out, *word);
         if (!eastAsian) {
             for (wchar_t c : word->m_wstrText) {
@@ -191,9 +204,13 @@ void CSectionWriter::appendParagraphLines(std::wstring& out, const CTextBase* pa
         AppendParagraph(out, ParagraphFormat(), breakHere, tabStops, eastAsian, runs);
         return;
     }
+    ParagraphFormat format = FormatOf(*p);
+    float panelRight = 0.0f;
+    format.shaded = nsPDFData::PanelOf(*p, format.shade, panelRight);
     for (const CTextBase* child : p->m_lstChildren)
-        appendLineWords(runs, dynamic_cast<const CTextLine*>(child), tabStops, eastAsian, relationships, false);
-    AppendParagraph(out, FormatOf(*p), breakHere, tabStops, eastAsian, runs);
+        appendLineWords(runs, dynamic_cast<const CTextLine*>(child), tabStops, eastAsian, relationships, false,
+                        format.shaded);
+    AppendParagraph(out, format, breakHere, tabStops, eastAsian, runs);
 }
 
 std::wstring CSectionWriter::writeParagraphLines(const CTextBase* paragraph, bool columnBreak, bool firstBlock, bool,

@@ -75,8 +75,10 @@ public:
     // The runs of one line; records its tab stops and whether it holds East-Asian text.
     static std::wstring writeLineWords(const nsPDFData::CTextLine* line, std::vector<long>& tabStops, bool& eastAsian,
                                        CRelationshipList& relationships);
+    // onPanel: the paragraph carries the shading of the panel behind it, so the runs carry none.
     static void appendLineWords(std::wstring& out, const nsPDFData::CTextLine* line, std::vector<long>& tabStops,
-                                bool& eastAsian, CRelationshipList& relationships, bool dropFinalSpaces);
+                                bool& eastAsian, CRelationshipList& relationships, bool dropFinalSpaces,
+                                bool onPanel = false);
     // Content of one table cell; always ends with a paragraph.
     static std::wstring writeLogicUnitCell(const nsPDFData::CLogicUnitCell* cell, int pageNumber,
                                            CRelationshipList& relationships);

@@ -575,6 +575,76 @@ TEST(DecorationTest, RectanglesAreAppliedInYOrder) {
     EXPECT_TRUE(upper->m_bConsumed);
 }
 
+// ---- Panels drawn as strips ---------------------------------------------------------------------
+
+// Three text lines at x 40, 13 pt apart, each one word: the first two end at 290, the last (a
+// paragraph's short last line) at 200. Strips behind them run from 38 to `right`.
+struct PanelPage {
+    std::unique_ptr<CTextPage> page = pb::MakePage();
+    CTextWord* words[3] = {pb::Word(L"full", {40, 100, 250, 11}), pb::Word(L"also", {40, 113, 250, 11}),
+                           pb::Word(L"short", {40, 126, 160, 11})};
+    std::vector<CGraphicsLine*> strips;
+
+    PanelPage() {
+        for (CTextWord* w : words) page->m_lstTexts.push_back(pb::CapturedFlow({w}));
+    }
+    void Run() {
+        for (CGraphicsLine* g : strips) page->m_vecGraphics.push_back(g);
+        std::vector<CGraphicsLine*> lines, rects;
+        GetTextAttrGraphics(page.get(), lines, rects, false);
+        TextLineFilter(page.get(), lines, rects, false);
+    }
+};
+
+TEST(DecorationTest, StackedStripsShadeThePanelDownToTheShortLastLine) {
+    const CColor pale(218, 236, 218, 255);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<CLayout, CColor>> strips;  // top to bottom
+        bool panel;
+        bool fullLinesHighlighted;
+    };
+    const Case cases[] = {
+        {"strips meet edge to edge", {{{38, 99, 254, 13}, pale}, {{38, 112, 254, 13}, pale}, {{38, 125, 254, 13}, pale}},
+         true, true},
+        {"hairline gaps between strips", {{{38, 99, 254, 12.5f}, pale}, {{38, 112.5f, 254, 12}, pale},
+                                         {{38, 125.5f, 254, 12}, pale}}, true, true},
+        {"only the last two strips", {{{38, 112, 254, 13}, pale}, {{38, 125, 254, 13}, pale}}, true, true},
+        // Nothing fits a line: rows of a shaded table, not a panel behind a paragraph.
+        {"every strip far wider than its line", {{{38, 99, 300, 13}, pale}, {{38, 112, 300, 13}, pale},
+                                                 {{38, 125, 300, 13}, pale}}, false, false},
+        {"colours differ", {{{38, 112, 254, 13}, pale}, {{38, 125, 254, 13}, kYellow}}, false, true},
+        {"right edges differ", {{{38, 112, 254, 13}, pale}, {{38, 125, 240, 13}, pale}}, false, true},
+        {"a gap of 3 pt", {{{38, 112, 254, 13}, pale}, {{38, 128, 254, 13}, pale}}, false, true},
+        {"the short line's strip alone", {{{38, 125, 254, 13}, pale}}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelPage p;
+        for (const auto& [rect, colour] : c.strips) p.strips.push_back(FilledRect(rect, colour));
+        p.Run();
+        CTextWord* shortWord = p.words[2];
+        EXPECT_EQ(shortWord->m_bHighlighted, c.panel);
+        EXPECT_EQ(p.strips.back()->m_bConsumed, c.panel);
+        if (c.panel) {
+            EXPECT_EQ(shortWord->m_highlightColor, pale);
+            EXPECT_FLOAT_EQ(shortWord->m_fPanelRight, 292.0f);
+            EXPECT_FLOAT_EQ(p.words[1]->m_fPanelRight, 292.0f);  // a full line of the panel is marked too
+        } else {
+            EXPECT_EQ(shortWord->m_fPanelRight, 0.0f);
+            EXPECT_EQ(p.words[1]->m_fPanelRight, 0.0f);
+        }
+        EXPECT_EQ(p.words[1]->m_bHighlighted, c.fullLinesHighlighted);
+    }
+}
+
+TEST(DecorationTest, SingleHighlightIsNoPanel) {
+    OneWordPage p;
+    p.Run({FilledRect({100, 100, 50, 10}, kYellow)});
+    EXPECT_TRUE(p.word->m_bHighlighted);
+    EXPECT_EQ(p.word->m_fPanelRight, 0.0f);
+}
+
 // ---- Degenerate input ------------------------------------------------------------------------------
 
 TEST(DecorationTest, EmptyAndMalformedInputIsHarmless) {

@@ -93,6 +93,47 @@ TEST(CombineWordLines, TwoColumnBandsWithInterleavingSequencesBecomeOneFlow) {
     EXPECT_EQ(WordsOnPage(*page), 6);
 }
 
+TEST(CombineWordLines, LabelsBesideOneColumnJoinItWithoutCuttingTheOtherColumn) {
+    // Two columns (50-250, 300-550); the band at 120 also holds two figure labels inside the right
+    // column, so it has more blocks than the columns. Left drawn first (1-3), then the right column.
+    struct Case {
+        const char* name;
+        std::vector<Piece> labels;  // besides L2 at y 120
+        int secondSeq;              // of L2
+        Shape expected;
+    };
+    const Case cases[] = {
+        {"labels inside the right column",
+         {{320, 360, 11, L"a"}, {450, 500, 12, L"b"}}, 2,
+         {{{L"L1", L"L2", L"L3"}, {L"R1", L"a b", L"R3"}}}},
+        // A label reaching across the gutter is not column text: the bands stay apart as before (and
+        // each, alone, becomes one line).
+        {"a label across the gutter",
+         {{240, 320, 11, L"a"}, {450, 500, 12, L"b"}}, 2,
+         {{{L"L1 R1"}}, {{L"L2 a b"}}, {{L"L3 R3"}}}},
+        // Drawn row by row, after the right column and before the rest of the left one: no column
+        // reading order joins it.
+        {"labels drawn after everything else",
+         {{320, 360, 30, L"a"}, {450, 500, 31, L"b"}}, 29,
+         {{{L"L1 R1"}}, {{L"L2 a b"}}, {{L"L3 R3"}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto page = pb::MakePage(600, 800);
+        page->m_lstTexts.push_back(Band(100, {{50, 250, 1, L"L1"}, {300, 550, 10, L"R1"}}));
+        CTextLine* middle = Band(120, {{50, 250, c.secondSeq, L"L2"}});
+        for (const Piece& p : c.labels) {
+            middle->m_lstChildren.push_back(pb::Block({pb::Line({pb::Word(p.text, {p.x0, 120, p.x1 - p.x0, 12}, p.seq)})}));
+        }
+        middle->m_layout = pb::UnionOf(middle->m_lstChildren);
+        page->m_lstTexts.push_back(middle);
+        page->m_lstTexts.push_back(Band(140, {{50, 250, 3, L"L3"}, {300, 550, 13, L"R3"}}));
+        CombineWordLines(page.get());
+        EXPECT_EQ(ShapeOf(*page), c.expected);
+        EXPECT_EQ(WordsOnPage(*page), 7);
+    }
+}
+
 TEST(CombineWordLines, BandsDrawnRowByRowStayApart) {
     auto page = pb::MakePage(600, 800);
     page->m_lstTexts.push_back(Band(100, {{50, 250, 1, L"L1"}, {300, 550, 2, L"R1"}}));

@@ -4,9 +4,10 @@
 Usage: word_fixtures.py VELMORA_CONVERT
 
 Converts each fixture of CASES, WORD_FONTS and SHADING (tests/fixtures) to flowing Word (type 1, word option 1)
-and reads the .docx's XML: every expected text must be the whole text of one paragraph, every run of it in the
-expected font; given words must sit in runs of a given font, or on shading of a given colour with no highlight.
-Prints one line per fixture, then "N passed, M failed"; exits 1 when anything failed.
+and reads the .docx's XML: every expected text must be the whole text of one paragraph (runs of spaces read as
+one), every run of it in the expected font; given words must sit in runs of a given font, or on shading of a given
+colour with no highlight (their run's, or their paragraph's where the shading is a panel's). Prints one line per
+fixture, then "N passed, M failed"; exits 1 when anything failed.
 """
 import os
 import subprocess
@@ -31,6 +32,20 @@ CASES = {
         ("The loop below adds the numbers of the list one after the other and keeps the sum in a single "
          "variable named total, then prints it.", "Times New Roman"),
     ],
+    # A figure's labels beside one column must not cut the paragraph of the other column into pieces.
+    "side_figure.pdf": [
+        ("The interpreter watches every backward branch of the program and counts how often each loop header is "
+         "reached while the interpreter runs the bytecode. Once a header has been reached sufficiently often the loop "
+         "is considered hot and the monitor switches the interpreter into recording mode for one iteration. "
+         "Everything the interpreter does in that iteration is written down as a linear trace of typed instructions, "
+         "and the trace is handed to the compiler, which turns it into machine code that assumes the types seen "
+         "while recording. Guards check those assumptions, and a failing guard leaves the compiled code and returns "
+         "to the interpreter at the matching bytecode, so that correctness never depends on the guess. Side exits "
+         "that fail frequently become hot themselves and start new traces, which are attached to the tree that "
+         "grows from the original loop.", "Times New Roman"),
+        ("Each state is drawn as a box, and each arrow carries the event that causes the transition between the two "
+         "states.", "Times New Roman"),
+    ],
     # Fonts the matcher does not know: sans-serif ones in the sans-serif stand-in, serif ones in the serif one.
     "sans_fallback.pdf": [
         ("Bookish serif words.", "Times New Roman"),
@@ -41,20 +56,27 @@ WORD_FONTS = {
     "sans_fallback.pdf": [("Plain", "Arial"), ("leaning", "Arial"), ("Grotesk", "Arial")],
 }
 
-# Words on a pale panel drawn as strips behind the lines: the panel's own colour as run shading (each channel
-# within SHADE_REACH), never a highlight name, which would turn the tint grey.
+# Words on a pale panel drawn as strips behind the lines: the panel's own colour as shading (each channel within
+# SHADE_REACH), never a highlight name, which would turn the tint grey. The short last line's strip runs far past
+# its words, so it too must become shading, not a filled shape left behind while the text reflows. With a panel
+# edge (points from the page's left), the shaded paragraphs must end there, as the panel does (within PANEL_REACH).
 SHADING = {
-    "shaded_panel.pdf": (["aside", "pale", "green", "draws"], (219, 237, 219)),
+    "shaded_panel.pdf": (["aside", "pale", "green", "draws", "strip", "that", "single", "panel."], (219, 237, 219),
+                         292),
 }
 SHADE_REACH = 3
+PANEL_REACH = 2
 
 
 def paragraphs(docx):
-    """[(text, [(run text, font, shading fill or None, highlighted)])] of the document body, in order."""
+    """[(text, [(run text, font, shading fill or None, highlighted)], paragraph shading fill or None, right indent
+    in points)] of the document body, in order."""
     root = ET.fromstring(zipfile.ZipFile(docx).read("word/document.xml"))
     out = []
     for p in root.iter(W + "p"):
         text, fonts = "", []
+        pshd = p.find(W + "pPr/" + W + "shd")
+        ind = p.find(W + "pPr/" + W + "ind")
         for r in p.iter(W + "r"):
             t = "".join((e.text or "") if e.tag == W + "t" else ("\t" if e.tag == W + "tab" else "") for e in r)
             if not t:
@@ -64,8 +86,15 @@ def paragraphs(docx):
             fonts.append((t, f.get(W + "ascii") if f is not None else None, shd.get(W + "fill") if shd is not None
                           else None, r.find(W + "rPr/" + W + "highlight") is not None))
             text += t
-        out.append((text, fonts))
+        out.append((text, fonts, pshd.get(W + "fill") if pshd is not None else None,
+                    int(ind.get(W + "right", "0")) / 20 if ind is not None else 0))
     return out
+
+
+def page_width(docx):
+    """The first section's page width in points."""
+    size = ET.fromstring(zipfile.ZipFile(docx).read("word/document.xml")).find(".//" + W + "pgSz")
+    return int(size.get(W + "w")) / 20
 
 
 def check(tool, name, work):
@@ -79,27 +108,35 @@ def check(tool, name, work):
     line = res.stdout.strip().splitlines()[-1] if res.stdout.strip() else ""
     if res.returncode != 0 or not line.startswith("succeeded "):
         return ["velmora-convert: result %d: %s" % (res.returncode, res.stderr.strip()[-300:])]
-    paras = paragraphs(line[len("succeeded "):])
+    docx = line[len("succeeded "):]
+    paras = paragraphs(docx)
     problems = []
     for text, font in CASES.get(name, []):
-        found = [fonts for t, fonts in paras if t == text]
+        # Spaces are compared as one: justified lines keep their wide gaps as runs of spaces.
+        found = [fonts for t, fonts, _, _ in paras if " ".join(t.split()) == text]
         if not found:
-            near = [t for t, _ in paras if text[:12] in t]
+            near = [p[0] for p in paras if text[:12] in p[0]]
             problems.append("no paragraph %r (near: %r)" % (text, near[:2]))
         elif any(run[1] != font for run in found[0]):
             problems.append("%r not all in %s: %r" % (text, font, found[0]))
     for word, font in WORD_FONTS.get(name, []):
-        runs = [run[1] for _, fonts in paras for run in fonts if word in run[0].split()]
+        runs = [run[1] for p in paras for run in p[1] if word in run[0].split()]
         if not runs or any(f != font for f in runs):
             problems.append("%r in %r, expected %s" % (word, runs, font))
-    words, colour = SHADING.get(name, ([], None))
-    if colour and any(run[3] for _, fonts in paras for run in fonts):
+    words, colour, edge = SHADING.get(name, ([], None, None))
+    if colour and any(run[3] for p in paras for run in p[1]):
         problems.append("highlighted runs")
+    if colour and any(tag in zipfile.ZipFile(docx).read("word/document.xml") for tag in (b"<v:shape", b"<w:drawing")):
+        problems.append("shapes drawn")
     for word in words:
-        fills = [run[2] for _, fonts in paras for run in fonts if word in run[0].split()]
+        fills = [run[2] or p[2] for p in paras for run in p[1] if word in run[0].split()]
         if not fills or not all(f and len(f) == 6 and all(abs(int(f[i:i + 2], 16) - c) <= SHADE_REACH
                                                           for i, c in zip((0, 2, 4), colour)) for f in fills):
             problems.append("%r shaded %r, expected about %02x%02x%02x" % ((word, fills) + colour))
+    if edge is not None:
+        ends = [page_width(docx) - p[3] for p in paras if p[2]]
+        if not ends or any(abs(e - edge) > PANEL_REACH for e in ends):
+            problems.append("shaded paragraphs end at %r, the panel at %r" % (ends, edge))
     return problems
 
 

@@ -329,6 +329,53 @@ TEST(DocxParagraphs, Spacing)
     }
 }
 
+TEST(DocxParagraphs, PanelShadingFollowsTheParagraph)
+{
+    const nsPDFData::CColor pale(218, 236, 218, 255);
+    const nsPDFData::CColor yellow(255, 255, 0, 255);
+    const std::wstring paleShading = L"<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"daecda\" />";
+    struct Word {
+        bool highlighted;
+        nsPDFData::CColor colour;
+        float panelRight;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Word> words;  // two lines: the first word, then the rest
+        bool paragraphShaded;
+    } cases[] = {
+        {"every word on the panel", {{true, pale, 292}, {true, pale, 292}, {true, pale, 280}}, true},
+        {"one word off the panel", {{true, pale, 292}, {false, pale, 0}, {true, pale, 292}}, false},
+        {"one word only highlighted", {{true, pale, 292}, {true, pale, 0}, {true, pale, 292}}, false},
+        {"two colours", {{true, pale, 292}, {true, yellow, 292}, {true, pale, 292}}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<CTextWord*> words;
+        for (const Word& w : c.words) {
+            CTextWord* word = MakeWord(L"w").release();
+            word->m_bHighlighted = w.highlighted;
+            word->m_highlightColor = w.colour;
+            word->m_fPanelRight = w.panelRight;
+            words.push_back(word);
+        }
+        CTextLine* second = pb::Line({words[1]});
+        for (size_t i = 2; i < words.size(); ++i) second->m_lstWords.push_back(words[i]);
+        std::unique_ptr<CTextLine> p(Paragraph({pb::Line({words[0]}), second}));
+        const std::wstring s = Para(*p);
+        const size_t props = s.find(L"</w:pPr>");
+        ASSERT_NE(props, std::wstring::npos);
+        const std::wstring pPr = s.substr(0, props);
+        const std::wstring runs = s.substr(props);
+        // The shading leads the paragraph properties (schema order), and the runs carry none of their own.
+        EXPECT_EQ(Has(pPr, L"<w:pPr>\n\t\t\t" + paleShading), c.paragraphShaded) << c.name << docx_kit::Utf8(s);
+        if (c.paragraphShaded) EXPECT_FALSE(Has(runs, L"<w:shd") || Has(runs, L"<w:highlight")) << c.name;
+        else EXPECT_TRUE(Has(runs, L"<w:shd") || Has(runs, L"<w:highlight")) << c.name;
+    }
+    // A paragraph without words takes no shading.
+    std::unique_ptr<CTextLine> empty(Paragraph({pb::EmptyLine({0, 0, 5, 5})}));
+    EXPECT_FALSE(Has(Para(*empty), L"<w:shd"));
+}
+
 TEST(DocxParagraphs, Indents)
 {
     std::unique_ptr<CTextLine> p(Paragraph({pb::Line({pb::Word(L"x", {0, 0, 5, 5})})}));
