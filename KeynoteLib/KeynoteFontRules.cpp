@@ -1,47 +1,28 @@
 #include "KeynoteLib/KeynoteFontRules.h"
 
-#include <algorithm>
-#include <iterator>
-
 namespace nsKeynoteWriter {
 
 namespace {
 
-struct SRename {
-    const wchar_t* from;
-    const wchar_t* to;
-};
-
-constexpr SRename kRenames[] = {
+constexpr nsIWork::CFontRename kRenames[] = {
     {L"Times New Roman", L"TimesNewRomanPSMT"},
     {L"Arial Unicode MS", L"ArialUnicodeMS"},
 };
 
+// Fonts with no bold or italic face of their own: asking for one finds no font.
 constexpr const wchar_t* kPlainOnly[] = {
     L"ChalkboardSE-Regular", L"ChalkboardSE-Light", L"ChalkboardSE-Bold", L"Marion-Bold",      L"Marion-Italic",
     L"Marion-Regular",       L"Noteworthy-Bold",    L"Noteworthy-Light",  L"Tahoma",           L"AppleColorEmoji",
     L"ArialRoundedMTBold",   L"STHeitiSC-Light",    L"AppleSymbols",      L"Futura",           L"Futura-Medium",
 };
 
+// Symbol fonts: a tab in front of a symbol would jump to a stop set for text.
 constexpr const wchar_t* kSymbolFonts[] = {L"Webdings", L"Wingdings2", L"Wingdings3", L"Wingdings-Regular"};
-
-template <size_t N>
-bool Listed(const wchar_t* const (&list)[N], const std::wstring& name)
-{
-    return std::any_of(std::begin(list), std::end(list), [&](const wchar_t* n) { return name == n; });
-}
 
 }  // namespace
 
-std::wstring WrittenFontName(const std::wstring& name)
-{
-    for (const SRename& r : kRenames)
-        if (name == r.from) return r.to;
-    return name;
-}
+constinit const nsIWork::CWordGapRules kKeynoteWordGaps{kRenames, kPlainOnly, kSymbolFonts, nsIWork::ENoGap::OneSpace};
 
-bool IsMeasuredWithoutStyle(const std::wstring& writtenName) { return Listed(kPlainOnly, writtenName); }
-
-bool IsSymbolFont(const std::wstring& name) { return Listed(kSymbolFonts, name); }
+std::wstring WrittenFontName(const std::wstring& name) { return nsIWork::RenamedFont(name, kKeynoteWordGaps.renames); }
 
 }  // namespace nsKeynoteWriter

@@ -9,6 +9,7 @@
 #include "KeynoteLib/KeynoteFontRules.h"
 #include "Writers/IWork/DrawableGeometry.h"
 #include "Writers/IWork/ShapePath.h"
+#include "Writers/IWork/WordRuns.h"
 
 namespace nsKeynoteWriter {
 
@@ -35,23 +36,6 @@ std::wstring SchemeOf(const std::wstring& address)
     return {};
 }
 
-// Below two space widths one blank, below four two; the gap becomes what the blanks take up. False
-// for a wider gap, which the caller fills its own way.
-bool FewSpaces(float& gap, float spaceWidth, std::wstring& spaces)
-{
-    if (gap < 2.0f * spaceWidth) {
-        gap = spaceWidth;
-        spaces = L" ";
-        return true;
-    }
-    if (gap < 4.0f * spaceWidth) {
-        gap = 2.0f * spaceWidth;
-        spaces = L"  ";
-        return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 int TruncatedInt(float value)
@@ -65,51 +49,18 @@ int TruncatedInt(float value)
 bool CKeynoteTextHelper::GetWordWidAndHei(const nsPDFData::CTextWord* word, float& width, float& height,
                                           bool spaceOnly) const
 {
-    width = 0.0f;
-    height = 0.0f;
-    if (m_pfnGetStringWidth == nullptr) return false;
-    const std::wstring& installed = word->m_font.m_wstrName;
-    const std::wstring name = WrittenFontName(installed);
-    const bool plain = IsMeasuredWithoutStyle(name);
-    const std::wstring text = spaceOnly ? std::wstring(L" ") : word->m_wstrText;
-    const bool bold = plain ? false : word->m_font.m_bBold;
-    const bool italic = plain ? false : word->m_font.m_bItalic;
-    if (m_pfnGetStringWidth(text, name, word->m_font.m_fSize, bold, italic, width, height)) return true;
-    // The written name is the presentation's own; where no font answers to it, the installed
-    // font the word was matched to measures the same face.
-    if (name == installed) return false;
-    return m_pfnGetStringWidth(text, installed, word->m_font.m_fSize, word->m_font.m_bBold, word->m_font.m_bItalic,
-                               width, height);
+    return nsIWork::MeasureWord(m_pfnGetStringWidth, kKeynoteWordGaps, *word, spaceOnly, width, height);
 }
 
 std::wstring CKeynoteTextHelper::GetSpaceStr(float tabPos, float& gap, float spaceWidth,
                                              std::vector<float>& tabStops) const
 {
-    if (gap < 0.0f) {
-        gap = 0.0f;
-        return {};
-    }
-    std::wstring spaces;
-    if (FewSpaces(gap, spaceWidth, spaces)) return spaces;
-    tabStops.push_back(tabPos);
-    return L"<sf:tab />";
+    return nsIWork::GapAsSpacesOrTab(tabPos, gap, spaceWidth, tabStops, kKeynoteWordGaps.noGap);
 }
 
 std::wstring CKeynoteTextHelper::GetSpaceNoUseTabStr(float& gap, float spaceWidth) const
 {
-    if (!(spaceWidth > 0.0f) || gap < 0.0f || !std::isfinite(gap)) return {};
-    std::wstring spaces;
-    if (FewSpaces(gap, spaceWidth, spaces)) return spaces;
-    const float n = std::floor(gap / spaceWidth);
-    // A page-wide gap in a tiny font is still a bounded run of blanks.
-    const int count = n > 10000.0f ? 10000 : static_cast<int>(n);
-    float rest = gap - static_cast<float>(count) * spaceWidth;
-    if (rest < 0.0f) rest = 0.0f;
-    const float used = gap - rest;
-    std::wstring out(static_cast<size_t>(count), L' ');
-    out += GetSpaceNoUseTabStr(rest, spaceWidth);
-    gap = used + rest;
-    return out;
+    return nsIWork::GapAsSpaces(gap, spaceWidth, kKeynoteWordGaps.noGap);
 }
 
 std::wstring CKeynoteTextHelper::GetTextWordsStr(const nsPDFData::CTextWord* word,
@@ -117,25 +68,13 @@ std::wstring CKeynoteTextHelper::GetTextWordsStr(const nsPDFData::CTextWord* wor
                                                  const std::wstring& spaceStyle, float& gap,
                                                  std::vector<float>& tabStops, bool relative, float left) const
 {
-    float spaceWidth = 0.0f, spaceHeight = 0.0f;
-    GetWordWidAndHei(refWord, spaceWidth, spaceHeight, true);
-    const float tabPos = word->m_layout.pos.x - (relative ? left : 0.0f);
-    const std::wstring spaces = IsSymbolFont(word->m_font.m_wstrName)
-                                    ? GetSpaceNoUseTabStr(gap, spaceWidth)
-                                    : GetSpaceStr(tabPos, gap, spaceWidth, tabStops);
-    std::wstring text;
-    ConvertSpecialChar(word->m_wstrText, text);
-    if (spaceStyle.empty()) return GetTextSpanElement(wordStyle, spaces + text);
-    // Readers drop text nodes that hold only blanks, so blanks stay in front of the word's text;
-    // the space span keeps a tab, the one gap that is an element.
-    const bool tab = spaces.find(L'<') != std::wstring::npos;
-    return GetTextSpanElement(spaceStyle, tab ? spaces : std::wstring()) +
-           GetTextSpanElement(wordStyle, tab ? text : spaces + text);
+    return nsIWork::WordRuns(m_pfnGetStringWidth, kKeynoteWordGaps, *word, *refWord, wordStyle, spaceStyle, gap,
+                             tabStops, relative ? left : 0.0f);
 }
 
 std::wstring CKeynoteTextHelper::GetTextSpanElement(const std::wstring& style, const std::wstring& content) const
 {
-    return L"<sf:span sf:style=\"" + style + L"\">" + content + L"</sf:span>";
+    return nsIWork::SpanElement(style, content);
 }
 
 std::wstring CKeynoteTextHelper::GetParagraphElement(const std::wstring& style, const std::wstring& content) const

@@ -1,8 +1,7 @@
 #include "PagesLib/PaegsTextHelperOld.h"
 
 #include "Common/BaseData/TextTree.h"
-#include "Common/CommonFunction/XmlEscape.h"
-#include "Writers/IWork/WordGaps.h"
+#include "Writers/IWork/WordRuns.h"
 
 namespace {
 
@@ -20,6 +19,8 @@ constexpr const wchar_t* kMeasuredPlain[] = {
 
 // Symbol fonts: a tab in front of a symbol would jump to a stop set for text.
 constexpr const wchar_t* kSymbolFonts[] = {L"Webdings", L"Wingdings2", L"Wingdings3", L"Wingdings-Regular"};
+
+constexpr nsIWork::CWordGapRules kWordGaps{kRenames, kMeasuredPlain, kSymbolFonts, nsIWork::ENoGap::Nothing};
 
 }  // namespace
 
@@ -44,17 +45,7 @@ bool CPaegsTextHelperOld::GetFontWidthFunc(const std::wstring& text, const std::
 bool CPaegsTextHelperOld::GetWordWidAndHei(const nsPDFData::CTextWord* word, float& width, float& height,
                                            bool oneSpace) const
 {
-    const std::wstring& installed = word->m_font.m_wstrName;
-    const std::wstring name = WrittenFontName(installed);
-    const bool plain = nsIWork::IsListedFont(name, kMeasuredPlain);
-    const std::wstring text = oneSpace ? std::wstring(L" ") : word->m_wstrText;
-    const bool bold = !plain && word->m_font.m_bBold;
-    const bool italic = !plain && word->m_font.m_bItalic;
-    if (GetFontWidthFunc(text, name, word->m_font.m_fSize, bold, italic, width, height)) return true;
-    // The written name is the document's own; where no installed font answers to it, the font the
-    // word was matched to measures the same face.
-    if (name == installed) return false;
-    return GetFontWidthFunc(text, installed, word->m_font.m_fSize, bold, italic, width, height);
+    return nsIWork::MeasureWord(m_pGetStringWidthFunc, kWordGaps, *word, oneSpace, width, height);
 }
 
 float CPaegsTextHelperOld::GetOneSpaceWidth(const nsPDFData::CTextWord* word) const
@@ -67,12 +58,12 @@ float CPaegsTextHelperOld::GetOneSpaceWidth(const nsPDFData::CTextWord* word) co
 std::wstring CPaegsTextHelperOld::GetSpaceStr(float position, float& gap, float spaceWidth,
                                               std::vector<float>& tabStops) const
 {
-    return nsIWork::GapAsSpacesOrTab(position, gap, spaceWidth, tabStops);
+    return nsIWork::GapAsSpacesOrTab(position, gap, spaceWidth, tabStops, kWordGaps.noGap);
 }
 
 std::wstring CPaegsTextHelperOld::GetSpaceNoUseTabStr(float& gap, float spaceWidth) const
 {
-    return nsIWork::GapAsSpaces(gap, spaceWidth);
+    return nsIWork::GapAsSpaces(gap, spaceWidth, kWordGaps.noGap);
 }
 
 std::wstring CPaegsTextHelperOld::GetTextWordsStr(const nsPDFData::CTextWord* word,
@@ -81,20 +72,8 @@ std::wstring CPaegsTextHelperOld::GetTextWordsStr(const nsPDFData::CTextWord* wo
                                                   float& gap, std::vector<float>& tabStops, bool relative,
                                                   float lineStart) const
 {
-    const float spaceWidth = GetOneSpaceWidth(measureWord);
-    const float position = word->m_layout.pos.x - (relative ? lineStart : 0.0f);
-    const std::wstring white = nsIWork::IsListedFont(word->m_font.m_wstrName, kSymbolFonts)
-                                   ? GetSpaceNoUseTabStr(gap, spaceWidth)
-                                   : GetSpaceStr(position, gap, spaceWidth, tabStops);
-    std::wstring text;
-    ConvertSpecialChar(word->m_wstrText, text);
-    if (spaceStyle.empty()) return GetTextSpanElement(charStyle, white + text);
-    // Readers drop character data that is only blanks, so a run holding nothing but spaces would
-    // lose them and join the words: spaces stay in front of the word's text, and the space run
-    // holds the one gap that is an element, a tab (or nothing).
-    const bool tab = white.find(L'<') != std::wstring::npos;
-    return GetTextSpanElement(spaceStyle, tab ? white : std::wstring()) +
-           GetTextSpanElement(charStyle, tab ? text : white + text);
+    return nsIWork::WordRuns(m_pGetStringWidthFunc, kWordGaps, *word, *measureWord, charStyle, spaceStyle, gap,
+                             tabStops, relative ? lineStart : 0.0f);
 }
 
 std::wstring CPaegsTextHelperOld::GetDrawablesElements(const std::wstring& content) const

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Common/BaseData/TextTree.h"
+
 namespace nsIWork {
 
 namespace {
 
 // A page-wide gap in a tiny font still makes a bounded run of spaces.
 constexpr float kMostSpaces = 10000.0f;
+
+bool GetsNothing(float gap, ENoGap noGap) { return noGap == ENoGap::OneSpace ? gap < 0.0f : !(gap > 0.0f); }
 
 // Below two space widths one space, below four two; the gap becomes what they stand for. False for
 // a wider gap, which each rule fills its own way.
@@ -41,9 +45,29 @@ bool IsListedFont(const std::wstring& name, std::span<const wchar_t* const> name
     return std::any_of(names.begin(), names.end(), [&](const wchar_t* n) { return name == n; });
 }
 
-std::wstring GapAsSpacesOrTab(float position, float& gap, float spaceWidth, std::vector<float>& tabStops)
+bool MeasureWord(GetStringWidthFunc measure, const CWordGapRules& rules, const nsPDFData::CTextWord& word,
+                 bool oneSpace, float& width, float& height)
 {
-    if (!(gap > 0.0f)) {
+    width = 0.0f;
+    height = 0.0f;
+    if (measure == nullptr) return false;
+    const std::wstring& installed = word.m_font.m_wstrName;
+    const std::wstring name = RenamedFont(installed, rules.renames);
+    const bool plain = IsListedFont(name, rules.measuredPlain);
+    const std::wstring text = oneSpace ? std::wstring(L" ") : word.m_wstrText;
+    const bool bold = !plain && word.m_font.m_bBold;
+    const bool italic = !plain && word.m_font.m_bItalic;
+    if (measure(text, name, word.m_font.m_fSize, bold, italic, width, height)) return true;
+    // The written name is the document's own; where no installed font answers to it, the font the
+    // word was matched to measures the same face.
+    if (name == installed) return false;
+    return measure(text, installed, word.m_font.m_fSize, bold, italic, width, height);
+}
+
+std::wstring GapAsSpacesOrTab(float position, float& gap, float spaceWidth, std::vector<float>& tabStops,
+                              ENoGap noGap)
+{
+    if (GetsNothing(gap, noGap)) {
         gap = 0.0f;
         return std::wstring();
     }
@@ -53,16 +77,18 @@ std::wstring GapAsSpacesOrTab(float position, float& gap, float spaceWidth, std:
     return L"<sf:tab />";
 }
 
-std::wstring GapAsSpaces(float& gap, float spaceWidth)
+std::wstring GapAsSpaces(float& gap, float spaceWidth, ENoGap noGap)
 {
-    if (!(spaceWidth > 0.0f) || !(gap > 0.0f) || !std::isfinite(gap)) return std::wstring();
+    if (!(spaceWidth > 0.0f) || GetsNothing(gap, noGap) || !std::isfinite(gap)) return std::wstring();
     std::wstring few;
     if (FewSpaces(gap, spaceWidth, few)) return few;
     const float whole = std::min(std::trunc(gap / spaceWidth), kMostSpaces);
-    float rest = gap - whole * spaceWidth;
+    // A quotient rounded up to the next whole number leaves a rest just below 0: none.
+    float rest = std::max(gap - whole * spaceWidth, 0.0f);
+    const float used = gap - rest;
     std::wstring spaces(static_cast<size_t>(whole), L' ');
-    spaces += GapAsSpaces(rest, spaceWidth);
-    gap = whole * spaceWidth + rest;
+    spaces += GapAsSpaces(rest, spaceWidth, noGap);
+    gap = used + rest;
     return spaces;
 }
 

@@ -57,6 +57,48 @@ TEST(KeynoteText, SymbolFontsGetSpacesAndNoTabStop)
     delete plain;
 }
 
+struct MeasureCall {
+    std::wstring font;
+    bool bold, italic;
+};
+std::vector<MeasureCall> g_measured;
+
+bool Recording(const std::wstring& text, const std::wstring& font, float size, bool bold, bool italic, float& width,
+               float& height)
+{
+    g_measured.push_back({font, bold, italic});
+    return pb::FakeMeasure::Measure(text, font, size, bold, italic, width, height);
+}
+
+// The presentation's own font names are measured, and the faces without bold or italic (Futura
+// among them here) are measured plain; touching words still get a space.
+TEST(KeynoteText, MeasuredNamesTraitsAndTouchingWords)
+{
+    const CKeynoteTextHelper text(&Recording);
+    const struct {
+        const wchar_t* font;
+        const wchar_t* measured;
+        bool traits;
+    } cases[] = {{L"Futura", L"Futura", false},
+                 {L"Futura-Medium", L"Futura-Medium", false},
+                 {L"Tahoma", L"Tahoma", false},
+                 {L"Times New Roman", L"TimesNewRomanPSMT", true},
+                 {L"Helvetica", L"Helvetica", true}};
+    for (const auto& c : cases) {
+        g_measured.clear();
+        nsPDFData::CTextWord* w = pb::Word(L"x", {100, 0, 8, 16}, 0, pb::Font(c.font, 16, true, true));
+        float gap = 0.0f;
+        std::vector<float> stops;
+        EXPECT_EQ(U8(text.GetTextWordsStr(w, w, L"W", L"", gap, stops, false, 0.0f)), "<sf:span sf:style=\"W\"> x</sf:span>");
+        EXPECT_FLOAT_EQ(gap, 4.0f);
+        ASSERT_EQ(g_measured.size(), 1u);
+        EXPECT_EQ(g_measured[0].font, c.measured);
+        EXPECT_EQ(g_measured[0].bold, c.traits) << U8(c.font);
+        EXPECT_EQ(g_measured[0].italic, c.traits) << U8(c.font);
+        delete w;
+    }
+}
+
 TEST(KeynoteText, EmptyParagraphsFillGaps)
 {
     nsKeynoteWriter::CKeynoteWriter writer;
