@@ -105,8 +105,12 @@ TEST(PagesCharacterStyles, DecorationArgumentsSuppressOrForceOff)
             s.GetCharacterStyleStr(&w, L"x", c.noDecoration, c.noBackground, c.underlineOff, c.strikeOff, 1, unused, false);
         EXPECT_EQ(Count(style, L"<sf:strikethru>"), c.strike ? 1u : 0u) << c.what;
         EXPECT_EQ(Count(style, L"<sf:underline>"), c.underline ? 1u : 0u) << c.what;
-        if (c.strike) EXPECT_NE(style.find(Flag(L"strikethru", c.strike)), std::wstring::npos) << c.what;
-        if (c.underline) EXPECT_NE(style.find(Flag(L"underline", c.underline)), std::wstring::npos) << c.what;
+        if (c.strike) {
+            EXPECT_NE(style.find(Flag(L"strikethru", c.strike)), std::wstring::npos) << c.what;
+        }
+        if (c.underline) {
+            EXPECT_NE(style.find(Flag(L"underline", c.underline)), std::wstring::npos) << c.what;
+        }
         EXPECT_NE(style.find(kNullsAndEmpties), std::wstring::npos) << c.what;
         const std::wstring background =
             L"<sf:textBackground><sf:color xsi:type=\"sfa:calibrated-rgb-color-type\" sfa:r=\"1\" sfa:g=\"0\" "
@@ -240,7 +244,9 @@ TEST(PagesParagraphStyles, EmptyLineStylesOnePerExactHeight)
         std::wstring style = L"stale";
         EXPECT_EQ(s.GetEmptyLineStyleNameStr(step.height, style), step.id);
         EXPECT_EQ(style.empty(), !step.made) << step.height;
-        if (step.made) EXPECT_EQ(style, s.GetEmptyLineStyleStr(step.height, step.id));
+        if (step.made) {
+            EXPECT_EQ(style, s.GetEmptyLineStyleStr(step.height, step.id));
+        }
     }
 }
 

@@ -263,7 +263,9 @@ TEST(PptxPackage, StackingOrderIdsAndMediaNumbers)
     std::set<std::string> seen;
     for (const auto* pr : tree->All("p:cNvPr")) {
         EXPECT_TRUE(seen.insert(pr->Attr("id")).second) << pr->Attr("id");
-        if (pr->Attr("id") != "1") EXPECT_NE(pr->Attr("name").find(pr->Attr("id")), std::string::npos);
+        if (pr->Attr("id") != "1") {
+            EXPECT_NE(pr->Attr("name").find(pr->Attr("id")), std::string::npos);
+        }
     }
     EXPECT_EQ(seen.size(), 6u);
     // The first shape is a picture with a web link: the link is rId2, its image rId3.

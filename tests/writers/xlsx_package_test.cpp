@@ -107,8 +107,9 @@ TEST(XlsxPackage, EveryPartStartsWithTheDeclarationAndCarriesTheWorkbookConstant
     ASSERT_TRUE(job.ok);
     for (const auto& entry : job.zip.entries) {
         const std::string& name = entry.first;
-        if (name.size() > 4 && (name.ends_with(".xml") || name.ends_with(".rels")))
+        if (name.size() > 4 && (name.ends_with(".xml") || name.ends_with(".rels"))) {
             EXPECT_EQ(entry.second.rfind(kDecl, 0), 0u) << name;
+        }
     }
     const std::string wb = job.Part("xl/workbook.xml");
     EXPECT_NE(wb.find("<fileVersion appName=\"xl\" lastEdited=\"4\" lowestEdited=\"4\" rupBuild=\"4505\"/>"),
