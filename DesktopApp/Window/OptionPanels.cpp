@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "DesktopApp/Window/UiText.h"
+#include "DesktopApp/UiText.h"
 #include "DesktopApp/Window/WebLinks.h"
 
 OptionPanelBase::OptionPanelBase(QWidget* parent) : QWidget(parent) {

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "DesktopApp/Window/UiText.h"
+#include "DesktopApp/UiText.h"
 #include "DesktopApp/Window/WebLinks.h"
 #include "PdfCapture/MuInterface.h"
 

@@ -3,7 +3,7 @@
 #include <QVBoxLayout>
 
 #include "DesktopApp/Controls/SkinResources.h"
-#include "DesktopApp/Window/UiText.h"
+#include "DesktopApp/UiText.h"
 #include "DesktopApp/Window/WebLinks.h"
 #include "ui_AboutWnd.h"
 
