@@ -44,7 +44,7 @@ void MainWndCtrl::setUpPreview() {
     m_pdfview->setAlerts(m_services.alerts);
     m_pdfview->setSettings(m_intSettings.get());
 
-    m_toolBar = new PreviewToolBar(*m_pdfview, *ui->m_skinView);
+    m_toolBar = new PreviewToolBar(*m_pdfview);
 
     // The page controls: a label before the current-page field makes the group centred under the view.
     m_lbPage = new QLabel(L("Page"), ui->m_skinView);
@@ -86,11 +86,9 @@ void MainWndCtrl::setUpSidePanel() {
     m_banner->start();
 }
 
-// The preview's area: the tool bar's row at the top, the page view below it.
+// The preview's area: the page view with its tool bar, or the side panel.
 void MainWndCtrl::placePreview(const QRect& area) {
-    const int toolRow = PreviewToolBar::kButtonSize + 6;
-    m_toolBar->place(area.x() + 8, area.y() + 3);
-    m_pdfview->setGeometry(area.adjusted(0, toolRow, 0, 0));
+    m_pdfview->setGeometry(area);
     m_sidePanelView->setGeometry(area);
     if (m_inputPasswordView != nullptr) m_inputPasswordView->setGeometry(m_pdfview->geometry());
     // The page controls keep the strip's own heights: only their left edges follow the view.

@@ -1,6 +1,5 @@
 #include "DesktopApp/Window/PreviewToolBar.h"
 
-#include <QEvent>
 #include <QMenu>
 #include <QPainter>
 
@@ -18,14 +17,15 @@ constexpr Button kOrder[] = {WexelPDFView::BtnDrawTable,   WexelPDFView::BtnDraw
                              WexelPDFView::BtnDetectTable, WexelPDFView::BtnRotateLeft, WexelPDFView::BtnRotateRight,
                              WexelPDFView::BtnHelp};
 
-// A face of our own for a tool whose image the resources lack: a light key with a short mark.
-QPixmap DrawnFace(const QString& mark) {
+// A face of our own for a tool whose image the resources lack: a light key with a short mark, blue
+// while pressed or selected.
+QPixmap DrawnFace(const QString& mark, bool pressed) {
     QPixmap face(PreviewToolBar::kButtonSize, PreviewToolBar::kButtonSize);
     face.fill(Qt::transparent);
     QPainter painter(&face);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QColor(120, 120, 120));
-    painter.setBrush(QColor(236, 236, 236));
+    painter.setBrush(pressed ? QColor(186, 204, 232) : QColor(236, 236, 236));
     painter.drawRoundedRect(QRectF(0.5, 0.5, face.width() - 1, face.height() - 1), 4, 4);
     painter.setPen(QColor(40, 40, 40));
     QFont font = painter.font();
@@ -57,25 +57,27 @@ const char* Mark(Button b) {
 
 }  // namespace
 
-PreviewToolBar::PreviewToolBar(WexelPDFView& view, QWidget& parent) : QObject(&parent), m_view(view) {
+PreviewToolBar::PreviewToolBar(WexelPDFView& view) : QObject(&view), m_view(view) {
+    view.setTopRow(kRowHeight);
     for (Button b : kOrder) {
-        auto* button = new CustomButton(&parent);
+        auto* button = new CustomButton(&view);
         button->setObjectName(QStringLiteral("m_tool_%1").arg(QString::fromLatin1(view.button(b).image)));
-        button->setImage(DrawnFace(QString::fromUtf8(Mark(b))));
+        const QString mark = QString::fromUtf8(Mark(b));
+        button->setImage(DrawnFace(mark, false));
+        button->setMouseOnImage(DrawnFace(mark, true));
+        button->setMouseDownImage(DrawnFace(mark, true));
         button->setFixedSize(kButtonSize, kButtonSize);
         skinButton(QString::fromLatin1(view.button(b).image), button);
         connect(button, &QAbstractButton::clicked, this, [this, b] { click(b); });
         m_buttons[b] = button;
     }
     connect(&view, &WexelPDFView::toolsChanged, this, &PreviewToolBar::mirror);
-    view.installEventFilter(this);
     mirror();
 }
 
-void PreviewToolBar::place(int left, int top) {
-    m_left = left;
-    m_top = top;
-    int x = left;
+void PreviewToolBar::place() {
+    const int top = (kRowHeight - kButtonSize) / 2;
+    int x = 8;
     for (Button b : kOrder) {
         CustomButton* button = m_buttons[b];
         if (button->isHidden()) continue;
@@ -91,15 +93,9 @@ void PreviewToolBar::mirror() {
         button->setEnabled(state.enabled);
         button->setSelected(state.selected);
         button->setToolTip(state.toolTip);
-        button->setVisible(!m_view.isHidden() && !state.hidden);
+        button->setVisible(!state.hidden);
     }
-    place(m_left, m_top);
-}
-
-bool PreviewToolBar::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &m_view && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
-        mirror();
-    return QObject::eventFilter(watched, event);
+    place();
 }
 
 void PreviewToolBar::click(Button b) {
