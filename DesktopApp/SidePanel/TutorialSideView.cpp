@@ -13,7 +13,7 @@
 #include "DesktopApp/UiText.h"
 #include "DesktopApp/SidePanel/BannerController.h"
 #include "DesktopApp/SidePanel/SidePanelHost.h"
-#include "DesktopApp/SidePanel/WebAddress.h"
+#include "DesktopApp/WebAddress.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QUrl>
 
 #include "DesktopApp/Controls/ScaledFont.h"
-#include "DesktopApp/SidePanel/WebAddress.h"
+#include "DesktopApp/WebAddress.h"
 
 WexelURLLabel::WexelURLLabel(QWidget* parent) : WexelURLLabel(QString(), parent) {}
 

@@ -63,7 +63,7 @@ void OCROptionView::setPerformOCR(bool on) {
 }
 
 void OCROptionView::setLearnMoreAddress(const QUrl& address) {
-    const bool shown = IsWebAddress(address);
+    const bool shown = IsWebPageAddress(address);
     if (shown)
         m_urlLearnMore->setText(QStringLiteral("<a href=\"%1\">%2</a>")
                                     .arg(address.toString(QUrl::FullyEncoded).toHtmlEscaped(),

@@ -16,5 +16,5 @@ void WindowSidePanelHost::storeSettingFlag(const std::string& key, bool value) {
 
 void WindowSidePanelHost::openWebPage(const std::string& address) {
     const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
-    if (IsWebAddress(url)) m_opener.openWebAddress(url);
+    if (IsWebPageAddress(url)) m_opener.openWebAddress(url);
 }
