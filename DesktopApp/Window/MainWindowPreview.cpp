@@ -40,6 +40,7 @@ void MainWndCtrl::setUpPreview() {
     m_previewCommands->setSheetParent(this);
     m_previewCommands->setExcelOptionShown(
         [this](const nsPDFData::ExcelConvertOption& option) { m_excelOptionView->setExcelOption(option); });
+    m_previewCommands->setHelpShown([this] { clickHelp(); });
     m_pdfview->setDelegateObject(m_previewCommands.get());
     m_pdfview->setAlerts(m_services.alerts);
     m_pdfview->setSettings(m_intSettings.get());

@@ -81,6 +81,11 @@ TEST_F(WindowSidePanel, WindowsPreviewRecordReachesTheView) {
     w.m_pdfview->goToPage(2);
     EXPECT_EQ(w.ui->m_tfCurrentPage->text(), QStringLiteral("3"));
 
+    // The help tool shows the window's help sheet.
+    QTest::mouseClick(view.findChild<QAbstractButton*>(QStringLiteral("m_tool_help")), Qt::LeftButton);
+    EXPECT_TRUE(w.m_wndHelp->isVisible());
+    w.m_wndHelp->close();
+
     w.clickClear();
     EXPECT_FALSE(view.hasDocument());
     EXPECT_FALSE(view.button(WexelPDFView::BtnDrawTable).enabled);
