@@ -54,8 +54,9 @@ fz_stext_page* LoadTextPage(fz_context* ctx, fz_document* doc, int index) noexce
 PageView::PageView(QWidget* parent) : QAbstractScrollArea(parent) {
     m_ctx = nsRender::NewRenderContext();
     viewport()->setAutoFillBackground(true);
+    // The scroll area fills its viewport with the Base role: the grey goes there, so the pages stand out.
     QPalette pal = viewport()->palette();
-    pal.setColor(QPalette::Window, QColor(128, 128, 128));
+    pal.setColor(viewport()->backgroundRole(), QColor(128, 128, 128));
     viewport()->setPalette(pal);
     setFocusPolicy(Qt::StrongFocus);
 }

@@ -35,6 +35,9 @@ public:
     explicit PageView(QWidget* parent = nullptr);
     ~PageView() override;
 
+    // Keeps a row of this height free above the pages, for controls placed on the view (its tool bar).
+    void setTopRow(int height) { setViewportMargins(0, height, 0, 0); }
+
     // Opens the file (UTF-8 path) with the password. 0 when shown; -4 when the password does not
     // open it and -5 when it cannot be opened: the previous document then stays.
     int openDocument(const std::string& pathUtf8, const std::string& password);

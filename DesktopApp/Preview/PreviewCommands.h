@@ -50,6 +50,8 @@ public:
     void setExcelOptionShown(std::function<void(const nsPDFData::ExcelConvertOption&)> show) {
         m_showExcelOption = std::move(show);
     }
+    // Shows the window's help for the preview's help tool.
+    void setHelpShown(std::function<void()> show) { m_showHelp = std::move(show); }
 
     // ---- Drawing and rotation
     std::vector<nsPDFData::CGrid*> getGrids(int fileIndex, int page) override;
@@ -91,6 +93,9 @@ public:
     void clickAnalyzeTableAllMinimunDivide() override;
     void clickCopyLayout(int page) override;
     void changeToDetectBaseOnTable() override;
+    void clickHelp() override {
+        if (m_showHelp) m_showHelp();
+    }
 
     // The sheet's thread is done: join it, close and delete the sheet, redraw every page.
     void endDetectTable();
@@ -107,6 +112,7 @@ private:
     WexelPDFView* m_pdfview = nullptr;
     QWidget* m_sheetParent = nullptr;
     std::function<void(const nsPDFData::ExcelConvertOption&)> m_showExcelOption;
+    std::function<void()> m_showHelp;
 
     PDFFileInfo* m_detectingFile = nullptr;  // the file under the sheet's detection, else null
     std::unique_ptr<FileDetectTarget> m_detectTarget;

@@ -7,15 +7,11 @@
 #include <initializer_list>
 
 #include "Common/BaseData/Tables.h"
-#include "DesktopApp/LocalizedStrings.h"
 
 namespace nsPreview {
 
 // The setting that turns the tip after a grid edit off (0).
 inline constexpr char kShowModifyTips[] = "Show Modify Tips";
-
-// The user-visible text behind a key of the localised strings.
-inline QString LocalizedText(const char* key) { return QString::fromStdWString(LocalizedString(key)); }
 
 inline bool IsTool(int tool, std::initializer_list<int> tools) {
     return std::find(tools.begin(), tools.end(), tool) != tools.end();

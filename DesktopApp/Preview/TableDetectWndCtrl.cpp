@@ -5,8 +5,8 @@
 #include <QVBoxLayout>
 
 #include "DesktopApp/Preview/PreviewHelpers.h"
+#include "DesktopApp/UiText.h"
 
-using nsPreview::LocalizedText;
 
 TableDetectWndCtrl::TableDetectWndCtrl(QWidget* parent, IDetectTarget* target, int pageCount, bool recognise,
                                        bool byData, bool minimumDivide, std::function<void()> finished)
@@ -23,7 +23,7 @@ TableDetectWndCtrl::TableDetectWndCtrl(QWidget* parent, IDetectTarget* target, i
     auto* layout = new QVBoxLayout(this);
     m_tfProgDetect = new QLabel(this);
     m_tfProgDetect->setMinimumWidth(260);
-    m_btnCancelDetect = new QPushButton(LocalizedText("Cancel"), this);
+    m_btnCancelDetect = new QPushButton(L("Cancel"), this);
     layout->addWidget(m_tfProgDetect);
     layout->addWidget(m_btnCancelDetect, 0, Qt::AlignRight);
     connect(m_btnCancelDetect, &QPushButton::clicked, this, &TableDetectWndCtrl::clickBtnCancelDetect);
@@ -44,12 +44,12 @@ QString TableDetectWndCtrl::progressText() const { return m_tfProgDetect->text()
 
 void TableDetectWndCtrl::clickBtnCancelDetect() {
     m_run.cancel();
-    m_tfProgDetect->setText(LocalizedText("Canceling"));
+    m_tfProgDetect->setText(L("Canceling"));
 }
 
 void TableDetectWndCtrl::showDetectProgress(int page) {
     if (!m_run.cancelAsked()) {  // otherwise the line already says the run is stopping
-        const QString what = LocalizedText(m_run.recognise() ? "DetectingTable" : "AnalyzingTable");
+        const QString what = L(m_run.recognise() ? "DetectingTable" : "AnalyzingTable");
         m_tfProgDetect->setText(QString("%1 %2 / %3").arg(what).arg(page).arg(m_run.pageCount()));
         m_tfProgDetect->repaint();
     }

@@ -8,6 +8,7 @@
 #include "DesktopApp/Preview/PreviewDelegate.h"
 #include "DesktopApp/Preview/PreviewHelpers.h"
 #include "DesktopApp/Preview/WexelPDFView.h"
+#include "DesktopApp/UiText.h"
 
 using nsPDFData::CGrid;
 using nsPDFData::CLayout;
@@ -16,7 +17,6 @@ using nsPreview::IsTool;
 using nsPreview::PointD;
 using nsPreview::RectD;
 using nsPreview::SelectionNumbered;
-using nsPreview::LocalizedText;
 
 // ---- Commands -------------------------------------------------------------------------------------
 
@@ -186,7 +186,7 @@ QMenu* WexelPDFView::menuForEvent(const QPointF& viewportPoint) {
     if (m_bSuperHandle) {
         // The view's own menu: copying the selected text.
         auto* menu = new QMenu(this);
-        QAction* copy = menu->addAction(LocalizedText("Copy"), this, [this] { copySelection(); });
+        QAction* copy = menu->addAction(L("Copy"), this, [this] { copySelection(); });
         copy->setEnabled(!selectedText().isEmpty());
         return menu;
     }
@@ -208,32 +208,32 @@ QMenu* WexelPDFView::menuForEvent(const QPointF& viewportPoint) {
         a->setEnabled(enabled);
         return a;
     };
-    auto sub = [menu](const char* key) { return menu->addMenu(LocalizedText(key)); };
+    auto sub = [menu](const char* key) { return menu->addMenu(L(key)); };
 
     QMenu* detection = sub("TableDetection");
     const bool autoOn = m_delegate == nullptr || m_delegate->enableAutoDetection();
-    QAction* enableAuto = item(detection, LocalizedText("EnableAuto"), &WexelPDFView::clickEnableAutoDetect);
+    QAction* enableAuto = item(detection, L("EnableAuto"), &WexelPDFView::clickEnableAutoDetect);
     enableAuto->setCheckable(true);
     enableAuto->setChecked(autoOn);
-    QAction* disableAuto = item(detection, LocalizedText("DisableAuto"), &WexelPDFView::clickDisableAutoDetect);
+    QAction* disableAuto = item(detection, L("DisableAuto"), &WexelPDFView::clickDisableAutoDetect);
     disableAuto->setCheckable(true);
     disableAuto->setChecked(!autoOn);
     menu->addSeparator();
     QMenu* show = sub("ShowTableAreas");
-    item(show, LocalizedText("CurrentPage"), &WexelPDFView::clickDetectTableCurrentPage);
-    item(show, LocalizedText("AllPages"), &WexelPDFView::clickDetectTableAllPages);
+    item(show, L("CurrentPage"), &WexelPDFView::clickDetectTableCurrentPage);
+    item(show, L("AllPages"), &WexelPDFView::clickDetectTableAllPages);
     menu->addSeparator();
     QMenu* border = sub("AnalyzeByBorder");
-    item(border, LocalizedText("SelectedArea"), &WexelPDFView::clickAnalyzeTableSelectedAuto, selected);
-    item(border, LocalizedText("AllAreas"), &WexelPDFView::clickAnalyzeTableAllAuto);
+    item(border, L("SelectedArea"), &WexelPDFView::clickAnalyzeTableSelectedAuto, selected);
+    item(border, L("AllAreas"), &WexelPDFView::clickAnalyzeTableAllAuto);
     QMenu* structure = sub("AnalyzeByStructure");
-    item(structure, LocalizedText("SelectedArea"), &WexelPDFView::clickAnalyzeTableSelectedByData, selected);
-    item(structure, LocalizedText("AllAreas"), &WexelPDFView::clickAnalyzeTableAllByData);
+    item(structure, L("SelectedArea"), &WexelPDFView::clickAnalyzeTableSelectedByData, selected);
+    item(structure, L("AllAreas"), &WexelPDFView::clickAnalyzeTableAllByData);
     QMenu* data = sub("AnalyzeByData");
-    item(data, LocalizedText("SelectedArea"), &WexelPDFView::clickAnalyzeTableSelectedMinimunDivide, selected);
-    item(data, LocalizedText("AllAreas"), &WexelPDFView::clickAnalyzeTableAllMinimunDivide);
+    item(data, L("SelectedArea"), &WexelPDFView::clickAnalyzeTableSelectedMinimunDivide, selected);
+    item(data, L("AllAreas"), &WexelPDFView::clickAnalyzeTableAllMinimunDivide);
     menu->addSeparator();
-    item(menu, LocalizedText("ApplyLayout"), &WexelPDFView::clickCopyLayout);
+    item(menu, L("ApplyLayout"), &WexelPDFView::clickCopyLayout);
     menu->addSeparator();
     const std::pair<Button, void (WexelPDFView::*)()> tools[] = {
         {BtnDrawTable, &WexelPDFView::clickDrawTable}, {BtnDrawImage, &WexelPDFView::clickDrawImage},
@@ -249,8 +249,8 @@ QMenu* WexelPDFView::menuForEvent(const QPointF& viewportPoint) {
     item(menu, m_buttons[BtnMergeCells].toolTip, &WexelPDFView::clickMergeCells, m_buttons[BtnMergeCells].enabled);
     menu->addSeparator();
     QMenu* remove = sub("RemoveAreas");
-    item(remove, LocalizedText("SelectedArea"), &WexelPDFView::clickDeleteGrid, selected);
-    item(remove, LocalizedText("AllAreas"), &WexelPDFView::clickClearGrid);
+    item(remove, L("SelectedArea"), &WexelPDFView::clickDeleteGrid, selected);
+    item(remove, L("AllAreas"), &WexelPDFView::clickClearGrid);
     if (!m_buttons[BtnRotateLeft].hidden) {
         menu->addSeparator();
         item(menu, m_buttons[BtnRotateLeft].toolTip, &WexelPDFView::clickRotateLeft, m_buttons[BtnRotateLeft].enabled);

@@ -10,7 +10,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-#include "DesktopApp/SidePanel/WebAddress.h"
+#include "DesktopApp/WebAddress.h"
 
 namespace {
 

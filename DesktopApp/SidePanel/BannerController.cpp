@@ -4,7 +4,7 @@
 
 #include "DesktopApp/SidePanel/BannerPicture.h"
 #include "DesktopApp/SidePanel/SidePanelHost.h"
-#include "DesktopApp/SidePanel/WebAddress.h"
+#include "DesktopApp/WebAddress.h"
 
 namespace {
 

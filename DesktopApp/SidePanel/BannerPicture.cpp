@@ -3,7 +3,7 @@
 #include <QBuffer>
 #include <QImageReader>
 
-#include "DesktopApp/SidePanel/WebAddress.h"
+#include "DesktopApp/WebAddress.h"
 
 QImage DecodeBannerPicture(const QByteArray& bytes, const BannerPictureLimits& limits) {
     QBuffer buffer;

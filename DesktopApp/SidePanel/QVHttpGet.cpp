@@ -4,7 +4,7 @@
 #include <QNetworkRequest>
 #include <algorithm>
 
-#include "DesktopApp/SidePanel/WebAddress.h"
+#include "DesktopApp/WebAddress.h"
 
 namespace {
 constexpr int kMaxRedirects = 5;

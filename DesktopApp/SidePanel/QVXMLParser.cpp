@@ -2,7 +2,7 @@
 
 #include <QXmlStreamReader>
 
-#include "DesktopApp/SidePanel/WebAddress.h"
+#include "DesktopApp/WebAddress.h"
 
 namespace {
 

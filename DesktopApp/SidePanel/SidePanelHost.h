@@ -4,11 +4,14 @@
 
 #include <string>
 
+#include "DesktopApp/Window/WebLinks.h"
+
 // The settings the side panel reads. Every address is empty by default, and an empty address means
 // "not configured": no request, and no label.
 namespace side_panel_keys {
 inline constexpr const char* kBannerAddress = "Banner Address";       // the banner document (https)
-inline constexpr const char* kSupportAddress = "Support Address";     // the support page
+// The support page: the same setting as the damaged-file alert's link and the Support item.
+inline constexpr const char* kSupportAddress = kSupportUrlKey;
 inline constexpr const char* kOtherAppsAddress = "Other Apps Address";  // the page of other applications
 inline constexpr const char* kShowAdv = "Show Adv";                   // false once the banner was closed
 }  // namespace side_panel_keys

@@ -9,17 +9,16 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "DesktopApp/LocalizedStrings.h"
+#include "DesktopApp/Controls/ScaledFont.h"
+#include "DesktopApp/UiText.h"
 #include "DesktopApp/SidePanel/BannerController.h"
 #include "DesktopApp/SidePanel/SidePanelHost.h"
-#include "DesktopApp/SidePanel/WebAddress.h"
+#include "DesktopApp/WebAddress.h"
 
 namespace {
 
 constexpr int kIconSize = 64;
 constexpr int kCloseButtonSize = 16;
-
-QString Text(const char* key) { return QString::fromStdWString(LocalizedString(key)); }
 
 }  // namespace
 
@@ -30,21 +29,20 @@ TutorialSideView::TutorialSideView(ISidePanelHost& host, QWidget* parent) : QWid
     const QIcon icon = QGuiApplication::windowIcon();
     if (!icon.isNull()) imageProduct->setPixmap(icon.pixmap(kIconSize, kIconSize));
 
-    lbProductName = new QLabel(Text("ProductNameVelmoraWeb"), this);
+    lbProductName = new QLabel(L("ProductNameVelmoraWeb"), this);
     lbProductName->setAlignment(Qt::AlignHCenter);
-    QFont nameFont = lbProductName->font();
+    QFont nameFont = ScaledFont(lbProductName->font(), 1.5);
     nameFont.setBold(true);
-    nameFont.setPointSizeF(nameFont.pointSizeF() * 1.5);
     lbProductName->setFont(nameFont);
-    lbProductDescription = new QLabel(Text("VelmoraDescription"), this);
+    lbProductDescription = new QLabel(L("VelmoraDescription"), this);
     lbProductDescription->setAlignment(Qt::AlignHCenter);
     lbProductDescription->setWordWrap(true);
 
     const QString support = QString::fromStdString(host.settingText(side_panel_keys::kSupportAddress)).trimmed();
     const QString other = QString::fromStdString(host.settingText(side_panel_keys::kOtherAppsAddress)).trimmed();
-    lbSupport = new WexelURLLabel(Text("SidePanelSupport"), this);
-    lbSupport2 = new WexelURLLabel(Text("SidePanelContact"), this);
-    lbCheckOther = new WexelURLLabel(Text("SidePanelOtherApps"), this);
+    lbSupport = new WexelURLLabel(L("SidePanelSupport"), this);
+    lbSupport2 = new WexelURLLabel(L("SidePanelContact"), this);
+    lbCheckOther = new WexelURLLabel(L("SidePanelOtherApps"), this);
     for (WexelURLLabel* label : {lbSupport, lbSupport2, lbCheckOther}) {
         const QString& address = label == lbCheckOther ? other : support;
         label->setURL(address);

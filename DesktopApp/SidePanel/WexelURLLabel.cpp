@@ -4,7 +4,8 @@
 #include <QPainter>
 #include <QUrl>
 
-#include "DesktopApp/SidePanel/WebAddress.h"
+#include "DesktopApp/Controls/ScaledFont.h"
+#include "DesktopApp/WebAddress.h"
 
 WexelURLLabel::WexelURLLabel(QWidget* parent) : WexelURLLabel(QString(), parent) {}
 
@@ -17,9 +18,7 @@ WexelURLLabel::WexelURLLabel(const QString& text, QWidget* parent) : QLabel(text
     QPalette colours = palette();
     colours.setColor(QPalette::WindowText, Qt::blue);
     setPalette(colours);
-    QFont small = font();  // the small control size: 11 of the regular 13
-    small.setPointSizeF(small.pointSizeF() * 11.0 / 13.0);
-    setFont(small);
+    setFont(ScaledFont(font(), 11.0 / 13.0));  // the small control size: 11 of the regular 13
 }
 
 QString WexelURLLabel::addressToOpen() const {

@@ -51,7 +51,7 @@ void PapyrantAppDelegate::startUpdateCheck() {
 }
 
 void PapyrantAppDelegate::openAddress(const QUrl& address) {
-    if (IsWebAddress(address)) m_services.opener->openWebAddress(address);
+    if (IsWebPageAddress(address)) m_services.opener->openWebAddress(address);
 }
 
 void PapyrantAppDelegate::buildMenus() {

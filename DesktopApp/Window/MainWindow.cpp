@@ -12,6 +12,12 @@
 
 #include "DesktopApp/Controls/WexelButton.h"
 #include "DesktopApp/Controls/WexelSkinedView.h"
+#include "DesktopApp/Preview/PreviewCommands.h"
+#include "DesktopApp/Preview/WexelPDFView.h"
+#include "DesktopApp/SidePanel/BannerController.h"
+#include "DesktopApp/SidePanel/TutorialSideView.h"
+#include "DesktopApp/Window/PreviewToolBar.h"
+#include "DesktopApp/Window/WindowSidePanelHost.h"
 #include "DesktopApp/Window/AppShell.h"
 #include "DesktopApp/Window/FileListView.h"
 #include "DesktopApp/Window/OptionPanels.h"
@@ -19,7 +25,7 @@
 #include "DesktopApp/Window/QueueAdding.h"
 #include "DesktopApp/Window/Sheets.h"
 #include "DesktopApp/Window/StartupSettings.h"
-#include "DesktopApp/Window/UiText.h"
+#include "DesktopApp/UiText.h"
 #include "Driver/ConvertModule.h"
 #include "Platform/ResourceDir.h"
 #include "ui_MainWnd.h"
@@ -46,6 +52,10 @@ MainWndCtrl::~MainWndCtrl() {
     ui->m_tfConvertPages->onEndEdit = nullptr;
     ui->m_tableview->setHandlers({});
     ui->m_tableview->setModel(nullptr);
+    m_pdfview->disconnect(this);
+    m_pdfview->setDelegateObject(nullptr);
+    delete m_banner;  // it asks the side panel's host, which goes with this class's members
+    m_banner = nullptr;
     m_bLoading = true;
 }
 
@@ -138,13 +148,8 @@ void MainWndCtrl::windowDidLoad() {
     connect(m_pagesOptionView, &OptionPanelBase::closed, this, &MainWndCtrl::closePagesOption);
     connect(m_numbersOptionView, &OptionPanelBase::closed, this, &MainWndCtrl::closeNumbersOption);
 
-    // The preview and the side panel: placeholders, one member each.
-    m_pdfview = ui->m_pdfview;
-    m_sidePanelView = ui->m_sidePanelView;
-    m_pdfview->setAutoFillBackground(true);
-    QPalette white = m_pdfview->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    m_pdfview->setPalette(white);
+    setUpPreview();
+    setUpSidePanel();
 
     // The password overlay lies over the preview, hidden until a locked file is shown.
     m_inputPasswordView = new WexelInputPasswordView(ui->m_skinView);
@@ -258,10 +263,7 @@ void MainWndCtrl::layoutStretching() {
     const int bottomHeight = ui->m_bottomPanel->height();
     ui->m_bottomPanel->move(0, size.height() - bottomHeight);
     ui->m_tableview->resize(ui->m_tableview->width(), size.height() - bottomHeight - 6 - ui->m_tableview->y());
-    const QRect preview(432, 92, std::max(0, size.width() - 432), std::max(0, size.height() - 92));
-    m_pdfview->setGeometry(preview);
-    m_sidePanelView->setGeometry(preview);
-    if (m_inputPasswordView != nullptr) m_inputPasswordView->setGeometry(preview);
+    placePreview(QRect(432, 92, std::max(0, size.width() - 432), std::max(0, size.height() - 92)));
 }
 
 bool MainWndCtrl::event(QEvent* event) {
@@ -320,6 +322,7 @@ void MainWndCtrl::changeConvertState(bool running) {
     ui->m_btnCancel->setVisible(running);
     ui->m_labelConvert->setText(L(running ? "Cancel" : "Convert"));
     m_preview.showGridWithoutModify = running;
+    syncPreview();
     if (!running) setEnableBtnOption(getFileType(ui->m_btnDestType->currentText()));
     if (m_delegate != nullptr && !m_sheetUp) m_delegate->changeConvertingState(running);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The main window (the interface file "MainWnd"): the file queue and its list, the destination,
 // page-range and output-folder controls, the option panels, the password overlay and sheet, and the
-// conversion run's view. The logic lives in the plain classes it calls; this class wires widgets to
-// them. The page preview and the side panel are placeholders here: one member each, in one place.
+// conversion run's view, the page preview with its tool bar, and the side panel with its banner.
+// The logic lives in the plain classes it calls; this class wires widgets to them.
 
 #include <QDialog>
 #include <QMainWindow>
@@ -23,6 +23,7 @@ namespace Ui {
 class MainWnd;
 }
 
+class BannerController;
 class ConvertModule;
 class ExcelOptionView;
 class EPUBOptionView;
@@ -34,9 +35,14 @@ class OCROptionView;
 class OptionPanelBase;
 class PagesOptionView;
 class PapyrantAppDelegate;
+class PreviewCommands;
+class PreviewToolBar;
 class QLineEdit;
 class QLabel;
 class TextOptionView;
+class TutorialSideView;
+class WexelPDFView;
+class WindowSidePanelHost;
 class WexelInputPasswordView;
 
 // What the window works with; none of it is owned.
@@ -124,7 +130,7 @@ public:
     void clickInputPasswordOK();
     void clickInputPasswordCancel();
 
-    // ---- What the page view will be told (the preview is a placeholder until it lands) -------------
+    // ---- What the page view is told --------------------------------------------------------------
     struct PreviewState {
         std::wstring path;  // empty: no document
         bool rotate = false;
@@ -139,9 +145,12 @@ public:
     FileQueue m_queue;
     FileListModel* m_filesModel = nullptr;
     FileSortModel* m_filesArray = nullptr;
-    // The page preview and the side panel stand here until their own widgets are plugged in.
-    QWidget* m_pdfview = nullptr;
-    QWidget* m_sidePanelView = nullptr;
+    WexelPDFView* m_pdfview = nullptr;
+    TutorialSideView* m_sidePanelView = nullptr;
+    PreviewToolBar* m_toolBar = nullptr;
+    QLabel* m_lbPage = nullptr;
+    BannerController* m_banner = nullptr;
+    PreviewCommands* previewCommands() const { return m_previewCommands.get(); }
     WexelInputPasswordView* m_inputPasswordView = nullptr;
     OCROptionView* m_ocrOptionView = nullptr;
     ExcelOptionView* m_excelOptionView = nullptr;
@@ -175,6 +184,11 @@ private:
     void layoutStretching();
     void removeFile(PDFFileInfo* file);
     void showShownFile();
+    void setUpPreview();
+    void setUpSidePanel();
+    void placePreview(const QRect& area);
+    // Hands the window's record of the preview (previewState()) to the view and its tool bar.
+    void syncPreview();
     void openPDF(const std::wstring& path, bool rotate);
     void updateNavigation();
     void showPanel(OptionPanelBase* panel);
@@ -201,6 +215,8 @@ private:
     std::unique_ptr<ConvertModule> m_pConvertModule;
     std::unique_ptr<IDriver> m_ownDriver;
     std::unique_ptr<RunController> m_run;
+    std::unique_ptr<PreviewCommands> m_previewCommands;
+    std::unique_ptr<WindowSidePanelHost> m_sidePanelHost;
     PreviewState m_preview;
     QPointer<QDialog> m_panelSheet;
     // The record the password sheet was opened for; cleared when it leaves the queue.

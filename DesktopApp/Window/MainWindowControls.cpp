@@ -10,6 +10,8 @@
 #include "DesktopApp/PageRange.h"
 #include "DesktopApp/FileQueue.h"
 #include "DesktopApp/Window/FileListView.h"
+#include "DesktopApp/Preview/WexelPDFView.h"
+#include "DesktopApp/SidePanel/TutorialSideView.h"
 #include "DesktopApp/Window/MainWindow.h"
 #include "DesktopApp/Window/PasswordOverlay.h"
 #include "DesktopApp/Window/QueueAdding.h"
@@ -44,6 +46,7 @@ void MainWndCtrl::setEnableBtnOption(int type) {
     m_preview.useOCR = buttons.ocrMode;
     m_preview.showGridWithoutModify = isConverting();
     if (file != nullptr) m_preview.canModifyTableGrid = CanModifyTableGrid(*file);
+    syncPreview();
 }
 
 bool MainWndCtrl::pageRangeInvalidShown() const { return !ui->m_tfPageRangeValid->isHidden(); }

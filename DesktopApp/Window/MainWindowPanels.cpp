@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QVBoxLayout>
 
+#include "DesktopApp/Preview/WexelPDFView.h"
+#include "DesktopApp/SidePanel/TutorialSideView.h"
 #include "DesktopApp/Window/MainWindow.h"
 #include "DesktopApp/Window/OptionPanels.h"
 #include "ui_MainWnd.h"
@@ -131,6 +133,7 @@ void MainWndCtrl::closeExcelOption(bool ok, bool applyToAll) {
         for (PDFFileInfo* file : optionTargets(applyToAll, destination)) file->excelOption = option;
         if (selected != nullptr && (selected->destType() == 3 || selected->destType() == 4))
             m_preview.canModifyTableGrid = CanModifyTableGrid(*selected);
+        syncPreview();
     }
     endPanel();
 }

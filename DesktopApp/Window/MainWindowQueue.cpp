@@ -8,6 +8,8 @@
 #include "DesktopApp/PageRange.h"
 #include "DesktopApp/Window/AppShell.h"
 #include "DesktopApp/Window/FileListView.h"
+#include "DesktopApp/Preview/WexelPDFView.h"
+#include "DesktopApp/SidePanel/TutorialSideView.h"
 #include "DesktopApp/Window/MainWindow.h"
 #include "DesktopApp/Window/OptionPanels.h"
 #include "DesktopApp/Window/PasswordOverlay.h"
@@ -108,11 +110,6 @@ void MainWndCtrl::selectionChanged() {
     }
 }
 
-void MainWndCtrl::openPDF(const std::wstring& path, bool rotate) {
-    m_preview.path = path;
-    m_preview.rotate = rotate;
-}
-
 void MainWndCtrl::hasFileOpened(bool loaded) {
     if (loaded) {
         m_pdfview->show();
@@ -135,6 +132,7 @@ void MainWndCtrl::hasFileOpened(bool loaded) {
              ui->m_btnPrevPage, ui->m_btnConvert})
         w->setEnabled(loaded);
     m_preview.toolsEnabled = loaded;
+    syncPreview();
     if (!loaded) ui->m_btnOutputOption->hide();
     refreshMenus();
 }
@@ -174,17 +172,6 @@ void MainWndCtrl::setItemInfo(PDFFileInfo* file) {
     m_ocrOptionView->setPerformOCR(file->useOCR);
     m_ocrOptionView->setLanguage(file->ocrLanguage);
     updateNavigation();
-}
-
-// Until the page view lands the window knows only the count: the first page is shown.
-void MainWndCtrl::updateNavigation() {
-    const PDFFileInfo* file = m_shownFile;
-    const bool running = isConverting();
-    const bool preview = !m_pdfview->isHidden() && file != nullptr;
-    ui->m_btnPrevPage->setEnabled(false);
-    ui->m_btnNextPage->setEnabled(!running && preview && file->pageCount() > 1);
-    ui->m_btnZoomIn->setEnabled(preview);
-    ui->m_btnZoomOut->setEnabled(preview);
 }
 
 void MainWndCtrl::removeFile(PDFFileInfo* file) {

@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "DesktopApp/Window/UiText.h"
+#include "DesktopApp/UiText.h"
 #include "DesktopApp/Window/WebLinks.h"
 
 OptionPanelBase::OptionPanelBase(QWidget* parent) : QWidget(parent) {
@@ -63,7 +63,7 @@ void OCROptionView::setPerformOCR(bool on) {
 }
 
 void OCROptionView::setLearnMoreAddress(const QUrl& address) {
-    const bool shown = IsWebAddress(address);
+    const bool shown = IsWebPageAddress(address);
     if (shown)
         m_urlLearnMore->setText(QStringLiteral("<a href=\"%1\">%2</a>")
                                     .arg(address.toString(QUrl::FullyEncoded).toHtmlEscaped(),

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "DesktopApp/Window/UiText.h"
+#include "DesktopApp/UiText.h"
 
 namespace {
 

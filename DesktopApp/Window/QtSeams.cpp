@@ -10,14 +10,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "DesktopApp/Window/UiText.h"
+#include "DesktopApp/UiText.h"
 #include "DesktopApp/Window/WebLinks.h"
 #include "PdfCapture/MuInterface.h"
 
 void QtOpener::openPath(const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 
 void QtOpener::openWebAddress(const QUrl& address) {
-    if (IsWebAddress(address)) QDesktopServices::openUrl(address);
+    if (IsWebPageAddress(address)) QDesktopServices::openUrl(address);
 }
 
 void QtFileDialogs::chooseFiles(const QString& startFolder, std::function<void(const QStringList&)> done) {
@@ -78,7 +78,7 @@ void QtAlerts::showSingleBadFile(const QString& informative, const QUrl& support
     auto* text = new QLabel(informative, dialog);
     text->setTextFormat(Qt::PlainText);
     layout->addWidget(text);
-    if (IsWebAddress(support)) {
+    if (IsWebPageAddress(support)) {
         auto* link = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>")
                                     .arg(support.toString(QUrl::FullyEncoded).toHtmlEscaped(),
                                          L("tipContactSupport").toHtmlEscaped()),
@@ -108,7 +108,7 @@ void QtAlerts::showErrorPanel(const std::string& titleKey, const std::string& me
 void QtAlerts::showUpdateNotice(const QString& version, const QUrl& page) {
     auto* box = new QMessageBox(sheetParent());
     box->setText(L("A newer version is available:") + QLatin1Char(' ') + version.toHtmlEscaped());
-    if (IsWebAddress(page)) {
+    if (IsWebPageAddress(page)) {
         box->setTextFormat(Qt::RichText);
         box->setInformativeText(QStringLiteral("<a href=\"%1\">%1</a>").arg(page.toString(QUrl::FullyEncoded).toHtmlEscaped()));
         box->setTextInteractionFlags(Qt::TextBrowserInteraction);

@@ -3,7 +3,7 @@
 #include <QVBoxLayout>
 
 #include "DesktopApp/Controls/SkinResources.h"
-#include "DesktopApp/Window/UiText.h"
+#include "DesktopApp/UiText.h"
 #include "DesktopApp/Window/WebLinks.h"
 #include "ui_AboutWnd.h"
 
@@ -49,7 +49,7 @@ FaqSheet::FaqSheet(const QUrl& faq, QWidget* parent) : QDialog(parent) {
     m_lbShowOnce = new QLabel(L("This tip is shown once."), this);
     layout->addWidget(m_lbShowOnce);
     m_lbLearnMore = new QLabel(this);
-    if (IsWebAddress(faq))
+    if (IsWebPageAddress(faq))
         m_lbLearnMore->setText(QStringLiteral("<a href=\"%1\">%2</a>")
                                    .arg(faq.toString(QUrl::FullyEncoded).toHtmlEscaped(), L("Learn more").toHtmlEscaped()));
     else

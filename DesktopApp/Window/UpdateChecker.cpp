@@ -1,8 +1,6 @@
 #include "DesktopApp/Window/UpdateChecker.h"
 
-#include <QHostAddress>
 #include <QNetworkReply>
-#include <QStandardPaths>
 #include <QXmlStreamReader>
 
 #include "DesktopApp/Window/WebLinks.h"
@@ -22,24 +20,16 @@ std::optional<UpdateNotice> ParseUpdateFeed(const QByteArray& document, const QV
     UpdateNotice notice;
     notice.version = QVersionNumber::fromString(version);
     notice.page = QUrl(page, QUrl::StrictMode);
-    if (notice.version.isNull() || !IsWebAddress(notice.page)) return std::nullopt;
+    if (notice.version.isNull() || !IsWebPageAddress(notice.page)) return std::nullopt;
     if (QVersionNumber::compare(notice.version, current) <= 0) return std::nullopt;
     return notice;
-}
-
-bool IsAllowedFeed(const QUrl& feed) {
-    if (!IsWebAddress(feed)) return false;
-    if (feed.scheme().toLower() == QLatin1String("https")) return true;
-    // Plain http only to this machine, and only for the tests' own local feed.
-    const QHostAddress host(feed.host());
-    return QStandardPaths::isTestModeEnabled() && (host.isLoopback() || feed.host() == QLatin1String("localhost"));
 }
 
 UpdateChecker::UpdateChecker(QObject* parent) : QObject(parent) {}
 
 bool UpdateChecker::start(const QUrl& feed, const QVersionNumber& current,
                           std::function<void(const UpdateNotice&)> notify) {
-    if (!IsAllowedFeed(feed)) return false;
+    if (!IsFetchableAddress(feed)) return false;
     QNetworkRequest request(feed);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);

@@ -23,9 +23,6 @@ struct UpdateNotice {
 // older or equal version, a malformed document or a page that is not a web address.
 std::optional<UpdateNotice> ParseUpdateFeed(const QByteArray& document, const QVersionNumber& current);
 
-// Whether the feed address may be fetched: https, or a loopback http address in test mode.
-bool IsAllowedFeed(const QUrl& feed);
-
 class UpdateChecker : public QObject {
     Q_OBJECT
 public:

@@ -1,16 +1,10 @@
 #include "DesktopApp/Window/WebLinks.h"
 
-bool IsWebAddress(const QUrl& address) {
-    if (!address.isValid() || address.isRelative() || address.host().isEmpty()) return false;
-    const QString scheme = address.scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
-}
-
 namespace {
 
 QUrl Read(const QSettings& settings, const char* key) {
     const QUrl address(settings.value(QLatin1String(key)).toString().trimmed(), QUrl::StrictMode);
-    return IsWebAddress(address) ? address : QUrl();
+    return IsWebPageAddress(address) ? address : QUrl();
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QUrl>
 
+#include "DesktopApp/WebAddress.h"
+
 struct WebLinks {
     QUrl tutorial;       // also opened at the first start
     QUrl product;
@@ -26,9 +28,6 @@ inline constexpr const char* kSupportUrlKey = "Support URL";
 inline constexpr const char* kFaqUrlKey = "FAQ URL";
 inline constexpr const char* kOcrAccuracyUrlKey = "OCR Accuracy URL";
 inline constexpr const char* kUpdateFeedKey = "Update Feed URL";
-
-// An address the window may open: absolute, http or https, with a host.
-bool IsWebAddress(const QUrl& address);
 
 // Reads the addresses; any that is not a web address comes back empty.
 WebLinks ReadWebLinks(const QSettings& settings);

@@ -9,6 +9,8 @@
 #include <QTest>
 
 #include "DesktopApp/FileSizeText.h"
+#include "DesktopApp/Preview/WexelPDFView.h"
+#include "DesktopApp/SidePanel/TutorialSideView.h"
 #include "DesktopApp/Window/FileListView.h"
 #include "DesktopApp/Window/OptionPanels.h"
 #include "DesktopApp/Window/PasswordOverlay.h"

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "DesktopApp/Preview/TableDetectWndCtrl.h"
+#include "DesktopApp/UiText.h"
 #include "preview_harness.h"
 
 using namespace preview_test;
@@ -22,7 +23,16 @@ namespace {
 
 class PreviewCommandsTest : public PreviewSuite {};
 
-// The menu as lines: titles, "-" for separators, "[x]" for a check, "(off)" for a disabled item.
+// The key of the menu's own texts that a title shows, else the title itself (a tool's tip).
+std::string KeyOf(const QString& title) {
+    for (const char* key : {"TableDetection", "EnableAuto", "DisableAuto", "ShowTableAreas", "CurrentPage", "AllPages",
+                            "AnalyzeByBorder", "AnalyzeByStructure", "AnalyzeByData", "SelectedArea", "AllAreas",
+                            "ApplyLayout", "RemoveAreas"})
+        if (title == L(key)) return key;
+    return title.toStdString();
+}
+
+// The menu as lines: keys or titles, "-" for separators, "[x]" for a check, "(off)" for a disabled item.
 std::vector<std::string> Lines(QMenu* menu) {
     std::vector<std::string> lines;
     for (QAction* a : menu->actions()) {
@@ -30,7 +40,7 @@ std::vector<std::string> Lines(QMenu* menu) {
             lines.push_back("-");
             continue;
         }
-        std::string line = a->text().toStdString();
+        std::string line = KeyOf(a->text());
         if (a->isChecked()) line += " [x]";
         if (!a->isEnabled()) line += " (off)";
         if (a->menu() != nullptr) {
@@ -92,7 +102,7 @@ TEST_F(PreviewCommandsTest, ContextMenuTree) {
 
     // "RemoveAreas" > "SelectedArea" removes it.
     for (QAction* a : menu->actions())
-        if (a->text() == "RemoveAreas") a->menu()->actions()[0]->trigger();
+        if (a->text() == L("RemoveAreas")) a->menu()->actions()[0]->trigger();
     EXPECT_TRUE(preview.file.getGrids(1).empty());
     EXPECT_EQ(preview.view.selectedGrid(), nullptr);
 }
@@ -295,16 +305,16 @@ TEST_F(PreviewCommandsTest, SheetShowsProgressAndCancelStopsAfterThePage) {
         ASSERT_TRUE(WaitFor([&] {
             const QString line = sheet.progressText();
             if (!line.isEmpty() && (seen.empty() || seen.back() != line)) seen.push_back(line);
-            return sheet.progressText() == "DetectingTable 3 / 10";
+            return sheet.progressText() == L("DetectingTable") + " 3 / 10";
         }));
         sheet.cancelButton()->click();
-        EXPECT_EQ(sheet.progressText(), "Canceling");
+        EXPECT_EQ(sheet.progressText(), L("Canceling"));
         ASSERT_TRUE(WaitFor([&] { return finished.load(); }));
         sheet.join();
     }
     EXPECT_EQ(file.done(), (std::vector<int>{1, 2, 3}));
     ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.front(), "DetectingTable 1 / 10");
+    EXPECT_EQ(seen.front(), L("DetectingTable") + " 1 / 10");
 }
 
 TEST_F(PreviewCommandsTest, ClosingTheWindowDuringARunStopsTheThread) {

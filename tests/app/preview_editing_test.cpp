@@ -3,59 +3,29 @@
 
 #include <gtest/gtest.h>
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QProcess>
 
+#include "DesktopApp/UiText.h"
 #include "preview_harness.h"
 
 using namespace preview_test;
+using area_dump::DumpArea;
+using area_dump::ExpectSameTable;
 using nsPDFData::CGrid;
 
 namespace {
 
 class PreviewEditing : public PreviewSuite {};
 
-// The first area the dump prints for the area (47, 47, 206, 81) of ruled_table.pdf.
-QJsonObject DumpArea(const QStringList& methodFlags) {
-    QProcess dump;
-    QStringList arguments{"--area", "1:47,47,206,81"};
-    arguments << methodFlags << QString::fromStdString(VELMORA_FIXTURES_DIR "/ruled_table.pdf");
-    dump.start(VELMORA_DUMP_TOOL, arguments);
-    if (!dump.waitForFinished(60000) || dump.exitCode() != 0) return {};
-    const QJsonObject root = QJsonDocument::fromJson(dump.readAllStandardOutput()).object();
-    const QJsonArray areas = root["pages"].toArray()[0].toObject()["areas"].toArray();
-    return areas.isEmpty() ? QJsonObject() : areas[0].toObject();
-}
-
-void ExpectSameTable(const nsPDFData::CLogicTable& table, const QJsonObject& printed, const char* method) {
-    const QJsonObject expected = printed["table"].toObject();
-    ASSERT_FALSE(expected.isEmpty()) << method;
-    ASSERT_EQ(static_cast<int>(table.m_vecRowBounds.size()) - 1, expected["rows"].toInt()) << method;
-    ASSERT_EQ(static_cast<int>(table.m_vecColBounds.size()) - 1, expected["cols"].toInt()) << method;
-    const QJsonArray rows = expected["rowBounds"].toArray();
-    const QJsonArray cols = expected["colBounds"].toArray();
-    for (int i = 0; i < rows.size(); ++i) EXPECT_NEAR(table.m_vecRowBounds[i], rows[i].toDouble(), 0.01) << method;
-    for (int i = 0; i < cols.size(); ++i) EXPECT_NEAR(table.m_vecColBounds[i], cols[i].toDouble(), 0.01) << method;
-    std::vector<int> cells;
-    for (const auto value : expected["cells"].toArray()) {
-        const QJsonObject cell = value.toObject();
-        for (const char* key : {"start", "end"})
-            for (const auto n : cell[key].toArray()) cells.push_back(n.toInt());
-    }
-    EXPECT_EQ(Cells(table), cells) << method;
-}
-
-QAction* Find(QMenu* menu, const QString& title) {
+// The menu item shown with the text behind a key.
+QAction* Find(QMenu* menu, const char* key) {
     for (QAction* action : menu->actions())
-        if (action->text() == title) return action;
+        if (action->text() == L(key)) return action;
     return nullptr;
 }
 
-QAction* Find(QMenu* menu, const QString& sub, const QString& title) {
+QAction* Find(QMenu* menu, const char* sub, const char* title) {
     QAction* parent = Find(menu, sub);
     return parent != nullptr && parent->menu() != nullptr ? Find(parent->menu(), title) : nullptr;
 }

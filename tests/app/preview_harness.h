@@ -15,6 +15,7 @@
 #include "DesktopApp/PDFFileInfo.h"
 #include "DesktopApp/Preview/PreviewCommands.h"
 #include "DesktopApp/Preview/WexelPDFView.h"
+#include "area_dump.h"
 #include "desktop_fakes.h"
 
 namespace preview_test {
@@ -123,12 +124,6 @@ struct Preview {
     WexelPDFView view;
 };
 
-inline std::vector<int> Cells(const nsPDFData::CLogicTable& table) {
-    std::vector<int> cells;  // start row, start column, end row, end column of each cell
-    for (const auto* cell : table.m_vecCells)
-        cells.insert(cells.end(), {cell->m_startCell.m_iRowNum, cell->m_startCell.m_iColNum,
-                                   cell->m_endCell.m_iRowNum, cell->m_endCell.m_iColNum});
-    return cells;
-}
+using area_dump::Cells;
 
 }  // namespace preview_test

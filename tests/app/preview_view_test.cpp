@@ -10,51 +10,16 @@
 #include <QScrollBar>
 
 #include "DesktopApp/Preview/PageNavigation.h"
-#include "PdfCapture/Render/RenderEngine.h"
+#include "page_pixels.h"
 #include "preview_harness.h"
 
 using namespace preview_test;
+using page_pixels::Rendered;
+using page_pixels::SameShare;
 
 namespace {
 
 class PreviewView : public PreviewSuite {};
-
-// The renderer's own image of a page, with the user's rotation.
-QImage Rendered(const std::string& path, int index, int rotation) {
-    fz_context* ctx = nsRender::NewRenderContext();
-    fz_document* doc = nullptr;
-    int count = 0;
-    QImage image;
-    if (nsRender::OpenRenderDocument(ctx, path, "", &doc, &count) == 0) {
-        nsRender::RenderedPage out;
-        if (nsRender::RenderPage(ctx, doc, index, 1.0f, rotation, nsRender::emRoundNearest, out) == 0) {
-            image = QImage(fz_pixmap_samples(ctx, out.pixmap), fz_pixmap_width(ctx, out.pixmap),
-                           fz_pixmap_height(ctx, out.pixmap), static_cast<int>(fz_pixmap_stride(ctx, out.pixmap)),
-                           QImage::Format_RGB888)
-                        .copy();
-            fz_drop_pixmap(ctx, out.pixmap);
-        }
-        fz_drop_document(ctx, doc);
-    }
-    fz_drop_context(ctx);
-    return image;
-}
-
-// Share of pixels whose channels all lie within 2 of the reference.
-double SameShare(const QImage& shot, const QRect& where, const QImage& reference) {
-    if (where.size() != reference.size()) return 0.0;
-    long same = 0;
-    for (int y = 0; y < reference.height(); ++y) {
-        for (int x = 0; x < reference.width(); ++x) {
-            const QColor a = shot.pixelColor(where.x() + x, where.y() + y);
-            const QColor b = reference.pixelColor(x, y);
-            if (std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
-                std::abs(a.blue() - b.blue()) <= 2)
-                ++same;
-        }
-    }
-    return static_cast<double>(same) / (static_cast<double>(reference.width()) * reference.height());
-}
 
 TEST_F(PreviewView, PageShowsExactlyWhatTheRendererDraws) {
     struct Case {

@@ -20,7 +20,8 @@
 #include <vector>
 
 #include "DesktopApp/SidePanel/SidePanelHost.h"
-#include "DesktopApp/SidePanel/WebAddress.h"
+#include "DesktopApp/WebAddress.h"
+#include "loopback_test_mode.h"
 
 namespace side_panel_test {
 
@@ -154,13 +155,6 @@ private:
 
     QTcpServer m_server;
     QMap<QString, Reply> m_routes;
-};
-
-// Plain http to the loopback server is allowed while it lives.
-class LoopbackTestMode {
-public:
-    LoopbackTestMode() { SetLoopbackFetchTestMode(true); }
-    ~LoopbackTestMode() { SetLoopbackFetchTestMode(false); }
 };
 
 inline QByteArray Encoded(const QImage& image, const char* format) {

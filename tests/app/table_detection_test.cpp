@@ -3,10 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QProcessEnvironment>
 
 #include <atomic>
@@ -17,9 +13,14 @@
 #include "Common/BaseData/TextTree.h"
 #include "DesktopApp/PDFFileInfo.h"
 #include "PdfCapture/MuInterface.h"
+#include "area_dump.h"
 #include "desktop_fakes.h"
 
 using namespace desktop_test;
+using area_dump::Cells;
+using area_dump::DumpArea;
+using area_dump::ExpectBounds;
+using area_dump::ExpectSameTable;
 using nsPDFData::CGrid;
 
 namespace {
@@ -38,21 +39,6 @@ CGrid* Area(PDFFileInfo& file, int page, int kind, float x, float y, float w, fl
     grid->m_gridType = kind;
     grid->m_layout = nsPDFData::CLayout(x, y, w, h);
     return grid;
-}
-
-std::vector<int> Cells(const nsPDFData::CLogicTable& table) {
-    std::vector<int> cells;  // start row, start column, end row, end column of each cell
-    for (const auto* cell : table.m_vecCells) {
-        cells.insert(cells.end(), {cell->m_startCell.m_iRowNum, cell->m_startCell.m_iColNum,
-                                   cell->m_endCell.m_iRowNum, cell->m_endCell.m_iColNum});
-    }
-    return cells;
-}
-
-void ExpectBounds(const std::vector<float>& actual, const std::vector<float>& expected, float tolerance,
-                  const char* what) {
-    ASSERT_EQ(actual.size(), expected.size()) << what;
-    for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(actual[i], expected[i], tolerance) << what << " " << i;
 }
 
 TEST(TableDetection, RuledTableKeepsImageAreasFirst) {
@@ -109,37 +95,6 @@ TEST(TableDetection, ProtectedFileChangesNothingUntilThePasswordIsKnown) {
     EXPECT_EQ(file->getGrids(2), std::vector<CGrid*>{image});
     EXPECT_FALSE(file->autoDetectTable(2));
     EXPECT_TRUE(file->hasReader());
-}
-
-// The first area the dump prints for the same user area and method.
-QJsonObject DumpArea(const QStringList& methodFlags) {
-    QProcess dump;
-    QStringList arguments{"--area", "1:47,47,206,81"};
-    arguments << methodFlags << QString::fromStdString(VELMORA_FIXTURES_DIR "/ruled_table.pdf");
-    dump.start(VELMORA_DUMP_TOOL, arguments);
-    if (!dump.waitForFinished(60000) || dump.exitCode() != 0) return {};
-    const QJsonObject root = QJsonDocument::fromJson(dump.readAllStandardOutput()).object();
-    const QJsonArray areas = root["pages"].toArray()[0].toObject()["areas"].toArray();
-    return areas.isEmpty() ? QJsonObject() : areas[0].toObject();
-}
-
-void ExpectSameTable(const nsPDFData::CLogicTable& table, const QJsonObject& printed, const char* method) {
-    const QJsonObject expected = printed["table"].toObject();
-    ASSERT_FALSE(expected.isEmpty()) << method;
-    EXPECT_EQ(static_cast<int>(table.m_vecRowBounds.size()) - 1, expected["rows"].toInt()) << method;
-    EXPECT_EQ(static_cast<int>(table.m_vecColBounds.size()) - 1, expected["cols"].toInt()) << method;
-    std::vector<float> rows, cols;
-    for (const auto value : expected["rowBounds"].toArray()) rows.push_back(static_cast<float>(value.toDouble()));
-    for (const auto value : expected["colBounds"].toArray()) cols.push_back(static_cast<float>(value.toDouble()));
-    ExpectBounds(table.m_vecRowBounds, rows, 0.01f, method);
-    ExpectBounds(table.m_vecColBounds, cols, 0.01f, method);
-    std::vector<int> cells;
-    for (const auto value : expected["cells"].toArray()) {
-        const QJsonObject cell = value.toObject();
-        for (const char* key : {"start", "end"})
-            for (const auto n : cell[key].toArray()) cells.push_back(n.toInt());
-    }
-    EXPECT_EQ(Cells(table), cells) << method;
 }
 
 TEST(TableDetection, AreaAnalysisMatchesTheDump) {

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "DesktopApp/Window/StartupSettings.h"
+#include "loopback_test_mode.h"
 #include "window_fakes.h"
 
 using namespace desktop_test;
@@ -41,6 +42,7 @@ private:
 TEST(UpdateCheck, NewerVersionIsAnnouncedWithItsPage) {
     VELMORA_SKIP_WIDGETS_UNDER_TSAN();
     WindowApp app;
+    LoopbackTestMode testMode;
     FeedServer feed("<update><version>9.1</version><page>https://example.org/9.1</page></update>");
     WindowHarness h([&](QSettings& s) { s.setValue(kUpdateFeedKey, feed.url()); });
     EXPECT_TRUE(h.shell->updateChecker().requestMade());
@@ -55,6 +57,7 @@ TEST(UpdateCheck, NewerVersionIsAnnouncedWithItsPage) {
 TEST(UpdateCheck, SameVersionOrFailureShowsNothing) {
     VELMORA_SKIP_WIDGETS_UNDER_TSAN();
     WindowApp app;
+    LoopbackTestMode testMode;
     FeedServer feed("<update><version>1.0.0</version><page>https://example.org/1.0</page></update>");
     WindowHarness same([&](QSettings& s) { s.setValue(kUpdateFeedKey, feed.url()); });
     for (int i = 0; i < 250 && feed.requests == 0; ++i) QTest::qWait(20);

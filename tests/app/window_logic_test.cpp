@@ -16,6 +16,7 @@
 #include "DesktopApp/Window/StartupSettings.h"
 #include "DesktopApp/Window/UpdateChecker.h"
 #include "DesktopApp/Window/WebLinks.h"
+#include "loopback_test_mode.h"
 #include "window_fakes.h"
 
 using namespace desktop_test;
@@ -269,13 +270,15 @@ TEST(UpdateFeed, AnnouncesOnlyANewerVersionWithAWebPage) {
     EXPECT_FALSE(ParseUpdateFeed(feed("2.0", "file:///bin/sh"), current));
     EXPECT_FALSE(ParseUpdateFeed("<update><version>2.0", current)) << "malformed";
 
-    EXPECT_TRUE(IsAllowedFeed(QUrl("https://example.org/feed.xml")));
-    QStandardPaths::setTestModeEnabled(false);
-    EXPECT_FALSE(IsAllowedFeed(QUrl("http://127.0.0.1:8080/feed.xml")));
-    QStandardPaths::setTestModeEnabled(true);
-    EXPECT_TRUE(IsAllowedFeed(QUrl("http://127.0.0.1:8080/feed.xml")));
-    EXPECT_FALSE(IsAllowedFeed(QUrl("http://example.org/feed.xml")));
-    EXPECT_FALSE(IsAllowedFeed(QUrl()));
+    // The feed follows the banner's rule: https, or plain http to this machine in test mode only.
+    EXPECT_TRUE(IsFetchableAddress(QUrl("https://example.org/feed.xml")));
+    EXPECT_FALSE(IsFetchableAddress(QUrl("http://127.0.0.1:8080/feed.xml")));
+    {
+        LoopbackTestMode testMode;
+        EXPECT_TRUE(IsFetchableAddress(QUrl("http://127.0.0.1:8080/feed.xml")));
+        EXPECT_FALSE(IsFetchableAddress(QUrl("http://example.org/feed.xml")));
+        EXPECT_FALSE(IsFetchableAddress(QUrl()));
+    }
 }
 
 }  // namespace

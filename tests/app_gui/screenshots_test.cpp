@@ -2,6 +2,8 @@
 // colours and sizes checked on the same grabs.
 #include "app_gui/gui_window.h"
 
+#include "DesktopApp/Preview/WexelPDFView.h"
+#include "DesktopApp/SidePanel/TutorialSideView.h"
 #include "DesktopApp/Window/FileListView.h"
 #include "DesktopApp/Window/OptionPanels.h"
 #include "DesktopApp/Window/PasswordOverlay.h"

@@ -1,4 +1,4 @@
-#include "DesktopApp/SidePanel/WebAddress.h"
+#include "DesktopApp/WebAddress.h"
 
 #include <QHostAddress>
 #include <QtGlobal>

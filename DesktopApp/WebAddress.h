@@ -1,5 +1,6 @@
 #pragma once
-// Which addresses the side panel may open or fetch.
+// Which web addresses the application may open or fetch: one rule for every link, and one for the
+// banner's and the update check's requests.
 
 #include <QString>
 #include <QUrl>
@@ -7,8 +8,8 @@
 // An absolute http or https address with a host: the only kind a link or the banner opens.
 bool IsWebPageAddress(const QUrl& address);
 
-// An address the banner may fetch: https only, or plain http to a loopback address when the
-// test mode allows it (see SetLoopbackFetchTestMode).
+// An address the banner or the update check may fetch: https only, or plain http to a loopback
+// address when the test mode allows it (see SetLoopbackFetchTestMode).
 bool IsFetchableAddress(const QUrl& address);
 
 // A redirect from one fetchable address to another that is itself fetchable and no less safe
