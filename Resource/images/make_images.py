@@ -64,6 +64,36 @@ def ring(img, cx, cy, r_out, r_in, colour):
                 img[y][x] = colour
 
 
+def outline(img, x0, y0, x1, y1, c, w=2):
+    fill(img, x0, y0, x1, y0 + w, c)
+    fill(img, x0, y1 - w, x1, y1, c)
+    fill(img, x0, y0, x0 + w, y1, c)
+    fill(img, x1 - w, y0, x1, y1, c)
+
+
+def line(img, x0, y0, x1, y1, width, colour):
+    """A straight stroke of the given width between two points (pixel centres inside it are painted)."""
+    dx, dy = x1 - x0, y1 - y0
+    length2 = dx * dx + dy * dy
+    for y in range(len(img)):
+        for x in range(len(img[0])):
+            px, py = x + 0.5, y + 0.5
+            t = 0 if length2 == 0 else max(0.0, min(1.0, ((px - x0) * dx + (py - y0) * dy) / length2))
+            if math.hypot(px - (x0 + t * dx), py - (y0 + t * dy)) <= width / 2:
+                img[y][x] = colour
+
+
+def arc(img, cx, cy, r_out, r_in, start, end, colour):
+    """Part of a ring, from angle start to end in degrees (0 to the right, counter-clockwise on screen)."""
+    for y in range(len(img)):
+        for x in range(len(img[0])):
+            px, py = x + 0.5 - cx, cy - (y + 0.5)
+            d = math.hypot(px, py)
+            a = math.degrees(math.atan2(py, px)) % 360
+            if r_in <= d <= r_out and (a - start) % 360 <= (end - start) % 360:
+                img[y][x] = colour
+
+
 GLYPHS = {}
 
 
@@ -133,6 +163,106 @@ def _zoom_in(img, s, c):
 def _zoom_out(img, s, c):
     ring(img, s * 0.45, s * 0.45, s * 0.3, s * 0.2, c)
     fill(img, int(s * 0.32), int(s * 0.45) - 1, int(s * 0.58), int(s * 0.45) + 1, c)
+
+
+# The preview's tools: a frame stands for an area of the page, thin lines for a table's grid.
+@glyph("rotate-left")
+def _rotate_left(img, s, c):
+    arc(img, s / 2, s / 2 + 1, s * 0.3, s * 0.3 - 2.5, 330, 150, c)
+    triangle(img, [(s * 0.08, s * 0.42), (s * 0.38, s * 0.42), (s * 0.23, s * 0.66)], c)
+
+
+@glyph("rotate-right")
+def _rotate_right(img, s, c):
+    arc(img, s / 2, s / 2 + 1, s * 0.3, s * 0.3 - 2.5, 30, 210, c)
+    triangle(img, [(s * 0.62, s * 0.42), (s * 0.92, s * 0.42), (s * 0.77, s * 0.66)], c)
+
+
+@glyph("remove-frame")
+def _remove_frame(img, s, c):
+    outline(img, s // 5, s // 5, s - s // 5, s - s // 5, c)
+    fill(img, s // 3, s // 2 - 1, s - s // 3, s // 2 + 2, c)
+
+
+@glyph("clear-frame")
+def _clear_frame(img, s, c):
+    outline(img, s // 5, s // 5, s - s // 5, s - s // 5, c)
+    line(img, s * 0.35, s * 0.35, s * 0.65, s * 0.65, 2.2, c)
+    line(img, s * 0.65, s * 0.35, s * 0.35, s * 0.65, 2.2, c)
+
+
+def _grid(img, x0, y0, x1, y1, c):
+    outline(img, x0, y0, x1, y1, c)
+    fill(img, x0, (y0 + y1) // 2, x1, (y0 + y1) // 2 + 1, c)
+    fill(img, (x0 + x1) // 2, y0, (x0 + x1) // 2 + 1, y1, c)
+
+
+@glyph("show-table")
+def _show_table(img, s, c):
+    _grid(img, s // 6, s // 6, s * 2 // 3, s * 2 // 3, c)
+    ring(img, s * 0.66, s * 0.66, s * 0.2, s * 0.2 - 2, c)
+    line(img, s * 0.78, s * 0.78, s * 0.88, s * 0.88, 2.5, c)
+
+
+@glyph("help")
+def _help(img, s, c):
+    arc(img, s / 2, s * 0.38, s * 0.2, s * 0.2 - 2.5, 320, 180, c)
+    fill(img, s // 2 - 1, int(s * 0.5), s // 2 + 2, int(s * 0.66), c)
+    fill(img, s // 2 - 1, int(s * 0.72), s // 2 + 2, int(s * 0.72) + 3, c)
+
+
+@glyph("merge-cells")
+def _merge_cells(img, s, c):
+    outline(img, s // 6, s // 4, s - s // 6, s - s // 4, c)
+    triangle(img, [(s * 0.27, s * 0.38), (s * 0.27, s * 0.62), (s * 0.45, s * 0.5)], c)
+    triangle(img, [(s * 0.73, s * 0.38), (s * 0.73, s * 0.62), (s * 0.55, s * 0.5)], c)
+
+
+@glyph("split-cells")
+def _split_cells(img, s, c):
+    outline(img, s // 6, s // 4, s - s // 6, s - s // 4, c)
+    fill(img, s // 2, s // 4, s // 2 + 1, s - s // 4, c)
+    triangle(img, [(s * 0.44, s * 0.38), (s * 0.44, s * 0.62), (s * 0.27, s * 0.5)], c)
+    triangle(img, [(s * 0.58, s * 0.38), (s * 0.58, s * 0.62), (s * 0.75, s * 0.5)], c)
+
+
+@glyph("draw-table")
+def _draw_table(img, s, c):
+    _grid(img, s // 5, s // 5, s - s // 5, s - s // 5, c)
+
+
+@glyph("draw-image")
+def _draw_image(img, s, c):
+    outline(img, s // 5, s // 5, s - s // 5, s - s // 5, c)
+    triangle(img, [(s * 0.27, s * 0.73), (s * 0.47, s * 0.42), (s * 0.67, s * 0.73)], c)
+    ring(img, s * 0.6, s * 0.4, s * 0.08, 0, c)
+
+
+def _plus(img, cx, cy, c):
+    fill(img, cx - 1, cy - 4, cx + 1, cy + 4, c)
+    fill(img, cx - 4, cy - 1, cx + 4, cy + 1, c)
+
+
+@glyph("add-horiline")
+def _add_horiline(img, s, c):
+    outline(img, s // 6, s // 6, s * 2 // 3 - 1, s * 2 // 3 - 1, c)
+    fill(img, s // 6, s // 3 + 2, s * 2 // 3 - 1, s // 3 + 3, c)
+    _plus(img, s - 5, s - 5, c)
+
+
+@glyph("add-vertline")
+def _add_vertline(img, s, c):
+    outline(img, s // 6, s // 6, s * 2 // 3 - 1, s * 2 // 3 - 1, c)
+    fill(img, s // 3 + 2, s // 6, s // 3 + 3, s * 2 // 3 - 1, c)
+    _plus(img, s - 5, s - 5, c)
+
+
+@glyph("delete-line")
+def _delete_line(img, s, c):
+    outline(img, s // 6, s // 6, s * 2 // 3 - 1, s * 2 // 3 - 1, c)
+    fill(img, s // 6, s // 3 + 2, s * 2 // 3 - 1, s // 3 + 3, c)
+    line(img, s * 0.68, s * 0.68, s * 0.86, s * 0.86, 2, c)
+    line(img, s * 0.86, s * 0.68, s * 0.68, s * 0.86, 2, c)
 
 
 BIG = {"Add", "Remove", "Convert", "Cancel"}
