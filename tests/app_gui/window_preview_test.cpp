@@ -1,7 +1,7 @@
 // The window's page preview on the X display: the selected file's page drawn as the renderer draws
 // it, and a table area marked with the mouse on the window's own preview landing in the selected
 // record, analysed at once; with screenshots of the marked page and of its context menu.
-#include "app_gui/gui_window.h"
+#include "app_gui/preview_window.h"
 
 #include <QMenu>
 
@@ -13,34 +13,6 @@
 using namespace desktop_test;
 
 namespace {
-
-class WindowPreview : public GuiWindowTest {
-protected:
-    WexelPDFView& view() { return *w().m_pdfview; }
-    // Queues one fixture and shows its pages at one pixel per point from the top.
-    void show(const char* fixture) {
-        h->addFixtures({fixture});
-        settle();
-        view().setScaleFactor(1.0);
-        view().goToPage(0);
-        settle();
-    }
-    // The viewport point of an engine point on page 1.
-    QPointF at(float x, float y) {
-        return view().convertPointFromPage(view().transformPointToView(nsPDFData::CPoint(x, y), 1), 0);
-    }
-    void send(QEvent::Type type, const QPointF& p, Qt::MouseButton button, Qt::MouseButtons buttons) {
-        QWidget* viewport = view().viewport();
-        QMouseEvent event(type, p, viewport->mapToGlobal(p), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &event);
-    }
-    void drag(const QPointF& from, const QPointF& to) {
-        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-        send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
-        send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-    }
-};
 
 TEST_F(WindowPreview, SelectedFilesPageIsDrawnAsTheRendererDrawsIt) {
     show("text_two_pages.pdf");
