@@ -1,13 +1,24 @@
 // What the page preview shows on the X display, compared with committed references: both kinds of
-// area on one page.
+// area on one page, and the table-detection sheet part-way through a ten-page file.
 #include "app_gui/preview_window.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
 #include "DesktopApp/PDFFileInfo.h"
+#include "DesktopApp/Preview/TableDetectWndCtrl.h"
+#include "DesktopApp/UiText.h"
 
 using namespace desktop_test;
 using nsPDFData::CGrid;
 
 namespace {
+
+void ExpectShot(const QImage& shot, const char* name) {
+    const screen_compare::Result result = screen_compare::CompareScreen(shot, QString::fromLatin1(name), {});
+    EXPECT_TRUE(result.matched) << result.message;
+}
 
 const CGrid* AreaOfType(const std::vector<CGrid*>& grids, int type) {
     for (const CGrid* grid : grids)
@@ -42,6 +53,68 @@ TEST_F(WindowPreview, ImageAreaBesideTheTableArea) {
     EXPECT_EQ(image->m_pLogicTable, nullptr) << "an image area is never analysed as a table";
     EXPECT_NE(table->m_pLogicTable, nullptr);
     expectScreen(QStringLiteral("table_and_image_areas"));
+}
+
+// A file that stops in the middle of one page until it is let go, so that the sheet can be caught
+// showing that page; the pages it finished are recorded.
+class ParkedFile : public IDetectTarget {
+public:
+    explicit ParkedFile(int parkAt) : m_parkAt(parkAt) {}
+    void detectTable(int page, bool, bool) override {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (page == m_parkAt) {
+            m_parked = true;
+            m_changed.notify_all();
+            m_changed.wait(lock, [this] { return m_released; });
+        }
+        m_done.push_back(page);
+    }
+    std::vector<CGrid*> gridsOf(int) override { return {}; }
+    void detectTableArea(CGrid*, bool, bool) override {}
+
+    bool parked() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_parked;
+    }
+    void release() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+    std::vector<int> done() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_done;
+    }
+
+private:
+    const int m_parkAt;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_parked = false;
+    bool m_released = false;
+    std::vector<int> m_done;
+};
+
+TEST_F(WindowPreview, DetectionSheetAtPageThreeOfTen) {
+    show("ruled_table_ten.pdf");
+    ASSERT_EQ(view().pageCount(), 10);
+    ParkedFile file(3);
+    std::atomic<bool> finished{false};
+    TableDetectWndCtrl sheet(&w(), &file, 10, true, false, false, [&finished] { finished = true; });
+    sheet.begin();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return file.parked(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    settle();
+    EXPECT_EQ(sheet.progressText(), L("DetectingTable") + " 3 / 10");
+    EXPECT_TRUE(sheet.isVisible());
+    ExpectShot(sheet.grab().toImage(), "detection_sheet");
+
+    // Let go, the run goes on through the last page, each line written before its page.
+    file.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.load(); }, 5000));
+    sheet.join();
+    EXPECT_EQ(file.done(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(sheet.progressText(), L("DetectingTable") + " 10 / 10");
 }
 
 }  // namespace
