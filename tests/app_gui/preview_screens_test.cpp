@@ -1,5 +1,6 @@
 // What the page preview shows on the X display, compared with committed references: both kinds of
-// area on one page, and the table-detection sheet part-way through a ten-page file.
+// area on one page, the table-detection sheet part-way through a ten-page file, and an area on a
+// turned page before and after the user turns it again.
 #include "app_gui/preview_window.h"
 
 #include <atomic>
@@ -115,6 +116,44 @@ TEST_F(WindowPreview, DetectionSheetAtPageThreeOfTen) {
     sheet.join();
     EXPECT_EQ(file.done(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     EXPECT_EQ(sheet.progressText(), L("DetectingTable") + " 10 / 10");
+}
+
+TEST_F(WindowPreview, AreaStaysOnTheBoxWhenTheUserTurnsThePage) {
+    // rotated_page turns itself by 90: its black box lies at engine (742, 0, 50, 100), top right.
+    show("rotated_page.pdf");
+    PDFFileInfo* file = w().m_queue.selectedFileInfo();
+    ASSERT_NE(file, nullptr);
+    file->useOCR = true;
+    w().setEnableBtnOption(file->destType());
+    QAbstractButton* turnRight = tool("rotate-right");
+    ASSERT_NE(turnRight, nullptr);
+    ASSERT_TRUE(turnRight->isVisible()) << "turning pages is offered in OCR mode";
+    view().setScaleFactor(0.6);
+    view().goToPage(0);
+    settle();
+    // The area reaches past the box on its two inner sides, so that its outline shows on white.
+    tool("draw-image")->click();
+    drag(at(730, 1), at(791, 112));
+    const std::vector<CGrid*> grids = file->getGrids(1);
+    ASSERT_EQ(grids.size(), 1u);
+    const nsPDFData::CLayout layout = grids[0]->m_layout;
+    EXPECT_NEAR(layout.pos.x, 730, 0.01);
+    EXPECT_NEAR(layout.pos.y, 1, 0.01);
+    const QPointF before = at(767, 50);
+    expectScreen(QStringLiteral("rotated_area"));
+
+    turnRight->click();
+    view().setScaleFactor(0.6);
+    view().goToPage(0);
+    settle();
+    EXPECT_EQ(file->pageImageRotation(1), 90);
+    EXPECT_EQ(grids[0]->m_layout.pos.x, layout.pos.x) << "an area keeps its engine coordinates";
+    EXPECT_EQ(grids[0]->m_layout.pos.y, layout.pos.y);
+    const QPointF after = at(767, 50);
+    EXPECT_GT((after - before).manhattanLength(), 50) << "the box moved on the screen, and the area with it";
+    const QImage shot = view().viewport()->grab().toImage();
+    EXPECT_LT(qGray(shot.pixel(after.toPoint())), 60) << "the box is still under the area's middle";
+    expectScreen(QStringLiteral("rotated_area_turned"));
 }
 
 }  // namespace
