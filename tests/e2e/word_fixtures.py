@@ -3,13 +3,17 @@
 
 Usage: word_fixtures.py VELMORA_CONVERT
 
-Converts each fixture of CASES, WORD_FONTS and SHADING (tests/fixtures) to flowing Word (type 1, word option 1)
-and reads the .docx's XML: every expected text must be the whole text of one paragraph (runs of spaces read as
-one), every run of it in the expected font; given words must sit in runs of a given font, or on shading of a given
-colour with no highlight (their run's, or their paragraph's where the shading is a panel's). Prints one line per
-fixture, then "N passed, M failed"; exits 1 when anything failed.
+Converts each fixture of CASES, WORD_FONTS, SHADING and LINKS (tests/fixtures) to flowing Word (type 1, word
+option 1) and reads the .docx's XML: every expected text must be the whole text of one paragraph (runs of spaces
+read as one), every run of it in the expected font, and in the order given where the fixture is in ORDERED; given
+words must sit in runs of a given font, or on shading of a given colour with no highlight (their run's, or their
+paragraph's where the shading is a panel's); linked words must be hyperlinks to their address, underlined as runs,
+with no line shape left on the page. The fixtures of SAME_PAGES also go through LibreOffice, whose PDF of the .docx
+must have the source's page count. Prints one line per fixture, then "N passed, M failed"; exits 1 when anything
+failed.
 """
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -20,7 +24,14 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
 FIXTURES = os.path.join(REPO, "tests", "fixtures")
 W = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
+R = "{http://schemas.openxmlformats.org/officeDocument/2006/relationships}"
 
+FOOTNOTE = [
+    ("The survey counted the nesting birds of the northern marsh every spring for twelve years, walking the same "
+     "four paths at dawn and writing down each nest that was seen from the path.1 Most pairs returned to the reeds "
+     "they had used before, and the count rose slowly until the dry summer of the ninth year.", "Times New Roman"),
+    ("1 Nests hidden deeper in the reeds were not counted, so the figures are a lower bound.", "Times New Roman"),
+]
 # fixture: [(paragraph text, font of each of its runs)]
 CASES = {
     # A code listing keeps its lines: a line that reflowed would break the code elsewhere.
@@ -46,6 +57,18 @@ CASES = {
         ("Each state is drawn as a box, and each arrow carries the event that causes the transition between the two "
          "states.", "Times New Roman"),
     ],
+    # A footnote under a paragraph, a short rule between them, in smaller type near the page's foot: its text
+    # stays out of the paragraph's sentence and comes after it, whichever of the two the page draws first.
+    "footnote_under_paragraph.pdf": FOOTNOTE,
+    "footnote_drawn_first.pdf": FOOTNOTE,
+    # A boxed side column beside the body's last paragraph: the paragraph stays whole in the body, not squeezed
+    # into the column beside the box one word per line.
+    "boxed_side_column.pdf": [
+        ("Visitors reach it by the old towpath from the village, and the warden keeps a small hut at the gate where "
+         "maps are handed out. In late spring the meadows flower and the wading birds arrive from the south, and the "
+         "count of the breeding pairs is taken by volunteers over three mornings before the grass is cut.",
+         "Times New Roman"),
+    ],
     # Fonts the matcher does not know: sans-serif ones in the sans-serif stand-in, serif ones in the serif one.
     "sans_fallback.pdf": [
         ("Bookish serif words.", "Times New Roman"),
@@ -66,6 +89,19 @@ SHADING = {
 }
 SHADE_REACH = 3
 PANEL_REACH = 2
+# Fixtures whose CASES paragraphs must come in the order given.
+ORDERED = {"footnote_under_paragraph.pdf", "footnote_drawn_first.pdf"}
+# Linked words underlined by separately stroked lines: (words, address). The words, and no others, must be
+# hyperlinks to the address, every run of them underlined; a line shape left behind would cross other words
+# once the text reflows, so the page must keep none.
+LINKS = {
+    "underlined_link.pdf": [("field guide to the marsh", "https://example.org/marsh-guide"),
+                            ("nest in the reeds", "https://example.org/nesting")],
+}
+SHAPE_TAGS = (b"<v:line", b"<v:shape", b"<v:rect", b"<w:drawing", b"<w:pict")
+# Fixtures LibreOffice must lay out on as many pages as the source has.
+SAME_PAGES = {"boxed_side_column.pdf"}
+LO_TIMEOUT = 300
 
 
 def paragraphs(docx):
@@ -91,6 +127,78 @@ def paragraphs(docx):
     return out
 
 
+def link_runs(docx):
+    """[(run text, hyperlink address or None, underlined)] of the document body's runs, in order."""
+    package = zipfile.ZipFile(docx)
+    rels = ET.fromstring(package.read("word/_rels/document.xml.rels"))
+    targets = {rel.get("Id"): rel.get("Target") for rel in rels}
+    out = []
+
+    def walk(node, address):
+        for child in node:
+            if child.tag == W + "hyperlink":
+                walk(child, targets.get(child.get(R + "id")))
+            elif child.tag == W + "r":
+                t = "".join(e.text or "" for e in child.iter(W + "t"))
+                u = child.find(W + "rPr/" + W + "u")
+                out.append((t, address, u is not None and u.get(W + "val", "single") != "none"))
+            else:
+                walk(child, address)
+
+    walk(ET.fromstring(package.read("word/document.xml")), None)
+    return out
+
+
+def words(text):
+    """The words of text without the punctuation at their edges."""
+    return [w for w in (re.sub(r"^\W+|\W+$", "", w) for w in text.split()) if w]
+
+
+def link_problems(docx, links):
+    runs = link_runs(docx)
+    problems = []
+    for text, address in links:
+        linked = words(" ".join(t for t, a, _ in runs if a == address))
+        if linked != text.split():
+            problems.append("hyperlinks to %s hold %r, expected %r" % (address, " ".join(linked), text))
+        plain = [t for t, a, u in runs if a == address and t.strip() and not u]
+        if plain:
+            problems.append("runs of the link to %s not underlined: %r" % (address, plain))
+    stray = [t for t, a, u in runs if u and a is None and t.strip()]
+    if stray:
+        problems.append("underlined outside the links: %r" % stray)
+    xml = zipfile.ZipFile(docx).read("word/document.xml")
+    shapes = [tag.decode() for tag in SHAPE_TAGS if tag in xml]
+    if shapes:
+        problems.append("shapes left on the page: %s" % ", ".join(shapes))
+    return problems
+
+
+def pdf_pages(pdf):
+    """The page count pdfinfo reads, or None."""
+    res = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True, timeout=120)
+    m = re.search(r"^Pages:\s+(\d+)", res.stdout, re.M)
+    return int(m.group(1)) if res.returncode == 0 and m else None
+
+
+def lo_page_problems(src, docx, work):
+    """LibreOffice (its own profile) lays the .docx out; its PDF must exist, as it exits 0 even when it could not
+    load the file, and have the source's page count."""
+    folder = tempfile.mkdtemp(prefix="lo.", dir=work)
+    try:
+        subprocess.run(["soffice", "-env:UserInstallation=file://" + os.path.join(folder, "profile"), "--headless",
+                        "--convert-to", "pdf", "--outdir", folder, docx], capture_output=True, timeout=LO_TIMEOUT)
+    except subprocess.TimeoutExpired:
+        return ["LibreOffice did not finish within %d s" % LO_TIMEOUT]
+    pdf = os.path.join(folder, os.path.splitext(os.path.basename(docx))[0] + ".pdf")
+    if not os.path.exists(pdf):
+        return ["LibreOffice could not open the .docx"]
+    got, want = pdf_pages(pdf), pdf_pages(src)
+    if got is None or got != want:
+        return ["LibreOffice lays it out on %s page(s), the source has %s" % (got, want)]
+    return []
+
+
 def page_width(docx):
     """The first section's page width in points."""
     size = ET.fromstring(zipfile.ZipFile(docx).read("word/document.xml")).find(".//" + W + "pgSz")
@@ -111,14 +219,20 @@ def check(tool, name, work):
     docx = line[len("succeeded "):]
     paras = paragraphs(docx)
     problems = []
+    # Spaces are compared as one: justified lines keep their wide gaps as runs of spaces.
+    texts = [" ".join(t.split()) for t, _, _, _ in paras]
+    at = []
     for text, font in CASES.get(name, []):
-        # Spaces are compared as one: justified lines keep their wide gaps as runs of spaces.
-        found = [fonts for t, fonts, _, _ in paras if " ".join(t.split()) == text]
+        found = [i for i, t in enumerate(texts) if t == text]
         if not found:
             near = [p[0] for p in paras if text[:12] in p[0]]
             problems.append("no paragraph %r (near: %r)" % (text, near[:2]))
-        elif any(run[1] != font for run in found[0]):
-            problems.append("%r not all in %s: %r" % (text, font, found[0]))
+            continue
+        at.append(found[0])
+        if any(run[1] != font for run in paras[found[0]][1]):
+            problems.append("%r not all in %s: %r" % (text, font, paras[found[0]][1]))
+    if name in ORDERED and at != sorted(at):
+        problems.append("paragraphs out of order: %r" % [texts[i][:30] for i in at])
     for word, font in WORD_FONTS.get(name, []):
         runs = [run[1] for p in paras for run in p[1] if word in run[0].split()]
         if not runs or any(f != font for f in runs):
@@ -137,6 +251,10 @@ def check(tool, name, work):
         ends = [page_width(docx) - p[3] for p in paras if p[2]]
         if not ends or any(abs(e - edge) > PANEL_REACH for e in ends):
             problems.append("shaded paragraphs end at %r, the panel at %r" % (ends, edge))
+    if name in LINKS:
+        problems += link_problems(docx, LINKS[name])
+    if name in SAME_PAGES:
+        problems += lo_page_problems(os.path.join(FIXTURES, name), docx, work)
     return problems
 
 
@@ -146,7 +264,7 @@ def main(argv):
         return 2
     passed = failed = 0
     with tempfile.TemporaryDirectory(prefix="velmora-word-fixtures.") as work:
-        for name in sorted(set(CASES) | set(WORD_FONTS) | set(SHADING)):
+        for name in sorted(set(CASES) | set(WORD_FONTS) | set(SHADING) | set(LINKS) | SAME_PAGES):
             problems = check(argv[1], name, work)
             print("%s %s%s" % ("FAIL" if problems else "PASS", name, (": " + "; ".join(problems)) if problems else ""))
             failed += bool(problems)
