@@ -34,7 +34,9 @@ void TableDetectRun::cancel() {
 void TableDetectRun::progressShown(int page) {
     {
         std::lock_guard<std::mutex> lock(m_shownMutex);
-        m_shownPage = std::max(m_shownPage, page);
+        // A page whose line comes up after Cancel was pressed was never shown as being worked on,
+        // so the run must not start it; a page shown before the click is finished.
+        if (!m_cancelAsked) m_shownPage = std::max(m_shownPage, page);
     }
     m_shownCond.notify_all();
 }

@@ -365,7 +365,9 @@ TEST_F(MainWindowTest, DestinationGoesToTheSelectedOrEveryFile) {
 
     for (int type = 1; type <= 13; ++type) {
         w().setFileDestType(type);
-        if (type == 7) EXPECT_EQ(ui().m_btnDestType->currentIndex(), -1);
+        if (type == 7) {
+            EXPECT_EQ(ui().m_btnDestType->currentIndex(), -1);
+        }
         else EXPECT_EQ(getFileType(ui().m_btnDestType->currentText()), type);
     }
     ui().m_btnDestType->setCurrentIndex(3);
@@ -639,7 +641,9 @@ TEST_F(MainWindowTest, PanelChoicePerDestination) {
         file.setDestType(row.type);
         w().clickBtnOutputOption();
         EXPECT_EQ(opened(), row.format) << row.type;
-        if (row.type == 3 || row.type == 4) EXPECT_EQ(w().m_excelOptionView->m_mtxFormat->isHidden(), row.type == 4);
+        if (row.type == 3 || row.type == 4) {
+            EXPECT_EQ(w().m_excelOptionView->m_mtxFormat->isHidden(), row.type == 4);
+        }
         if (auto* panel = qobject_cast<OptionPanelBase*>(opened())) panel->m_btnCancel->click();
         EXPECT_EQ(w().panelSheet(), nullptr);
         w().clickBtnOption();

@@ -181,6 +181,22 @@ TEST(TableDetectRun, CancelDuringPageThreeFinishesItAndLeavesTheRest) {
     EXPECT_TRUE(cancelReturned);
 }
 
+TEST(TableDetectRun, CancelWhileAPagesLineIsShownLeavesThatPage) {
+    // The click lands while "4 / 10" is being written, before page 4's work began: page 4 stays as it was.
+    FakeFile file(10);
+    Sheet sheet;
+    TableDetectRun* handle = nullptr;
+    auto run = MakeRun(&file, 10, true, false, false, sheet, [&handle](int page) {
+        if (page == 4) handle->cancel();
+    });
+    handle = run.get();
+    run->start();
+    ASSERT_TRUE(sheet.waitEnded());
+    run->join();
+    EXPECT_EQ(file.calls(), (std::vector<std::string>{"detect 1 NN", "detect 2 NN", "detect 3 NN"}));
+    EXPECT_EQ(sheet.shown, (std::vector<int>{1, 2, 3, 4}));
+}
+
 TEST(TableDetectRun, CancelBeforePageOneProcessesNothing) {
     FakeFile file(10);
     Sheet sheet;

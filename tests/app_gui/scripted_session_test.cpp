@@ -157,7 +157,9 @@ TEST_F(ScriptedSession, AddDropChooseUnlockAndConvert) {
         EXPECT_EQ(job.m_vecPages, e.pages);
         EXPECT_EQ(job.m_fileIndex, i + 1);
         EXPECT_EQ(job.m_bUseOCR, e.ocr);
-        if (!e.language.empty()) EXPECT_EQ(job.m_strOCRLanguage, e.language);
+        if (!e.language.empty()) {
+            EXPECT_EQ(job.m_strOCRLanguage, e.language);
+        }
         EXPECT_EQ(job.m_strUserPassword, e.userPassword);
         EXPECT_TRUE(job.m_strOwnerPassword.empty());
         if (e.type == 8) {
