@@ -24,16 +24,9 @@ using Pages = std::vector<std::unique_ptr<nsPDFData::CTextPage>>;
 
 inline std::string U8(const std::wstring& w) { return package_kit::Utf8(w); }
 
-inline size_t Count(const std::string& hay, const std::string& needle)
-{
-    size_t n = 0;
-    for (size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + needle.size())) ++n;
-    return n;
-}
+using package_kit::Count;
 inline size_t Count(const std::wstring& hay, const std::wstring& needle) { return Count(U8(hay), U8(needle)); }
 
-inline std::string LintPath() { return VELMORA_SOURCE_DIR "/tests/tools/iwork_lint.py"; }
-inline std::string IworkCheckPath() { return VELMORA_SOURCE_DIR "/../shared/tools/iwork_check.py"; }
 
 // xmllint accepts the text as a document.
 inline void ExpectWellFormed(const std::string& xml, const ScratchDir& dir, const std::string& name = "part.xml")
@@ -58,15 +51,7 @@ inline void ExpectFragmentParses(const std::wstring& fragment, const ScratchDir&
 // The package checks every written presentation must pass.
 inline void ExpectPackageChecks(const std::string& keyPath, const ScratchDir& dir)
 {
-    const std::string python = package_kit::Python();
-    package_kit::ToolResult r = package_kit::RunTool({python, IworkCheckPath(), keyPath}, dir.at("check.out"));
-    EXPECT_EQ(r.status, 0) << r.output;
-    if (::access(LintPath().c_str(), R_OK) != 0) {
-        std::cout << "[ note ] tests/tools/iwork_lint.py is not there yet: lint skipped\n";
-        return;
-    }
-    r = package_kit::RunTool({python, LintPath(), keyPath}, dir.at("lint.out"));
-    EXPECT_EQ(r.status, 0) << r.output;
+    package_kit::ExpectIworkChecks(keyPath, dir);
 }
 
 struct Written {

@@ -29,38 +29,17 @@ using Pages = std::vector<std::unique_ptr<nsPDFData::CTextPage>>;
 
 inline std::string U8(const std::wstring& w) { return package_kit::Utf8(w); }
 
-inline size_t Count(const std::string& hay, const std::string& needle)
-{
-    size_t n = 0;
-    for (size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + needle.size())) ++n;
-    return n;
-}
+using package_kit::Count;
 inline size_t Count(const std::wstring& hay, const std::wstring& needle) { return Count(U8(hay), U8(needle)); }
 inline bool Has(const std::wstring& hay, const std::wstring& needle) { return hay.find(needle) != std::wstring::npos; }
 inline bool Has(const std::string& hay, const std::string& needle) { return hay.find(needle) != std::string::npos; }
 // Position of needle in hay (npos when absent), for order checks.
 inline size_t At(const std::string& hay, const std::string& needle) { return hay.find(needle); }
 
-inline std::string LintPath() { return VELMORA_SOURCE_DIR "/tests/tools/iwork_lint.py"; }
-inline std::string IworkCheckPath() { return VELMORA_SOURCE_DIR "/../shared/tools/iwork_check.py"; }
-
 // The checks every written document must pass: the shared iWork check, the iWork lint, xmllint.
 inline void ExpectPackageChecks(const std::string& path, const ScratchDir& dir)
 {
-    const std::string python = package_kit::Python();
-    package_kit::ToolResult r = package_kit::RunTool({python, IworkCheckPath(), path}, dir.at("check.out"));
-    EXPECT_EQ(r.status, 0) << r.output;
-    if (::access(LintPath().c_str(), R_OK) == 0) {
-        r = package_kit::RunTool({python, LintPath(), path}, dir.at("lint.out"));
-        EXPECT_EQ(r.status, 0) << r.output;
-    } else {
-        std::cout << "[ note ] tests/tools/iwork_lint.py is missing: lint skipped\n";
-    }
-    if (!package_kit::HaveProgram("xmllint")) return;
-    const ZipArchive zip(path);
-    std::ofstream(dir.at("index.xml"), std::ios::binary) << zip.Text("index.xml");
-    r = package_kit::RunTool({"xmllint", "--noout", dir.at("index.xml")}, dir.at("xmllint.out"));
-    EXPECT_EQ(r.status, 0) << r.output;
+    package_kit::ExpectIworkChecks(path, dir, "index.xml");
 }
 
 struct Written {

@@ -38,12 +38,7 @@ inline mini_xml::Node ParsedFragment(const std::string& fragment)
     return parsed ? *parsed : mini_xml::Node();
 }
 
-inline size_t Count(const std::string& text, const std::string& needle)
-{
-    size_t n = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size())) ++n;
-    return n;
-}
+using package_kit::Count;
 
 // Values of one attribute in document order.
 inline std::vector<std::string> AttributeValues(const std::string& text, const std::string& attribute)

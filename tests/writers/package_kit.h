@@ -13,6 +13,7 @@
 #include <zip.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -149,5 +150,31 @@ inline std::string Python()
 
 inline std::string LinterPath() { return VELMORA_SOURCE_DIR "/tests/tools/ooxml_lint.py"; }
 inline std::string SharedCheckPath() { return VELMORA_SOURCE_DIR "/../shared/tools/ooxml_check.py"; }
+inline std::string IworkLintPath() { return VELMORA_SOURCE_DIR "/tests/tools/iwork_lint.py"; }
+inline std::string IworkCheckPath() { return VELMORA_SOURCE_DIR "/../shared/tools/iwork_check.py"; }
+
+// Occurrences of `needle` in `hay`, not overlapping.
+inline size_t Count(const std::string& hay, const std::string& needle)
+{
+    size_t n = 0;
+    for (size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + needle.size())) ++n;
+    return n;
+}
+
+// The checks every written iWork document must pass: the shared iWork check and the iWork lint, and,
+// when `mainPart` is named, xmllint on that part.
+inline void ExpectIworkChecks(const std::string& path, const ScratchDir& dir, const std::string& mainPart = "")
+{
+    const std::string python = Python();
+    ToolResult r = RunTool({python, IworkCheckPath(), path}, dir.at("check.out"));
+    EXPECT_EQ(r.status, 0) << r.output;
+    r = RunTool({python, IworkLintPath(), path}, dir.at("lint.out"));
+    EXPECT_EQ(r.status, 0) << r.output;
+    if (mainPart.empty() || !HaveProgram("xmllint")) return;
+    const ZipArchive zip(path);
+    std::ofstream(dir.at(mainPart), std::ios::binary) << zip.Text(mainPart);
+    r = RunTool({"xmllint", "--noout", dir.at(mainPart)}, dir.at("xmllint.out"));
+    EXPECT_EQ(r.status, 0) << r.output;
+}
 
 }  // namespace package_kit

@@ -204,7 +204,9 @@ TEST_F(PagesTemplates, DefaultSheetHas143EntriesOfTheStatedKinds)
                                                       {"toc-paragraph-style-default", "TOC"}};
     for (const Node& c : styles.children) {
         const auto it = names.find(c.Attr("sf:ident"));
-        if (it != names.end()) EXPECT_EQ(c.Attr("sf:name"), it->second);
+        if (it != names.end()) {
+            EXPECT_EQ(c.Attr("sf:name"), it->second);
+        }
     }
 }
 
@@ -259,7 +261,9 @@ TEST_F(PagesTemplates, NestedDefinitionsSitWhereGeneratedContentNeedsThem)
     ASSERT_NE(freeForm, nullptr);
     EXPECT_EQ(freeForm->Attr("sf:ident"), "paragraph-style-default");
     for (const Node& c : styles.children) {
-        if (c.Attr("sf:ident") == "graphic-line-layout-style-default") EXPECT_TRUE(Contains(c, "SFWPParagraphStyle-18"));
+        if (c.Attr("sf:ident") == "graphic-line-layout-style-default") {
+            EXPECT_TRUE(Contains(c, "SFWPParagraphStyle-18"));
+        }
     }
 
     // The four anonymous styles: inside cell styles, no sf:ident, never at the top level.
@@ -409,7 +413,9 @@ TEST_F(PagesTemplates, PrototypesAreTextPageThenBlank)
             if (e.Has("sf:ident")) idents.insert(e.Attr("sf:ident"));
         });
         Walk(*p->Kid("sf:text-storage"), [&](const Node& e) {
-            if (e.Has("sf:style")) EXPECT_EQ(idents.count(e.Attr("sf:style")), 1u) << e.Attr("sf:style");
+            if (e.Has("sf:style")) {
+                EXPECT_EQ(idents.count(e.Attr("sf:style")), 1u) << e.Attr("sf:style");
+            }
         });
     }
 }

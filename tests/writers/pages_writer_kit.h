@@ -24,12 +24,7 @@ inline size_t Count(const std::wstring& s, const std::wstring& what)
     return n;
 }
 
-inline size_t Count(const std::string& s, const std::string& what)
-{
-    size_t n = 0;
-    for (size_t p = s.find(what); p != std::string::npos; p = s.find(what, p + what.size())) ++n;
-    return n;
-}
+using package_kit::Count;
 
 // A writer converting pageCount pages into dir/out.pages.
 struct Session {

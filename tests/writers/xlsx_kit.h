@@ -39,13 +39,6 @@ inline std::string First(const std::string& text, const std::string& pattern)
     return all.empty() ? std::string() : all.front();
 }
 
-inline size_t Count(const std::string& text, const std::string& needle)
-{
-    size_t n = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size())) ++n;
-    return n;
-}
-
 // One writer job in a private scratch folder: the temporary folder is <scratch>/tmp/, the destination
 // <scratch>/out.xlsx, or the folder <scratch>/out for CSV.
 struct XlsxJob {
