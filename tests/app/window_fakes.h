@@ -135,7 +135,8 @@ private:
 
 // A started shell and its window over the fakes, in a private home folder.
 struct WindowHarness {
-    explicit WindowHarness(std::function<void(QSettings&)> presets = nullptr) {
+    // realDriver: the window makes its own conversion driver, as the program does, instead of the fake.
+    explicit WindowHarness(std::function<void(QSettings&)> presets = nullptr, bool realDriver = false) {
         home = QString::fromStdString(Narrow(homeFolder.path()));
         settings = std::make_unique<QSettings>(home + QStringLiteral("/velmora.conf"), QSettings::IniFormat);
         if (presets) presets(*settings);
@@ -146,7 +147,7 @@ struct WindowHarness {
         services.windowDialogs = &windowDialogs;
         services.probe = &probe;
         services.mainThread = &mainThread;
-        services.driver = &driver;
+        services.driver = realDriver ? nullptr : &driver;
         services.home = home;
         shell = std::make_unique<PapyrantAppDelegate>(services);
         shell->applicationDidFinishLaunching();

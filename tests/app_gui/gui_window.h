@@ -27,12 +27,16 @@ protected:
 
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (ctest runs it under xvfb-run)";
-        h = std::make_unique<WindowHarness>();
+        h = std::make_unique<WindowHarness>(presets, realDriver);
         h->window->setFixedSize(kWidth, kHeight);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(h->window));
         settle();
     }
     void TearDown() override { h.reset(); }
+
+    // Set by a derived test's constructor, before SetUp makes the window.
+    std::function<void(QSettings&)> presets;
+    bool realDriver = false;
 
     static void settle() {
         for (int i = 0; i < 3; ++i) {
