@@ -25,14 +25,7 @@
 #include "PdfCapture/MuInterface.h"
 #include "Platform/NotificationCenter.h"
 #include "Writers/JobWriter.h"
-
-struct ConvertModuleTestPeer {
-    static size_t WaitingJobs(ConvertModule& module) {
-        std::lock_guard<std::mutex> lock(module.m_queueLock);
-        return module.m_vecTargets.size();
-    }
-    static bool CancelPending(ConvertModule& module) { return module.m_bCancel.load(); }
-};
+#include "support/convert_module_peer.h"
 
 namespace driver_test {
 

@@ -1,0 +1,159 @@
+// The run's controls on the real window over its own driver, as a user meets them: Cancel part-way
+// through a long file, Quit while it converts, a table area drawn on the page and converted, and a
+// locked file and an unreadable one among files that convert.
+#include "app_gui/real_window.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <unistd.h>
+
+#include "DesktopApp/PDFFileInfo.h"
+#include "DesktopApp/Window/AppShell.h"
+#include "app_gui/preview_window.h"
+#include "support/convert_module_peer.h"
+
+using namespace desktop_test;
+
+namespace {
+
+using RunControl = RealWindow<GuiWindowTest>;
+using RunTableArea = RealWindow<WindowPreview>;
+
+TEST_F(RunControl, CancelAfterTheFirstProgressReturnsTheRestToReadyAndTheNextConvertConverts) {
+    h->addFixtures({"text_two_pages.pdf", "long_book_links.pdf", "three_pages.pdf"});
+    settle();
+    ASSERT_EQ(win().m_queue.files.size(), 3u);
+    ASSERT_GT(win().m_queue.files[1]->pageCount(), 50);
+    ProgressGate gate(2);
+    clickButton(form().m_btnConvert);
+    ASSERT_TRUE(waitFor([&gate] { return gate.parked(); }));
+    const int first = static_cast<int>(gate.value() * 100.0);
+    ASSERT_TRUE(waitFor([&] { return progress() == first; }));
+    EXPECT_LT(first, 50) << "the bar starts again low with the long file";
+    EXPECT_EQ((std::vector<int>{state(0), state(1), state(2)}), (std::vector<int>{6, 5, 2}));
+    EXPECT_EQ(stateText(1), QStringLiteral("Converting"));
+    EXPECT_EQ(stateText(2), QStringLiteral("Waiting"));
+    ASSERT_TRUE(form().m_btnCancel->isVisible());
+
+    gate.release();
+    clickButton(form().m_btnCancel);
+    EXPECT_FALSE(win().isConverting()) << "Cancel waits for the current page step only";
+    EXPECT_EQ((std::vector<int>{state(0), state(1), state(2)}), (std::vector<int>{6, 1, 1}));
+    // The converted file's name, shortened to fit the column, as a link.
+    EXPECT_EQ(stateText(0), QStringLiteral("text_...pages.docx"));
+    EXPECT_TRUE(win().m_filesModel->index(0, kStateColumn).data(kLinkRole).toBool());
+    EXPECT_EQ(stateText(1), QStringLiteral("docx"));
+    EXPECT_EQ(stateText(2), QStringLiteral("docx"));
+    EXPECT_TRUE(form().m_btnConvert->isVisible());
+    EXPECT_TRUE(form().m_btnDestType->isEnabled());
+    EXPECT_EQ(outputNames(), QStringList{"text_two_pages.docx"}) << "the canceled job leaves no destination";
+
+    ASSERT_TRUE(convertToEnd());
+    EXPECT_EQ((std::vector<int>{state(0), state(1), state(2)}), (std::vector<int>{6, 6, 6}));
+    EXPECT_EQ(stateText(1), QStringLiteral("long_...links.docx"));
+    // The file converted before is converted again beside the first copy, never over it.
+    EXPECT_EQ(outputNames(), (QStringList{"long_book_links.docx", "text_two_pages(1).docx", "text_two_pages.docx",
+                                          "three_pages.docx"}));
+    EXPECT_EQ(QFileInfo(QString::fromStdWString(win().m_queue.files[0]->destFilePathName())).fileName(),
+              QStringLiteral("text_two_pages(1).docx"))
+        << "the row's link names the new copy";
+}
+
+TEST_F(RunControl, QuitDuringARunClosesTheWindowOnceThePageStepEndsAndLeavesNothing) {
+    h->addFixtures({"long_book_links.pdf"});
+    settle();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&win()));
+    ConvertModule& module = *win().convertModule();
+    {
+        ProgressGate gate(1);
+        clickButton(form().m_btnConvert);
+        ASSERT_TRUE(waitFor([&gate] { return gate.parked(); }));
+        ASSERT_TRUE(waitFor([this] { return state(0) == 5; }));
+        EXPECT_FALSE(ConvertModuleTestPeer::WorkerStopped(module));
+        gate.release();
+        // The shell's Quit item, by its shortcut.
+        ASSERT_EQ(h->shell->m_menuItemQuit->shortcut(), QKeySequence(QKeySequence::Quit));
+        QTest::keyClick(&win(), Qt::Key_Q, Qt::ControlModifier);
+    }
+    EXPECT_FALSE(win().isVisible());
+    EXPECT_TRUE(ConvertModuleTestPeer::WorkerStopped(module));
+    EXPECT_FALSE(win().isConverting());
+    EXPECT_TRUE(outputNames().isEmpty()) << outputNames().join(", ").toStdString();
+
+    // What the driver would post for that job reaches neither the closed window nor, once it is
+    // gone, its remains.
+    const auto postLate = [] {
+        NotificationInfo late;
+        late["FileName"] = std::wstring(L"late");
+        late["Index"] = 1;
+        late["Value"] = 0.5;
+        for (int type : {ConvertModule::emConvertProgress, ConvertModule::emConvertSucceeded}) {
+            late["Type"] = type;
+            NotificationCenter::defaultCenter().post("notifyConvertState", late);
+        }
+        settle();
+    };
+    const int progressAtQuit = progress();
+    const int stateAtQuit = state(0);
+    postLate();
+    EXPECT_EQ(progress(), progressAtQuit);
+    EXPECT_EQ(state(0), stateAtQuit);
+    h.reset();
+    postLate();
+}
+
+TEST_F(RunControl, LockedFileIsSkippedAndAnUnreadableOneFailsWhileTheRunGoesOn) {
+    // A copy that passes the check made when it is added, cut short before the run.
+    TempFolder sources;
+    const QString changed = QString::fromStdWString(sources / L"changed.pdf");
+    ASSERT_TRUE(QFile::copy(WindowHarness::FixturePath("three_pages.pdf"), changed));
+    h->dialogs.fileAnswers.push_back({WindowHarness::FixturePath("three_pages.pdf"),
+                                      WindowHarness::FixturePath("enc_aes256.pdf"), changed,
+                                      WindowHarness::FixturePath("text_two_pages.pdf")});
+    clickButton(form().m_btnAdd);
+    settle();
+    ASSERT_EQ(win().m_queue.files.size(), 4u);
+    ASSERT_TRUE(locked(1));
+    ASSERT_TRUE(QFile::resize(changed, 0));
+    chooseForAll(QStringLiteral("Plain Text (.txt)"));
+
+    ASSERT_TRUE(convertToEnd());
+    EXPECT_EQ((std::vector<int>{state(0), state(1), state(2), state(3)}), (std::vector<int>{6, 3, 7, 6}));
+    EXPECT_EQ(stateText(1), QStringLiteral("Skipped"));
+    EXPECT_EQ(stateText(2), QStringLiteral("Failed"));
+    EXPECT_EQ(outputNames(), (QStringList{"text_two_pages.txt", "three_pages.txt"}));
+    EXPECT_TRUE(form().m_btnConvert->isVisible());
+}
+
+TEST_F(RunTableArea, TableAreaDrawnOnThePageBecomesTheWordTable) {
+    const std::string python = ::access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+    QProcess probe;
+    probe.start(QString::fromStdString(python), {"-c", "import docx"});
+    if (!probe.waitForFinished(60000) || probe.exitCode() != 0) GTEST_SKIP() << "python3-docx is not installed";
+
+    show("ruled_table.pdf");
+    PDFFileInfo* file = win().m_queue.selectedFileInfo();
+    ASSERT_NE(file, nullptr);
+    tool("draw-table")->click();
+    drag(at(47, 47), at(253, 128));
+    ASSERT_EQ(file->getGrids(1).size(), 1u);
+    ASSERT_EQ(stateText(0), QStringLiteral("docx"));
+
+    ASSERT_TRUE(convertToEnd());
+    ASSERT_EQ(state(0), 6);
+    EXPECT_EQ(outputNames(), QStringList{"ruled_table.docx"});
+    const char* script =
+        "import sys, docx\n"
+        "d = docx.Document(sys.argv[1])\n"
+        "t = d.tables\n"
+        "print(len(t), len(t[0].rows), len(t[0].columns), t[0].cell(0, 0)._tc is t[0].cell(0, 1)._tc)\n";
+    QProcess check;
+    check.start(QString::fromStdString(python), {"-c", script, outputFolder() + "/ruled_table.docx"});
+    ASSERT_TRUE(check.waitForFinished(60000));
+    EXPECT_EQ(check.readAllStandardOutput().trimmed().toStdString(), "1 3 2 True")
+        << check.readAllStandardError().toStdString();
+}
+
+}  // namespace
