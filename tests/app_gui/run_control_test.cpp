@@ -21,11 +21,31 @@ namespace {
 using RunControl = RealWindow<GuiWindowTest>;
 using RunTableArea = RealWindow<WindowPreview>;
 
-TEST_F(RunControl, CancelAfterTheFirstProgressReturnsTheRestToReadyAndTheNextConvertConverts) {
+// A destination that is one file, and one that is a folder the window makes for the job.
+struct Destination {
+    const char* title;    // in the destination popup
+    const char* ready;    // the state text of a file ready to convert
+    const char* suffix;   // the destination's name after the source's base name
+    const char* shortName[2];  // the state text of text_two_pages and long_book_links once converted
+};
+
+const Destination kDestinations[] = {
+    {"Word Document (.docx)", "docx", ".docx", {"text_...pages.docx", "long_...links.docx"}},
+    {"Image", "image", "", {"text_two_pages", "long_book_links"}},
+};
+
+class RunControlTo : public RunControl, public ::testing::WithParamInterface<Destination> {
+protected:
+    QString named(const char* base) { return QString::fromLatin1(base) + QString::fromLatin1(GetParam().suffix); }
+};
+
+TEST_P(RunControlTo, CancelAfterTheFirstProgressReturnsTheRestToReadyAndTheNextConvertConverts) {
+    const Destination& d = GetParam();
     h->addFixtures({"text_two_pages.pdf", "long_book_links.pdf", "three_pages.pdf"});
     settle();
     ASSERT_EQ(win().m_queue.files.size(), 3u);
     ASSERT_GT(win().m_queue.files[1]->pageCount(), 50);
+    chooseForAll(QString::fromLatin1(d.title));
     ProgressGate gate(2);
     clickButton(form().m_btnConvert);
     ASSERT_TRUE(waitFor([&gate] { return gate.parked(); }));
@@ -42,28 +62,30 @@ TEST_F(RunControl, CancelAfterTheFirstProgressReturnsTheRestToReadyAndTheNextCon
     EXPECT_FALSE(win().isConverting()) << "Cancel waits for the current page step only";
     EXPECT_EQ((std::vector<int>{state(0), state(1), state(2)}), (std::vector<int>{6, 1, 1}));
     // The converted file's name, shortened to fit the column, as a link.
-    EXPECT_EQ(stateText(0), QStringLiteral("text_...pages.docx"));
+    EXPECT_EQ(stateText(0), QString::fromLatin1(d.shortName[0]));
     EXPECT_TRUE(win().m_filesModel->index(0, kStateColumn).data(kLinkRole).toBool());
-    EXPECT_EQ(stateText(1), QStringLiteral("docx"));
-    EXPECT_EQ(stateText(2), QStringLiteral("docx"));
+    EXPECT_EQ(stateText(1), QString::fromLatin1(d.ready));
+    EXPECT_EQ(stateText(2), QString::fromLatin1(d.ready));
     EXPECT_TRUE(form().m_btnConvert->isVisible());
     EXPECT_TRUE(form().m_btnDestType->isEnabled());
-    EXPECT_EQ(outputNames(), QStringList{"text_two_pages.docx"}) << "the canceled job leaves no destination";
+    EXPECT_EQ(outputNames(), QStringList{named("text_two_pages")}) << "the canceled job leaves no destination";
 
     ASSERT_TRUE(convertToEnd());
     EXPECT_EQ((std::vector<int>{state(0), state(1), state(2)}), (std::vector<int>{6, 6, 6}));
-    EXPECT_EQ(stateText(1), QStringLiteral("long_...links.docx"));
+    EXPECT_EQ(stateText(1), QString::fromLatin1(d.shortName[1]));
     // The file converted before is converted again beside the first copy, never over it.
-    EXPECT_EQ(outputNames(), (QStringList{"long_book_links.docx", "text_two_pages(1).docx", "text_two_pages.docx",
-                                          "three_pages.docx"}));
+    QStringList expected{named("long_book_links"), named("text_two_pages(1)"), named("text_two_pages"), named("three_pages")};
+    expected.sort();
+    EXPECT_EQ(outputNames(), expected) << outputNames().join(", ").toStdString();
     EXPECT_EQ(QFileInfo(QString::fromStdWString(win().m_queue.files[0]->destFilePathName())).fileName(),
-              QStringLiteral("text_two_pages(1).docx"))
+              named("text_two_pages(1)"))
         << "the row's link names the new copy";
 }
 
-TEST_F(RunControl, QuitDuringARunClosesTheWindowOnceThePageStepEndsAndLeavesNothing) {
+TEST_P(RunControlTo, QuitDuringARunClosesTheWindowOnceThePageStepEndsAndLeavesNothing) {
     h->addFixtures({"long_book_links.pdf"});
     settle();
+    chooseForAll(QString::fromLatin1(GetParam().title));
     ASSERT_TRUE(QTest::qWaitForWindowActive(&win()));
     ConvertModule& module = *win().convertModule();
     {
@@ -104,7 +126,7 @@ TEST_F(RunControl, QuitDuringARunClosesTheWindowOnceThePageStepEndsAndLeavesNoth
     postLate();
 }
 
-TEST_F(RunControl, LockedFileIsSkippedAndAnUnreadableOneFailsWhileTheRunGoesOn) {
+TEST_P(RunControlTo, LockedFileIsSkippedAndAnUnreadableOneFailsWhileTheRunGoesOn) {
     // A copy that passes the check made when it is added, cut short before the run.
     TempFolder sources;
     const QString changed = QString::fromStdWString(sources / L"changed.pdf");
@@ -117,13 +139,14 @@ TEST_F(RunControl, LockedFileIsSkippedAndAnUnreadableOneFailsWhileTheRunGoesOn) 
     ASSERT_EQ(win().m_queue.files.size(), 4u);
     ASSERT_TRUE(locked(1));
     ASSERT_TRUE(QFile::resize(changed, 0));
-    chooseForAll(QStringLiteral("Plain Text (.txt)"));
+    chooseForAll(QString::fromLatin1(GetParam().title));
 
     ASSERT_TRUE(convertToEnd());
     EXPECT_EQ((std::vector<int>{state(0), state(1), state(2), state(3)}), (std::vector<int>{6, 3, 7, 6}));
     EXPECT_EQ(stateText(1), QStringLiteral("Skipped"));
     EXPECT_EQ(stateText(2), QStringLiteral("Failed"));
-    EXPECT_EQ(outputNames(), (QStringList{"text_two_pages.txt", "three_pages.txt"}));
+    EXPECT_EQ(outputNames(), (QStringList{named("text_two_pages"), named("three_pages")}))
+        << outputNames().join(", ").toStdString();
     EXPECT_TRUE(form().m_btnConvert->isVisible());
 }
 
@@ -155,5 +178,10 @@ TEST_F(RunTableArea, TableAreaDrawnOnThePageBecomesTheWordTable) {
     EXPECT_EQ(check.readAllStandardOutput().trimmed().toStdString(), "1 3 2 True")
         << check.readAllStandardError().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(FileAndFolder, RunControlTo, ::testing::ValuesIn(kDestinations),
+                         [](const ::testing::TestParamInfo<Destination>& info) {
+                             return std::string(info.param.ready);
+                         });
 
 }  // namespace
