@@ -3,14 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
-
-#include <unistd.h>
-
 #include "DesktopApp/FileQueue.h"
 #include "DesktopApp/RunController.h"
 #include "Platform/ResourceDir.h"
 #include "preview_harness.h"
+#include "python_docx.h"
 
 using namespace preview_test;
 using desktop_test::QueueMainThread;
@@ -21,10 +18,7 @@ namespace {
 class PreviewDriver : public PreviewSuite {};
 
 TEST_F(PreviewDriver, DrawnAreaBecomesTheWordTable) {
-    const std::string python = ::access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
-    QProcess probe;
-    probe.start(QString::fromStdString(python), {"-c", "import docx"});
-    if (!probe.waitForFinished(60000) || probe.exitCode() != 0) GTEST_SKIP() << "python3-docx is not installed";
+    if (!desktop_test::HasPythonDocx()) GTEST_SKIP() << "python3-docx is not installed";
 
     TempFolder out;
     FileQueue queue;
@@ -56,17 +50,7 @@ TEST_F(PreviewDriver, DrawnAreaBecomesTheWordTable) {
     ASSERT_EQ(file.stateIndex(), 6);
     module.stopWorker();  // no thread running while the checker is started
 
-    const char* script =
-        "import sys, docx\n"
-        "d = docx.Document(sys.argv[1])\n"
-        "t = d.tables\n"
-        "print(len(t), len(t[0].rows), len(t[0].columns), t[0].cell(0, 0)._tc is t[0].cell(0, 1)._tc)\n";
-    QProcess check;
-    check.start(QString::fromStdString(python),
-                {"-c", script, QString::fromStdString(Narrow(out / L"ruled_table.docx"))});
-    ASSERT_TRUE(check.waitForFinished(60000));
-    EXPECT_EQ(check.readAllStandardOutput().trimmed().toStdString(), "1 3 2 True")
-        << check.readAllStandardError().toStdString();
+    EXPECT_EQ(desktop_test::FirstTableShape(QString::fromStdString(Narrow(out / L"ruled_table.docx"))), "1 3 2 True");
 }
 
 }  // namespace

@@ -5,12 +5,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-
-#include <unistd.h>
 
 #include "DesktopApp/PDFFileInfo.h"
 #include "DesktopApp/Window/AppShell.h"
+#include "app/python_docx.h"
 #include "app_gui/preview_window.h"
 #include "support/convert_module_peer.h"
 
@@ -151,10 +149,7 @@ TEST_P(RunControlTo, LockedFileIsSkippedAndAnUnreadableOneFailsWhileTheRunGoesOn
 }
 
 TEST_F(RunTableArea, TableAreaDrawnOnThePageBecomesTheWordTable) {
-    const std::string python = ::access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
-    QProcess probe;
-    probe.start(QString::fromStdString(python), {"-c", "import docx"});
-    if (!probe.waitForFinished(60000) || probe.exitCode() != 0) GTEST_SKIP() << "python3-docx is not installed";
+    if (!HasPythonDocx()) GTEST_SKIP() << "python3-docx is not installed";
 
     show("ruled_table.pdf");
     PDFFileInfo* file = win().m_queue.selectedFileInfo();
@@ -167,16 +162,7 @@ TEST_F(RunTableArea, TableAreaDrawnOnThePageBecomesTheWordTable) {
     ASSERT_TRUE(convertToEnd());
     ASSERT_EQ(state(0), 6);
     EXPECT_EQ(outputNames(), QStringList{"ruled_table.docx"});
-    const char* script =
-        "import sys, docx\n"
-        "d = docx.Document(sys.argv[1])\n"
-        "t = d.tables\n"
-        "print(len(t), len(t[0].rows), len(t[0].columns), t[0].cell(0, 0)._tc is t[0].cell(0, 1)._tc)\n";
-    QProcess check;
-    check.start(QString::fromStdString(python), {"-c", script, outputFolder() + "/ruled_table.docx"});
-    ASSERT_TRUE(check.waitForFinished(60000));
-    EXPECT_EQ(check.readAllStandardOutput().trimmed().toStdString(), "1 3 2 True")
-        << check.readAllStandardError().toStdString();
+    EXPECT_EQ(FirstTableShape(outputFolder() + "/ruled_table.docx"), "1 3 2 True");
 }
 
 INSTANTIATE_TEST_SUITE_P(FileAndFolder, RunControlTo, ::testing::ValuesIn(kDestinations),
