@@ -9,8 +9,10 @@
 #include <QDir>
 #include <QProgressBar>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <variant>
 
 #include "DesktopApp/Window/FileListView.h"
 #include "Platform/NotificationCenter.h"
@@ -74,16 +76,22 @@ public:
     }
 
 private:
+    template <class T>
+    static const T* Field(const NotificationInfo& info, const char* key) {
+        const auto it = info.find(key);
+        return it != info.end() ? std::get_if<T>(&it->second) : nullptr;
+    }
     void observe(const NotificationInfo& info) {
-        const auto type = info.find("Type");
-        const auto index = info.find("Index");
-        if (type == info.end() || std::get<int>(type->second) != ConvertModule::emConvertProgress) return;
-        if (index == info.end() || std::get<int>(index->second) != m_fileIndex) return;
+        const int* type = Field<int>(info, "Type");
+        const int* index = Field<int>(info, "Index");
+        if (type == nullptr || *type != ConvertModule::emConvertProgress || index == nullptr || *index != m_fileIndex)
+            return;
+        const double* value = Field<double>(info, "Value");
         std::unique_lock<std::mutex> lock(m_mutex);
         if (m_parked) return;
         m_parked = true;
-        m_value = std::get<double>(info.at("Value"));
-        // A test that fails before releasing must not hang the worker for good.
+        m_value = value != nullptr ? *value : 0.0;
+        // Cancel and Quit wait for this worker: a test that acts before releasing it is freed by the limit.
         m_changed.wait_for(lock, std::chrono::minutes(2), [this] { return m_released; });
     }
 
