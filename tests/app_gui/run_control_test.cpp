@@ -21,9 +21,9 @@ using RunTableArea = RealWindow<WindowPreview>;
 
 // A destination that is one file, and one that is a folder the window makes for the job.
 struct Destination {
-    const char* title;    // in the destination popup
-    const char* ready;    // the state text of a file ready to convert
-    const char* suffix;   // the destination's name after the source's base name
+    const char* title;         // in the destination popup
+    const char* ready;         // the state text of a file ready to convert
+    const char* suffix;        // the destination's name after the source's base name
     const char* shortName[2];  // the state text of text_two_pages and long_book_links once converted
 };
 
