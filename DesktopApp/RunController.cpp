@@ -208,6 +208,8 @@ void RunController::cancel() {
 }
 
 void RunController::showConvertResult() {
+    // Ended before the view is told: it refreshes the controls that ask whether a run is active.
+    m_bConverting = false;
     m_view.setProgressVisible(false);
     m_view.changeConvertState(false);
     const std::vector<std::wstring> noText = m_driver.noTextFiles();
@@ -216,7 +218,6 @@ void RunController::showConvertResult() {
         for (const std::wstring& path : noText) request.informativeSuffix += L"\r\n    " + LastPathComponent(path);
         m_alerts.showAlert(request, [](int) {});
     }
-    m_bConverting = false;
     m_convertIndex = 1;
     // The worker has answered the last job, so nothing reads the snapshot any more.
     m_snapshot.clear();

@@ -121,6 +121,7 @@ public:
     void changeConvertState(bool running) override {
         this->running = running;
         events.push_back(running ? "running" : "idle");
+        if (onConvertState) onConvertState(running);
     }
     void setProgressVisible(bool visible) override { progressVisible = visible; }
     void setProgress(double percent) override { progress.push_back(percent); }
@@ -128,6 +129,7 @@ public:
     void fileStateChanged(int) override {}
 
     std::vector<std::string> events;
+    std::function<void(bool running)> onConvertState;  // called after the event is recorded
     bool running = false;
     bool progressVisible = false;
     std::vector<double> progress;

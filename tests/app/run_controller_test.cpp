@@ -140,6 +140,36 @@ TEST_F(RunTest, AllLockedFilesAreSkippedAndTheRunEndsAtOnce) {
     EXPECT_EQ(mainThread.pending(), 0u);
 }
 
+// The window refreshes its controls when told the run went idle (the OCR button and the preview's
+// editing ask whether a run is active): by then the run must no longer count as active, whichever
+// way it ended.
+TEST_F(RunTest, TheViewIsToldOfTheEndOnlyOnceTheRunIsOver) {
+    enum class End { LastFileAnswered, AllSkipped, Canceled };
+    for (const End end : {End::LastFileAnswered, End::AllSkipped, End::Canceled}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        queue.files.clear();
+        Add(L"a.pdf", end == End::AllSkipped);
+        driver.script = [end](FakeDriver& d, const ConvertModule::TargetObj& job) {
+            if (end != End::Canceled) return d.post(0, job.m_fileIndex);
+            d.waitForCancel();
+            d.post(2, job.m_fileIndex);
+        };
+        std::vector<bool> convertingWhenIdle;
+        view.onConvertState = [this, &convertingWhenIdle](bool running) {
+            if (!running) convertingWhenIdle.push_back(run->isConverting());
+        };
+        run->clickConvert(start);
+        if (end == End::Canceled) {
+            ASSERT_TRUE(run->isConverting());
+            run->clickConvert(start);  // Cancel
+        }
+        ASSERT_TRUE(RunToEnd());
+        mainThread.runPending();
+        view.onConvertState = nullptr;
+        EXPECT_EQ(convertingWhenIdle, std::vector<bool>{false});
+    }
+}
+
 TEST_F(RunTest, LockedFileWithAPasswordIsConverted) {
     Add(L"a.pdf", true).ownerPassword = "owner";
     run->clickConvert(start);
