@@ -86,7 +86,9 @@ void MainWndCtrl::windowDidLoad() {
                                         : Qt::AscendingOrder;
         m_filesArray->sort(column, order);
     });
-    const int widths[kFileColumnCount] = {56, 168, 58, 50, 80};
+    // The state column holds a converted name of up to 100 points in the list's font, its margins, and room
+    // for the few pixels by which drawn text can exceed its measured width.
+    const int widths[kFileColumnCount] = {52, 126, 56, 50, 118};
     for (int i = 0; i < kFileColumnCount; ++i) table->setColumnWidth(i, widths[i]);
     table->horizontalHeader()->setStretchLastSection(true);
     FileListHandlers handlers;

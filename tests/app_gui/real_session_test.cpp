@@ -404,6 +404,13 @@ TEST_F(RealSession, EveryDestinationThroughTheWindowAgreesWithTheCommandLineTool
 
         if (r == 0) {
             expectScreen(QStringLiteral("queue_after_run"));
+            // A converted name is shortened to fit the state column: none is drawn clipped.
+            WexelTableView* table = ui().m_tableview;
+            const QFontMetrics metrics(table->font());
+            for (int row = 0; row < w().m_filesModel->rowCount(); ++row) {
+                const QString state = w().m_filesModel->index(row, kStateColumn).data().toString();
+                EXPECT_LE(metrics.horizontalAdvance(state) + 6, table->columnWidth(kStateColumn)) << state.toStdString();
+            }
             // The converted row's state opens its document.
             h->opener.paths.clear();
             clickCell(1, kStateColumn);
