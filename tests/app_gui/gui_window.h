@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QTest>
 
 #include "app/window_fakes.h"
@@ -19,6 +21,21 @@ struct XcbPlatform {
         if (!qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "xcb");
     }
 };
+
+// Check boxes take clicks on their box and label only: press near the left edge.
+inline void clickButton(QAbstractButton* button) {
+    const QPoint at = qobject_cast<QCheckBox*>(button) != nullptr ? QPoint(8, button->height() / 2)
+                                                                    : button->rect().center();
+    QTest::mouseClick(button, Qt::LeftButton, {}, at);
+}
+
+// Chooses an entry of a popup as a user's pick does: the index changes and the popup reports it.
+inline void choose(QComboBox* box, const QString& title) {
+    const int index = box->findText(title);
+    ASSERT_GE(index, 0) << title.toStdString();
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
 
 class GuiWindowTest : public ::testing::Test {
 protected:

@@ -211,17 +211,6 @@ protected:
     void clickCell(int queueRow, int column) {
         QTest::mouseClick(ui().m_tableview->viewport(), Qt::LeftButton, {}, cellPoint(queueRow, column));
     }
-    void choose(QComboBox* box, const QString& title) {
-        const int index = box->findText(title);
-        ASSERT_GE(index, 0) << title.toStdString();
-        box->setCurrentIndex(index);
-        emit box->activated(index);
-    }
-    void clickButton(QAbstractButton* button) {
-        const QPoint at = qobject_cast<QCheckBox*>(button) != nullptr ? QPoint(8, button->height() / 2)
-                                                                        : button->rect().center();
-        QTest::mouseClick(button, Qt::LeftButton, {}, at);
-    }
     void check(QAbstractButton* box) {
         if (!box->isChecked()) clickButton(box);
         ASSERT_TRUE(box->isChecked());

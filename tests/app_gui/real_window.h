@@ -125,20 +125,10 @@ protected:
     bool locked(int row) { return win().m_filesModel->index(row, kIndexColumn).data(kLockedRole).toBool(); }
     int progress() { return form().m_prgConvert->value(); }
 
-    // Check boxes take clicks on their box and label only: press near the left edge.
-    void clickButton(QAbstractButton* button) {
-        const QPoint at = qobject_cast<QCheckBox*>(button) != nullptr ? QPoint(8, button->height() / 2)
-                                                                        : button->rect().center();
-        QTest::mouseClick(button, Qt::LeftButton, {}, at);
-    }
     // Chooses a destination in the popup for every queued file.
     void chooseForAll(const QString& title) {
         if (!form().m_btnApplyToAll->isChecked()) clickButton(form().m_btnApplyToAll);
-        QComboBox* box = form().m_btnDestType;
-        const int index = box->findText(title);
-        ASSERT_GE(index, 0) << title.toStdString();
-        box->setCurrentIndex(index);
-        emit box->activated(index);
+        choose(form().m_btnDestType, title);
     }
     bool waitFor(const std::function<bool()>& done, int timeoutMs = kRunTimeoutMs) {
         return QTest::qWaitFor(done, timeoutMs);

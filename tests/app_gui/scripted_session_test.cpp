@@ -24,18 +24,6 @@ protected:
         return QPoint(x >= 0 ? rect.left() + x : rect.center().x(), rect.center().y());
     }
     void clickRow(int queueRow) { QTest::mouseClick(ui().m_tableview->viewport(), Qt::LeftButton, {}, cellPoint(queueRow, kNameColumn)); }
-    void choose(QComboBox* box, const QString& title) {
-        const int index = box->findText(title);
-        ASSERT_GE(index, 0) << title.toStdString();
-        box->setCurrentIndex(index);
-        emit box->activated(index);
-    }
-    // Check boxes take clicks on their box and label only: press near the left edge.
-    void clickButton(QAbstractButton* button) {
-        const QPoint at = qobject_cast<QCheckBox*>(button) != nullptr ? QPoint(8, button->height() / 2)
-                                                                        : button->rect().center();
-        QTest::mouseClick(button, Qt::LeftButton, {}, at);
-    }
     std::vector<std::wstring> paths() const {
         std::vector<std::wstring> list;
         for (const auto& file : h->window->m_queue.files) list.push_back(file->filePathName());
