@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -23,6 +24,7 @@
 #include "DesktopApp/Window/FileListView.h"
 #include "DesktopApp/Window/OptionPanels.h"
 #include "DesktopApp/Window/PasswordOverlay.h"
+#include "DesktopApp/Window/QtSeams.h"
 #include "DesktopApp/Window/StartupSettings.h"
 #include "app_gui/process_pool.h"
 #include "ui_MainWnd.h"
@@ -400,6 +402,20 @@ TEST_F(RealSession, EveryDestinationThroughTheWindowAgreesWithTheCommandLineTool
                 const QString state = w().m_filesModel->index(row, kStateColumn).data().toString();
                 EXPECT_LE(metrics.horizontalAdvance(state) + 6, table->columnWidth(kStateColumn)) << state.toStdString();
             }
+            // The end report as the program shows it: the run's request on the window's real sheet.
+            ASSERT_FALSE(h->alerts.shown.empty());
+            QtAlerts sheets(&w());
+            sheets.showAlert(h->alerts.shown.back(), nullptr);
+            auto* report = w().findChild<QMessageBox*>();
+            ASSERT_NE(report, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(report));
+            settle();
+            const screen_compare::Result shot =
+                screen_compare::CompareScreen(report->grab().toImage(), QStringLiteral("end_report"), {});
+            EXPECT_TRUE(shot.matched) << shot.message;
+            report->done(0);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return w().findChild<QMessageBox*>() == nullptr; }, 5000));
+
             // The converted row's state opens its document.
             h->opener.paths.clear();
             clickCell(1, kStateColumn);
