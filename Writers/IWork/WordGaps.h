@@ -53,9 +53,9 @@ std::wstring GapAsSpacesOrTab(float position, float& gap, float spaceWidth, std:
                               ENoGap noGap);
 
 // Spaces only: one or two as above, a wider gap as many whole space widths as fit plus the spaces
-// of the rest (so under ENoGap::OneSpace always one more). Nothing, and the gap unchanged, for a
-// gap that gets nothing, one that is not finite, or a space width of 0 or less. The gap becomes
-// the width the spaces stand for.
+// of the rest (so under ENoGap::OneSpace always one more), never more than 10,000 spaces in all.
+// Nothing, and the gap unchanged, for a gap that gets nothing, one that is not finite, or a space
+// width of 0 or less. The gap becomes the width the spaces stand for.
 std::wstring GapAsSpaces(float& gap, float spaceWidth, ENoGap noGap);
 
 }  // namespace nsIWork
