@@ -72,18 +72,6 @@ std::wstring CKeynoteTextHelper::GetTextWordsStr(const nsPDFData::CTextWord* wor
                              tabStops, relative ? left : 0.0f);
 }
 
-std::wstring CKeynoteTextHelper::GetTextSpanElement(const std::wstring& style, const std::wstring& content) const
-{
-    return nsIWork::SpanElement(style, content);
-}
-
-std::wstring CKeynoteTextHelper::GetParagraphElement(const std::wstring& style, const std::wstring& content) const
-{
-    return L"<sf:p sf:style=\"" + style + L"\">" + content + L"</sf:p>";
-}
-
-std::wstring CKeynoteTextHelper::GetBrElements() const { return CreateSubNodeWStr(L"sf:br"); }
-
 std::wstring CKeynoteTextHelper::GetHyperLineElements(int kind, const std::wstring& address,
                                                       const std::wstring& content) const
 {

@@ -25,9 +25,6 @@ public:
     std::wstring GetTextWordsStr(const nsPDFData::CTextWord* word, const nsPDFData::CTextWord* refWord,
                                  const std::wstring& wordStyle, const std::wstring& spaceStyle, float& gap,
                                  std::vector<float>& tabStops, bool relative, float left) const;
-    std::wstring GetTextSpanElement(const std::wstring& style, const std::wstring& content) const;
-    std::wstring GetParagraphElement(const std::wstring& style, const std::wstring& content) const;
-    std::wstring GetBrElements() const;
     // Web and mail links only; any other address is written as plain content.
     std::wstring GetHyperLineElements(int kind, const std::wstring& address, const std::wstring& content) const;
     std::wstring GetTextStorageElement(const std::wstring& content, bool textBox, int storageNum,

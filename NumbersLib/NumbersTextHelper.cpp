@@ -135,22 +135,6 @@ std::wstring CNumbersTextHelper::GetTextWordsStr(const nsPDFData::CTextWord* wor
            GetTextSpanElement(characterStyle, tab ? text : white + text);
 }
 
-std::wstring CNumbersTextHelper::GetTextSpanElement(const std::wstring& style, const std::wstring& content) const
-{
-    std::wstring span = GetNodeWithAttriWStr(false, L"sf:span", L"sf:style", style);
-    CombineWStr(span, content, L"</");
-    return span;
-}
-
-std::wstring CNumbersTextHelper::GetParagraphElement(const std::wstring& style, const std::wstring& content) const
-{
-    std::wstring p = GetNodeWithAttriWStr(false, L"sf:p", L"sf:style", style);
-    CombineWStr(p, content, L"</");
-    return p;
-}
-
-std::wstring CNumbersTextHelper::GetBrElements() const { return CreateSubNodeWStr(L"sf:br"); }
-
 std::wstring CNumbersTextHelper::GetHyperLineElements(int kind, const std::wstring& address,
                                                       const std::wstring& content) const
 {

@@ -33,9 +33,6 @@ public:
     std::wstring GetTextWordsStr(const nsPDFData::CTextWord* word, const nsPDFData::CTextWord* previous,
                                  const std::wstring& characterStyle, const std::wstring& spaceStyle, float& gap,
                                  std::vector<float>& tabStops, bool relative, float offset) const;
-    std::wstring GetTextSpanElement(const std::wstring& style, const std::wstring& content) const;
-    std::wstring GetParagraphElement(const std::wstring& style, const std::wstring& content) const;
-    std::wstring GetBrElements() const;
     std::wstring GetHyperLineElements(int kind, const std::wstring& address, const std::wstring& content) const;
     std::wstring GetTextStorageElement(const std::wstring& content, bool textBox, int number) const;
     std::wstring GetTextBoxLayoutElements(const std::wstring& content, const std::wstring& layoutStyle,

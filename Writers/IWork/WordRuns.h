@@ -14,9 +14,6 @@ class CTextWord;
 
 namespace nsIWork {
 
-// <sf:span sf:style="style">content</sf:span>; the content is already markup.
-std::wstring SpanElement(const std::wstring& style, const std::wstring& content);
-
 // The gap, measured by one space of measureWord, as spaces or a tab (spaces only for a symbol
 // font), then the escaped text, in wordStyle's run. With a space style the white space gets a run
 // of its own in front of the word's. A tab's stop is the word's left edge less tabOrigin.
