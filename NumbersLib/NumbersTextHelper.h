@@ -18,9 +18,6 @@ class CNumbersTextHelper : public CXmlHelper {
 public:
     explicit CNumbersTextHelper(GetStringWidthFunc measure) : m_pWidthFunc(measure) {}
 
-    // The callback's answer; false with 0, 0 when there is no callback.
-    bool GetFontWidthFunc(const std::wstring& text, const std::wstring& font, float size, bool bold, bool italic,
-                          float& width, float& height) const;
     // The word's text (or one blank with spaceOnly) in the word's font under its written name, or
     // under its own name when the measurer does not know the written one; a few fonts are measured
     // without bold and italic.

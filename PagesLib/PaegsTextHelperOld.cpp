@@ -5,22 +5,8 @@
 
 namespace {
 
-constexpr nsIWork::CFontRename kRenames[] = {
-    {L"Times New Roman", L"TimesNewRomanPSMT"},
-    {L"Arial Unicode MS", L"ArialUnicodeMS"},
-};
-
-// Fonts with no bold or italic face of their own: asking for one finds no font.
-constexpr const wchar_t* kMeasuredPlain[] = {
-    L"ChalkboardSE-Regular", L"ChalkboardSE-Light", L"ChalkboardSE-Bold", L"Marion-Bold",     L"Marion-Italic",
-    L"Marion-Regular",       L"Noteworthy-Bold",    L"Noteworthy-Light",  L"Tahoma",          L"AppleColorEmoji",
-    L"ArialRoundedMTBold",   L"STHeitiSC-Light",    L"AppleSymbols",
-};
-
-// Symbol fonts: a tab in front of a symbol would jump to a stop set for text.
-constexpr const wchar_t* kSymbolFonts[] = {L"Webdings", L"Wingdings2", L"Wingdings3", L"Wingdings-Regular"};
-
-constexpr nsIWork::CWordGapRules kWordGaps{kRenames, kMeasuredPlain, kSymbolFonts, nsIWork::ENoGap::Nothing};
+constexpr nsIWork::CWordGapRules kWordGaps{nsIWork::kWrittenFontNames, nsIWork::kFontsWithoutFaces,
+                                           nsIWork::kSymbolFonts, nsIWork::ENoGap::Nothing};
 
 }  // namespace
 
@@ -28,7 +14,7 @@ CPaegsTextHelperOld::CPaegsTextHelperOld(GetStringWidthFunc measure) : CPaegsTex
 
 std::wstring CPaegsTextHelperOld::WrittenFontName(const std::wstring& name)
 {
-    return nsIWork::RenamedFont(name, kRenames);
+    return nsIWork::RenamedFont(name, kWordGaps.renames);
 }
 
 bool CPaegsTextHelperOld::GetFontWidthFunc(const std::wstring& text, const std::wstring& fontName, float size,
