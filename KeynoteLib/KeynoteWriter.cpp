@@ -8,7 +8,6 @@
 #include "Common/CommonFunction/ZipWriter.h"
 #include "KeynoteLib/KeynoteGraphicsHelper.h"
 #include "KeynoteLib/KeynoteHelper.h"
-#include "KeynoteLib/KeynoteImageHelper.h"
 #include "KeynoteLib/KeynoteSlideHelper.h"
 #include "KeynoteLib/KeynoteStyleSheetHelper.h"
 #include "KeynoteLib/KeynoteTextHelper.h"
@@ -92,7 +91,6 @@ void CKeynoteWriter::WritePage(const nsPDFData::CTextPage& page, int position)
 
     std::vector<ZorderInfo> drawables;
     if (!page.m_lstImages.empty()) {
-        CKeynoteImageHelper images;
         if (!m_bImageStyleAdded) {
             m_strImageStyle += m_pStyleSheetHelper->GetImageStyle(i);
             m_bImageStyleAdded = true;
@@ -106,9 +104,9 @@ void CKeynoteWriter::WritePage(const nsPDFData::CTextPage& page, int position)
             const nsPDFData::CLayout& r = image->m_layout;
             drawables.push_back(ZorderInfo{
                 image->m_iCommandSeq,
-                images.GetImageElement(r.pos.x, r.pos.y, image->m_fPixelWidth, image->m_fPixelHeight, r.siz.sx,
-                                       r.siz.sy, L"SFDGraphicStyle-" + index + L"-image", name, m_nPictureNum,
-                                       m_nElementId)});
+                nsIWork::MediaElement(r.pos.x, r.pos.y, image->m_fPixelWidth, image->m_fPixelHeight, r.siz.sx,
+                                      r.siz.sy, L"SFDGraphicStyle-" + index + L"-image", name, m_nPictureNum,
+                                      m_nPictureNum, m_nElementId)});
             ++m_nElementId;
             ++m_nPictureNum;
         }

@@ -7,7 +7,6 @@
 #include "Common/CommonFunction/NumberFormat.h"
 #include "Common/CommonFunction/PathBytes.h"
 #include "NumbersLib/NumbersGraphicsHelper.h"
-#include "NumbersLib/NumbersImageHelper.h"
 #include "NumbersLib/NumbersInfoHelper.h"
 #include "NumbersLib/NumbersStyleSheetHelepr.h"
 #include "NumbersLib/NumbersTextHelper.h"
@@ -113,7 +112,6 @@ const nsPDFData::CTextWord* CNumbersWriter::WordAsWritten(const nsPDFData::CText
 
 void CNumbersWriter::WritePictures(const nsPDFData::CTextPage& page, std::vector<ZorderInfo>& order)
 {
-    CNumbersImageHelper images;
     if (!m_bImageStyleDone) {
         m_strImageStyle += m_pStyleSheetHelper->GetImageStyle();
         m_bImageStyleDone = true;
@@ -126,9 +124,10 @@ void CNumbersWriter::WritePictures(const nsPDFData::CTextPage& page, std::vector
         // file the package lacks.
         if (!nsIWork::CopyPictureIntoPackage(image->m_strJpegPath, m_strTempDir, name)) continue;
         const nsPDFData::CLayout& r = image->m_layout;
-        pictures += images.GetImageElement(r.pos.x, r.pos.y + m_fPageOffset, image->m_fPixelWidth,
-                                           image->m_fPixelHeight, r.siz.sx, r.siz.sy, L"image-style-1", name,
-                                           m_iMediaNum, m_iGeometryNum);
+        // Data numbers start clear of the table prototypes' own sf:data-1 to -6.
+        pictures += nsIWork::MediaElement(r.pos.x, r.pos.y + m_fPageOffset, image->m_fPixelWidth,
+                                          image->m_fPixelHeight, r.siz.sx, r.siz.sy, L"image-style-1", name,
+                                          m_iMediaNum, m_iMediaNum + 7, m_iGeometryNum);
         ++m_iGeometryNum;
         order.push_back(ZorderInfo{image->m_iCommandSeq,
                                    m_pInfoHelper->GetZOrderIDRefStr(0, L"sf:media-" + Decimal(m_iMediaNum))});
