@@ -44,6 +44,10 @@ void JoinBlocksByXPos(nsPDFData::CTextLine* band,
 // one below the other (HandleCrossedLinesInBlock with the page's measuring callback).
 void SubColumnByYPos(nsPDFData::CTextPage* page);
 
+// Moves every word of q into p in reading order: the words of the line that starts further left go
+// first. Rectangles are left to the caller.
+void TakeWordsInReadingOrder(nsPDFData::CTextLine* p, nsPDFData::CTextLine* q);
+
 // Re-lays the lines (not owned, in order) one below the other between top and bottom, in proportion
 // to their measured heights, which it stores as the lines' line heights. Moves the lines' and their
 // words' y and heights. A run whose measured heights sum to 0 or less, or whose bounds are not

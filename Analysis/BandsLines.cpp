@@ -42,12 +42,7 @@ bool IsJoinableLine(const CTextBase* e) {
 }
 
 void JoinLines(CTextLine* p, CTextLine* q) {
-    // Keep reading order: the words of the line further left go first.
-    if (p->m_layout.pos.x <= q->m_layout.pos.x) {
-        p->m_lstWords.splice(p->m_lstWords.end(), q->m_lstWords);
-    } else {
-        p->m_lstWords.splice(p->m_lstWords.begin(), q->m_lstWords);
-    }
+    TakeWordsInReadingOrder(p, q);
     p->m_layout = UnionRect(p->m_layout, q->m_layout);
 }
 
@@ -200,6 +195,14 @@ void SubColumnByYPos(CTextPage* page) {
             }
         }
         CombineSubRect(band);
+    }
+}
+
+void TakeWordsInReadingOrder(CTextLine* p, CTextLine* q) {
+    if (p->m_layout.pos.x <= q->m_layout.pos.x) {
+        p->m_lstWords.splice(p->m_lstWords.end(), q->m_lstWords);
+    } else {
+        p->m_lstWords.splice(p->m_lstWords.begin(), q->m_lstWords);
     }
 }
 

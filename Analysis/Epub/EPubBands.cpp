@@ -26,11 +26,7 @@ namespace {
 void JoinLyingLines(CTextLine* p, CTextLine* q) {
     const CLayout rp = p->m_layout;
     const CLayout rq = q->m_layout;
-    if (rp.pos.x <= rq.pos.x) {
-        p->m_lstWords.splice(p->m_lstWords.end(), q->m_lstWords);
-    } else {
-        p->m_lstWords.splice(p->m_lstWords.begin(), q->m_lstWords);
-    }
+    TakeWordsInReadingOrder(p, q);
     const CLayout united = UnionRect(rp, rq);
     const float top = std::min(rp.pos.y, rq.pos.y);
     const float bottom = std::min(BottomOf(rp), BottomOf(rq));
