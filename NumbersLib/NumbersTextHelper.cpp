@@ -8,7 +8,6 @@
 #include "NumbersLib/NumbersStyleSheetHelepr.h"
 #include "Writers/IWork/DrawableGeometry.h"
 #include "Writers/IWork/ShapePath.h"
-#include "Writers/IWork/WordRuns.h"
 
 namespace nsNumbersWriter {
 
@@ -28,38 +27,7 @@ int NumbersTruncated(float value)
     return static_cast<int>(value);
 }
 
-bool CNumbersTextHelper::GetWordWidAndHei(const nsPDFData::CTextWord* word, float& width, float& height,
-                                          bool spaceOnly) const
-{
-    return nsIWork::MeasureWord(m_pWidthFunc, kWordGaps, *word, spaceOnly, width, height);
-}
-
-float CNumbersTextHelper::GetOneSpaceWidth(const nsPDFData::CTextWord* word) const
-{
-    float width = 0.0f, height = 0.0f;
-    GetWordWidAndHei(word, width, height, true);
-    return width;
-}
-
-std::wstring CNumbersTextHelper::GetSpaceStr(float tabPos, float& gap, float spaceWidth,
-                                             std::vector<float>& tabStops) const
-{
-    return nsIWork::GapAsSpacesOrTab(tabPos, gap, spaceWidth, tabStops, kWordGaps.noGap);
-}
-
-std::wstring CNumbersTextHelper::GetSpaceNoUseTabStr(float& gap, float spaceWidth) const
-{
-    return nsIWork::GapAsSpaces(gap, spaceWidth, kWordGaps.noGap);
-}
-
-std::wstring CNumbersTextHelper::GetTextWordsStr(const nsPDFData::CTextWord* word, const nsPDFData::CTextWord* previous,
-                                                 const std::wstring& characterStyle, const std::wstring& spaceStyle,
-                                                 float& gap, std::vector<float>& tabStops, bool relative,
-                                                 float offset) const
-{
-    return nsIWork::WordRuns(m_pWidthFunc, kWordGaps, *word, *previous, characterStyle, spaceStyle, gap, tabStops,
-                             relative ? offset : 0.0f);
-}
+CNumbersTextHelper::CNumbersTextHelper(GetStringWidthFunc measure) : nsIWork::CWordGapText(measure, kWordGaps) {}
 
 std::wstring CNumbersTextHelper::GetHyperLineElements(int kind, const std::wstring& address,
                                                       const std::wstring& content) const

@@ -29,4 +29,35 @@ std::wstring WordRuns(GetStringWidthFunc measure, const CWordGapRules& rules, co
            xml.GetTextSpanElement(wordStyle, tab ? text : white + text);
 }
 
+bool CWordGapText::GetWordWidAndHei(const nsPDFData::CTextWord* word, float& width, float& height,
+                                    bool spaceOnly) const
+{
+    return MeasureWord(m_measure, *m_rules, *word, spaceOnly, width, height);
+}
+
+float CWordGapText::GetOneSpaceWidth(const nsPDFData::CTextWord* word) const
+{
+    float width = 0.0f, height = 0.0f;
+    GetWordWidAndHei(word, width, height, true);
+    return width;
+}
+
+std::wstring CWordGapText::GetSpaceStr(float tabPos, float& gap, float spaceWidth, std::vector<float>& tabStops) const
+{
+    return GapAsSpacesOrTab(tabPos, gap, spaceWidth, tabStops, m_rules->noGap);
+}
+
+std::wstring CWordGapText::GetSpaceNoUseTabStr(float& gap, float spaceWidth) const
+{
+    return GapAsSpaces(gap, spaceWidth, m_rules->noGap);
+}
+
+std::wstring CWordGapText::GetTextWordsStr(const nsPDFData::CTextWord* word, const nsPDFData::CTextWord* measureWord,
+                                           const std::wstring& wordStyle, const std::wstring& spaceStyle, float& gap,
+                                           std::vector<float>& tabStops, bool relative, float left) const
+{
+    return WordRuns(m_measure, *m_rules, *word, *measureWord, wordStyle, spaceStyle, gap, tabStops,
+                    relative ? left : 0.0f);
+}
+
 }  // namespace nsIWork
