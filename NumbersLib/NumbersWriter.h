@@ -23,6 +23,7 @@ class CLogicTable;
 }  // namespace nsPDFData
 
 namespace nsIWork {
+struct CLineRuns;
 struct STableView;
 }
 
@@ -59,8 +60,8 @@ public:
     std::wstring GetPdfBlocks(const nsPDFData::CTextLine* flow);
     std::wstring GetPdfLines(const nsPDFData::CTextLine* block, float top, float left);
     std::wstring GetPdfTextBox(const nsPDFData::CTextPage& page);
-    std::wstring GetPdfWords(const nsPDFData::CTextLine* line, float& lineHeight, float& width, float left,
-                             std::vector<float>& tabStops, bool relative, float& lastHeight);
+    // The line's words as runs; runs' height comes in as the line's own.
+    std::wstring GetPdfWords(const nsPDFData::CTextLine* line, float left, bool relative, nsIWork::CLineRuns& runs);
     void SetPdfWordsStyle(const nsPDFData::CTextWord* word, const nsPDFData::CTextWord* previous,
                           const nsPDFData::CTextWord* first, std::wstring& characterStyle, std::wstring& spaceStyle);
     std::wstring GetEmptyParagraphElements(float gap);
