@@ -49,12 +49,6 @@ public:
     // Drops the per-document helper; the driver calls it after every final write.
     virtual void Close();
 
-    // One drawable waiting for its place among the page's images and graphics.
-    struct ZorderInfo {
-        int zorder;
-        std::wstring markup;
-    };
-
     // Slide text (also used by the table cells).
     std::wstring GetPdfBlocks(nsPDFData::CTextLine* flow);
     std::wstring GetPdfTextBox(const nsPDFData::CTextPage& page);

@@ -24,6 +24,7 @@ class CLogicTable;
 
 namespace nsIWork {
 struct CLineRuns;
+struct CPaintedDrawable;
 struct STableView;
 }
 
@@ -49,12 +50,6 @@ public:
     virtual bool WritePagesFile(const std::wstring& destDir);
     // Drops the per-document helpers; the driver calls it after every final write.
     virtual void Close();
-
-    // A picture's or graphic's z-order reference waiting for its place by paint order.
-    struct ZorderInfo {
-        int zorder;
-        std::wstring refStr;
-    };
 
     // Page text (also used by the table cells).
     std::wstring GetPdfBlocks(const nsPDFData::CTextLine* flow);
@@ -111,8 +106,8 @@ private:
     // Shared sheet: the lowest bottom of the drawables placed so far, this one's bottom given on
     // its page.
     void NoteBottom(float bottom);
-    void WritePictures(const nsPDFData::CTextPage& page, std::vector<ZorderInfo>& order);
-    void WriteGraphics(const nsPDFData::CTextPage& page, std::vector<ZorderInfo>& order);
+    void WritePictures(const nsPDFData::CTextPage& page, std::vector<nsIWork::CPaintedDrawable>& order);
+    void WriteGraphics(const nsPDFData::CTextPage& page, std::vector<nsIWork::CPaintedDrawable>& order);
     void SpillPage(int position);
     void WriteTableView(const nsIWork::STableView& view);
     // The word as written: itself, or a reset copy when formatting is not kept.
