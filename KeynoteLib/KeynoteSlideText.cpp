@@ -1,6 +1,6 @@
 // The page's text as positioned text boxes: one box per block, one paragraph per line, empty
 // paragraphs for the vertical gaps, spans with the spaces or tab before each word, and links.
-#include <cmath>
+#include <algorithm>
 
 #include "Common/BaseData/BaseData.h"
 #include "KeynoteLib/KeynoteStyleSheetHelper.h"
@@ -70,26 +70,14 @@ std::wstring CKeynoteWriter::GetPdfLines(CTextLine* block, float top, float left
 
 std::wstring CKeynoteWriter::GetEmptyParagraphElements(float gap, int slideIndex)
 {
-    if (!(gap > 0.0f) || !std::isfinite(gap)) return {};
     CXmlHelper xml;
-    std::wstring out;
-    float rest = gap;
-    if (gap >= 10.0f) {
-        const float n = std::floor(gap / 10.0f);
-        // A page is far shorter than this; the bound only guards against nonsense coordinates.
-        const int count = n > 1000.0f ? 1000 : static_cast<int>(n);
-        const std::wstring tenPoint = L"paragraph-style-emptyspace-page-" + xml.ConvertValueToWStrByWStream(slideIndex);
-        for (int k = 0; k < count; ++k)
-            out += m_pTextHelper->GetParagraphElement(tenPoint, m_pTextHelper->GetBrElements());
-        rest = gap - 10.0f * n;
-    }
-    if (rest > 0.0f) {
-        std::wstring style;
-        const std::wstring name = m_pStyleSheetHelper->GetEmptyLineStyleNameStr(rest, style, slideIndex);
-        m_strEmptyLineStyles += style;
-        out += m_pTextHelper->GetParagraphElement(name, m_pTextHelper->GetBrElements());
-    }
-    return out;
+    return nsIWork::EmptyParagraphs(
+        gap, L"paragraph-style-emptyspace-page-" + xml.ConvertValueToWStrByWStream(slideIndex), [&](float rest) {
+            std::wstring style;
+            const std::wstring name = m_pStyleSheetHelper->GetEmptyLineStyleNameStr(rest, style, slideIndex);
+            m_strEmptyLineStyles += style;
+            return name;
+        });
 }
 
 std::wstring CKeynoteWriter::GetPdfWords(const CTextLine* line, float left, bool relative, nsIWork::CLineRuns& runs)

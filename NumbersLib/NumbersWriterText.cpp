@@ -156,22 +156,12 @@ void CNumbersWriter::SetPdfWordsStyle(const nsPDFData::CTextWord* word, const ns
 
 std::wstring CNumbersWriter::GetEmptyParagraphElements(float gap)
 {
-    std::wstring result;
-    if (!(gap > 0.0f)) return result;
-    const std::wstring br = m_pTextHelper->GetBrElements();
-    float rest = gap;
-    if (gap >= 10.0f) {
-        const int k = NumbersTruncated(gap / 10.0f);
-        for (int i = 0; i < k; ++i) result += m_pTextHelper->GetParagraphElement(kEmptySpaceStyle, br);
-        rest = gap - 10.0f * static_cast<float>(k);
-    }
-    if (rest > 0.0f) {
+    return nsIWork::EmptyParagraphs(gap, kEmptySpaceStyle, [this](float rest) {
         std::wstring xml;
         const std::wstring name = m_pStyleSheetHelper->GetEmptyLineStyleNameStr(rest, xml);
         m_strEmptyLineStyles += xml;
-        result += m_pTextHelper->GetParagraphElement(name, br);
-    }
-    return result;
+        return name;
+    });
 }
 
 }  // namespace nsNumbersWriter

@@ -71,6 +71,24 @@ std::wstring LineWordRuns(const std::vector<const nsPDFData::CTextWord*>& words,
     return result;
 }
 
+std::wstring EmptyParagraphs(float gap, const std::wstring& tenPointStyle,
+                             const std::function<std::wstring(float rest)>& restStyle)
+{
+    if (!(gap > 0.0f) || !std::isfinite(gap)) return {};
+    const CXmlBuilder xml;
+    const std::wstring br = xml.GetBrElements();
+    std::wstring out;
+    float rest = gap;
+    if (gap >= 10.0f) {
+        const float n = std::floor(gap / 10.0f);
+        const int count = n > 1000.0f ? 1000 : static_cast<int>(n);
+        for (int k = 0; k < count; ++k) out += xml.GetParagraphElement(tenPointStyle, br);
+        rest = gap - 10.0f * n;
+    }
+    if (rest > 0.0f) out += xml.GetParagraphElement(restStyle(rest), br);
+    return out;
+}
+
 CBlockLines BlockLines(const nsPDFData::CTextLine* block, float top, float offset, const CBlockHooks& hooks)
 {
     using nsPDFData::CTextBase;

@@ -42,6 +42,12 @@ struct CLineHooks {
 std::wstring LineWordRuns(const std::vector<const nsPDFData::CTextWord*>& words, const CWordGapText& text,
                           const CLineHooks& hooks, float left, bool relative, CLineRuns& line);
 
+// The empty paragraphs that stand for a vertical gap: one of tenPointStyle for each whole 10 pt (at
+// most 1000: a page is far shorter, the bound only guards against nonsense coordinates), then one
+// for the rest in the style restStyle names. Nothing for a gap that is not above 0 or not finite.
+std::wstring EmptyParagraphs(float gap, const std::wstring& tenPointStyle,
+                             const std::function<std::wstring(float rest)>& restStyle);
+
 struct CBlockHooks {
     // A table among the block's children; tables are passed over without one.
     std::function<void(const nsPDFData::CLogicTable* table)> table;
