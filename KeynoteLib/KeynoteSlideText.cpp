@@ -101,22 +101,15 @@ void CKeynoteWriter::SetPdfWordsStyle(const CTextWord* word, const CTextWord* pr
 {
     const int i = SlideIndex();
     CXmlHelper xml;
-    std::wstring wordXml;
+    std::wstring wordXml, spaceXml;
     wordStyle = m_pStyleSheetHelper->GetCurWordCharacterInfoName(word, wordXml, i);
-    const std::wstring k = xml.ConvertValueToWStrByWStream(m_nSpaceStyleNum);
-    const std::wstring page = L"-page-" + xml.ConvertValueToWStrByWStream(i);
-    std::wstring spaceXml;
-    if (word == first) {
-        spaceStyle = L"character-style-for-space-" + k + page;
-        spaceXml = m_pStyleSheetHelper->GetCharacterStyleStr(word, spaceStyle, true, true, true, true);
-    } else {
-        spaceStyle = L"character-style-for-space" + k + page;
-        spaceXml = m_pStyleSheetHelper->GetCharacterStyleStr(
-            previous, spaceStyle, false, word->m_bHighlighted != previous->m_bHighlighted,
-            word->m_font.m_bUnderLine != previous->m_font.m_bUnderLine,
-            word->m_font.m_bStrike != previous->m_font.m_bStrike);
-    }
-    ++m_nSpaceStyleNum;
+    spaceStyle = nsIWork::SpaceStyle(
+        word, previous, first, m_nSpaceStyleNum++, L"-page-" + xml.ConvertValueToWStrByWStream(i),
+        [this](const CTextWord* w, const std::wstring& name, bool plain, bool noBackground, bool noUnderline,
+               bool noStrike) {
+            return m_pStyleSheetHelper->GetCharacterStyleStr(w, name, plain, noBackground, noUnderline, noStrike);
+        },
+        spaceXml);
     m_strCharacterStyles += wordXml;
     m_strCharacterStyles += spaceXml;
 }

@@ -135,22 +135,15 @@ void CNumbersWriter::SetPdfWordsStyle(const nsPDFData::CTextWord* word, const ns
                                       const nsPDFData::CTextWord* first, std::wstring& characterStyle,
                                       std::wstring& spaceStyle)
 {
-    std::wstring wordXml;
+    std::wstring wordXml, spaceXml;
     characterStyle = m_pStyleSheetHelper->GetCurWordCharacterInfoName(word, wordXml);
-    std::wstring spaceXml;
-    const std::wstring n = ConvertIntToWstring(m_iSpaceStyleNum, 10);
-    if (word == first) {
-        spaceStyle = L"character-style-for-space-" + n;
-        spaceXml = m_pStyleSheetHelper->GetCharacterStyleStr(word, spaceStyle, true, true, true, true);
-    } else {
-        // The blank before a word carries the previous word's look, decorations only where both agree.
-        spaceStyle = L"character-style-for-space" + n;
-        spaceXml = m_pStyleSheetHelper->GetCharacterStyleStr(
-            previous, spaceStyle, false, word->m_bHighlighted != previous->m_bHighlighted,
-            word->m_font.m_bUnderLine != previous->m_font.m_bUnderLine,
-            word->m_font.m_bStrike != previous->m_font.m_bStrike);
-    }
-    ++m_iSpaceStyleNum;
+    spaceStyle = nsIWork::SpaceStyle(
+        word, previous, first, m_iSpaceStyleNum++, L"",
+        [this](const nsPDFData::CTextWord* w, const std::wstring& name, bool plain, bool noBackground,
+               bool noUnderline, bool noStrike) {
+            return m_pStyleSheetHelper->GetCharacterStyleStr(w, name, plain, noBackground, noUnderline, noStrike);
+        },
+        spaceXml);
     m_strCharaStyles += wordXml + spaceXml;
 }
 

@@ -19,6 +19,23 @@ bool UsableHeight(float h) { return std::isfinite(h) && h > 0.0f; }
 
 }  // namespace
 
+std::wstring SpaceStyle(const nsPDFData::CTextWord* word, const nsPDFData::CTextWord* previous,
+                        const nsPDFData::CTextWord* first, int number, const std::wstring& suffix,
+                        const CharacterStyleXml& style, std::wstring& xml)
+{
+    const std::wstring tail = std::to_wstring(number) + suffix;
+    if (word == first) {
+        const std::wstring name = L"character-style-for-space-" + tail;
+        xml = style(word, name, true, true, true, true);
+        return name;
+    }
+    const std::wstring name = L"character-style-for-space" + tail;
+    xml = style(previous, name, false, word->m_bHighlighted != previous->m_bHighlighted,
+                word->m_font.m_bUnderLine != previous->m_font.m_bUnderLine,
+                word->m_font.m_bStrike != previous->m_font.m_bStrike);
+    return name;
+}
+
 std::wstring LineWordRuns(const std::vector<const nsPDFData::CTextWord*>& words, const CWordGapText& text,
                           const CLineHooks& hooks, float left, bool relative, CLineRuns& line)
 {

@@ -36,6 +36,20 @@ struct CLineHooks {
     std::function<std::wstring(int kind, const std::wstring& address, const std::wstring& runs)> link;
 };
 
+// The XML of a character style named name with the look of word; the flags leave out, in order, every
+// decoration, the background, the underline and the strike-through.
+using CharacterStyleXml = std::function<std::wstring(const nsPDFData::CTextWord* word, const std::wstring& name,
+                                                     bool plain, bool noBackground, bool noUnderline,
+                                                     bool noStrike)>;
+
+// The name of the character style of the white space in front of word, numbered number and ending
+// in suffix; its XML goes to xml. A line's first word gives the space its own look, bare of
+// decoration; any other word the previous word's look, keeping a background, an underline or a
+// strike-through only where both words agree on it.
+std::wstring SpaceStyle(const nsPDFData::CTextWord* word, const nsPDFData::CTextWord* previous,
+                        const nsPDFData::CTextWord* first, int number, const std::wstring& suffix,
+                        const CharacterStyleXml& style, std::wstring& xml);
+
 // The runs of the line's words (null entries are passed over), the first word's gap measured from
 // left. Only a usable measurement (finite, above 0) lowers the line's height: a failed one would set
 // its spacing to 0. Page links get no link element: a box has no bookmarks to point at.
