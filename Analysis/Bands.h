@@ -13,10 +13,12 @@
 // element that is "destroyed" here holds nothing any more (its content moved first). No text is
 // dropped by any operation of this file.
 
+#include <iterator>
 #include <list>
 #include <vector>
 
 #include "Common/BaseData/BaseData.h"
+#include "Common/BaseData/PageGeometry.h"
 
 namespace nsAnalysis {
 
@@ -43,6 +45,22 @@ void JoinBlocksByXPos(nsPDFData::CTextLine* band,
 // lying almost on each other are joined, and runs of lines that still touch or overlap are re-laid
 // one below the other (HandleCrossedLinesInBlock with the page's measuring callback).
 void SubColumnByYPos(nsPDFData::CTextPage* page);
+
+// Sorts the children by y and walks each pair of neighbours p, q: step looks at the two and moves
+// the iterators on itself (both one child on, q erased, one of them floated out); the walk ends
+// when q reaches the end.
+template <class Step>
+void WalkNeighboursByY(std::list<nsPDFData::CTextBase*>& children, Step step)
+{
+    children.sort(nsPageGeometry::SortByYPos);
+    if (children.empty()) return;
+    auto p = children.begin();
+    for (auto q = std::next(p); q != children.end();) step(p, q);
+}
+
+// Moves every word of q into p in reading order: the words of the line that starts further left go
+// first. Rectangles are left to the caller.
+void TakeWordsInReadingOrder(nsPDFData::CTextLine* p, nsPDFData::CTextLine* q);
 
 // Re-lays the lines (not owned, in order) one below the other between top and bottom, in proportion
 // to their measured heights, which it stores as the lines' line heights. Moves the lines' and their

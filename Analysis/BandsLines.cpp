@@ -42,25 +42,14 @@ bool IsJoinableLine(const CTextBase* e) {
 }
 
 void JoinLines(CTextLine* p, CTextLine* q) {
-    // Keep reading order: the words of the line further left go first.
-    if (p->m_layout.pos.x <= q->m_layout.pos.x) {
-        p->m_lstWords.splice(p->m_lstWords.end(), q->m_lstWords);
-    } else {
-        p->m_lstWords.splice(p->m_lstWords.begin(), q->m_lstWords);
-    }
+    TakeWordsInReadingOrder(p, q);
     p->m_layout = UnionRect(p->m_layout, q->m_layout);
 }
 
 // Phase 1 on one block: walk consecutive children in y order.
 void SeparateOverlappingChildren(CTextPage* page, CTextLine* block) {
     auto& children = block->m_lstChildren;
-    children.sort(SortByYPos);
-    if (children.empty()) {
-        return;
-    }
-    ChildIt p = children.begin();
-    ChildIt q = std::next(p);
-    while (q != children.end()) {
+    WalkNeighboursByY(children, [&](ChildIt& p, ChildIt& q) {
         const CLayout rp = (*p)->m_layout;
         const CLayout rq = (*q)->m_layout;
         const float v = VerticalOverlap(rp, rq);
@@ -69,32 +58,32 @@ void SeparateOverlappingChildren(CTextPage* page, CTextLine* block) {
         // the ratio below free of a zero denominator.
         if (!(h > 0.0f) || !(static_cast<double>(v) > 0.2 * static_cast<double>(h))) {
             p = q++;
-            continue;
+            return;
         }
         if (IsTable(*p)) {
             p = FloatOut(page, block, p);  // p now is q
             q = std::next(p);
-            continue;
+            return;
         }
         if (IsTable(*q)) {
             q = FloatOut(page, block, q);  // compare p with the child after q
-            continue;
+            return;
         }
         if (!(static_cast<double>(v) > 0.8 * static_cast<double>(h))) {
             p = q++;
-            continue;
+            return;
         }
         const float g = std::max(rp.siz.sy, rq.siz.sy);
         if (g / h <= 2.5f) {
             if (!IsJoinableLine(*p) || !IsJoinableLine(*q)) {
                 p = q++;
-                continue;
+                return;
             }
             CTextLine* lineQ = AsNode(*q);
             JoinLines(AsNode(*p), lineQ);
             q = children.erase(q);
             delete lineQ;  // holds nothing any more
-            continue;
+            return;
         }
         // One of them is far taller (a display line, an initial): it floats, the text stays.
         if (rp.siz.sy > rq.siz.sy) {
@@ -103,7 +92,7 @@ void SeparateOverlappingChildren(CTextPage* page, CTextLine* block) {
         } else {
             q = FloatOut(page, block, q);
         }
-    }
+    });
 }
 
 // A run of touching lines being collected in phase 2.
@@ -200,6 +189,14 @@ void SubColumnByYPos(CTextPage* page) {
             }
         }
         CombineSubRect(band);
+    }
+}
+
+void TakeWordsInReadingOrder(CTextLine* p, CTextLine* q) {
+    if (p->m_layout.pos.x <= q->m_layout.pos.x) {
+        p->m_lstWords.splice(p->m_lstWords.end(), q->m_lstWords);
+    } else {
+        p->m_lstWords.splice(p->m_lstWords.begin(), q->m_lstWords);
     }
 }
 

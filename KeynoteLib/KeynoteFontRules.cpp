@@ -4,11 +4,6 @@ namespace nsKeynoteWriter {
 
 namespace {
 
-constexpr nsIWork::CFontRename kRenames[] = {
-    {L"Times New Roman", L"TimesNewRomanPSMT"},
-    {L"Arial Unicode MS", L"ArialUnicodeMS"},
-};
-
 // Fonts with no bold or italic face of their own: asking for one finds no font.
 constexpr const wchar_t* kPlainOnly[] = {
     L"ChalkboardSE-Regular", L"ChalkboardSE-Light", L"ChalkboardSE-Bold", L"Marion-Bold",      L"Marion-Italic",
@@ -16,12 +11,10 @@ constexpr const wchar_t* kPlainOnly[] = {
     L"ArialRoundedMTBold",   L"STHeitiSC-Light",    L"AppleSymbols",      L"Futura",           L"Futura-Medium",
 };
 
-// Symbol fonts: a tab in front of a symbol would jump to a stop set for text.
-constexpr const wchar_t* kSymbolFonts[] = {L"Webdings", L"Wingdings2", L"Wingdings3", L"Wingdings-Regular"};
-
 }  // namespace
 
-constinit const nsIWork::CWordGapRules kKeynoteWordGaps{kRenames, kPlainOnly, kSymbolFonts, nsIWork::ENoGap::OneSpace};
+constinit const nsIWork::CWordGapRules kKeynoteWordGaps{nsIWork::kWrittenFontNames, kPlainOnly,
+                                                               nsIWork::kSymbolFonts, nsIWork::ENoGap::OneSpace};
 
 std::wstring WrittenFontName(const std::wstring& name) { return nsIWork::RenamedFont(name, kKeynoteWordGaps.renames); }
 

@@ -8,6 +8,7 @@
 #include "KeynoteLib/KeynoteTextHelper.h"
 #include "KeynoteLib/KeynoteWriter.h"
 #include "Writers/IWork/CellBorders.h"
+#include "Writers/IWork/TextBoxLines.h"
 
 namespace nsKeynoteWriter {
 
@@ -98,18 +99,17 @@ std::wstring CKeynoteWriter::GetPdfBlockInTableCell(const nsPDFData::CTextLine* 
         // Only lines carry cell text; anything else in a cell block is left out.
         if (child == nullptr || child->m_type != nsPDFData::CTextBase::emLine) continue;
         auto* line = static_cast<nsPDFData::CTextLine*>(child);
-        float lineHeight = line->m_layout.siz.sy;
         const std::wstring empty = GetEmptyParagraphElements(line->m_layout.pos.y - runningY, i);
-        float scratchWidth = 0.0f, scratchHeight = 0.0f;
-        std::vector<float> tabStops;
-        std::wstring runs = GetPdfWords(line, lineHeight, scratchWidth, x, tabStops, true, scratchHeight);
+        nsIWork::CLineRuns words;
+        words.height = line->m_layout.siz.sy;
+        std::wstring runs = GetPdfWords(line, x, true, words);
         if (child != last) runs += m_pTextHelper->GetBrElements();
         std::wstring style;
-        const std::wstring name =
-            m_pStyleSheetHelper->GetCurLineStyleNameStr(lineHeight, style, tabStops, m_nParagraphStyleNum, false, i);
+        const std::wstring name = m_pStyleSheetHelper->GetCurLineStyleNameStr(words.height, style, words.tabStops,
+                                                                             m_nParagraphStyleNum, false, i);
         m_strGraphicStyles += style;
         result += empty + m_pTextHelper->GetParagraphElement(name, runs);
-        runningY = line->m_layout.pos.y + lineHeight;
+        runningY = line->m_layout.pos.y + words.height;
     }
     return result;
 }

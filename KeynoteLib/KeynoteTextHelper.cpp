@@ -6,10 +6,8 @@
 
 #include "Common/BaseData/TextTree.h"
 #include "Common/CommonFunction/XmlEscape.h"
-#include "KeynoteLib/KeynoteFontRules.h"
 #include "Writers/IWork/DrawableGeometry.h"
 #include "Writers/IWork/ShapePath.h"
-#include "Writers/IWork/WordRuns.h"
 
 namespace nsKeynoteWriter {
 
@@ -45,44 +43,6 @@ int TruncatedInt(float value)
     if (value <= -2147483520.0f) return std::numeric_limits<int>::min();
     return static_cast<int>(value);
 }
-
-bool CKeynoteTextHelper::GetWordWidAndHei(const nsPDFData::CTextWord* word, float& width, float& height,
-                                          bool spaceOnly) const
-{
-    return nsIWork::MeasureWord(m_pfnGetStringWidth, kKeynoteWordGaps, *word, spaceOnly, width, height);
-}
-
-std::wstring CKeynoteTextHelper::GetSpaceStr(float tabPos, float& gap, float spaceWidth,
-                                             std::vector<float>& tabStops) const
-{
-    return nsIWork::GapAsSpacesOrTab(tabPos, gap, spaceWidth, tabStops, kKeynoteWordGaps.noGap);
-}
-
-std::wstring CKeynoteTextHelper::GetSpaceNoUseTabStr(float& gap, float spaceWidth) const
-{
-    return nsIWork::GapAsSpaces(gap, spaceWidth, kKeynoteWordGaps.noGap);
-}
-
-std::wstring CKeynoteTextHelper::GetTextWordsStr(const nsPDFData::CTextWord* word,
-                                                 const nsPDFData::CTextWord* refWord, const std::wstring& wordStyle,
-                                                 const std::wstring& spaceStyle, float& gap,
-                                                 std::vector<float>& tabStops, bool relative, float left) const
-{
-    return nsIWork::WordRuns(m_pfnGetStringWidth, kKeynoteWordGaps, *word, *refWord, wordStyle, spaceStyle, gap,
-                             tabStops, relative ? left : 0.0f);
-}
-
-std::wstring CKeynoteTextHelper::GetTextSpanElement(const std::wstring& style, const std::wstring& content) const
-{
-    return nsIWork::SpanElement(style, content);
-}
-
-std::wstring CKeynoteTextHelper::GetParagraphElement(const std::wstring& style, const std::wstring& content) const
-{
-    return L"<sf:p sf:style=\"" + style + L"\">" + content + L"</sf:p>";
-}
-
-std::wstring CKeynoteTextHelper::GetBrElements() const { return CreateSubNodeWStr(L"sf:br"); }
 
 std::wstring CKeynoteTextHelper::GetHyperLineElements(int kind, const std::wstring& address,
                                                       const std::wstring& content) const

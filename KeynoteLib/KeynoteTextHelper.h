@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "Common/BaseData/DataTypes.h"
+#include "KeynoteLib/KeynoteFontRules.h"
 #include "KeynoteLib/XmlHelper.h"
+#include "Writers/IWork/WordRuns.h"
 
 namespace nsPDFData {
 class CTextWord;
@@ -14,20 +16,10 @@ class CTextWord;
 
 namespace nsKeynoteWriter {
 
-class CKeynoteTextHelper : public CXmlHelper {
+class CKeynoteTextHelper : public CXmlHelper, public nsIWork::CWordGapText {
 public:
-    explicit CKeynoteTextHelper(GetStringWidthFunc measure) : m_pfnGetStringWidth(measure) {}
+    explicit CKeynoteTextHelper(GetStringWidthFunc measure) : nsIWork::CWordGapText(measure, kKeynoteWordGaps) {}
 
-    // The callback's success flag; width and height are 0 when it failed or there is no callback.
-    bool GetWordWidAndHei(const nsPDFData::CTextWord* word, float& width, float& height, bool spaceOnly) const;
-    std::wstring GetSpaceStr(float tabPos, float& gap, float spaceWidth, std::vector<float>& tabStops) const;
-    std::wstring GetSpaceNoUseTabStr(float& gap, float spaceWidth) const;
-    std::wstring GetTextWordsStr(const nsPDFData::CTextWord* word, const nsPDFData::CTextWord* refWord,
-                                 const std::wstring& wordStyle, const std::wstring& spaceStyle, float& gap,
-                                 std::vector<float>& tabStops, bool relative, float left) const;
-    std::wstring GetTextSpanElement(const std::wstring& style, const std::wstring& content) const;
-    std::wstring GetParagraphElement(const std::wstring& style, const std::wstring& content) const;
-    std::wstring GetBrElements() const;
     // Web and mail links only; any other address is written as plain content.
     std::wstring GetHyperLineElements(int kind, const std::wstring& address, const std::wstring& content) const;
     std::wstring GetTextStorageElement(const std::wstring& content, bool textBox, int storageNum,
@@ -38,9 +30,6 @@ public:
                                     const std::wstring& content, bool graphic, const std::wstring& path,
                                     const std::wstring& graphicStyle, int shapeNum, float angle, int geometryNum,
                                     int slideIndex) const;
-
-private:
-    GetStringWidthFunc m_pfnGetStringWidth;
 };
 
 // Truncated toward zero and clamped to the int range (text box and table natural sizes).

@@ -1,18 +1,18 @@
 #include "KeynoteLib/KeynoteWriter.h"
 
-#include <algorithm>
 #include <fstream>
+#include <utility>
 
 #include "Common/BaseData/BaseData.h"
 #include "Common/CommonFunction/PathBytes.h"
 #include "Common/CommonFunction/ZipWriter.h"
 #include "KeynoteLib/KeynoteGraphicsHelper.h"
 #include "KeynoteLib/KeynoteHelper.h"
-#include "KeynoteLib/KeynoteImageHelper.h"
 #include "KeynoteLib/KeynoteSlideHelper.h"
 #include "KeynoteLib/KeynoteStyleSheetHelper.h"
 #include "KeynoteLib/KeynoteTextHelper.h"
 #include "Writers/IWork/PackagePictures.h"
+#include "Writers/IWork/PaintOrder.h"
 #include "Writers/Package/PackageTree.h"
 #include "Writers/Package/SpillParts.h"
 
@@ -90,9 +90,8 @@ void CKeynoteWriter::WritePage(const nsPDFData::CTextPage& page, int position)
     if (page.m_layout.siz.sx > m_fSlideWidth) m_fSlideWidth = page.m_layout.siz.sx;
     if (page.m_layout.siz.sy > m_fSlideHeight) m_fSlideHeight = page.m_layout.siz.sy;
 
-    std::vector<ZorderInfo> drawables;
+    std::vector<nsIWork::CPaintedDrawable> drawables;
     if (!page.m_lstImages.empty()) {
-        CKeynoteImageHelper images;
         if (!m_bImageStyleAdded) {
             m_strImageStyle += m_pStyleSheetHelper->GetImageStyle(i);
             m_bImageStyleAdded = true;
@@ -104,11 +103,11 @@ void CKeynoteWriter::WritePage(const nsPDFData::CTextPage& page, int position)
             // element names a file the package lacks.
             if (!nsIWork::CopyPictureIntoPackage(image->m_strJpegPath, m_strTempDir, name)) continue;
             const nsPDFData::CLayout& r = image->m_layout;
-            drawables.push_back(ZorderInfo{
+            drawables.push_back(nsIWork::CPaintedDrawable{
                 image->m_iCommandSeq,
-                images.GetImageElement(r.pos.x, r.pos.y, image->m_fPixelWidth, image->m_fPixelHeight, r.siz.sx,
-                                       r.siz.sy, L"SFDGraphicStyle-" + index + L"-image", name, m_nPictureNum,
-                                       m_nElementId)});
+                nsIWork::MediaElement(r.pos.x, r.pos.y, image->m_fPixelWidth, image->m_fPixelHeight, r.siz.sx,
+                                      r.siz.sy, L"SFDGraphicStyle-" + index + L"-image", name, m_nPictureNum,
+                                      m_nPictureNum, m_nElementId)});
             ++m_nElementId;
             ++m_nPictureNum;
         }
@@ -128,7 +127,7 @@ void CKeynoteWriter::WritePage(const nsPDFData::CTextPage& page, int position)
                 static_cast<float>(g->m_fillColor.g), static_cast<float>(g->m_fillColor.b), last->m_iDashStyle,
                 styleId, m_nGraphicStyleNum, g->m_bFilled, last->m_bStroked);
             const nsPDFData::CLayout& b = g->m_bounds;
-            drawables.push_back(ZorderInfo{
+            drawables.push_back(nsIWork::CPaintedDrawable{
                 g->m_iCommandSeq,
                 m_pTextHelper->GetTextBoxElements(b.pos.x, b.pos.y, b.siz.sx, b.siz.sy, b.siz.sx, b.siz.sy, L"", true,
                                                   path, styleId, m_nGraphicStyleNum, -1.0f, m_nElementId, i)});
@@ -136,10 +135,7 @@ void CKeynoteWriter::WritePage(const nsPDFData::CTextPage& page, int position)
             ++m_nGraphicStyleNum;
         }
     }
-    // Equal paint ids keep their page order, so the same page always gives the same slide.
-    std::stable_sort(drawables.begin(), drawables.end(),
-                     [](const ZorderInfo& a, const ZorderInfo& b) { return a.zorder < b.zorder; });
-    for (const ZorderInfo& d : drawables) m_strSlideContent += d.markup;
+    m_strSlideContent += nsIWork::InPaintOrder(std::move(drawables));
 
     for (nsPDFData::CTextBase* flow : page.m_lstTexts) {
         if (flow == nullptr || flow->m_type == nsPDFData::CTextBase::emWord) continue;

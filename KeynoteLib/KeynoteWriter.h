@@ -22,6 +22,7 @@ class CLogicTable;
 }  // namespace nsPDFData
 
 namespace nsIWork {
+struct CLineRuns;
 struct STableView;
 }
 
@@ -48,18 +49,12 @@ public:
     // Drops the per-document helper; the driver calls it after every final write.
     virtual void Close();
 
-    // One drawable waiting for its place among the page's images and graphics.
-    struct ZorderInfo {
-        int zorder;
-        std::wstring markup;
-    };
-
     // Slide text (also used by the table cells).
     std::wstring GetPdfBlocks(nsPDFData::CTextLine* flow);
     std::wstring GetPdfTextBox(const nsPDFData::CTextPage& page);
     std::wstring GetPdfLines(nsPDFData::CTextLine* block, float top, float left);
-    std::wstring GetPdfWords(nsPDFData::CTextLine* line, float& lineHeight, float& lineWidth, float left,
-                             std::vector<float>& tabStops, bool relative, float& lastWordHeight);
+    // The line's words as runs; runs' height comes in as the line's own.
+    std::wstring GetPdfWords(const nsPDFData::CTextLine* line, float left, bool relative, nsIWork::CLineRuns& runs);
     void SetPdfWordsStyle(const nsPDFData::CTextWord* word, const nsPDFData::CTextWord* previous,
                           const nsPDFData::CTextWord* first, std::wstring& wordStyle, std::wstring& spaceStyle);
     std::wstring GetEmptyParagraphElements(float gap, int slideIndex);

@@ -13,41 +13,9 @@ namespace nsNumbersWriter {
 
 namespace {
 
-// Fonts whose traits the measuring would misread: they are measured upright and regular.
-bool MeasuredWithoutTraits(const std::wstring& font)
-{
-    static const wchar_t* const kNames[] = {
-        L"ChalkboardSE-Regular", L"ChalkboardSE-Light", L"ChalkboardSE-Bold", L"Marion-Bold",
-        L"Marion-Italic",        L"Marion-Regular",     L"Noteworthy-Bold",   L"Noteworthy-Light",
-        L"Tahoma",               L"AppleColorEmoji",    L"ArialRoundedMTBold", L"STHeitiSC-Light",
-        L"AppleSymbols"};
-    for (const wchar_t* n : kNames)
-        if (font == n) return true;
-    return false;
-}
-
-// Symbol fonts: a tab would move their glyphs, so their gaps are written as blanks.
-bool IsSymbolFont(const std::wstring& font)
-{
-    return font == L"Webdings" || font == L"Wingdings2" || font == L"Wingdings3" || font == L"Wingdings-Regular";
-}
-
-// Gaps below four blank widths: one blank below two widths, else two; the gap becomes the blanks'
-// width. False for a wider gap, which each variant writes its own way.
-bool ShortGap(float& gap, float spaceWidth, std::wstring& blanks)
-{
-    if (gap < 2.0f * spaceWidth) {
-        gap = spaceWidth;
-        blanks = L" ";
-        return true;
-    }
-    if (gap < 4.0f * spaceWidth) {
-        gap = 2.0f * spaceWidth;
-        blanks = L"  ";
-        return true;
-    }
-    return false;
-}
+// The shared font lists; a gap of nothing (touching words) still gets one space.
+constexpr nsIWork::CWordGapRules kWordGaps{nsIWork::kWrittenFontNames, nsIWork::kFontsWithoutFaces,
+                                           nsIWork::kSymbolFonts, nsIWork::ENoGap::OneSpace};
 
 }  // namespace
 
@@ -59,97 +27,7 @@ int NumbersTruncated(float value)
     return static_cast<int>(value);
 }
 
-bool CNumbersTextHelper::GetFontWidthFunc(const std::wstring& text, const std::wstring& font, float size, bool bold,
-                                          bool italic, float& width, float& height) const
-{
-    width = 0.0f;
-    height = 0.0f;
-    if (m_pWidthFunc == nullptr) return false;
-    return m_pWidthFunc(text, font, size, bold, italic, width, height);
-}
-
-bool CNumbersTextHelper::GetWordWidAndHei(const nsPDFData::CTextWord* word, float& width, float& height,
-                                          bool spaceOnly) const
-{
-    const std::wstring font = NumbersFontName(word->m_font.m_wstrName);
-    const bool plain = MeasuredWithoutTraits(font);
-    const std::wstring text = spaceOnly ? std::wstring(L" ") : word->m_wstrText;
-    const bool bold = plain ? false : word->m_font.m_bBold;
-    const bool italic = plain ? false : word->m_font.m_bItalic;
-    if (GetFontWidthFunc(text, font, word->m_font.m_fSize, bold, italic, width, height)) return true;
-    // The measurer knows the matched font by its own name: asked for the written name alone, it
-    // measures nothing, and every gap would become a tab and every box as small as its frame.
-    if (font == word->m_font.m_wstrName) return false;
-    return GetFontWidthFunc(text, word->m_font.m_wstrName, word->m_font.m_fSize, bold, italic, width, height);
-}
-
-float CNumbersTextHelper::GetOneSpaceWidth(const nsPDFData::CTextWord* word) const
-{
-    float width = 0.0f, height = 0.0f;
-    GetWordWidAndHei(word, width, height, true);
-    return width;
-}
-
-std::wstring CNumbersTextHelper::GetSpaceStr(float tabPos, float& gap, float spaceWidth,
-                                             std::vector<float>& tabStops) const
-{
-    if (gap < 0.0f) {
-        gap = 0.0f;
-        return std::wstring();
-    }
-    std::wstring blanks;
-    if (ShortGap(gap, spaceWidth, blanks)) return blanks;
-    tabStops.push_back(tabPos);
-    return L"<sf:tab />";
-}
-
-std::wstring CNumbersTextHelper::GetSpaceNoUseTabStr(float& gap, float spaceWidth) const
-{
-    if (spaceWidth <= 0.0f || !(gap >= 0.0f)) return std::wstring();
-    std::wstring blanks;
-    if (ShortGap(gap, spaceWidth, blanks)) return blanks;
-    const int n = NumbersTruncated(gap / spaceWidth);
-    float rest = gap - static_cast<float>(n) * spaceWidth;
-    blanks.assign(static_cast<size_t>(n), L' ');
-    blanks += GetSpaceNoUseTabStr(rest, spaceWidth);
-    gap = static_cast<float>(n) * spaceWidth + rest;
-    return blanks;
-}
-
-std::wstring CNumbersTextHelper::GetTextWordsStr(const nsPDFData::CTextWord* word, const nsPDFData::CTextWord* previous,
-                                                 const std::wstring& characterStyle, const std::wstring& spaceStyle,
-                                                 float& gap, std::vector<float>& tabStops, bool relative,
-                                                 float offset) const
-{
-    const float s = GetOneSpaceWidth(previous);
-    const float tabPos = relative ? word->m_layout.pos.x - offset : word->m_layout.pos.x;
-    const std::wstring white = IsSymbolFont(word->m_font.m_wstrName) ? GetSpaceNoUseTabStr(gap, s)
-                                                                       : GetSpaceStr(tabPos, gap, s, tabStops);
-    std::wstring text;
-    ConvertSpecialChar(word->m_wstrText, text);
-    if (spaceStyle.empty()) return GetTextSpanElement(characterStyle, white + text);
-    // Readers drop text nodes that hold only blanks (the words would run together), so blanks stand
-    // in front of the word's text; the space span keeps a tab, the one gap that is an element.
-    const bool tab = white.find(L'<') != std::wstring::npos;
-    return GetTextSpanElement(spaceStyle, tab ? white : std::wstring()) +
-           GetTextSpanElement(characterStyle, tab ? text : white + text);
-}
-
-std::wstring CNumbersTextHelper::GetTextSpanElement(const std::wstring& style, const std::wstring& content) const
-{
-    std::wstring span = GetNodeWithAttriWStr(false, L"sf:span", L"sf:style", style);
-    CombineWStr(span, content, L"</");
-    return span;
-}
-
-std::wstring CNumbersTextHelper::GetParagraphElement(const std::wstring& style, const std::wstring& content) const
-{
-    std::wstring p = GetNodeWithAttriWStr(false, L"sf:p", L"sf:style", style);
-    CombineWStr(p, content, L"</");
-    return p;
-}
-
-std::wstring CNumbersTextHelper::GetBrElements() const { return CreateSubNodeWStr(L"sf:br"); }
+CNumbersTextHelper::CNumbersTextHelper(GetStringWidthFunc measure) : nsIWork::CWordGapText(measure, kWordGaps) {}
 
 std::wstring CNumbersTextHelper::GetHyperLineElements(int kind, const std::wstring& address,
                                                       const std::wstring& content) const

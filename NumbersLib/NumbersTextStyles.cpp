@@ -5,6 +5,7 @@
 #include "Common/BaseData/TextTree.h"
 #include "Common/CommonFunction/NumberFormat.h"
 #include "NumbersLib/NumbersStyleSheetHelepr.h"
+#include "Writers/IWork/WordGaps.h"
 
 namespace nsNumbersWriter {
 
@@ -49,12 +50,7 @@ long WholePoints(float size)
 
 }  // namespace
 
-std::wstring NumbersFontName(const std::wstring& name)
-{
-    if (name == L"Times New Roman") return L"TimesNewRomanPSMT";
-    if (name == L"Arial Unicode MS") return L"ArialUnicodeMS";
-    return name;
-}
+std::wstring NumbersFontName(const std::wstring& name) { return nsIWork::RenamedFont(name, nsIWork::kWrittenFontNames); }
 
 void ResetWordFormatting(nsPDFData::CTextWord& word)
 {

@@ -1,17 +1,17 @@
 #include "NumbersLib/NumbersWriter.h"
 
-#include <algorithm>
 #include <fstream>
+#include <utility>
 
 #include "Common/BaseData/BaseData.h"
 #include "Common/CommonFunction/NumberFormat.h"
 #include "Common/CommonFunction/PathBytes.h"
 #include "NumbersLib/NumbersGraphicsHelper.h"
-#include "NumbersLib/NumbersImageHelper.h"
 #include "NumbersLib/NumbersInfoHelper.h"
 #include "NumbersLib/NumbersStyleSheetHelepr.h"
 #include "NumbersLib/NumbersTextHelper.h"
 #include "Writers/IWork/PackagePictures.h"
+#include "Writers/IWork/PaintOrder.h"
 #include "Writers/Package/PackageTree.h"
 #include "Writers/Package/SpillParts.h"
 
@@ -111,9 +111,8 @@ const nsPDFData::CTextWord* CNumbersWriter::WordAsWritten(const nsPDFData::CText
     return &scratch;
 }
 
-void CNumbersWriter::WritePictures(const nsPDFData::CTextPage& page, std::vector<ZorderInfo>& order)
+void CNumbersWriter::WritePictures(const nsPDFData::CTextPage& page, std::vector<nsIWork::CPaintedDrawable>& order)
 {
-    CNumbersImageHelper images;
     if (!m_bImageStyleDone) {
         m_strImageStyle += m_pStyleSheetHelper->GetImageStyle();
         m_bImageStyleDone = true;
@@ -126,11 +125,12 @@ void CNumbersWriter::WritePictures(const nsPDFData::CTextPage& page, std::vector
         // file the package lacks.
         if (!nsIWork::CopyPictureIntoPackage(image->m_strJpegPath, m_strTempDir, name)) continue;
         const nsPDFData::CLayout& r = image->m_layout;
-        pictures += images.GetImageElement(r.pos.x, r.pos.y + m_fPageOffset, image->m_fPixelWidth,
-                                           image->m_fPixelHeight, r.siz.sx, r.siz.sy, L"image-style-1", name,
-                                           m_iMediaNum, m_iGeometryNum);
+        // Data numbers start clear of the table prototypes' own sf:data-1 to -6.
+        pictures += nsIWork::MediaElement(r.pos.x, r.pos.y + m_fPageOffset, image->m_fPixelWidth,
+                                          image->m_fPixelHeight, r.siz.sx, r.siz.sy, L"image-style-1", name,
+                                          m_iMediaNum, m_iMediaNum + 7, m_iGeometryNum);
         ++m_iGeometryNum;
-        order.push_back(ZorderInfo{image->m_iCommandSeq,
+        order.push_back(nsIWork::CPaintedDrawable{image->m_iCommandSeq,
                                    m_pInfoHelper->GetZOrderIDRefStr(0, L"sf:media-" + Decimal(m_iMediaNum))});
         ++m_iMediaNum;
         NoteBottom(r.pos.y + r.siz.sy);
@@ -138,7 +138,7 @@ void CNumbersWriter::WritePictures(const nsPDFData::CTextPage& page, std::vector
     m_strDrawables += pictures;
 }
 
-void CNumbersWriter::WriteGraphics(const nsPDFData::CTextPage& page, std::vector<ZorderInfo>& order)
+void CNumbersWriter::WriteGraphics(const nsPDFData::CTextPage& page, std::vector<nsIWork::CPaintedDrawable>& order)
 {
     CNumbersGraphicsHelper graphics;
     std::wstring shapes;
@@ -159,7 +159,7 @@ void CNumbersWriter::WriteGraphics(const nsPDFData::CTextPage& page, std::vector
                                                     b.siz.sy, L"", true, path, styleId, m_iShapeNum, -1.0f,
                                                     m_iGeometryNum);
         ++m_iGeometryNum;
-        order.push_back(ZorderInfo{g->m_iCommandSeq,
+        order.push_back(nsIWork::CPaintedDrawable{g->m_iCommandSeq,
                                    m_pInfoHelper->GetZOrderIDRefStr(1, L"sf:shape-" + Decimal(m_iShapeNum))});
         ++m_iShapeNum;
         NoteBottom(b.pos.y + b.siz.sy);
@@ -174,13 +174,10 @@ void CNumbersWriter::WritePage(const nsPDFData::CTextPage& page, int position, b
     m_iCurPage = position;
     if (!m_option.bOnePageOneSheet && position != 1 && m_iPageCount >= 2) m_fPageOffset = m_fMaxBottom + 10.0f;
 
-    std::vector<ZorderInfo> order;
+    std::vector<nsIWork::CPaintedDrawable> order;
     if (m_option.bConvertImage && !page.m_lstImages.empty()) WritePictures(page, order);
     if (m_option.bConvertImage && !page.m_vecGraphics.empty()) WriteGraphics(page, order);
-    // Equal paint orders keep their page order, so the same page always gives the same sheet.
-    std::stable_sort(order.begin(), order.end(),
-                     [](const ZorderInfo& a, const ZorderInfo& b) { return a.zorder < b.zorder; });
-    for (const ZorderInfo& z : order) m_strZOrder += z.refStr;
+    m_strZOrder += nsIWork::InPaintOrder(std::move(order));
 
     for (const nsPDFData::CTextBase* flow : page.m_lstTexts) {
         if (flow == nullptr || flow->m_type == nsPDFData::CTextBase::emWord) continue;

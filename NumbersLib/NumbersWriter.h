@@ -23,6 +23,8 @@ class CLogicTable;
 }  // namespace nsPDFData
 
 namespace nsIWork {
+struct CLineRuns;
+struct CPaintedDrawable;
 struct STableView;
 }
 
@@ -49,18 +51,12 @@ public:
     // Drops the per-document helpers; the driver calls it after every final write.
     virtual void Close();
 
-    // A picture's or graphic's z-order reference waiting for its place by paint order.
-    struct ZorderInfo {
-        int zorder;
-        std::wstring refStr;
-    };
-
     // Page text (also used by the table cells).
     std::wstring GetPdfBlocks(const nsPDFData::CTextLine* flow);
     std::wstring GetPdfLines(const nsPDFData::CTextLine* block, float top, float left);
     std::wstring GetPdfTextBox(const nsPDFData::CTextPage& page);
-    std::wstring GetPdfWords(const nsPDFData::CTextLine* line, float& lineHeight, float& width, float left,
-                             std::vector<float>& tabStops, bool relative, float& lastHeight);
+    // The line's words as runs; runs' height comes in as the line's own.
+    std::wstring GetPdfWords(const nsPDFData::CTextLine* line, float left, bool relative, nsIWork::CLineRuns& runs);
     void SetPdfWordsStyle(const nsPDFData::CTextWord* word, const nsPDFData::CTextWord* previous,
                           const nsPDFData::CTextWord* first, std::wstring& characterStyle, std::wstring& spaceStyle);
     std::wstring GetEmptyParagraphElements(float gap);
@@ -110,8 +106,8 @@ private:
     // Shared sheet: the lowest bottom of the drawables placed so far, this one's bottom given on
     // its page.
     void NoteBottom(float bottom);
-    void WritePictures(const nsPDFData::CTextPage& page, std::vector<ZorderInfo>& order);
-    void WriteGraphics(const nsPDFData::CTextPage& page, std::vector<ZorderInfo>& order);
+    void WritePictures(const nsPDFData::CTextPage& page, std::vector<nsIWork::CPaintedDrawable>& order);
+    void WriteGraphics(const nsPDFData::CTextPage& page, std::vector<nsIWork::CPaintedDrawable>& order);
     void SpillPage(int position);
     void WriteTableView(const nsIWork::STableView& view);
     // The word as written: itself, or a reset copy when formatting is not kept.

@@ -10,6 +10,7 @@
 #include "NumbersLib/NumbersTableHelper.h"
 #include "NumbersLib/NumbersTextHelper.h"
 #include "NumbersLib/NumbersWriter.h"
+#include "Writers/IWork/TextBoxLines.h"
 #include "Writers/IWork/CellBorders.h"
 #include "Writers/IWork/TableViews.h"
 
@@ -142,16 +143,16 @@ std::wstring CNumbersWriter::GetPdfBlockInTableCell(const nsPDFData::CTextLine* 
         if (child == nullptr || child->m_type != nsPDFData::CTextBase::emLine) continue;
         const auto* line = static_cast<const nsPDFData::CTextLine*>(child);
         const std::wstring empties = GetEmptyParagraphElements(line->m_layout.pos.y - previousBottom);
-        float lineHeight = line->m_layout.siz.sy;
-        float width = 0.0f, lastHeight = 0.0f;
-        std::vector<float> tabStops;
-        std::wstring words = GetPdfWords(line, lineHeight, width, left, tabStops, true, lastHeight);
+        nsIWork::CLineRuns runs;
+        runs.height = line->m_layout.siz.sy;
+        std::wstring words = GetPdfWords(line, left, true, runs);
         if (child != last) words += m_pTextHelper->GetBrElements();
         std::wstring styleXml;
-        const std::wstring style = m_pStyleSheetHelper->GetCurLineStyleNameStr(lineHeight, styleXml, tabStops, m_iTabsNum);
+        const std::wstring style =
+            m_pStyleSheetHelper->GetCurLineStyleNameStr(runs.height, styleXml, runs.tabStops, m_iTabsNum);
         m_strStyles += styleXml;
         result += empties + m_pTextHelper->GetParagraphElement(style, words);
-        previousBottom = line->m_layout.pos.y + lineHeight;
+        previousBottom = line->m_layout.pos.y + runs.height;
     }
     return result;
 }

@@ -9,22 +9,6 @@
 
 CPaegsTextHelper::CPaegsTextHelper(GetStringWidthFunc measure) : m_pGetStringWidthFunc(measure) {}
 
-std::wstring CPaegsTextHelper::GetTextSpanElement(const std::wstring& style, const std::wstring& text) const
-{
-    std::wstring span = GetNodeWithAttriWStr(false, L"sf:span", L"sf:style", style);
-    CombineWStr(span, text, L"</");
-    return span;
-}
-
-std::wstring CPaegsTextHelper::GetParagraphElement(const std::wstring& style, const std::wstring& content) const
-{
-    std::wstring p = GetNodeWithAttriWStr(false, L"sf:p", L"sf:style", style);
-    CombineWStr(p, content, L"</");
-    return p;
-}
-
-std::wstring CPaegsTextHelper::GetBrElements() const { return CreateSubNodeWStr(L"sf:br"); }
-
 std::wstring CPaegsTextHelper::GetTextStorageElement(const std::wstring& content, bool isTextBox) const
 {
     std::wstring storage = GetNodeWithAttriWStr(false, L"sf:text-storage", L"sf:kind", isTextBox ? L"textbox" : L"body");

@@ -18,12 +18,6 @@ public:
     // The measuring callback is stored for the layout code; nothing here measures.
     explicit CPaegsTextHelper(GetStringWidthFunc measure = nullptr);
 
-    // <sf:span sf:style="style">text</sf:span>
-    std::wstring GetTextSpanElement(const std::wstring& style, const std::wstring& text) const;
-    // <sf:p sf:style="style">content</sf:p>
-    std::wstring GetParagraphElement(const std::wstring& style, const std::wstring& content) const;
-    // <sf:br/>
-    std::wstring GetBrElements() const;
     // An sf:text-storage of kind "textbox" or "body" on "SFSStylesheet-2", content in sf:text-body.
     std::wstring GetTextStorageElement(const std::wstring& content, bool isTextBox) const;
     // sf:page-start (0-based index), then the page's section ("section-style-0") and layout

@@ -26,11 +26,7 @@ namespace {
 void JoinLyingLines(CTextLine* p, CTextLine* q) {
     const CLayout rp = p->m_layout;
     const CLayout rq = q->m_layout;
-    if (rp.pos.x <= rq.pos.x) {
-        p->m_lstWords.splice(p->m_lstWords.end(), q->m_lstWords);
-    } else {
-        p->m_lstWords.splice(p->m_lstWords.begin(), q->m_lstWords);
-    }
+    TakeWordsInReadingOrder(p, q);
     const CLayout united = UnionRect(rp, rq);
     const float top = std::min(rp.pos.y, rq.pos.y);
     const float bottom = std::min(BottomOf(rp), BottomOf(rq));
@@ -43,13 +39,7 @@ void JoinLyingLines(CTextLine* p, CTextLine* q) {
 // Step 1 on one block: lines drawn twice or lying on each other.
 void JoinOverlappingLines(CTextLine* block) {
     auto& children = block->m_lstChildren;
-    children.sort(SortByYPos);
-    if (children.empty()) {
-        return;
-    }
-    ChildIt p = children.begin();
-    ChildIt q = std::next(p);
-    while (q != children.end()) {
+    WalkNeighboursByY(children, [&](ChildIt& p, ChildIt& q) {
         const CLayout rp = (*p)->m_layout;
         const CLayout rq = (*q)->m_layout;
         const CLayout c = CommonRect(rp, rq);
@@ -58,7 +48,7 @@ void JoinOverlappingLines(CTextLine* block) {
         // Only plain lines are joined: a table or a node with children would lose what it holds.
         if (!IsPlainLine(*p) || !IsPlainLine(*q) || !(c.siz.sy > 0.8f * m)) {
             p = q++;
-            continue;
+            return;
         }
         CTextLine* lineP = AsNode(*p);
         CTextLine* lineQ = AsNode(*q);
@@ -66,17 +56,17 @@ void JoinOverlappingLines(CTextLine* block) {
             if (DeleteSameWords(lineP, lineQ, 0)) {
                 q = children.erase(q);
                 delete lineQ;  // holds no words any more
-                continue;
+                return;
             }
             if (c.siz.sx > 0.8f * w) {
                 p = q++;
-                continue;
+                return;
             }
         }
         JoinLyingLines(lineP, lineQ);
         q = children.erase(q);
         delete lineQ;
-    }
+    });
 }
 
 // Step 2 on one block: runs of lines that touch or overlap are re-laid one below the other.

@@ -9,31 +9,6 @@ namespace nsCapture {
 
 namespace {
 
-bool IsNumbered(ECommandKind kind) {
-    switch (kind) {
-    case ECommandKind::RenderFlags:
-    case ECommandKind::DefaultColorspaces:
-    case ECommandKind::BeginLayer:
-    case ECommandKind::EndLayer:
-        return false;
-    default:
-        return true;
-    }
-}
-
-bool IsClip(ECommandKind kind) {
-    switch (kind) {
-    case ECommandKind::ClipPath:
-    case ECommandKind::ClipStrokePath:
-    case ECommandKind::ClipText:
-    case ECommandKind::ClipStrokeText:
-    case ECommandKind::ClipImageMask:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Commands whose own bounds count as drawn inside the innermost open clip.
 bool CountsAsDrawn(ECommandKind kind) {
     switch (kind) {
@@ -59,6 +34,31 @@ bool HasGraphicId(ECommandKind kind) {
 }
 
 }  // namespace
+
+bool IsBookkeeping(ECommandKind kind) {
+    switch (kind) {
+    case ECommandKind::RenderFlags:
+    case ECommandKind::DefaultColorspaces:
+    case ECommandKind::BeginLayer:
+    case ECommandKind::EndLayer:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsClip(ECommandKind kind) {
+    switch (kind) {
+    case ECommandKind::ClipPath:
+    case ECommandKind::ClipStrokePath:
+    case ECommandKind::ClipText:
+    case ECommandKind::ClipStrokeText:
+    case ECommandKind::ClipImageMask:
+        return true;
+    default:
+        return false;
+    }
+}
 
 const char* CommandKindName(ECommandKind kind) {
     switch (kind) {
@@ -178,7 +178,7 @@ bool CCommandList::Append(fz_context* ctx, const CCommand& cmd, const float* col
     CCommand& added = m_commands.back();
     added.colorOffset = static_cast<uint32_t>(oldColors);
     added.colorCount = static_cast<uint8_t>(colorCount);
-    added.cmdSeq = IsNumbered(cmd.kind) ? ++m_numbered : 0;
+    added.cmdSeq = !IsBookkeeping(cmd.kind) ? ++m_numbered : 0;
     added.graphicId = 0;
     if (HasGraphicId(cmd.kind)) {
         // The interpreter sends a path that is filled with a plain colour and stroked as a fill
@@ -324,85 +324,84 @@ void AddOrFail(fz_context* ctx, fz_device* dev, const CCommand& cmd, const float
     }
 }
 
-void RecFillPath(fz_context* ctx, fz_device* dev, const fz_path* path, int even_odd, fz_matrix ctm,
-                 fz_colorspace* cs, const float* color, float alpha, fz_color_params cp) {
-    CCommand cmd = Make(ECommandKind::FillPath, BoundPath(ctx, path, nullptr, ctm), ctm);
-    cmd.path = const_cast<fz_path*>(path);
-    cmd.evenOdd = even_odd ? 1 : 0;
+// A command that paints with a colour: the colour's components go to the list's pool.
+void AddPainted(fz_context* ctx, fz_device* dev, CCommand cmd, fz_colorspace* cs, const float* color, float alpha,
+                fz_color_params cp) {
     cmd.colorspace = cs;
     cmd.alpha = alpha;
     cmd.colorParams = cp;
     AddOrFail(ctx, dev, cmd, color, ColorCount(ctx, cs, color));
+}
+
+// A clip's bounds stop at the scissor the engine gives.
+CCommand Clipped(CCommand cmd, fz_rect scissor) {
+    cmd.rect = fz_intersect_rect(cmd.rect, scissor);
+    return cmd;
+}
+
+CCommand PathCommand(fz_context* ctx, ECommandKind kind, const fz_path* path, const fz_stroke_state* stroke,
+                     fz_matrix ctm) {
+    CCommand cmd = Make(kind, BoundPath(ctx, path, stroke, ctm), ctm);
+    cmd.path = const_cast<fz_path*>(path);
+    cmd.stroke = const_cast<fz_stroke_state*>(stroke);
+    return cmd;
+}
+
+CCommand TextCommand(fz_context* ctx, ECommandKind kind, const fz_text* text, const fz_stroke_state* stroke,
+                     fz_matrix ctm) {
+    CCommand cmd = Make(kind, BoundText(ctx, text, stroke, ctm), ctm);
+    cmd.text = const_cast<fz_text*>(text);
+    cmd.stroke = const_cast<fz_stroke_state*>(stroke);
+    return cmd;
+}
+
+void RecFillPath(fz_context* ctx, fz_device* dev, const fz_path* path, int even_odd, fz_matrix ctm,
+                 fz_colorspace* cs, const float* color, float alpha, fz_color_params cp) {
+    CCommand cmd = PathCommand(ctx, ECommandKind::FillPath, path, nullptr, ctm);
+    cmd.evenOdd = even_odd ? 1 : 0;
+    AddPainted(ctx, dev, cmd, cs, color, alpha, cp);
 }
 
 void RecStrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_stroke_state* stroke,
                    fz_matrix ctm, fz_colorspace* cs, const float* color, float alpha, fz_color_params cp) {
-    CCommand cmd = Make(ECommandKind::StrokePath, BoundPath(ctx, path, stroke, ctm), ctm);
-    cmd.path = const_cast<fz_path*>(path);
-    cmd.stroke = const_cast<fz_stroke_state*>(stroke);
-    cmd.colorspace = cs;
-    cmd.alpha = alpha;
-    cmd.colorParams = cp;
-    AddOrFail(ctx, dev, cmd, color, ColorCount(ctx, cs, color));
+    AddPainted(ctx, dev, PathCommand(ctx, ECommandKind::StrokePath, path, stroke, ctm), cs, color, alpha, cp);
 }
 
 void RecClipPath(fz_context* ctx, fz_device* dev, const fz_path* path, int even_odd, fz_matrix ctm,
                  fz_rect scissor) {
-    CCommand cmd = Make(ECommandKind::ClipPath, fz_intersect_rect(BoundPath(ctx, path, nullptr, ctm), scissor), ctm);
-    cmd.path = const_cast<fz_path*>(path);
+    CCommand cmd = Clipped(PathCommand(ctx, ECommandKind::ClipPath, path, nullptr, ctm), scissor);
     cmd.evenOdd = even_odd ? 1 : 0;
     AddOrFail(ctx, dev, cmd, nullptr, 0);
 }
 
 void RecClipStrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_stroke_state* stroke,
                        fz_matrix ctm, fz_rect scissor) {
-    CCommand cmd =
-        Make(ECommandKind::ClipStrokePath, fz_intersect_rect(BoundPath(ctx, path, stroke, ctm), scissor), ctm);
-    cmd.path = const_cast<fz_path*>(path);
-    cmd.stroke = const_cast<fz_stroke_state*>(stroke);
-    AddOrFail(ctx, dev, cmd, nullptr, 0);
+    AddOrFail(ctx, dev, Clipped(PathCommand(ctx, ECommandKind::ClipStrokePath, path, stroke, ctm), scissor), nullptr,
+              0);
 }
 
 void RecFillText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_colorspace* cs,
                  const float* color, float alpha, fz_color_params cp) {
-    CCommand cmd = Make(ECommandKind::FillText, BoundText(ctx, text, nullptr, ctm), ctm);
-    cmd.text = const_cast<fz_text*>(text);
-    cmd.colorspace = cs;
-    cmd.alpha = alpha;
-    cmd.colorParams = cp;
-    AddOrFail(ctx, dev, cmd, color, ColorCount(ctx, cs, color));
+    AddPainted(ctx, dev, TextCommand(ctx, ECommandKind::FillText, text, nullptr, ctm), cs, color, alpha, cp);
 }
 
 void RecStrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state* stroke,
                    fz_matrix ctm, fz_colorspace* cs, const float* color, float alpha, fz_color_params cp) {
-    CCommand cmd = Make(ECommandKind::StrokeText, BoundText(ctx, text, stroke, ctm), ctm);
-    cmd.text = const_cast<fz_text*>(text);
-    cmd.stroke = const_cast<fz_stroke_state*>(stroke);
-    cmd.colorspace = cs;
-    cmd.alpha = alpha;
-    cmd.colorParams = cp;
-    AddOrFail(ctx, dev, cmd, color, ColorCount(ctx, cs, color));
+    AddPainted(ctx, dev, TextCommand(ctx, ECommandKind::StrokeText, text, stroke, ctm), cs, color, alpha, cp);
 }
 
 void RecClipText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_rect scissor) {
-    CCommand cmd = Make(ECommandKind::ClipText, fz_intersect_rect(BoundText(ctx, text, nullptr, ctm), scissor), ctm);
-    cmd.text = const_cast<fz_text*>(text);
-    AddOrFail(ctx, dev, cmd, nullptr, 0);
+    AddOrFail(ctx, dev, Clipped(TextCommand(ctx, ECommandKind::ClipText, text, nullptr, ctm), scissor), nullptr, 0);
 }
 
 void RecClipStrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state* stroke,
                        fz_matrix ctm, fz_rect scissor) {
-    CCommand cmd =
-        Make(ECommandKind::ClipStrokeText, fz_intersect_rect(BoundText(ctx, text, stroke, ctm), scissor), ctm);
-    cmd.text = const_cast<fz_text*>(text);
-    cmd.stroke = const_cast<fz_stroke_state*>(stroke);
-    AddOrFail(ctx, dev, cmd, nullptr, 0);
+    AddOrFail(ctx, dev, Clipped(TextCommand(ctx, ECommandKind::ClipStrokeText, text, stroke, ctm), scissor), nullptr,
+              0);
 }
 
 void RecIgnoreText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm) {
-    CCommand cmd = Make(ECommandKind::IgnoreText, BoundText(ctx, text, nullptr, ctm), ctm);
-    cmd.text = const_cast<fz_text*>(text);
-    AddOrFail(ctx, dev, cmd, nullptr, 0);
+    AddOrFail(ctx, dev, TextCommand(ctx, ECommandKind::IgnoreText, text, nullptr, ctm), nullptr, 0);
 }
 
 void RecFillShade(fz_context* ctx, fz_device* dev, fz_shade* shade, fz_matrix ctm, float alpha,
@@ -427,15 +426,11 @@ void RecFillImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matri
                       const float* color, float alpha, fz_color_params cp) {
     CCommand cmd = Make(ECommandKind::FillImageMask, fz_transform_rect(fz_unit_rect, ctm), ctm);
     cmd.image = image;
-    cmd.colorspace = cs;
-    cmd.alpha = alpha;
-    cmd.colorParams = cp;
-    AddOrFail(ctx, dev, cmd, color, ColorCount(ctx, cs, color));
+    AddPainted(ctx, dev, cmd, cs, color, alpha, cp);
 }
 
 void RecClipImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, fz_rect scissor) {
-    CCommand cmd =
-        Make(ECommandKind::ClipImageMask, fz_intersect_rect(fz_transform_rect(fz_unit_rect, ctm), scissor), ctm);
+    CCommand cmd = Clipped(Make(ECommandKind::ClipImageMask, fz_transform_rect(fz_unit_rect, ctm), ctm), scissor);
     cmd.image = image;
     AddOrFail(ctx, dev, cmd, nullptr, 0);
 }

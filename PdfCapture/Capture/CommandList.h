@@ -54,6 +54,10 @@ enum class ECommandKind : uint8_t {
 
 // Name of a kind as the engine's trace device prints it ("fill_path", "pop_clip", ...).
 const char* CommandKindName(ECommandKind kind);
+// The bookkeeping calls: recorded and replayed, never numbered, never culled.
+bool IsBookkeeping(ECommandKind kind);
+// The five clips, each closed by a pop.
+bool IsClip(ECommandKind kind);
 
 // One recorded call. Pointers hold references owned by the list.
 struct CCommand {

@@ -99,32 +99,17 @@ int SendCommand(fz_context* ctx, fz_device* dev, const CCommandList& list, const
 }
 
 bool NeverCulled(ECommandKind kind) {
-    switch (kind) {
-    case ECommandKind::BeginTile:
-    case ECommandKind::EndTile:
-    case ECommandKind::RenderFlags:
-    case ECommandKind::DefaultColorspaces:
-    case ECommandKind::BeginLayer:
-    case ECommandKind::EndLayer:
-        return true;
-    default:
-        return false;
-    }
+    return kind == ECommandKind::BeginTile || kind == ECommandKind::EndTile || IsBookkeeping(kind);
 }
 
 // What a culled command, or one inside a culled clip, does to the skip depth. Returns true when the
 // command must run after all (a close at depth 0).
 bool SkipCommand(ECommandKind kind, int& clipped) {
-    switch (kind) {
-    case ECommandKind::ClipPath:
-    case ECommandKind::ClipStrokePath:
-    case ECommandKind::ClipText:
-    case ECommandKind::ClipStrokeText:
-    case ECommandKind::ClipImageMask:
-    case ECommandKind::BeginMask:
-    case ECommandKind::BeginGroup:
+    if (IsClip(kind) || kind == ECommandKind::BeginMask || kind == ECommandKind::BeginGroup) {
         ++clipped;
         return false;
+    }
+    switch (kind) {
     case ECommandKind::PopClip:
     case ECommandKind::EndGroup:
         if (clipped == 0) {

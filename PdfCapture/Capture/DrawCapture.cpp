@@ -323,6 +323,13 @@ SLevel ClipLevel(CDrawCapture& cap, fz_rect bounds, fz_rect scissor) {
     return level;
 }
 
+// Opens the level of a clip, mask or group; without memory for it the engine's call fails.
+void OpenLevel(fz_context* ctx, CDrawCapture& cap, fz_rect bounds, fz_rect scissor) {
+    if (!PushLevel(cap, ClipLevel(cap, bounds, scissor))) {
+        Fail(ctx);
+    }
+}
+
 bool StoreImage(CDrawCapture& cap, fz_matrix ctm) noexcept {
     try {
         fz_store_image(ctm, cap.ClipBox(), cap.Depth(), *cap.state, cap.lists.images);
@@ -365,99 +372,85 @@ void CapStrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const f
 void CapClipPath(fz_context* ctx, fz_device* dev, const fz_path* path, int even_odd, fz_matrix ctm,
                  fz_rect scissor) {
     CDrawCapture& cap = Cap(dev);
-    if (!PushLevel(cap, ClipLevel(cap, BoundPath(ctx, path, nullptr, ctm), scissor))) {
-        Fail(ctx);
-    }
+    OpenLevel(ctx, cap, BoundPath(ctx, path, nullptr, ctm), scissor);
     fz_clip_path(ctx, cap.inner, path, even_odd, ctm, scissor);
 }
 
 void CapClipStrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_stroke_state* stroke,
                        fz_matrix ctm, fz_rect scissor) {
     CDrawCapture& cap = Cap(dev);
-    if (!PushLevel(cap, ClipLevel(cap, BoundPath(ctx, path, stroke, ctm), scissor))) {
+    OpenLevel(ctx, cap, BoundPath(ctx, path, stroke, ctm), scissor);
+    fz_clip_stroke_path(ctx, cap.inner, path, stroke, ctm, scissor);
+}
+
+// A painted text in a drawing pass: all of it is drawn where text is drawn; elsewhere its clipped
+// glyphs are registered and only its colour Type 3 glyphs, pictures rather than letters, are drawn.
+// paint draws a text object; it holds no object with a destructor, as the engine's errors jump.
+template <class Paint>
+void PaintText(fz_context* ctx, CDrawCapture& cap, const fz_text* text, fz_matrix ctm, Paint paint) {
+    if (cap.state->drawText > 0) {
+        paint(text);
+        return;
+    }
+    if (cap.state->drawText == 0 && !RegisterClippedGlyphs(ctx, cap, text, ctm)) {
         Fail(ctx);
     }
-    fz_clip_stroke_path(ctx, cap.inner, path, stroke, ctm, scissor);
+    if (HasColourType3Glyph(text)) {
+        fz_text* colour = ColourGlyphsOf(ctx, text);
+        fz_try(ctx) {
+            paint(colour);
+        }
+        fz_always(ctx) {
+            fz_drop_text(ctx, colour);
+        }
+        fz_catch(ctx) {
+            fz_rethrow(ctx);
+        }
+    }
 }
 
 void CapFillText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_colorspace* cs,
                  const float* color, float alpha, fz_color_params cp) {
     CDrawCapture& cap = Cap(dev);
-    if (cap.state->drawText > 0) {
-        fz_fill_text(ctx, cap.inner, text, ctm, cs, color, alpha, cp);
-        return;
-    }
-    if (cap.state->drawText == 0 && !RegisterClippedGlyphs(ctx, cap, text, ctm)) {
-        Fail(ctx);
-    }
-    if (HasColourType3Glyph(text)) {
-        fz_text* colour = ColourGlyphsOf(ctx, text);
-        fz_try(ctx) {
-            fz_fill_text(ctx, cap.inner, colour, ctm, cs, color, alpha, cp);
-        }
-        fz_always(ctx) {
-            fz_drop_text(ctx, colour);
-        }
-        fz_catch(ctx) {
-            fz_rethrow(ctx);
-        }
-    }
+    PaintText(ctx, cap, text, ctm,
+              [&](const fz_text* t) { fz_fill_text(ctx, cap.inner, t, ctm, cs, color, alpha, cp); });
 }
 
 void CapStrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state* stroke,
                    fz_matrix ctm, fz_colorspace* cs, const float* color, float alpha, fz_color_params cp) {
     CDrawCapture& cap = Cap(dev);
-    if (cap.state->drawText > 0) {
-        fz_stroke_text(ctx, cap.inner, text, stroke, ctm, cs, color, alpha, cp);
-        return;
-    }
+    PaintText(ctx, cap, text, ctm,
+              [&](const fz_text* t) { fz_stroke_text(ctx, cap.inner, t, stroke, ctm, cs, color, alpha, cp); });
+}
+
+// A text clip: its glyphs registered as for painted text, then its level; the draw device clips by
+// the text where text is drawn, else by nothing, as a text clip does in a capture pass without
+// glyph masks.
+template <class Clip>
+void ClipByText(fz_context* ctx, CDrawCapture& cap, const fz_text* text, const fz_stroke_state* stroke,
+                fz_matrix ctm, fz_rect scissor, Clip clip) {
     if (cap.state->drawText == 0 && !RegisterClippedGlyphs(ctx, cap, text, ctm)) {
         Fail(ctx);
     }
-    if (HasColourType3Glyph(text)) {
-        fz_text* colour = ColourGlyphsOf(ctx, text);
-        fz_try(ctx) {
-            fz_stroke_text(ctx, cap.inner, colour, stroke, ctm, cs, color, alpha, cp);
-        }
-        fz_always(ctx) {
-            fz_drop_text(ctx, colour);
-        }
-        fz_catch(ctx) {
-            fz_rethrow(ctx);
-        }
+    OpenLevel(ctx, cap, BoundText(ctx, text, stroke, ctm), scissor);
+    if (cap.state->drawText > 0) {
+        clip();
+    } else {
+        fz_clip_path(ctx, cap.inner, cap.emptyPath, 0, ctm, scissor);
     }
 }
 
 void CapClipText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_rect scissor) {
     CDrawCapture& cap = Cap(dev);
-    if (cap.state->drawText == 0 && !RegisterClippedGlyphs(ctx, cap, text, ctm)) {
-        Fail(ctx);
-    }
-    if (!PushLevel(cap, ClipLevel(cap, BoundText(ctx, text, nullptr, ctm), scissor))) {
-        Fail(ctx);
-    }
-    if (cap.state->drawText > 0) {
-        fz_clip_text(ctx, cap.inner, text, ctm, scissor);
-    } else {
-        // Without glyph masks the clip lets nothing through, as a text clip does in a capture pass.
-        fz_clip_path(ctx, cap.inner, cap.emptyPath, 0, ctm, scissor);
-    }
+    ClipByText(ctx, cap, text, nullptr, ctm, scissor,
+               [&]() { fz_clip_text(ctx, cap.inner, text, ctm, scissor); });
 }
 
 void CapClipStrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state* stroke,
                        fz_matrix ctm, fz_rect scissor) {
     CDrawCapture& cap = Cap(dev);
-    if (cap.state->drawText == 0 && !RegisterClippedGlyphs(ctx, cap, text, ctm)) {
-        Fail(ctx);
-    }
-    if (!PushLevel(cap, ClipLevel(cap, BoundText(ctx, text, stroke, ctm), scissor))) {
-        Fail(ctx);
-    }
-    if (cap.state->drawText > 0) {
-        fz_clip_stroke_text(ctx, cap.inner, text, stroke, ctm, scissor);
-    } else {
-        fz_clip_path(ctx, cap.inner, cap.emptyPath, 0, ctm, scissor);
-    }
+    ClipByText(ctx, cap, text, stroke, ctm, scissor,
+               [&]() { fz_clip_stroke_text(ctx, cap.inner, text, stroke, ctm, scissor); });
 }
 
 void CapIgnoreText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm) {
@@ -506,9 +499,7 @@ void CapFillImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matri
 
 void CapClipImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, fz_rect scissor) {
     CDrawCapture& cap = Cap(dev);
-    if (!PushLevel(cap, ClipLevel(cap, fz_transform_rect(fz_unit_rect, ctm), scissor))) {
-        Fail(ctx);
-    }
+    OpenLevel(ctx, cap, fz_transform_rect(fz_unit_rect, ctm), scissor);
     fz_clip_image_mask(ctx, cap.inner, image, ctm, scissor);
 }
 
@@ -521,9 +512,7 @@ void CapPopClip(fz_context* ctx, fz_device* dev) {
 void CapBeginMask(fz_context* ctx, fz_device* dev, fz_rect area, int luminosity, fz_colorspace* cs,
                   const float* bc, fz_color_params cp) {
     CDrawCapture& cap = Cap(dev);
-    if (!PushLevel(cap, ClipLevel(cap, area, fz_infinite_rect))) {
-        Fail(ctx);
-    }
+    OpenLevel(ctx, cap, area, fz_infinite_rect);
     fz_begin_mask(ctx, cap.inner, area, luminosity, cs, bc, cp);
 }
 
@@ -535,9 +524,7 @@ void CapEndMask(fz_context* ctx, fz_device* dev) {
 void CapBeginGroup(fz_context* ctx, fz_device* dev, fz_rect area, fz_colorspace* cs, int isolated, int knockout,
                    int blendmode, float alpha) {
     CDrawCapture& cap = Cap(dev);
-    if (!PushLevel(cap, ClipLevel(cap, area, fz_infinite_rect))) {
-        Fail(ctx);
-    }
+    OpenLevel(ctx, cap, area, fz_infinite_rect);
     fz_begin_group(ctx, cap.inner, area, cs, isolated, knockout, blendmode, alpha);
 }
 

@@ -112,6 +112,18 @@ std::wstring CXmlBuilder::ConvertValueToWStrByWStream(float value) const
 
 std::wstring CXmlBuilder::ConvertValueToWStrByWStream(int value) const { return std::to_wstring(value); }
 
+std::wstring CXmlBuilder::GetTextSpanElement(const std::wstring& style, const std::wstring& content) const
+{
+    return L"<sf:span sf:style=\"" + style + L"\">" + content + L"</sf:span>";
+}
+
+std::wstring CXmlBuilder::GetParagraphElement(const std::wstring& style, const std::wstring& content) const
+{
+    return L"<sf:p sf:style=\"" + style + L"\">" + content + L"</sf:p>";
+}
+
+std::wstring CXmlBuilder::GetBrElements() const { return CreateSubNodeWStr(L"sf:br"); }
+
 std::wstring CIdentifierSource::Next()
 {
     if (!m_seeded) {

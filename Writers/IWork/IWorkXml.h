@@ -53,6 +53,14 @@ public:
     void CombineWStr(std::wstring& text, const std::wstring& insertion, const std::wstring& marker) const;
     std::wstring ConvertValueToWStrByWStream(float value) const;
     std::wstring ConvertValueToWStrByWStream(int value) const;
+
+    // Text markup every writer family writes alike; the content is already markup.
+    // <sf:span sf:style="style">content</sf:span>
+    std::wstring GetTextSpanElement(const std::wstring& style, const std::wstring& content) const;
+    // <sf:p sf:style="style">content</sf:p>
+    std::wstring GetParagraphElement(const std::wstring& style, const std::wstring& content) const;
+    // <sf:br/>
+    std::wstring GetBrElements() const;
 };
 
 // Identifiers of 32 upper-case hexadecimal digits, each digit equally likely. Each writer family

@@ -13,4 +13,11 @@ std::wstring PictureFileName(int n);
 // source path or the copy failed.
 bool CopyPictureIntoPackage(const std::string& sourceUtf8, const std::wstring& packageDir, const std::wstring& name);
 
+// The sf:media drawable that places the package picture fileName: its geometry (the natural size
+// is the picture's own pixel size, written as it is), its graphic style, and the image media whose
+// elements are numbered mediaNumber, except its sf:data, numbered dataNumber.
+std::wstring MediaElement(float x, float y, float naturalWidth, float naturalHeight, float width, float height,
+                          const std::wstring& graphicStyle, const std::wstring& fileName, int mediaNumber,
+                          int dataNumber, int geometryNumber);
+
 }  // namespace nsIWork

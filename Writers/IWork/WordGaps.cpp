@@ -80,15 +80,32 @@ std::wstring GapAsSpacesOrTab(float position, float& gap, float spaceWidth, std:
 std::wstring GapAsSpaces(float& gap, float spaceWidth, ENoGap noGap)
 {
     if (!(spaceWidth > 0.0f) || GetsNothing(gap, noGap) || !std::isfinite(gap)) return std::wstring();
-    std::wstring few;
-    if (FewSpaces(gap, spaceWidth, few)) return few;
-    const float whole = std::min(std::trunc(gap / spaceWidth), kMostSpaces);
-    // A quotient rounded up to the next whole number leaves a rest just below 0: none.
-    float rest = std::max(gap - whole * spaceWidth, 0.0f);
-    const float used = gap - rest;
-    std::wstring spaces(static_cast<size_t>(whole), L' ');
-    spaces += GapAsSpaces(rest, spaceWidth, noGap);
-    gap = used + rest;
+    // A damaged page can set words a page apart in a font of a hair: such a gap gets the most spaces
+    // a run may hold and no more, whatever its size.
+    if (gap / spaceWidth >= kMostSpaces) {
+        gap = kMostSpaces * spaceWidth;
+        return std::wstring(static_cast<size_t>(kMostSpaces), L' ');
+    }
+    std::wstring spaces;
+    float used = 0.0f;
+    for (;;) {
+        std::wstring few;
+        if (FewSpaces(gap, spaceWidth, few)) {
+            spaces += few;
+            break;
+        }
+        const float whole = std::trunc(gap / spaceWidth);
+        // A quotient rounded up to the next whole number leaves a rest just below 0: none.
+        const float rest = std::max(gap - whole * spaceWidth, 0.0f);
+        used += gap - rest;
+        spaces.append(static_cast<size_t>(whole), L' ');
+        gap = rest;
+        if (GetsNothing(gap, noGap)) {
+            gap = 0.0f;
+            break;
+        }
+    }
+    gap = used + gap;
     return spaces;
 }
 

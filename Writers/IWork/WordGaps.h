@@ -34,6 +34,20 @@ struct CWordGapRules {
     ENoGap noGap = ENoGap::Nothing;
 };
 
+// The data the writers share: "Times New Roman" and "Arial Unicode MS" are written, and measured,
+// by their PostScript names; the fonts that have no bold or italic face of their own (asking for
+// one finds no font); the symbol fonts, in front of which a tab would jump to a stop set for text.
+inline constexpr CFontRename kWrittenFontNames[] = {
+    {L"Times New Roman", L"TimesNewRomanPSMT"},
+    {L"Arial Unicode MS", L"ArialUnicodeMS"},
+};
+inline constexpr const wchar_t* kFontsWithoutFaces[] = {
+    L"ChalkboardSE-Regular", L"ChalkboardSE-Light", L"ChalkboardSE-Bold", L"Marion-Bold",     L"Marion-Italic",
+    L"Marion-Regular",       L"Noteworthy-Bold",    L"Noteworthy-Light",  L"Tahoma",          L"AppleColorEmoji",
+    L"ArialRoundedMTBold",   L"STHeitiSC-Light",    L"AppleSymbols",
+};
+inline constexpr const wchar_t* kSymbolFonts[] = {L"Webdings", L"Wingdings2", L"Wingdings3", L"Wingdings-Regular"};
+
 // The name a rename list gives the font, or the name itself. Exact, case-sensitive, whole names.
 std::wstring RenamedFont(const std::wstring& name, std::span<const CFontRename> renames);
 // Whether the name is one of the list's, exactly.
@@ -53,9 +67,9 @@ std::wstring GapAsSpacesOrTab(float position, float& gap, float spaceWidth, std:
                               ENoGap noGap);
 
 // Spaces only: one or two as above, a wider gap as many whole space widths as fit plus the spaces
-// of the rest (so under ENoGap::OneSpace always one more). Nothing, and the gap unchanged, for a
-// gap that gets nothing, one that is not finite, or a space width of 0 or less. The gap becomes
-// the width the spaces stand for.
+// of the rest (so under ENoGap::OneSpace always one more), never more than 10,000 spaces in all.
+// Nothing, and the gap unchanged, for a gap that gets nothing, one that is not finite, or a space
+// width of 0 or less. The gap becomes the width the spaces stand for.
 std::wstring GapAsSpaces(float& gap, float spaceWidth, ENoGap noGap);
 
 }  // namespace nsIWork

@@ -2,13 +2,9 @@
 
 #include "Common/BaseData/TextTree.h"
 #include "Common/CommonFunction/XmlEscape.h"
+#include "Writers/IWork/IWorkXml.h"
 
 namespace nsIWork {
-
-std::wstring SpanElement(const std::wstring& style, const std::wstring& content)
-{
-    return L"<sf:span sf:style=\"" + style + L"\">" + content + L"</sf:span>";
-}
 
 std::wstring WordRuns(GetStringWidthFunc measure, const CWordGapRules& rules, const nsPDFData::CTextWord& word,
                       const nsPDFData::CTextWord& measureWord, const std::wstring& wordStyle,
@@ -23,12 +19,45 @@ std::wstring WordRuns(GetStringWidthFunc measure, const CWordGapRules& rules, co
                                                       rules.noGap);
     std::wstring text;
     ConvertSpecialChar(word.m_wstrText, text);
-    if (spaceStyle.empty()) return SpanElement(wordStyle, white + text);
+    const CXmlBuilder xml;
+    if (spaceStyle.empty()) return xml.GetTextSpanElement(wordStyle, white + text);
     // Readers drop character data that is only blanks, so a run holding nothing but spaces would
     // lose them and join the words: spaces stay in front of the word's text, and the space run
     // holds the one gap that is an element, a tab (or nothing).
     const bool tab = white.find(L'<') != std::wstring::npos;
-    return SpanElement(spaceStyle, tab ? white : std::wstring()) + SpanElement(wordStyle, tab ? text : white + text);
+    return xml.GetTextSpanElement(spaceStyle, tab ? white : std::wstring()) +
+           xml.GetTextSpanElement(wordStyle, tab ? text : white + text);
+}
+
+bool CWordGapText::GetWordWidAndHei(const nsPDFData::CTextWord* word, float& width, float& height,
+                                    bool spaceOnly) const
+{
+    return MeasureWord(m_measure, *m_rules, *word, spaceOnly, width, height);
+}
+
+float CWordGapText::GetOneSpaceWidth(const nsPDFData::CTextWord* word) const
+{
+    float width = 0.0f, height = 0.0f;
+    GetWordWidAndHei(word, width, height, true);
+    return width;
+}
+
+std::wstring CWordGapText::GetSpaceStr(float tabPos, float& gap, float spaceWidth, std::vector<float>& tabStops) const
+{
+    return GapAsSpacesOrTab(tabPos, gap, spaceWidth, tabStops, m_rules->noGap);
+}
+
+std::wstring CWordGapText::GetSpaceNoUseTabStr(float& gap, float spaceWidth) const
+{
+    return GapAsSpaces(gap, spaceWidth, m_rules->noGap);
+}
+
+std::wstring CWordGapText::GetTextWordsStr(const nsPDFData::CTextWord* word, const nsPDFData::CTextWord* measureWord,
+                                           const std::wstring& wordStyle, const std::wstring& spaceStyle, float& gap,
+                                           std::vector<float>& tabStops, bool relative, float left) const
+{
+    return WordRuns(m_measure, *m_rules, *word, *measureWord, wordStyle, spaceStyle, gap, tabStops,
+                    relative ? left : 0.0f);
 }
 
 }  // namespace nsIWork

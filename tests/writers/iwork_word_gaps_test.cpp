@@ -80,4 +80,35 @@ TEST(IWorkWordGaps, SpacesOnlyAtTheEdges)
     }
 }
 
+TEST(IWorkWordGaps, SpacesOnlyStopAtTheMostARunHolds)
+{
+    // Gaps of a damaged page: words set a page apart in a font of a hair. Each gets the most spaces
+    // a run holds, standing for that many widths, instead of a fill that runs on for ever.
+    struct Absurd {
+        float gap, space;
+    };
+    const Absurd cases[] = {
+        {1e11f * 0.5f, 0.5f},  // 1e11 widths: the rest of each whole part is the whole part again
+        {3e38f, 2.0f},         // the widest finite gap
+        {12.0f, 1e-38f},       // a space width so small the quotient is not finite
+        {10000.0f, 1.0f},      // exactly the most
+    };
+    for (ENoGap noGap : {ENoGap::Nothing, ENoGap::OneSpace}) {
+        for (const Absurd& c : cases) {
+            SCOPED_TRACE(testing::Message() << Name(noGap) << " gap " << c.gap << " space " << c.space);
+            float gap = c.gap;
+            const std::wstring white = nsIWork::GapAsSpaces(gap, c.space, noGap);
+            EXPECT_EQ(white, std::wstring(10000, L' '));
+            EXPECT_FLOAT_EQ(gap, 10000.0f * c.space);
+        }
+    }
+    // Just below the most: every whole width and the rest's space, as for any wide gap.
+    float gap = 9999.5f;
+    EXPECT_EQ(nsIWork::GapAsSpaces(gap, 1.0f, ENoGap::Nothing), std::wstring(10000, L' '));
+    EXPECT_FLOAT_EQ(gap, 10000.0f);
+    gap = 9998.0f;
+    EXPECT_EQ(nsIWork::GapAsSpaces(gap, 1.0f, ENoGap::OneSpace), std::wstring(9999, L' '));
+    EXPECT_FLOAT_EQ(gap, 9999.0f);
+}
+
 }  // namespace

@@ -5,8 +5,8 @@
 
 #include "Common/BaseData/BaseData.h"
 #include "KeynoteLib/KeynoteGraphicsHelper.h"
-#include "KeynoteLib/KeynoteImageHelper.h"
 #include "KeynoteLib/KeynoteStyleSheetHelper.h"
+#include "Writers/IWork/PackagePictures.h"
 #include "writers/keynote_kit.h"
 
 namespace {
@@ -115,9 +115,8 @@ TEST(KeynoteShapes, GraphicStyles)
 
 TEST(KeynoteShapes, ImageElement)
 {
-    const nsKeynoteWriter::CKeynoteImageHelper images;
-    const std::string media =
-        U8(images.GetImageElement(72.25f, 10, 640.5f, 480, 144, 108, L"SFDGraphicStyle-0-image", L"picture-3.jpeg", 3, 27));
+    const std::string media = U8(
+        nsIWork::MediaElement(72.25f, 10, 640.5f, 480, 144, 108, L"SFDGraphicStyle-0-image", L"picture-3.jpeg", 3, 3, 27));
     for (const char* id : {"sf:media-3", "sf:geometry-27", "sf:image-media-3", "sf:filtered-image-3", "sf:unfiltered-3",
                            "sf:data-3"})
         EXPECT_EQ(Count(media, std::string("sfa:ID=\"") + id + "\""), 1u) << id;
@@ -125,7 +124,7 @@ TEST(KeynoteShapes, ImageElement)
     EXPECT_NE(media.find("<sf:size sfa:w=\"144\" sfa:h=\"108\"/><sf:position sfa:x=\"72.25\" sfa:y=\"10\"/>"), std::string::npos);
     EXPECT_NE(media.find("sf:path=\"picture-3.jpeg\" sf:displayname=\"picture-3.jpeg\""), std::string::npos);
     keynote_kit::ScratchDir dir;
-    keynote_kit::ExpectFragmentParses(images.GetImageElement(0, 0, 1, 1, 1, 1, L"s", L"p", 0, 21), dir);
+    keynote_kit::ExpectFragmentParses(nsIWork::MediaElement(0, 0, 1, 1, 1, 1, L"s", L"p", 0, 0, 21), dir);
 }
 
 // The grey level of pdftoppm's rendering (-gray, PGM) at a point of the page, in points.

@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "NumbersLib/NumbersGraphicsHelper.h"
-#include "NumbersLib/NumbersImageHelper.h"
 #include "NumbersLib/NumbersInfoHelper.h"
 #include "NumbersLib/NumbersTextHelper.h"
+#include "Writers/IWork/PackagePictures.h"
 #include "writers/numbers_kit.h"
 
 namespace {
@@ -268,9 +268,8 @@ TEST(NumbersText, TextBoxShape)
 
 TEST(NumbersPictures, MediaElement)
 {
-    CNumbersImageHelper images;
     const std::wstring media =
-        images.GetImageElement(0, 12.5f, 1275.5f, 300, 200, 50, L"image-style-1", L"picture-3.jpeg", 3, 25);
+        nsIWork::MediaElement(0, 12.5f, 1275.5f, 300, 200, 50, L"image-style-1", L"picture-3.jpeg", 3, 10, 25);
     EXPECT_EQ(media, L"<sf:media sfa:ID=\"sf:media-3\"><sf:geometry sfa:ID=\"sf:geometry-25\"><sf:naturalSize "
                      L"sfa:w=\"1275.5\" sfa:h=\"300\"/><sf:size sfa:w=\"200\" sfa:h=\"50\"/><sf:position sfa:x=\"0\" "
                      L"sfa:y=\"12.5\"/></sf:geometry><sf:style><sf:graphic-style-ref sfa:IDREF=\"image-style-1\"/>"

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <regex>
 
+#include "Writers/IWork/TextBoxLines.h"
 #include "writers/numbers_kit.h"
 
 namespace {
@@ -339,11 +340,36 @@ TEST(NumbersText, BoxSizesAndLineSpacing)
     nsPDFData::CTextWord* b = W(L"b", 20, 0, 10);
     nsPDFData::CTextWord* c = W(L"c", 30, 0, 10.0f / 1.2f);
     std::unique_ptr<nsPDFData::CTextLine> line(pb::Line({a, b, c}));
-    float lineHeight = 14, width = 0, last = 0;
-    std::vector<float> tabs;
-    o2.writer.GetPdfWords(line.get(), lineHeight, width, 10, tabs, true, last);
-    EXPECT_FLOAT_EQ(lineHeight, 9);
-    EXPECT_FLOAT_EQ(last, 10);
+    nsIWork::CLineRuns runs;
+    runs.height = 14;
+    o2.writer.GetPdfWords(line.get(), 10, true, runs);
+    EXPECT_FLOAT_EQ(runs.height, 9);
+    EXPECT_FLOAT_EQ(runs.lastHeight, 10);
+}
+
+TEST(NumbersText, FailedMeasurementKeepsTheLineHeight)
+{
+    // Words in a font the measurer does not know measure 0 x 0: that says nothing of the line, whose
+    // spacing would otherwise drop to 0 and hide its text.
+    const struct {
+        const wchar_t* firstFont;
+        float height, lastHeight;
+    } cases[] = {
+        {L"Missing", 14, 0},  // nothing measured: the line keeps its own height
+        {L"Arial", 12, 12},   // Arial 10 measures 12 pt; the unmeasured word after it changes nothing
+    };
+    for (const auto& c : cases) {
+        OpenWriter open;
+        std::unique_ptr<nsPDFData::CTextLine> line(
+            pb::Line({pb::Word(L"Hidden", {10, 0, 30, 14}, 0, pb::Font(c.firstFont, 10)),
+                      pb::Word(L"nowhere", {50, 0, 35, 14}, 0, pb::Font(L"Missing", 10))}));
+        nsIWork::CLineRuns runs;
+        runs.height = 14;
+        const std::string out = U8(open.writer.GetPdfWords(line.get(), 10, true, runs));
+        EXPECT_FLOAT_EQ(runs.height, c.height) << U8(c.firstFont);
+        EXPECT_FLOAT_EQ(runs.lastHeight, c.lastHeight) << U8(c.firstFont);
+        EXPECT_TRUE(Has(out, "Hidden") && Has(out, "nowhere")) << out;
+    }
 }
 
 TEST(NumbersText, FloatingSingleLine)
@@ -381,9 +407,9 @@ TEST(NumbersText, LinksRunsAndPageLinks)
         std::unique_ptr<nsPDFData::CTextLine> line(pb::Line({link(W(L"a", 10, 0), c.links[0].first, c.links[0].second),
                                                              link(W(L"b", 20, 0), c.links[1].first, c.links[1].second),
                                                              link(W(L"c", 30, 0), c.links[2].first, c.links[2].second)}));
-        float h = 20, w = 0, last = 0;
-        std::vector<float> tabs;
-        const std::string out = U8(open.writer.GetPdfWords(line.get(), h, w, 10, tabs, true, last));
+        nsIWork::CLineRuns runs;
+        runs.height = 20;
+        const std::string out = U8(open.writer.GetPdfWords(line.get(), 10, true, runs));
         for (const std::string& e : c.expected) EXPECT_TRUE(Has(out, e)) << e << "\n" << out;
         EXPECT_EQ(Count(out, "<sf:link "), c.links[1].first == 3 ? 0u : c.links[0].second == c.links[1].second ? 1u : 2u);
     }
@@ -399,9 +425,9 @@ TEST(NumbersText, SpaceStylesFollowThePreviousWord)
     nsPDFData::CTextWord* second = W(L"b", 20, 0, 20);
     second->m_font.m_bStrike = true;
     std::unique_ptr<nsPDFData::CTextLine> line(pb::Line({first, second}));
-    float h = 30, w = 0, last = 0;
-    std::vector<float> tabs;
-    open.writer.GetPdfWords(line.get(), h, w, 10, tabs, true, last);
+    nsIWork::CLineRuns runs;
+    runs.height = 30;
+    open.writer.GetPdfWords(line.get(), 10, true, runs);
     const std::string styles = U8(open.writer.m_strCharaStyles);
     // The first word's blank: plain, no decoration, no background.
     const std::string lead = styles.substr(At(styles, "sfa:ID=\"character-style-for-space-0\""));
