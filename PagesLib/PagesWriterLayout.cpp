@@ -6,6 +6,7 @@
 
 #include "Common/BaseData/Tables.h"
 #include "Common/BaseData/TextTree.h"
+#include "Writers/IWork/TextBoxLines.h"
 #include "PagesLib/PaegsTextHelper.h"
 #include "PagesLib/PageStyleSheetHelepr.h"
 #include "PagesLib/PagesWriter.h"
@@ -95,7 +96,8 @@ std::wstring CPagesWriter::GetEmptyParagraphElements(float height)
     };
     if (height >= 10.0f && std::isfinite(height)) {
         const float tens = std::trunc(height / 10.0f);
-        for (float k = 0; k < tens; k += 1.0f) out += m_pTextHelper->GetParagraphElement(kEmptySpaceStyle, br);
+        for (int k = nsIWork::EmptyParagraphTens(height); k > 0; --k)
+            out += m_pTextHelper->GetParagraphElement(kEmptySpaceStyle, br);
         const float left = height - 10.0f * tens;
         if (left > 0.0f) rest(left);
     } else if (height >= 0.0f && height < 10.0f) {

@@ -5,6 +5,7 @@
 
 #include "Common/BaseData/Tables.h"
 #include "Common/BaseData/TextTree.h"
+#include "Writers/IWork/TextBoxLines.h"
 #include "Common/CommonFunction/NumberFormat.h"
 #include "PagesLib/PaegsTextHelperOld.h"
 #include "PagesLib/PageStyleSheetHeleprOld.h"
@@ -54,7 +55,8 @@ std::wstring CPagesWriter::GetEmptyParagraphElements(float gap)
     if (!(gap >= 0.0f) || !std::isfinite(gap)) return out;
     if (gap >= 10.0f) {
         const float tens = std::trunc(gap / 10.0f);
-        for (float k = 0.0f; k < tens; k += 1.0f) out += m_pTextHelper->GetParagraphElement(kEmptySpaceStyle, br);
+        for (int k = nsIWork::EmptyParagraphTens(gap); k > 0; --k)
+            out += m_pTextHelper->GetParagraphElement(kEmptySpaceStyle, br);
         const float rest = gap - 10.0f * tens;
         if (rest > 0.0f) out += m_pTextHelper->GetParagraphElement(EmptyLineStyle(rest), br);
     } else {

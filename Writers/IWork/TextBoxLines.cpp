@@ -88,6 +88,14 @@ std::wstring LineWordRuns(const std::vector<const nsPDFData::CTextWord*>& words,
     return result;
 }
 
+int EmptyParagraphTens(float gap)
+{
+    constexpr int kMaxTens = 1500;
+    if (!(gap >= 10.0f) || !std::isfinite(gap)) return 0;
+    const float tens = std::floor(gap / 10.0f);
+    return tens > static_cast<float>(kMaxTens) ? kMaxTens : static_cast<int>(tens);
+}
+
 std::wstring EmptyParagraphs(float gap, const std::wstring& tenPointStyle,
                              const std::function<std::wstring(float rest)>& restStyle)
 {
@@ -97,10 +105,9 @@ std::wstring EmptyParagraphs(float gap, const std::wstring& tenPointStyle,
     std::wstring out;
     float rest = gap;
     if (gap >= 10.0f) {
-        const float n = std::floor(gap / 10.0f);
-        const int count = n > 1000.0f ? 1000 : static_cast<int>(n);
+        const int count = EmptyParagraphTens(gap);
         for (int k = 0; k < count; ++k) out += xml.GetParagraphElement(tenPointStyle, br);
-        rest = gap - 10.0f * n;
+        rest = gap - 10.0f * std::floor(gap / 10.0f);
     }
     if (rest > 0.0f) out += xml.GetParagraphElement(restStyle(rest), br);
     return out;

@@ -56,9 +56,14 @@ std::wstring SpaceStyle(const nsPDFData::CTextWord* word, const nsPDFData::CText
 std::wstring LineWordRuns(const std::vector<const nsPDFData::CTextWord*>& words, const CWordGapText& text,
                           const CLineHooks& hooks, float left, bool relative, CLineRuns& line);
 
-// The empty paragraphs that stand for a vertical gap: one of tenPointStyle for each whole 10 pt (at
-// most 1000: a page is far shorter, the bound only guards against nonsense coordinates), then one
-// for the rest in the style restStyle names. Nothing for a gap that is not above 0 or not finite.
+// How many whole 10-point empty paragraphs stand for a gap: at most 1500, as the largest page a PDF
+// declares is 14,400 pt; the bound only guards against nonsense coordinates. 0 for a gap below 10
+// or not finite.
+int EmptyParagraphTens(float gap);
+
+// The empty paragraphs that stand for a vertical gap: one of tenPointStyle for each of
+// EmptyParagraphTens, then one for the rest in the style restStyle names. Nothing for a gap that is
+// not above 0 or not finite.
 std::wstring EmptyParagraphs(float gap, const std::wstring& tenPointStyle,
                              const std::function<std::wstring(float rest)>& restStyle);
 

@@ -34,8 +34,8 @@ TEST(IWorkTextBoxLines, EmptyParagraphsForAGap)
         {6.5f, 0, {6.5f}},
         {25.0f, 2, {5.0f}},
         {30.0f, 3, {}},          // an exact multiple leaves no rest
-        {25000.5f, 1000, {0.5f}},  // far taller than any page: the bound, and the rest all the same
-        {3e38f, 1000, {}},         // the rest of a gap this wide is lost in its rounding
+        {25000.5f, 1500, {0.5f}},  // far taller than any page: the bound, and the rest all the same
+        {3e38f, 1500, {}},         // the rest of a gap this wide is lost in its rounding
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "gap " << c.gap);

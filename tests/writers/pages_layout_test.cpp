@@ -192,6 +192,8 @@ TEST(PagesFlows, ReservedHeightsAndTablesInTheBody)
     EXPECT_EQ(Count(out, empty), 2u);
     EXPECT_EQ(Count(s.writer.GetEmptyParagraphElements(0), L"<sf:p "), 1u);
     EXPECT_EQ(s.writer.GetEmptyParagraphElements(-1), L"");
+    // A gap from nonsense coordinates ends, bounded (counted in a float, it never did).
+    EXPECT_EQ(Count(s.writer.GetEmptyParagraphElements(3e9f), empty), 1500u);
 
     auto tablePara = [] {
         CTextLine* p = Para({});

@@ -50,8 +50,9 @@ TEST(PagesLegacyWriter, VerticalGapsBecomeEmptyParagraphs)
         size_t tens;
         const char* rest;  // the remainder's empty-line height, or null for none
     };
-    const Case cases[] = {{35.0f, 3, "5"}, {10.0f, 1, nullptr}, {20.0f, 2, nullptr},
-                          {0.0f, 0, "0"},  {7.5f, 0, "7.5"},    {-4.0f, 0, nullptr}};
+    // The last gap comes from nonsense coordinates: bounded (counted in a float, it never ended).
+    const Case cases[] = {{35.0f, 3, "5"}, {10.0f, 1, nullptr}, {20.0f, 2, nullptr}, {0.0f, 0, "0"},
+                          {7.5f, 0, "7.5"}, {-4.0f, 0, nullptr}, {3e9f, 1500, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gap);
         s.writer.m_wstrEmptyLineStyles.clear();
