@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QTest>
 
+#include "DesktopApp/Window/FileListView.h"
 #include "app/window_fakes.h"
 #include "app_gui/screen_compare.h"
 #include "ui_MainWnd.h"
@@ -64,6 +65,14 @@ protected:
     MainWndCtrl& w() { return *h->window; }
     Ui::MainWnd& ui() { return *h->window->ui; }
     QRect inWindow(QWidget* widget) { return QRect(widget->mapTo(h->window, QPoint(0, 0)), widget->size()); }
+    // The centre of a queued file's cell in the list's viewport, wherever sorting shows its row.
+    QPoint cellPoint(int queueRow, int column) {
+        WexelTableView* table = ui().m_tableview;
+        return table->visualRect(w().m_filesArray->index(table->viewRow(queueRow), column)).center();
+    }
+    void clickCell(int queueRow, int column) {
+        QTest::mouseClick(ui().m_tableview->viewport(), Qt::LeftButton, {}, cellPoint(queueRow, column));
+    }
 
     // The window as it is drawn, the output-folder field (a temporary path) masked out.
     void expectScreen(const QString& name) {

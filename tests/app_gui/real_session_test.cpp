@@ -27,6 +27,7 @@
 #include "DesktopApp/Window/QtSeams.h"
 #include "DesktopApp/Window/StartupSettings.h"
 #include "app_gui/process_pool.h"
+#include "app_gui/real_window.h"
 #include "ui_MainWnd.h"
 
 using namespace desktop_test;
@@ -193,31 +194,18 @@ struct Round {
     std::vector<std::wstring> alertSuffixes;
 };
 
-class RealSession : public GuiWindowTest {
+class RealSession : public RealWindow<GuiWindowTest> {
 protected:
     RealSession() {
-        realDriver = true;
-        m_savedHome = qgetenv("HOME");
-        qputenv("HOME", QByteArray::fromStdString(Narrow(m_home.path())));
         presets = [this](QSettings& settings) {
             settings.setValue(QLatin1String(kIsOutputDirKey), true);
             settings.setValue(QLatin1String(kOutputDirKey), Q(m_out.path()));
         };
     }
-    ~RealSession() override { qputenv("HOME", m_savedHome); }
-
-    QPoint cellPoint(int queueRow, int column) {
-        WexelTableView* table = ui().m_tableview;
-        return table->visualRect(w().m_filesArray->index(table->viewRow(queueRow), column)).center();
-    }
-    void clickCell(int queueRow, int column) {
-        QTest::mouseClick(ui().m_tableview->viewport(), Qt::LeftButton, {}, cellPoint(queueRow, column));
-    }
     void check(QAbstractButton* box) {
         if (!box->isChecked()) clickButton(box);
         ASSERT_TRUE(box->isChecked());
     }
-    QString stateText(int row) { return w().m_filesModel->index(row, kStateColumn).data().toString(); }
 
     // Opens the destination's own panel, sets what the session asks for, and applies it to every file.
     void setPanelOptions(int type) {
@@ -287,7 +275,7 @@ protected:
         EXPECT_TRUE(w().isConverting());
         EXPECT_FALSE(ui().m_prgConvert->isHidden());
         EXPECT_FALSE(ui().m_btnDestType->isEnabled());
-        const bool ended = QTest::qWaitFor([this] { return !w().isConverting(); }, 300000);
+        const bool ended = waitFor([this] { return !w().isConverting(); });
         QObject::disconnect(states);
         QObject::disconnect(progress);
         ASSERT_TRUE(ended) << round.title.toStdString() << " did not end";
@@ -312,10 +300,8 @@ protected:
 
     QString fixture(size_t row) { return WindowHarness::FixturePath(kFixtures[row]); }
 
-    TempFolder m_home;
     TempFolder m_out;     // the window's output folders, one per destination
     TempFolder m_tool;    // velmora-convert's, the same
-    QByteArray m_savedHome;
 };
 
 TEST_F(RealSession, EveryDestinationThroughTheWindowAgreesWithTheCommandLineTool) {

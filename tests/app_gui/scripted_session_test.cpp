@@ -18,12 +18,7 @@ namespace {
 
 class ScriptedSession : public GuiWindowTest {
 protected:
-    QPoint cellPoint(int queueRow, int column, int x = -1) {
-        WexelTableView* table = ui().m_tableview;
-        const QRect rect = table->visualRect(w().m_filesArray->index(table->viewRow(queueRow), column));
-        return QPoint(x >= 0 ? rect.left() + x : rect.center().x(), rect.center().y());
-    }
-    void clickRow(int queueRow) { QTest::mouseClick(ui().m_tableview->viewport(), Qt::LeftButton, {}, cellPoint(queueRow, kNameColumn)); }
+    void clickRow(int queueRow) { clickCell(queueRow, kNameColumn); }
     std::vector<std::wstring> paths() const {
         std::vector<std::wstring> list;
         for (const auto& file : h->window->m_queue.files) list.push_back(file->filePathName());
