@@ -87,25 +87,17 @@ std::wstring GapAsSpaces(float& gap, float spaceWidth, ENoGap noGap)
         return std::wstring(static_cast<size_t>(kMostSpaces), L' ');
     }
     std::wstring spaces;
-    float used = 0.0f;
-    for (;;) {
-        std::wstring few;
-        if (FewSpaces(gap, spaceWidth, few)) {
-            spaces += few;
-            break;
-        }
-        const float whole = std::trunc(gap / spaceWidth);
-        // A quotient rounded up to the next whole number leaves a rest just below 0: none.
-        const float rest = std::max(gap - whole * spaceWidth, 0.0f);
-        used += gap - rest;
-        spaces.append(static_cast<size_t>(whole), L' ');
-        gap = rest;
-        if (GetsNothing(gap, noGap)) {
-            gap = 0.0f;
-            break;
-        }
-    }
-    gap = used + gap;
+    if (FewSpaces(gap, spaceWidth, spaces)) return spaces;
+    const float whole = std::trunc(gap / spaceWidth);
+    // A quotient rounded up to the next whole number leaves a rest just below 0: none.
+    float rest = std::max(gap - whole * spaceWidth, 0.0f);
+    const float used = gap - rest;
+    spaces.assign(static_cast<size_t>(whole), L' ');
+    // The rest is below one space width: it gets one space, or, under ENoGap::Nothing, none when
+    // the spaces fit exactly.
+    std::wstring few;
+    if (!GetsNothing(rest, noGap) && FewSpaces(rest, spaceWidth, few)) spaces += few;
+    gap = used + rest;
     return spaces;
 }
 
