@@ -115,6 +115,7 @@ std::wstring GetTempDir()
 
 void RemoveAbandonedTempDirs(const std::string& parent)
 {
+    if (parent.empty()) return;
     DIR* dir = ::opendir(parent.c_str());
     if (dir == nullptr) return;
     std::vector<std::string> abandoned;

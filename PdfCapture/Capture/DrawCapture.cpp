@@ -424,8 +424,8 @@ void CapStrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const f
 }
 
 // A text clip: its glyphs registered as for painted text, then its level; the draw device clips by
-// the text where text is drawn, else by nothing, as a text clip does in a capture pass without
-// glyph masks.
+// the text where text is drawn, else by an empty path that lets nothing through, as a text clip
+// does in a capture pass without glyph masks.
 template <class Clip>
 void ClipByText(fz_context* ctx, CDrawCapture& cap, const fz_text* text, const fz_stroke_state* stroke,
                 fz_matrix ctm, fz_rect scissor, Clip clip) {
