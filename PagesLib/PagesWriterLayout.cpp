@@ -86,24 +86,12 @@ std::wstring CPagesWriter::GetBlankSpaceStr(bool bEndsPage, bool bLast, int page
 
 std::wstring CPagesWriter::GetEmptyParagraphElements(float height)
 {
-    std::wstring out;
-    const std::wstring br = m_pTextHelper->GetBrElements();
-    auto rest = [&](float h) {
+    return nsIWork::EmptyParagraphsFromZero(height, kEmptySpaceStyle, [this](float rest) {
         std::wstring definition;
-        const std::wstring name = m_pStyleSheetHelper->GetEmptyLineStyleNameStr(h, definition);
+        const std::wstring name = m_pStyleSheetHelper->GetEmptyLineStyleNameStr(rest, definition);
         m_wstrEmptyLineStyles += definition;
-        out += m_pTextHelper->GetParagraphElement(name, br);
-    };
-    if (height >= 10.0f && std::isfinite(height)) {
-        const float tens = std::trunc(height / 10.0f);
-        for (int k = nsIWork::EmptyParagraphTens(height); k > 0; --k)
-            out += m_pTextHelper->GetParagraphElement(kEmptySpaceStyle, br);
-        const float left = height - 10.0f * tens;
-        if (left > 0.0f) rest(left);
-    } else if (height >= 0.0f && height < 10.0f) {
-        rest(height);
-    }
-    return out;
+        return name;
+    });
 }
 
 std::wstring CPagesWriter::GetPdfBlocks(const nsPDFData::CTextLine* flow, bool bLastItem)

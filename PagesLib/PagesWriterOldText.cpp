@@ -50,19 +50,7 @@ const std::wstring& GroupAddress(const nsPDFData::CTextWord* word)
 
 std::wstring CPagesWriter::GetEmptyParagraphElements(float gap)
 {
-    std::wstring out;
-    const std::wstring br = m_pTextHelper->GetBrElements();
-    if (!(gap >= 0.0f) || !std::isfinite(gap)) return out;
-    if (gap >= 10.0f) {
-        const float tens = std::trunc(gap / 10.0f);
-        for (int k = nsIWork::EmptyParagraphTens(gap); k > 0; --k)
-            out += m_pTextHelper->GetParagraphElement(kEmptySpaceStyle, br);
-        const float rest = gap - 10.0f * tens;
-        if (rest > 0.0f) out += m_pTextHelper->GetParagraphElement(EmptyLineStyle(rest), br);
-    } else {
-        out += m_pTextHelper->GetParagraphElement(EmptyLineStyle(gap), br);
-    }
-    return out;
+    return nsIWork::EmptyParagraphsFromZero(gap, kEmptySpaceStyle, [this](float rest) { return EmptyLineStyle(rest); });
 }
 
 std::wstring CPagesWriter::GetPdfBlocks(const nsPDFData::CTextLine* flow, bool lastFlow)

@@ -113,6 +113,16 @@ std::wstring EmptyParagraphs(float gap, const std::wstring& tenPointStyle,
     return out;
 }
 
+std::wstring EmptyParagraphsFromZero(float gap, const std::wstring& tenPointStyle,
+                                     const std::function<std::wstring(float rest)>& restStyle)
+{
+    if (gap >= 0.0f && gap < 10.0f) {
+        const CXmlBuilder xml;
+        return xml.GetParagraphElement(restStyle(gap), xml.GetBrElements());
+    }
+    return EmptyParagraphs(gap, tenPointStyle, restStyle);
+}
+
 CBlockLines BlockLines(const nsPDFData::CTextLine* block, float top, float offset, const CBlockHooks& hooks)
 {
     using nsPDFData::CTextBase;

@@ -67,6 +67,11 @@ int EmptyParagraphTens(float gap);
 std::wstring EmptyParagraphs(float gap, const std::wstring& tenPointStyle,
                              const std::function<std::wstring(float rest)>& restStyle);
 
+// As EmptyParagraphs, except that a gap from 0 up to 10 pt, 0 included, is one paragraph in the
+// style restStyle names: the Pages writers hold every line's place, even where lines touch.
+std::wstring EmptyParagraphsFromZero(float gap, const std::wstring& tenPointStyle,
+                                     const std::function<std::wstring(float rest)>& restStyle);
+
 struct CBlockHooks {
     // A table among the block's children; tables are passed over without one.
     std::function<void(const nsPDFData::CLogicTable* table)> table;
