@@ -32,7 +32,6 @@ struct SectionWriter {
     int linkKind = 0;  // the open link element's kind, 0 when none is open
     std::wstring lastAddress;
     uint32_t lastBookmark = 0;
-    int pendingAnchors = 0;
 
     void AppendText(const std::wstring& text) {
         std::string utf8;
@@ -47,20 +46,15 @@ struct SectionWriter {
         if (bold) out += "<b>";
         if (italic) out += "<i>";
     }
-    void ClosePendingAnchors() {
-        if (pendingAnchors == 0) return;
-        CloseStyles();
-        for (; pendingAnchors > 0; --pendingAnchors) out += "</a>";
-        ReopenStyles();
-    }
-
-    void OpenAnchors(const CTextLine& section) {
+    // Each target anchor is an element of its own, closed at once and written before the section's
+    // first word opens a style or a link: an anchor that enclosed text would nest inside or around
+    // a link or another anchor, which readers refuse.
+    void WriteAnchors(const CTextLine& section) {
         const float bottom = section.m_layout.pos.y + section.m_layout.siz.sy;
         for (auto it = links.begin(); it != links.end();) {
             nsPDFData::WexelLink* link = *it;
             if (link != nullptr && link->m_fDestTop < bottom) {
-                out += "<a id=\"C" + std::to_string(link->m_iBookmarkId) + "\">";
-                ++pendingAnchors;
+                out += "<a id=\"C" + std::to_string(link->m_iBookmarkId) + "\"></a>";
                 it = links.erase(it);
             } else {
                 ++it;
@@ -109,11 +103,6 @@ struct SectionWriter {
         }
     }
 
-    static bool OpensLink(const CTextWord& word) {
-        const int kind = word.m_link.m_iKind;
-        return kind == nsPDFData::emLinkWeb || kind == nsPDFData::emLinkMail || kind == nsPDFData::emLinkPage;
-    }
-
     // A space when the gap to the previous word is wide for that word's characters; a previous word
     // without characters gives no measure, so no space.
     static bool WideGap(const CTextWord& previous, const CTextWord& word) {
@@ -133,7 +122,7 @@ struct SectionWriter {
         bold = false;
         italic = false;
         out += "\t\t";
-        OpenAnchors(section);
+        WriteAnchors(section);
         const CTextWord* previous = nullptr;
         for (const CTextBase* lineBase : section.m_lstChildren) {
             if (lineBase == nullptr || lineBase->m_type != CTextBase::emLine) continue;
@@ -154,12 +143,9 @@ struct SectionWriter {
                         out += ' ';
                     }
                 }
-                // A link element may not open inside a target anchor: the anchors close first.
-                if (pendingAnchors > 0 && OpensLink(word)) ClosePendingAnchors();
                 Style(word);
                 Link(word);
                 AppendText(word.m_wstrText);
-                ClosePendingAnchors();
                 previous = &word;
                 firstOfLine = false;
             }
@@ -169,8 +155,6 @@ struct SectionWriter {
         italic = false;
         if (linkKind != 0) out += "</a>";
         linkKind = 0;
-        // A section without words still closes the anchors it opened.
-        for (; pendingAnchors > 0; --pendingAnchors) out += "</a>";
         out += addWhiteLine ? "<br/>\n<br/>\n" : "<br/>\n";
     }
 };
@@ -209,7 +193,7 @@ std::string CHtmlPageWriter::WritePage(const nsPDFData::CTextPage* page, int& im
                         if (child == nullptr || child->m_type != CTextBase::emSection) continue;
                         const auto* section = static_cast<const CTextLine*>(child);
                         if (section->m_lstChildren.empty()) continue;
-                        nsEPubMarkup::PlaceImages(section->m_layout, 0.0f, images, imageDir, imageCount, out);
+                        nsEPubMarkup::PlaceImagesBeforeSection(section->m_layout, images, imageDir, imageCount, out);
                         writer.Write(*section);
                     }
                 }

@@ -104,7 +104,11 @@ std::wstring CPptxTable::GetTcPrStr(bool firstCell, const std::wstring& paragrap
 {
     const CTableHelper& h = *m_pTableHelper;
     std::wstring body = h.CreateSubNodeStr(L"a:bodyPr") + h.CreateSubNodeStr(L"a:lstStyle");
-    body += firstCell && !paragraphs.empty() ? paragraphs : std::wstring(L"<a:p><a:pPr/></a:p>");
+    // A cell a merge covers shows nothing but still holds a paragraph, sized as small as an empty
+    // cell's so that the renderer's default size cannot make its row taller.
+    body += firstCell && !paragraphs.empty()
+                ? paragraphs
+                : std::wstring(L"<a:p><a:pPr/><a:endParaRPr lang=\"en-US\" sz=\"600\" dirty=\"0\"/></a:p>");
     std::wstring txBody = h.SubNodeInsertNodeStr(h.CreateTableNodeStr(L"a:txBody"), body, L"</");
 
     std::wstring props = h.CreateTableNodeStr(L"a:tcPr ");

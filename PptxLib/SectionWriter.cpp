@@ -99,28 +99,56 @@ bool IsParagraph(const CTextBase* child)
     return child != nullptr && (child->m_type == CTextBase::emSection || child->m_type == CTextBase::emLine);
 }
 
+// The size of the first word in the paragraphs, 0 when they hold none.
+float FirstWordSize(const CTextLine& block)
+{
+    for (const CTextBase* child : block.m_lstChildren) {
+        if (!IsParagraph(child)) continue;
+        for (const CTextLine* line : LinesOf(static_cast<const CTextLine&>(*child))) {
+            const std::vector<const CTextWord*> words = WordsOf(*line);
+            if (!words.empty()) return words.front()->m_font.m_fSize;
+        }
+    }
+    return 0.0f;
+}
+
+// A renderer sizes a paragraph's end mark, and with it an empty paragraph, by the mark's own size,
+// not by the runs before it; left unsized it takes the default, much larger than small table text.
+std::wstring EndMark(float size)
+{
+    std::wstring s = Indent(5) + L"<a:endParaRPr lang=\"en-US\"";
+    if (size > 0.0f) s += L" sz=\"" + DecimalText(ClampTo(Scaled(size, 100.0f), kMinFontSize, kMaxFontSize)) + L"\"";
+    return s + L" dirty=\"0\" smtClean=\"0\"/>";
+}
+
 }  // namespace
 
 std::wstring CBlockWriter::writeBlock(const CTextLine& textBlock, SlideRelationList& slideRelations, bool inCell)
 {
     std::wstring result;
     bool pending = !inCell;
+    const float textSize = FirstWordSize(textBlock);
     for (const CTextBase* child : textBlock.m_lstChildren) {
         if (!IsParagraph(child)) continue;
         const auto& paragraph = static_cast<const CTextLine&>(*child);
         if (pending && paragraph.m_bBlank) continue;
+        if (paragraph.m_bBlank) {
+            result += CSectionWriter::writeBlackSection(paragraph.m_fLineSpacing, textSize);
+            continue;
+        }
         result += CSectionWriter::writeSection(pending, textBlock.m_sectionLayout, paragraph, slideRelations);
         if (!paragraph.m_bBlank) pending = false;
     }
     return result;
 }
 
-std::wstring CSectionWriter::writeBlackSection(float blankHeight)
+std::wstring CSectionWriter::writeBlackSection(float blankHeight, float textSize)
 {
-    std::wstring s = Indent(5) + L"<a:p>" + Indent(6) + L"<a:pPr>" + Indent(7) + L"<a:lnSpc>";
+    // Indents left out would be inherited from the paragraph before.
+    std::wstring s = Indent(5) + L"<a:p>" + Indent(6) + L"<a:pPr marL=\"0\" indent=\"0\">" + Indent(7) + L"<a:lnSpc>";
     s += Indent(8) + L"<a:spcPts val=\"" + SpacingPoints(blankHeight) + L"\"/>";
     s += Indent(7) + L"</a:lnSpc>" + Indent(6) + L"</a:pPr>";
-    s += Indent(5) + L"<a:endParaRPr lang=\"en-US\" dirty=\"0\" smtClean=\"0\"/>";
+    s += EndMark(textSize);
     s += Indent(4) + L"</a:p>";
     return s;
 }
@@ -128,7 +156,7 @@ std::wstring CSectionWriter::writeBlackSection(float blankHeight)
 std::wstring CSectionWriter::writeSection(bool isFirstParagraph, const nsPDFData::CLayout& textArea,
                                           const CTextLine& sectionLine, SlideRelationList& slideRelations)
 {
-    if (sectionLine.m_bBlank) return writeBlackSection(sectionLine.m_fLineSpacing);
+    if (sectionLine.m_bBlank) return writeBlackSection(sectionLine.m_fLineSpacing, FirstWordSize(sectionLine));
 
     const std::vector<const CTextLine*> lines = LinesOf(sectionLine);
     GetStringWidthFunc measure = nsPDFData::ConvertData::GetInstance()->m_pfnGetStringWidth;
@@ -137,11 +165,13 @@ std::wstring CSectionWriter::writeSection(bool isFirstParagraph, const nsPDFData
     float first = 0.0f;
     float margin = 0.0f;
     bool cjk = false;
+    float lastSize = 0.0f;
     for (size_t li = 0; li < lines.size(); ++li) {
         const CTextLine& line = *lines[li];
         const std::vector<const CTextWord*> words = WordsOf(line);
         for (size_t wi = 0; wi < words.size(); ++wi) {
             const CTextWord& w = *words[wi];
+            lastSize = w.m_font.m_fSize;
             const bool last = wi + 1 == words.size();
             if (w.m_iTrailingSpaces > 0) {
                 runs += CWordWriter::letsGetWordDocxString(w, slideRelations, false, cjk);
@@ -166,9 +196,11 @@ std::wstring CSectionWriter::writeSection(bool isFirstParagraph, const nsPDFData
 
     std::wstring s = Indent(5) + L"<a:p>" + Indent(6) + L"<a:pPr";
     if (lines.size() >= 2) s += L" hangingPunct=\"0\"";
+    // Both are written, 0 included: a paragraph that leaves one out inherits it from the paragraph
+    // before in the same text body.
     s += L" marL=\"" + DecimalText(margin < 0.95f ? 0 : ClampTo(EmuOf(margin), 0, kMaxTextMargin)) + L"\"";
-    if (std::fabs(indent) > 0.95f)
-        s += L" indent=\"" + DecimalText(ClampTo(EmuOf(indent), -kMaxTextMargin, kMaxTextMargin)) + L"\"";
+    s += L" indent=\"" +
+         DecimalText(std::fabs(indent) > 0.95f ? ClampTo(EmuOf(indent), -kMaxTextMargin, kMaxTextMargin) : 0) + L"\"";
     s += L">";
     s += LineSpacing(sectionLine);
     if (!isFirstParagraph && sectionLine.m_fSpaceBefore > 0.95f) {
@@ -182,6 +214,7 @@ std::wstring CSectionWriter::writeSection(bool isFirstParagraph, const nsPDFData
     }
     s += Indent(6) + L"</a:pPr>";
     s += runs;
+    s += EndMark(lastSize);
     s += Indent(4) + L"</a:p>";
     return s;
 }
@@ -221,7 +254,8 @@ const std::wstring& CSectionWriter::EmptyCellParagraph()
     static const std::wstring paragraph =
         L"<a:p><a:pPr><a:lnSpc><a:spcPct val=\"100000\"/></a:lnSpc></a:pPr><a:r><a:rPr lang=\"en-US\" "
         L"altLang=\"zh-CN\" sz=\"600\" dirty=\"0\"><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill>"
-        L"<a:latin typeface=\"Times New Roman\"/><a:ea typeface=\"Times New Roman\"/></a:rPr><a:t> </a:t></a:r></a:p>";
+        L"<a:latin typeface=\"Times New Roman\"/><a:ea typeface=\"Times New Roman\"/></a:rPr><a:t> </a:t></a:r>"
+        L"<a:endParaRPr lang=\"en-US\" sz=\"600\" dirty=\"0\"/></a:p>";
     return paragraph;
 }
 

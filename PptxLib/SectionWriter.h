@@ -29,8 +29,9 @@ public:
     // of that one line.
     static std::wstring writeSection(bool isFirstParagraph, const nsPDFData::CLayout& textArea,
                                      const nsPDFData::CTextLine& sectionLine, SlideRelationList& slideRelations);
-    // An empty paragraph of the given height in points.
-    static std::wstring writeBlackSection(float blankHeight);
+    // An empty paragraph of the given height in points, its end mark textSize points (the renderer's
+    // default when 0).
+    static std::wstring writeBlackSection(float blankHeight, float textSize = 0.0f);
     // Width of the leading piece of the line that a renderer cannot break (0 when it cannot be measured).
     static float getTextWordContinueWidth(const nsPDFData::CTextLine* nextLine, GetStringWidthFunc measureFunc);
     // The paragraphs of one table cell; a cell without content gives a fixed 6-point space paragraph.

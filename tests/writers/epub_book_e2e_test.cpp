@@ -44,12 +44,13 @@ TEST(EpubBookEndToEnd, PageLinksReachAnchorsInOtherFiles) {
     EXPECT_FALSE(book.Has("OEBPS/Text/3.html"));
     EXPECT_NE(first.find("Page 50<br/>"), std::string::npos);
     EXPECT_EQ(first.find("Page 51<"), std::string::npos);
-    EXPECT_NE(second.find("Page</a> 72<br/>"), std::string::npos);  // anchored by page 3's link
+    EXPECT_TRUE(std::regex_search(second, std::regex("<a id=\"C[0-9]+\"></a>Page 72<br/>")))
+        << second;  // anchored by page 3's link
 
-    // Page 1's link names the second file; its anchor encloses page 60's first word there.
+    // Page 1's link names the second file; its anchor stands before page 60's first word there.
     std::smatch link;
     ASSERT_TRUE(std::regex_search(first, link, std::regex("<a href=\"2\\.html#C([0-9]+)\">Jump</a>"))) << first;
-    EXPECT_NE(second.find("<a id=\"C" + link[1].str() + "\">Page</a> 60"), std::string::npos);
+    EXPECT_NE(second.find("<a id=\"C" + link[1].str() + "\"></a>Page 60"), std::string::npos);
     // Page 3's link reaches page 72's anchor in the second file too.
     const std::regex crossFile("href=\"2\\.html#C");
     EXPECT_EQ(std::distance(std::sregex_iterator(first.begin(), first.end(), crossFile), std::sregex_iterator()), 2);

@@ -268,9 +268,9 @@ TEST(EpubBook, PageLinksPointAtTheFileHoldingTheirAnchor) {
     const std::string second = book.Text("OEBPS/Text/2.html");
     EXPECT_NE(first.find("\t\tP1 <a href=\"2.html#C5\">Jump</a><br/>"), std::string::npos);
     EXPECT_NE(first.find("\t\tP3 Jump<br/>"), std::string::npos);  // anchor never placed: words kept
-    EXPECT_NE(first.find("\t\t<a id=\"C8\">P2</a> <a href=\"#C8\">Jump</a><br/>"), std::string::npos);
-    EXPECT_NE(second.find("\t\t<a id=\"C5\">P60</a> <a href=\"#C6\">Jump</a><br/>"), std::string::npos);
-    EXPECT_NE(second.find("\t\t<a id=\"C6\">P61</a><br/>"), std::string::npos);
+    EXPECT_NE(first.find("\t\t<a id=\"C8\"></a>P2 <a href=\"#C8\">Jump</a><br/>"), std::string::npos);
+    EXPECT_NE(second.find("\t\t<a id=\"C5\"></a>P60 <a href=\"#C6\">Jump</a><br/>"), std::string::npos);
+    EXPECT_NE(second.find("\t\t<a id=\"C6\"></a>P61<br/>"), std::string::npos);
     EXPECT_EPUBCHECK_CLEAN(job.out);
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 
@@ -185,37 +186,69 @@ TEST(EpubMarkup, SectionsSpacesStylesAndLinks) {
     }
 }
 
-TEST(EpubMarkup, TargetAnchorsEncloseTheFirstWordAndNeverNest) {
+// The deepest nesting of "a" elements in the markup: 1 when links and anchors never hold one another.
+int LinkDepth(const std::string& markup) {
+    int depth = 0;
+    int deepest = 0;
+    for (size_t pos = markup.find('<'); pos != std::string::npos; pos = markup.find('<', pos + 1)) {
+        if (markup.compare(pos, 3, "<a ") == 0) {
+            deepest = std::max(deepest, ++depth);
+        } else if (markup.compare(pos, 4, "</a>") == 0) {
+            --depth;
+        }
+    }
+    return depth == 0 ? deepest : -1;  // -1: an element left open or closed twice
+}
+
+TEST(EpubMarkup, TargetAnchorsStandAloneBeforeTheFirstWord) {
     struct Case {
         const char* name;
         std::function<void(CTextPage&)> build;
         std::string expected;
     };
     const Case cases[] = {
-        {"two anchors above the first section close after its first word",
+        {"two anchors above the first section, then its words",
          [](CTextPage& p) { OneLine(p, Spaced({L"Start", L"here"})); },
-         "\t\t<a id=\"C1\"><a id=\"C2\">Start</a></a> here<br/>\n"},
-        {"bold first word: the anchors close between a close and a reopen",
+         "\t\t<a id=\"C1\"></a><a id=\"C2\"></a>Start here<br/>\n"},
+        {"bold first word: the anchors come before the bold element",
          [](CTextPage& p) {
              OneLine(p, {StyledWord(L"A", At(10, L"A"), true, false), StyledWord(L"B", At(20, L"B"), true, false)});
          },
-         "\t\t<a id=\"C1\"><a id=\"C2\"><b>A</b></a></a><b> B</b><br/>\n"},
-        {"a section without words closes its anchors before the break",
+         "\t\t<a id=\"C1\"></a><a id=\"C2\"></a><b>A B</b><br/>\n"},
+        {"a section without words still holds its anchors",
          [](CTextPage& p) {
              p.m_lstTexts.push_back(Flow({Section({pb::EmptyLine(CLayout(10, 100, 50, 12))}),
                                           Section({LineOf(Spaced({L"Next"}, 3, 130))})}));
          },
-         "\t\t<a id=\"C1\"><a id=\"C2\"></a></a><br/>\n\t\tNext<br/>\n"},
-        {"a first word with a link: the anchors close before the link opens",
+         "\t\t<a id=\"C1\"></a><a id=\"C2\"></a><br/>\n\t\tNext<br/>\n"},
+        {"a first word with a web link: the link opens after the anchors",
          [](CTextPage& p) { OneLine(p, {LinkWord(L"w", At(10, L"w"), 1, L"http://x")}); },
-         "\t\t<a id=\"C1\"><a id=\"C2\"></a></a><a href=\"http://x\">w</a><br/>\n"},
+         "\t\t<a id=\"C1\"></a><a id=\"C2\"></a><a href=\"http://x\">w</a><br/>\n"},
+        {"a contents entry: page links over the whole line, the next entry another target",
+         [](CTextPage& p) {
+             p.m_lstTexts.push_back(Flow(
+                 {Section({LineOf({LinkWord(L"1", At(10, L"1"), 3, L"", 7), LinkWord(L"Intro", At(20, L"Intro"), 3, L"", 7)})}),
+                  Section({LineOf({LinkWord(L"2", CLayout(10, 130, 6, 12), 3, L"", 8)})})}));
+         },
+         "\t\t<a id=\"C1\"></a><a id=\"C2\"></a><a href=\"#C7\">1 Intro</a><br/>\n\t\t<a href=\"#C8\">2</a><br/>\n"},
+        {"a web link over a line end, its first word bold and anchored",
+         [](CTextPage& p) {
+             CTextWord* first = LinkWord(L"project", At(10, L"project"), 1, L"http://x");
+             first->m_font.m_bBold = true;
+             p.m_lstTexts.push_back(Flow({Section({LineOf({first}),
+                                                   LineOf({LinkWord(L"site", CLayout(10, 114, 20, 12), 1, L"http://x"),
+                                                           pb::Word(L"today", CLayout(40, 114, 25, 12))})})}));
+         },
+         "\t\t<a id=\"C1\"></a><a id=\"C2\"></a><b></b><a href=\"http://x\"><b>project  </b>site </a>today<br/>\n"},
     };
     for (const auto& c : cases) {
         std::vector<std::unique_ptr<WexelLink>> owner;
         auto page = pb::MakePage();
         c.build(*page);
         page->m_lstLinks = {Incoming(owner, 1, 0.0f), Incoming(owner, 2, 50.0f)};
-        EXPECT_EQ(Markup(*page), c.expected) << c.name;
+        const std::string markup = Markup(*page);
+        EXPECT_EQ(markup, c.expected) << c.name;
+        EXPECT_EQ(LinkDepth(markup), 1) << c.name;
         EXPECT_TRUE(page->m_lstLinks.empty()) << c.name;  // placed links leave the page's list
     }
 }
@@ -227,7 +260,7 @@ TEST(EpubMarkup, LinksBelowEverySectionMoveOnToTheNextPage) {
     WexelLink* second = Incoming(owner, 4, 200.0f, 5);
     WexelLink* below = Incoming(owner, 9, 700.0f, 5);
     page->m_lstLinks = {below, second};
-    EXPECT_EQ(Markup(*page), "\t\ttop<br/>\n\t\t<a id=\"C4\">mid</a><br/>\n");
+    EXPECT_EQ(Markup(*page), "\t\ttop<br/>\n\t\t<a id=\"C4\"></a>mid<br/>\n");
     ASSERT_EQ(page->m_lstLinks.size(), 1u);
     EXPECT_EQ(page->m_lstLinks.front(), below);
     EXPECT_EQ(below->m_iTargetPage, 6);
@@ -262,14 +295,17 @@ TEST(EpubMarkup, ImagesArePlacedAmongTheSections) {
         EXPECT_EQ(count, 2);
     }
     {
-        SCOPED_TRACE("beside a section: before it; right of it: before the next section");
-        ImagePage p({1, 2});
+        SCOPED_TRACE("beside a section, left or right of it: before the section that starts below it");
+        ImagePage p({1, 2, 3});
         p.page->m_lstTexts.push_back(Flow({Section({LineOf(Spaced({L"first"}, 3, 100))}),
+                                           Section({LineOf(Spaced({L"part"}, 3, 140))}),
                                            Section({LineOf(Spaced({L"second"}, 3, 300))})}));
-        Image(*p.page, 1, CLayout(2, 95, 5, 20));     // left of the first section
-        Image(*p.page, 2, CLayout(400, 96, 50, 20));  // to its right
+        Image(*p.page, 1, CLayout(2, 95, 5, 50));     // left of the first two sections
+        Image(*p.page, 2, CLayout(400, 96, 50, 20));  // right of the first only
+        Image(*p.page, 3, CLayout(1, 290, 5, 30));    // left of the last: the page's end
         int count = 0;
-        EXPECT_EQ(p.Render(count), Img(1, 5, 20) + "\t\tfirst<br/>\n" + Img(2, 50, 20) + "\t\tsecond<br/>\n");
+        EXPECT_EQ(p.Render(count), "\t\tfirst<br/>\n" + Img(2, 50, 20) + "\t\tpart<br/>\n" + Img(1, 5, 50) +
+                                       "\t\tsecond<br/>\n" + Img(3, 5, 30));
     }
     {
         SCOPED_TRACE("table images appended after the sorted ones are placed in top-edge order");
@@ -323,7 +359,7 @@ TEST(EpubMarkup, FindImageStopsBelowTheAreaAndPicksTheLeftmost) {
 }
 
 // Pages of random words (controls, "]]>", surrogates, non-characters, markup characters) with random
-// styles, links and anchors stay well-formed XML.
+// styles, links and anchors stay well-formed XML and never put one "a" element inside another.
 TEST(EpubMarkup, FuzzedPagesAreWellFormed) {
     if (!docx_kit::HaveProgram("xmllint")) GTEST_SKIP() << "xmllint is not installed";
     const std::vector<std::wstring> pieces = {L"a", L"&", L"<", L">", L"\"", L"'", L"]]>", L"\u4e2d",
@@ -366,7 +402,10 @@ TEST(EpubMarkup, FuzzedPagesAreWellFormed) {
         for (int k = 0; k < 3; ++k) page->m_lstLinks.push_back(Incoming(owner, k + 1, float(random() % 300)));
         int count = 0;
         const std::string file = scratch.at("page" + std::to_string(n) + ".xhtml");
-        epub_kit::WriteFile(file, CHtmlPageWriter::WritePage(page.get(), count, true, true, n % 2, L""));
+        const std::string markup = CHtmlPageWriter::WritePage(page.get(), count, true, true, n % 2, L"");
+        EXPECT_LE(LinkDepth(markup), 1) << markup;
+        EXPECT_GE(LinkDepth(markup), 0) << markup;
+        epub_kit::WriteFile(file, markup);
         args.push_back(file);
     }
     const auto result = docx_kit::RunTool(args, scratch.at("xmllint.log"));

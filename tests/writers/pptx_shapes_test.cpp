@@ -445,7 +445,8 @@ TEST(PptxTables, GridRowsAndMerges)
     for (const auto* tc : {rows[1]->Kids("a:tc")[1], rows[2]->Kids("a:tc")[0], rows[2]->Kids("a:tc")[1]}) {
         const auto paras = tc->Kid("a:txBody")->Kids("a:p");
         ASSERT_EQ(paras.size(), 1u);
-        EXPECT_EQ(paras[0]->ChildNames(), (std::vector<std::string>{"a:pPr"}));
+        EXPECT_EQ(paras[0]->ChildNames(), (std::vector<std::string>{"a:pPr", "a:endParaRPr"}));
+        EXPECT_EQ(paras[0]->Kid("a:endParaRPr")->Attr("sz"), "600");
     }
     // The cell properties: margins 0 and nothing else without borders or fill.
     const auto* tcPr = rows[0]->Kids("a:tc")[0]->Kid("a:tcPr");

@@ -266,11 +266,12 @@ TEST(PptxParagraphs, IndentsFromLinePositions)
         std::vector<float> starts;  // x of each line, relative to the area
         const char* hanging;        // "" when absent
         const char* marL;
-        const char* indent;  // "" when absent
+        const char* indent;
     } cases[] = {
         {{10}, "", "0", "127000"},
         {{0, 18}, "0", "228600", "-228600"},
-        {{0.5f, 0.5f}, "0", "0", ""},
+        {{0.5f, 0.5f}, "0", "0", "0"},
+        {{0}, "", "0", "0"},
         {{20, -5}, "0", "0", "317500"},  // second line left of the area: marL 0, indent still f - m
     };
     for (const auto& c : cases) {
@@ -283,6 +284,58 @@ TEST(PptxParagraphs, IndentsFromLinePositions)
         EXPECT_EQ(pPr->Attr("hangingPunct"), c.hanging);
         EXPECT_EQ(pPr->Attr("marL"), c.marL);
         EXPECT_EQ(pPr->Attr("indent"), c.indent);
+    }
+}
+
+// A renderer gives a paragraph that leaves out marL or indent the value of the paragraph before it:
+// after a centred heading every body paragraph would start at the heading's indent.
+TEST(PptxParagraphs, EveryParagraphWritesBothIndentsAfterAnIndentedOne)
+{
+    MeasureScope measure;
+    Para p;
+    p.Section({LineAt(240, 150, {L"1.1", L"Heading"})});
+    p.Section({LineAt(100, 390, {L"one", L"line"})});
+    p.Blank(8.0f);
+    p.Section({LineAt(100, 390, {L"first"}), LineAt(100, 300, {L"second"})});
+    p.Section({LineAt(118, 370, {L"hanging"}), LineAt(100, 390, {L"rest"})});
+    const auto out = p.Write();
+    const auto paras = out.Kids("a:p");
+    ASSERT_EQ(paras.size(), 5u);
+    const std::pair<const char*, const char*> want[] = {
+        {"0", "1778000"}, {"0", "0"}, {"0", "0"}, {"0", "0"}, {"0", "228600"}};
+    for (size_t i = 0; i < paras.size(); ++i) {
+        const auto* pPr = paras[i]->Kid("a:pPr");
+        ASSERT_NE(pPr, nullptr) << i;
+        EXPECT_EQ(pPr->Attr("marL"), want[i].first) << i;
+        EXPECT_EQ(pPr->Attr("indent"), want[i].second) << i;
+    }
+}
+
+// The end mark of a paragraph takes the size of its last word, a blank paragraph's that of the
+// block's text: left unsized, the renderer's default makes small table rows taller.
+TEST(PptxParagraphs, EndMarksAreSizedAsTheText)
+{
+    MeasureScope measure;
+    for (bool inCell : {false, true}) {
+        Para p;
+        CTextLine* line = LineAt(100, 390, {L"small", L"text"});
+        for (nsPDFData::CTextBase* w : line->m_lstWords) static_cast<CTextWord*>(w)->m_font.m_fSize = 7.5f;
+        p.Section({line});
+        p.Blank(4.0f);
+        CTextLine* mixed = LineAt(100, 390, {L"big", L"last"});
+        static_cast<CTextWord*>(mixed->m_lstWords.back())->m_font.m_fSize = 9.0f;
+        static_cast<CTextWord*>(mixed->m_lstWords.front())->m_font.m_fSize = 7.5f;
+        p.Section({mixed});
+        const auto out = p.Write(inCell);
+        const auto paras = out.Kids("a:p");
+        ASSERT_EQ(paras.size(), 3u);
+        const char* sizes[] = {"750", "750", "900"};
+        for (size_t i = 0; i < 3; ++i) {
+            const auto* end = paras[i]->Kid("a:endParaRPr");
+            ASSERT_NE(end, nullptr) << i;
+            EXPECT_EQ(paras[i]->ChildNames().back(), "a:endParaRPr") << i;  // the schema puts it last
+            EXPECT_EQ(end->Attr("sz"), sizes[i]) << i;
+        }
     }
 }
 
@@ -342,7 +395,8 @@ TEST(PptxParagraphs, BlankParagraphsDroppedAtTheTopOfATextBoxOnly)
             EXPECT_EQ(paras[0]->Kid("a:pPr")->Kid("a:lnSpc")->Kid("a:spcPts")->Attr("val"), "1000");
             const auto* end = paras[0]->Kid("a:endParaRPr");
             ASSERT_NE(end, nullptr);
-            EXPECT_EQ(end->attrs, (std::map<std::string, std::string>{{"lang", "en-US"}, {"dirty", "0"}, {"smtClean", "0"}}));
+            EXPECT_EQ(end->attrs, (std::map<std::string, std::string>{
+                                      {"lang", "en-US"}, {"sz", "1200"}, {"dirty", "0"}, {"smtClean", "0"}}));
             EXPECT_NE(paras[2]->Kid("a:pPr")->Kid("a:spcBef"), nullptr);
         } else {
             EXPECT_EQ(paras[0]->Kid("a:pPr")->Kid("a:spcBef"), nullptr);
@@ -433,7 +487,7 @@ TEST(PptxParagraphs, EmptyCellGivesTheFixedParagraph)
               L"<a:p><a:pPr><a:lnSpc><a:spcPct val=\"100000\"/></a:lnSpc></a:pPr><a:r><a:rPr lang=\"en-US\" "
               L"altLang=\"zh-CN\" sz=\"600\" dirty=\"0\"><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill>"
               L"<a:latin typeface=\"Times New Roman\"/><a:ea typeface=\"Times New Roman\"/></a:rPr><a:t> </a:t>"
-              L"</a:r></a:p>");
+              L"</a:r><a:endParaRPr lang=\"en-US\" sz=\"600\" dirty=\"0\"/></a:p>");
     nsPDFData::CLogicUnitCell cell;
     EXPECT_EQ(CSectionWriter::writeLogicUnitCell(&cell, rels), CSectionWriter::EmptyCellParagraph());
 }
