@@ -123,40 +123,15 @@ std::wstring EndMark(float size)
 
 }  // namespace
 
-std::wstring CBlockWriter::writeBlock(const CTextLine& textBlock, SlideRelationList& slideRelations, bool inCell)
-{
-    std::wstring result;
-    bool pending = !inCell;
-    const float textSize = FirstWordSize(textBlock);
-    for (const CTextBase* child : textBlock.m_lstChildren) {
-        if (!IsParagraph(child)) continue;
-        const auto& paragraph = static_cast<const CTextLine&>(*child);
-        if (pending && paragraph.m_bBlank) continue;
-        if (paragraph.m_bBlank) {
-            result += CSectionWriter::writeBlackSection(paragraph.m_fLineSpacing, textSize);
-            continue;
-        }
-        result += CSectionWriter::writeSection(pending, textBlock.m_sectionLayout, paragraph, slideRelations);
-        if (!paragraph.m_bBlank) pending = false;
-    }
-    return result;
-}
+namespace {
 
-std::wstring CSectionWriter::writeBlackSection(float blankHeight, float textSize)
+// One paragraph. indented tells whether an earlier paragraph of the same text body wrote a
+// non-zero first-line indent, and becomes true once this one does.
+std::wstring WriteParagraph(bool isFirstParagraph, const nsPDFData::CLayout& textArea, const CTextLine& sectionLine,
+                            SlideRelationList& slideRelations, bool& indented)
 {
-    // Indents left out would be inherited from the paragraph before.
-    std::wstring s = Indent(5) + L"<a:p>" + Indent(6) + L"<a:pPr marL=\"0\" indent=\"0\">" + Indent(7) + L"<a:lnSpc>";
-    s += Indent(8) + L"<a:spcPts val=\"" + SpacingPoints(blankHeight) + L"\"/>";
-    s += Indent(7) + L"</a:lnSpc>" + Indent(6) + L"</a:pPr>";
-    s += EndMark(textSize);
-    s += Indent(4) + L"</a:p>";
-    return s;
-}
-
-std::wstring CSectionWriter::writeSection(bool isFirstParagraph, const nsPDFData::CLayout& textArea,
-                                          const CTextLine& sectionLine, SlideRelationList& slideRelations)
-{
-    if (sectionLine.m_bBlank) return writeBlackSection(sectionLine.m_fLineSpacing, FirstWordSize(sectionLine));
+    if (sectionLine.m_bBlank)
+        return CSectionWriter::writeBlackSection(sectionLine.m_fLineSpacing, FirstWordSize(sectionLine));
 
     const std::vector<const CTextLine*> lines = LinesOf(sectionLine);
     GetStringWidthFunc measure = nsPDFData::ConvertData::GetInstance()->m_pfnGetStringWidth;
@@ -185,7 +160,7 @@ std::wstring CSectionWriter::writeSection(bool isFirstParagraph, const nsPDFData
             }
         }
         if (li + 1 < lines.size()) {
-            const float next = getTextWordContinueWidth(lines[li + 1], measure);
+            const float next = CSectionWriter::getTextWordContinueWidth(lines[li + 1], measure);
             if (textArea.pos.x + textArea.siz.sx > line.m_layout.pos.x + line.m_layout.siz.sx + next - 2.0f)
                 runs += Indent(6) + L"<a:br></a:br>";
         }
@@ -196,11 +171,16 @@ std::wstring CSectionWriter::writeSection(bool isFirstParagraph, const nsPDFData
 
     std::wstring s = Indent(5) + L"<a:p>" + Indent(6) + L"<a:pPr";
     if (lines.size() >= 2) s += L" hangingPunct=\"0\"";
-    // Both are written, 0 included: a paragraph that leaves one out inherits it from the paragraph
-    // before in the same text body.
+    // A paragraph that leaves out marL or indent inherits the one of the paragraph before it in the
+    // same text body. marL is always written; a zero indent only once an earlier paragraph wrote
+    // another, as an explicit zero moves the tab stops of the paragraph in some renderers.
     s += L" marL=\"" + DecimalText(margin < 0.95f ? 0 : ClampTo(EmuOf(margin), 0, kMaxTextMargin)) + L"\"";
-    s += L" indent=\"" +
-         DecimalText(std::fabs(indent) > 0.95f ? ClampTo(EmuOf(indent), -kMaxTextMargin, kMaxTextMargin) : 0) + L"\"";
+    if (std::fabs(indent) > 0.95f) {
+        s += L" indent=\"" + DecimalText(ClampTo(EmuOf(indent), -kMaxTextMargin, kMaxTextMargin)) + L"\"";
+        indented = true;
+    } else if (indented) {
+        s += L" indent=\"0\"";
+    }
     s += L">";
     s += LineSpacing(sectionLine);
     if (!isFirstParagraph && sectionLine.m_fSpaceBefore > 0.95f) {
@@ -217,6 +197,47 @@ std::wstring CSectionWriter::writeSection(bool isFirstParagraph, const nsPDFData
     s += EndMark(lastSize);
     s += Indent(4) + L"</a:p>";
     return s;
+}
+
+}  // namespace
+
+std::wstring CBlockWriter::writeBlock(const CTextLine& textBlock, SlideRelationList& slideRelations, bool inCell)
+{
+    std::wstring result;
+    bool pending = !inCell;
+    bool indented = false;
+    const float textSize = FirstWordSize(textBlock);
+    for (const CTextBase* child : textBlock.m_lstChildren) {
+        if (!IsParagraph(child)) continue;
+        const auto& paragraph = static_cast<const CTextLine&>(*child);
+        if (pending && paragraph.m_bBlank) continue;
+        if (paragraph.m_bBlank) {
+            result += CSectionWriter::writeBlackSection(paragraph.m_fLineSpacing, textSize);
+            continue;
+        }
+        result += WriteParagraph(pending, textBlock.m_sectionLayout, paragraph, slideRelations, indented);
+        if (!paragraph.m_bBlank) pending = false;
+    }
+    return result;
+}
+
+std::wstring CSectionWriter::writeBlackSection(float blankHeight, float textSize)
+{
+    // Indents left out would be inherited from the paragraph before.
+    std::wstring s = Indent(5) + L"<a:p>" + Indent(6) + L"<a:pPr marL=\"0\" indent=\"0\">" + Indent(7) + L"<a:lnSpc>";
+    s += Indent(8) + L"<a:spcPts val=\"" + SpacingPoints(blankHeight) + L"\"/>";
+    s += Indent(7) + L"</a:lnSpc>" + Indent(6) + L"</a:pPr>";
+    s += EndMark(textSize);
+    s += Indent(4) + L"</a:p>";
+    return s;
+}
+
+std::wstring CSectionWriter::writeSection(bool isFirstParagraph, const nsPDFData::CLayout& textArea,
+                                          const CTextLine& sectionLine, SlideRelationList& slideRelations)
+{
+    // Alone, a paragraph cannot tell what it would inherit: both indents are written.
+    bool indented = true;
+    return WriteParagraph(isFirstParagraph, textArea, sectionLine, slideRelations, indented);
 }
 
 float CSectionWriter::getTextWordContinueWidth(const CTextLine* nextLine, GetStringWidthFunc measureFunc)

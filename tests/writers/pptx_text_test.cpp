@@ -266,12 +266,11 @@ TEST(PptxParagraphs, IndentsFromLinePositions)
         std::vector<float> starts;  // x of each line, relative to the area
         const char* hanging;        // "" when absent
         const char* marL;
-        const char* indent;
+        const char* indent;  // "" when absent: a text body's first paragraph has nothing to inherit
     } cases[] = {
         {{10}, "", "0", "127000"},
         {{0, 18}, "0", "228600", "-228600"},
-        {{0.5f, 0.5f}, "0", "0", "0"},
-        {{0}, "", "0", "0"},
+        {{0.5f, 0.5f}, "0", "0", ""},
         {{20, -5}, "0", "0", "317500"},  // second line left of the area: marL 0, indent still f - m
     };
     for (const auto& c : cases) {
@@ -293,6 +292,7 @@ TEST(PptxParagraphs, EveryParagraphWritesBothIndentsAfterAnIndentedOne)
 {
     MeasureScope measure;
     Para p;
+    p.Section({LineAt(100, 390, {L"intro"})});
     p.Section({LineAt(240, 150, {L"1.1", L"Heading"})});
     p.Section({LineAt(100, 390, {L"one", L"line"})});
     p.Blank(8.0f);
@@ -300,9 +300,10 @@ TEST(PptxParagraphs, EveryParagraphWritesBothIndentsAfterAnIndentedOne)
     p.Section({LineAt(118, 370, {L"hanging"}), LineAt(100, 390, {L"rest"})});
     const auto out = p.Write();
     const auto paras = out.Kids("a:p");
-    ASSERT_EQ(paras.size(), 5u);
+    ASSERT_EQ(paras.size(), 6u);
+    // Before any indented paragraph a zero indent may be left out; after one it never is.
     const std::pair<const char*, const char*> want[] = {
-        {"0", "1778000"}, {"0", "0"}, {"0", "0"}, {"0", "0"}, {"0", "228600"}};
+        {"0", ""}, {"0", "1778000"}, {"0", "0"}, {"0", "0"}, {"0", "0"}, {"0", "228600"}};
     for (size_t i = 0; i < paras.size(); ++i) {
         const auto* pPr = paras[i]->Kid("a:pPr");
         ASSERT_NE(pPr, nullptr) << i;
