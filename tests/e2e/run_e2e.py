@@ -28,6 +28,7 @@ environment, and reach qpdf only through a private password file, never a comman
 import concurrent.futures
 import csv
 import glob
+import html
 import json
 import math
 import os
@@ -99,7 +100,8 @@ FORMATS = [
     # Slides are made of positioned text boxes, so the text is read from the XML; LibreOffice Impress lays every
     # file out (one PDF page per slide; it takes seconds even on the 41-slide fixture) and, for the files marked
     # "render", its PDF is compared with the source.
-    Format("pptx", 2, ".pptx", [], ("ooxml_lint", "ooxml", "xml_parts", "lo_pages", "text", "render_diff", "tables"),
+    Format("pptx", 2, ".pptx", [], ("ooxml_lint", "ooxml", "xml_parts", "lo_pages", "lo_layout", "text", "render_diff",
+                                    "tables"),
            needs=("soffice", "xmllint"), textsim_args=("--via", "xml")),
     Format("ocr-pptx", 2, ".pptx", ["--ocr", "eng"], ("ooxml_lint", "ooxml", "xml_parts", "text"),
            needs=("xmllint",), textsim_args=("--via", "xml"), files="scan", reference="ocr-text"),
@@ -149,7 +151,8 @@ FORMATS = [
     # Keynote: one slide a page of positioned text boxes, shapes, pictures and tables. libetonyek's raw dump and
     # LibreOffice Impress read every file (one PDF page per slide); the text is read from that PDF, and for the
     # files marked "render" the PDF is compared with the source.
-    Format("key", 13, ".key", [], ("iwork", "iwork_lint", "xml_parts", "etonyek", "lo_pages", "text", "render_diff"),
+    Format("key", 13, ".key", [], ("iwork", "iwork_lint", "xml_parts", "etonyek", "lo_pages", "lo_layout", "text",
+                                   "render_diff"),
            needs=("soffice", "xmllint"), textsim_args=("--via", "pdf")),
 ]
 
@@ -629,6 +632,48 @@ def page_difference(a, b):
             row_b = white
         total += sum(abs(p - q) for p, q in zip(row_a, row_b))
     return total, aw * ah
+
+
+def pdf_lines(pdf):
+    """The lines of a PDF as pdftotext -bbox-layout gives them: (page height, x, y bottom, text) each."""
+    rc, out, err = run(["pdftotext", "-bbox-layout", pdf, "-"], timeout=120)
+    if rc != 0:
+        return None
+    lines = []
+    for page in re.finditer(r'<page width="[0-9.]+" height="([0-9.]+)">(.*?)</page>', out, re.S):
+        height = float(page.group(1))
+        for line in re.finditer(r'<line xMin="([0-9.]+)" yMin="[0-9.]+" xMax="[0-9.]+" yMax="([0-9.]+)">(.*?)</line>',
+                                page.group(2), re.S):
+            words = re.findall(r'<word [^>]*>([^<]*)</word>', line.group(3))
+            lines.append((height, float(line.group(1)), float(line.group(2)), " ".join(html.unescape(w) for w in words)))
+    return lines
+
+
+def check_lo_layout(ctx):
+    """Files whose expectation names "line_starts" (texts that begin lines) or "on_page" (texts that must be laid
+    out): in LibreOffice's PDF (made by lo_pages) every named line begins within 3 pt of where the source's does,
+    and every on_page text lies on a line that ends above the page's bottom edge."""
+    starts, on_page = ctx.fexp.get("line_starts", []), ctx.fexp.get("on_page", [])
+    if not starts and not on_page:
+        return True, ""
+    if ctx.lo_pdf is None:
+        return True, "layout: skipped, no LibreOffice PDF (lo_pages did not run)"
+    ours, theirs = pdf_lines(ctx.lo_pdf), pdf_lines(ctx.src.readable)
+    if ours is None or theirs is None:
+        return False, "layout: pdftotext cannot read the %s" % ("source" if ours is not None else "LibreOffice PDF")
+    for text in starts:
+        want = [x for _, x, _, t in theirs if t.startswith(text)]
+        got = [x for _, x, _, t in ours if t.startswith(text)]
+        if not want:
+            return False, "layout: no line of the source begins %r" % text
+        if not got:
+            return False, "layout: no line of LibreOffice's PDF begins %r" % text
+        if abs(got[0] - want[0]) > 3.0:
+            return False, "layout: %r begins at x %.1f, the source's at %.1f" % (text, got[0], want[0])
+    for text in on_page:
+        if not any(text in t and bottom <= height for height, _, bottom, t in ours):
+            return False, "layout: %r is not on LibreOffice's page" % text
+    return True, "layout: %d line start(s) within 3 pt, %d text(s) on the page" % (len(starts), len(on_page))
 
 
 def check_render_diff(ctx):
@@ -1133,6 +1178,7 @@ CHECKS = {
     "lo_opens": check_lo_opens,
     "lo_pages": check_lo_pages,
     "render_diff": check_render_diff,
+    "lo_layout": check_lo_layout,
     "ooxml_lint": check_ooxml_lint,
     "python_docx": check_python_docx,
     "epubcheck": check_epubcheck,
