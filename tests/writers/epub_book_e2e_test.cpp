@@ -15,9 +15,9 @@ using docx_kit::Wide;
 using docx_kit::ZipArchive;
 
 // Converts the fixture's pages to a book in the job's destination.
-void Convert(epub_kit::EpubJob& job, std::vector<int> pages) {
+void Convert(epub_kit::EpubJob& job, std::vector<int> pages, const char* fixture = "long_book_links.pdf") {
     ConvertModule::TargetObj target;
-    target.m_wstrSrcFile = Wide(std::string(VELMORA_FIXTURES_DIR) + "/long_book_links.pdf");
+    target.m_wstrSrcFile = Wide(std::string(VELMORA_FIXTURES_DIR) + "/" + fixture);
     target.m_wstrDestFile = Wide(job.out);
     target.m_wstrDestDir = job.scratch.wat("");
     target.m_wstrTitle = L"Links";
@@ -70,6 +70,31 @@ TEST(EpubBookEndToEnd, LinkToAPageLeftOutLosesItsElement) {
     // Page 1's link to page 60 stays inside the file; page 3's link to page 72 is plain text.
     EXPECT_TRUE(std::regex_search(file, std::regex("Page 1<br/>\n\t\t<a href=\"#C[0-9]+\">Jump</a>"))) << file;
     EXPECT_NE(file.find("Page 3<br/>\n\t\tJump<br/>"), std::string::npos) << file;
+    EXPECT_EPUBCHECK_CLEAN(job.out);
+}
+
+// A contents list whose entries link to pages 2 and 3 and are themselves the targets of those pages'
+// links, and a web link over a line end whose first word is another page's target: every target
+// anchor stands alone, outside every link, and the book passes epubcheck.
+TEST(EpubBookEndToEnd, LinkedContentsThatAreLinkTargetsNestNoLinks) {
+    epub_kit::EpubJob job;
+    Convert(job, Pages(1, 3), "book_contents_links.pdf");
+    ZipArchive book(job.out);
+    const std::string file = book.Text("OEBPS/Text/1.html");
+    int depth = 0;
+    for (size_t pos = file.find('<'); pos != std::string::npos; pos = file.find('<', pos + 1)) {
+        if (file.compare(pos, 3, "<a ") == 0) {
+            EXPECT_EQ(++depth, 1) << file.substr(pos, 80);
+        } else if (file.compare(pos, 4, "</a>") == 0) {
+            --depth;
+        }
+    }
+    EXPECT_EQ(depth, 0);
+    // Both contents entries and the web-linked paragraph are targets; each anchor is empty.
+    const std::regex anchor("<a id=\"C[0-9]+\"></a>");
+    EXPECT_EQ(std::distance(std::sregex_iterator(file.begin(), file.end(), anchor), std::sregex_iterator()), 5) << file;
+    EXPECT_TRUE(std::regex_search(file, std::regex("<a id=\"C[0-9]+\"></a><a href=\"https://example.org/guide\">Website:")))
+        << file;
     EXPECT_EPUBCHECK_CLEAN(job.out);
 }
 

@@ -95,6 +95,7 @@ TEST(EpubBook, PagesAreGroupedIntoFilesOfFifty) {
         }
         EXPECT_FALSE(book.Has("OEBPS/Text/" + std::to_string(c.files.size() + 1) + ".html"));
         EXPECT_EQ(job.writer.m_nPageCount, static_cast<int>(c.files.size()));
+        if (c.pages == 1 || c.pages == 171) EXPECT_EPUBCHECK_CLEAN(job.out);
     }
 }
 
@@ -232,6 +233,7 @@ TEST(EpubBook, InitStartsCleanAfterACancelledBook) {
     EXPECT_EQ(Markers(book.Text("OEBPS/Text/1.html")), std::vector<int>{9});
     EXPECT_FALSE(book.Has("OEBPS/Images/7.jpg"));
     EXPECT_FALSE(fileExist(docx_kit::Wide(job.BookDir())));  // the book folder goes after the final write
+    EXPECT_EPUBCHECK_CLEAN(job.out);
 }
 
 // Page links across files: the book of 72 pages has 1.html (1-50) and 2.html (51-72).
@@ -285,6 +287,7 @@ TEST(EpubBook, ArchiveStartsWithTheStoredMimetype) {
     EXPECT_EQ(book.entries.front().second, "application/epub+zip");
     // Stored, without an extra field: the name is followed directly by the bytes.
     EXPECT_EQ(helpers_test::ReadBytes(job.out).substr(30, 28), "mimetypeapplication/epub+zip");
+    EXPECT_EPUBCHECK_CLEAN(job.out);
 }
 
 TEST(EpubBook, FailuresAreReported) {
