@@ -3,6 +3,7 @@
 #include "EpubLib/HtmlPageWriter.h"
 
 #include <cstdint>
+#include <cwctype>
 
 #include "Common/BaseData/Graphics.h"
 #include "Common/BaseData/Tables.h"
@@ -18,6 +19,43 @@ namespace {
 
 // Characters from here up (CJK and the like) are written without a space where two lines join.
 constexpr wchar_t kLastSpacedChar = 0x2E7F;
+
+// Whether a web address names a host a reader can parse: "scheme://", then an optional "user@", a
+// host of ASCII letters, digits, '-' and '.' (or a bracketed IPv6 address) and an optional ":port".
+// Link annotations hold arbitrary text; an element pointing at an unparsable address makes the book
+// invalid, so such a link is left out and its words kept.
+bool ReadableWebAddress(const std::wstring& address) {
+    const size_t scheme = address.find(L"://");
+    if (scheme == std::wstring::npos || scheme == 0) return false;
+    size_t end = address.find_first_of(L"/?#", scheme + 3);
+    if (end == std::wstring::npos) end = address.size();
+    std::wstring authority = address.substr(scheme + 3, end - scheme - 3);
+    const size_t at = authority.rfind(L'@');
+    if (at != std::wstring::npos) authority.erase(0, at + 1);
+    if (!authority.empty() && authority.front() == L'[') {
+        const size_t close = authority.find(L']');
+        if (close == std::wstring::npos || close == 1) return false;
+        for (size_t i = 1; i < close; ++i) {
+            const wchar_t c = authority[i];
+            if (!(std::iswxdigit(c) || c == L':' || c == L'.') || c > 0x7F) return false;
+        }
+        authority.erase(0, close + 1);
+        return authority.empty() || authority.front() == L':';
+    }
+    const size_t colon = authority.find(L':');
+    const std::wstring host = authority.substr(0, colon);
+    if (host.empty()) return false;
+    for (wchar_t c : host) {
+        const bool ok = (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') ||
+                        c == L'-' || c == L'.';
+        if (!ok) return false;
+    }
+    if (colon == std::wstring::npos) return true;
+    for (size_t i = colon + 1; i < authority.size(); ++i) {
+        if (authority[i] < L'0' || authority[i] > L'9') return false;
+    }
+    return true;
+}
 
 struct SectionWriter {
     SectionWriter(std::string& o, bool blank, std::list<nsPDFData::WexelLink*>& l)
@@ -76,7 +114,8 @@ struct SectionWriter {
 
     void Link(const CTextWord& word) {
         const nsPDFData::CHyperLink& link = word.m_link;
-        if (link.m_iKind == nsPDFData::emLinkWeb || link.m_iKind == nsPDFData::emLinkMail) {
+        const bool web = link.m_iKind == nsPDFData::emLinkWeb && ReadableWebAddress(link.m_wstrAddress);
+        if (web || link.m_iKind == nsPDFData::emLinkMail) {
             if (linkKind == link.m_iKind && link.m_wstrAddress == lastAddress) return;
             CloseStyles();
             if (linkKind != 0) out += "</a>";

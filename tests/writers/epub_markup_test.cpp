@@ -186,6 +186,33 @@ TEST(EpubMarkup, SectionsSpacesStylesAndLinks) {
     }
 }
 
+// A web link whose address names no host a reader can parse would make the book invalid: its words
+// are written without the link.
+TEST(EpubMarkup, WebLinksNeedAnAddressWithAReadableHost) {
+    const struct {
+        const wchar_t* address;
+        bool linked;
+    } cases[] = {
+        {L"http://example.org/a", true},
+        {L"https://user@host-1.example:8080/x?q=1#f", true},
+        {L"ftp://example.org/file.txt", true},
+        {L"http://[::1]:80/", true},
+        {L"http://\u275A\u2758free-\u2758", false},  // symbols drawn as the address's text
+        {L"http://", false},
+        {L"http://host name/", false},
+        {L"http://host:80a/", false},
+        {L"http://[::1/", false},
+        {L"example.org", false},
+    };
+    for (const auto& c : cases) {
+        auto page = pb::MakePage();
+        OneLine(*page, {LinkWord(L"w", At(10, L"w"), 1, c.address)});
+        const std::string markup = Markup(*page);
+        EXPECT_EQ(markup.find("<a href=") != std::string::npos, c.linked) << markup;
+        EXPECT_NE(markup.find(c.linked ? "\">w</a><br/>" : "\t\tw<br/>"), std::string::npos) << markup;
+    }
+}
+
 // The deepest nesting of "a" elements in the markup: 1 when links and anchors never hold one another.
 int LinkDepth(const std::string& markup) {
     int depth = 0;
