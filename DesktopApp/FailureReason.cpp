@@ -39,6 +39,9 @@ std::wstring FailedJobReason(const JobOutcome& job, const std::function<int64_t(
     std::error_code ec;
     if (!std::filesystem::is_regular_file(std::filesystem::path(job.source), ec))
         return L"input file not found: " + job.source;
+    if (job.reopened && *job.reopened == -4) return job.source + L": wrong or missing password";
+    if (job.reopened && *job.reopened == -1) return L"the PDF engine could not start";
+    if (job.reopened && *job.reopened < 0) return L"cannot open " + job.source + L" as a PDF document";
     const std::wstring folder = ParentFolder(job.destination);
     if (!IsWritableFolder(folder)) return L"cannot write into the folder " + folder;
     const int64_t free = freeBytes ? freeBytes(folder) : -1;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 // What the window can still see of a job once the driver has answered it.
@@ -12,6 +13,9 @@ struct JobOutcome {
     std::wstring destination;
     bool noText = false;   // the driver listed the source among the documents without text
     bool usedOcr = false;  // the job read its pages with OCR
+    // What opening the source again answered: its page count, or the reader's error (-4 a wrong
+    // or missing password, -1 no engine, other negatives not a readable PDF); unknown when empty.
+    std::optional<int> reopened;
 };
 
 // True when the job left something at its destination: a file, or a folder that holds anything.

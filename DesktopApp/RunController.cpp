@@ -204,6 +204,7 @@ void RunController::finishFile(uint32_t index, uint64_t job, int32_t state) {
         state = 7;
         reason = NothingWrittenReason(outcome);
     } else if (state == 7) {
+        if (reopenSource) outcome.reopened = reopenSource(file);
         reason = FailedJobReason(outcome, freeBytes);
     }
     if (state == 7) {

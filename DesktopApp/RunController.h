@@ -114,6 +114,9 @@ public:
     std::function<bool(const std::wstring&)> isWritableFolder;
     // How the free space of a failed job's folder is measured; replaceable by tests.
     std::function<int64_t(const std::wstring&)> freeBytes;
+    // Opens a failed file's source again to tell why it failed (JobOutcome::reopened); none: not
+    // asked.
+    std::function<int(const PDFFileInfo&)> reopenSource;
 
 private:
     void convertFileWithIndex(int position);

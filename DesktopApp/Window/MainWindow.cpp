@@ -40,6 +40,9 @@ MainWndCtrl::MainWndCtrl(const WindowServices& services, PapyrantAppDelegate* de
         driver = m_ownDriver.get();
     }
     m_run = std::make_unique<RunController>(m_queue, *driver, *this, *m_services.alerts, *m_services.mainThread);
+    m_run->reopenSource = [this](const PDFFileInfo& file) {
+        return m_services.probe->tryPassword(file.filePathName(), file.userPassword, file.ownerPassword);
+    };
     ui->setupUi(this);
     windowDidLoad();
 }
@@ -350,9 +353,14 @@ void MainWndCtrl::clickConvert() {
 void MainWndCtrl::openFolderPanel() { clickBrowse(); }
 
 void MainWndCtrl::changeConvertState(bool running) {
+    // The button that takes the other's place takes its focus too, so Space can cancel the run it
+    // started, and start the next once it has ended.
+    const bool focused = ui->m_btnConvert->hasFocus() || ui->m_btnCancel->hasFocus();
     setQueueControlsDisabled(running);
-    ui->m_btnConvert->setVisible(!running);
-    ui->m_btnCancel->setVisible(running);
+    WexelButton* shown = running ? ui->m_btnCancel : ui->m_btnConvert;
+    shown->setVisible(true);
+    (running ? ui->m_btnConvert : ui->m_btnCancel)->setVisible(false);
+    if (focused) shown->setFocus(Qt::TabFocusReason);
     ui->m_labelConvert->setText(L(running ? "Cancel" : "Convert"));
     m_preview.showGridWithoutModify = running;
     syncPreview();

@@ -140,6 +140,7 @@ struct ReasonCase {
     bool sourceThere;    // the source still exists when the answer arrives
     int64_t freeBytes;   // on the output folder's disk
     const wchar_t* expected;  // "{src}" and "{out}" stand for the source and the output folder
+    int reopened = 3;         // what opening the source again answers
 };
 
 const ReasonCase kReasonCases[] = {
@@ -150,6 +151,8 @@ const ReasonCase kReasonCases[] = {
     {"SourceDeletedAfterQueueing", 1, false, false, false, false, 1 << 30, L"input file not found: {src}"},
     {"FullDisk", 1, false, false, false, true, 4096, L"no space left on the disk holding {out}"},
     {"OtherFailure", 1, false, false, false, true, 1 << 30, L"the conversion of {src} failed"},
+    {"SourceNoLongerAPdf", 1, false, false, false, true, 1 << 30, L"cannot open {src} as a PDF document", -2},
+    {"PasswordNoLongerOpensIt", 1, false, false, false, true, 1 << 30, L"{src}: wrong or missing password", -4},
 };
 
 class RunReasonTest : public RunTest, public ::testing::WithParamInterface<ReasonCase> {};
@@ -175,6 +178,7 @@ TEST_P(RunReasonTest, FileThatWasNotWrittenFailsWithTheReasonTheToolGives) {
     queue.files.push_back(std::move(file));
     Add(L"next.pdf");
     run->freeBytes = [&c](const std::wstring&) { return c.freeBytes; };
+    run->reopenSource = [&c](const PDFFileInfo&) { return c.reopened; };
     driver.script = [&c](FakeDriver& d, const ConvertModule::TargetObj& job) {
         if (job.m_fileIndex != 1) return d.post(0, job.m_fileIndex);
         if (c.noText) d.addNoText(job.m_wstrSrcFile);

@@ -10,6 +10,7 @@
 #include "DesktopApp/Controls/RadioMatrix.h"
 #include "DesktopApp/Controls/WexelButton.h"
 #include "DesktopApp/Window/QtSeams.h"
+#include "Driver/ConvertModule.h"
 #include "ui_MainWnd.h"
 
 using namespace desktop_test;
@@ -125,9 +126,27 @@ TEST_F(KeyboardOnAFile, FocusedButtonsShowAMarkAndSpaceOrEnterPressesThem) {
             if (name == "Convert") {
                 ASSERT_TRUE(QTest::qWaitFor([this] { return !w().isConverting(); }, 30000));
                 EXPECT_EQ(h->driver.pushed.size(), jobs + 2) << "the run converted both files";
+                EXPECT_EQ(Focused(), ui().m_btnConvert) << "the focus comes back from Cancel";
             }
         }
     }
+}
+
+TEST_F(KeyboardOnAFile, SpaceStartsARunAndSpaceAgainCancelsIt) {
+    h->driver.script = [](FakeDriver& driver, const ConvertModule::TargetObj& job) {
+        driver.waitForCancel();
+        driver.post(ConvertModule::emConvertCanceled, job.m_fileIndex);
+    };
+    ui().m_tableview->setFocus(Qt::OtherFocusReason);
+    tabTo(ui().m_btnConvert);
+    ASSERT_EQ(Focused(), ui().m_btnConvert);
+    QTest::keyClick(Focused(), Qt::Key_Space);
+    ASSERT_TRUE(w().isConverting());
+    EXPECT_EQ(Focused(), ui().m_btnCancel) << "Cancel takes Convert's place and its focus";
+    QTest::keyClick(Focused(), Qt::Key_Space);
+    EXPECT_FALSE(w().isConverting());
+    EXPECT_EQ(w().m_queue.files[0]->stateIndex(), 1) << "the canceled file is ready again";
+    EXPECT_EQ(Focused(), ui().m_btnConvert);
 }
 
 // The real sheets, counted.
