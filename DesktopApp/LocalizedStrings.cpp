@@ -17,6 +17,7 @@ std::wstring LocalizedString(const std::string& key) {
         {"tipConvertFinished", L"Conversion finished"},
         {"tipScannedDocument",
          L"No text was found in these documents. They may be scanned pages; turn on OCR to convert them:"},
+        {"tipConvertFailed", L"These files could not be converted:"},
         // The window.
         {"DamagedFiles", L"These files are damaged or are not PDF files and were not added:"},
         {"tipContactSupport", L"Contact support"},

@@ -96,6 +96,7 @@ std::wstring PDFFileInfo::shortNameForType(int32_t type) {
 
 void PDFFileInfo::setStateIndex(int32_t state) {
     m_stateIndex = state;
+    m_failureReason.clear();
     switch (state) {
         case 1: m_state = {shortNameForType(m_destType), false}; break;
         case 2: m_state = {LocalizedString("Waiting"), false}; break;
@@ -117,6 +118,7 @@ void PDFFileInfo::setStateIndex(int32_t state) {
 
 void PDFFileInfo::setDestType(int32_t type) {
     if (type != m_destType) m_stateIndex = 2;
+    m_failureReason.clear();
     m_destType = type;
     m_state = {shortNameForType(type), false};
 }

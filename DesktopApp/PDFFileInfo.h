@@ -72,6 +72,9 @@ public:
     void setStateIndex(int32_t state);
     const StateText& state() const { return m_state; }
     void setState(const StateText& state) { m_state = state; }
+    // Why the file's last job failed (state 7); empty in every other state. setStateIndex clears it.
+    const std::wstring& failureReason() const { return m_failureReason; }
+    void setFailureReason(const std::wstring& reason) { m_failureReason = reason; }
 
     int32_t destType() const { return m_destType; }
     // Shows the type's short name; a changed type also sets state 2, so a converted file whose
@@ -177,6 +180,7 @@ private:
     std::wstring m_convertPages = L"All";
     int32_t m_stateIndex = 1;
     StateText m_state;
+    std::wstring m_failureReason;
     int32_t m_destType = 1;
 
     std::vector<std::vector<nsPDFData::CGrid*>> m_vecGrids;  // per page, owned

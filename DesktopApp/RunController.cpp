@@ -2,7 +2,13 @@
 
 #include <variant>
 
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "DesktopApp/FailureReason.h"
 #include "DesktopApp/FileQueue.h"
+#include "DesktopApp/LocalizedStrings.h"
 #include "DesktopApp/PDFFileInfo.h"
 #include "Driver/DestinationName.h"
 
@@ -20,11 +26,18 @@ double DoubleOf(const NotificationInfo& info, const char* key) {
     return it != info.end() && std::holds_alternative<double>(it->second) ? std::get<double>(it->second) : 0.0;
 }
 
+// The types whose jobs read pages with OCR when the file asks for it (the others clear the flag).
+bool ReadsWithOcr(const PDFFileInfo& file) {
+    const int type = file.destType();
+    return file.useOCR && type != 8 && type != 11 && type != 12 && type != 13;
+}
+
 }  // namespace
 
 RunController::RunController(FileQueue& queue, IDriver& driver, IRunView& view, IAlerts& alerts,
                              IMainThread& mainThread)
     : isWritableFolder(IsWritableFolder),
+      freeBytes(FreeBytes),
       m_queue(queue),
       m_driver(driver),
       m_view(view),
@@ -53,8 +66,10 @@ void RunController::clickConvert(const RunStart& start) {
         doConverting(start);
 }
 
-void RunController::setState(size_t position, int32_t state) {
-    m_queue.files[position]->setStateIndex(state);
+void RunController::setState(size_t position, int32_t state, const std::wstring& reason) {
+    PDFFileInfo& file = *m_queue.files[position];
+    file.setStateIndex(state);
+    if (state == 7) file.setFailureReason(reason);
     m_view.fileStateChanged(static_cast<int>(position));
 }
 
@@ -132,7 +147,7 @@ void RunController::convertFileWithIndex(int position) {
         }
         // A job the driver refuses never gets an answer; fail it here instead of waiting forever.
         setAnswered(true);
-        setState(m_convertIndex - 1, 7);
+        setState(m_convertIndex - 1, 7, L"the conversion of " + file->filePathName() + L" failed");
         position = ++m_convertIndex;
     }
 }
@@ -176,8 +191,28 @@ void RunController::convertCanceled() { setAnswered(true); }
 
 void RunController::finishFile(uint32_t index, uint64_t job, int32_t state) {
     if (!m_bConverting || job != m_job.load()) return;
-    if (m_queue.files[m_convertIndex - 1]->index != index) return;
-    setState(m_convertIndex - 1, state);
+    const PDFFileInfo& file = *m_queue.files[m_convertIndex - 1];
+    if (file.index != index) return;
+    JobOutcome outcome{file.filePathName(), file.destFilePathName(), false, ReadsWithOcr(file)};
+    // The worker has answered and the next job is not pushed yet: the list may be read.
+    const std::vector<std::wstring> noText = m_driver.noTextFiles();
+    outcome.noText = std::find(noText.begin(), noText.end(), outcome.source) != noText.end();
+    std::wstring reason;
+    // A job the driver counts as done may have written nothing (a text file of a scan): the row
+    // never links to a file that is not there.
+    if (state == 6 && !DestinationWritten(outcome.destination)) {
+        state = 7;
+        reason = NothingWrittenReason(outcome);
+    } else if (state == 7) {
+        if (reopenSource) outcome.reopened = reopenSource(file);
+        reason = FailedJobReason(outcome, freeBytes);
+    }
+    if (state == 7) {
+        // The page-image folder made for the job goes again when the job left it empty.
+        std::error_code ec;
+        if (std::filesystem::is_directory(outcome.destination, ec)) std::filesystem::remove(outcome.destination, ec);
+    }
+    setState(m_convertIndex - 1, state, reason);
     ++m_convertIndex;
     convertFileWithIndex(m_convertIndex);
 }
@@ -213,9 +248,17 @@ void RunController::showConvertResult() {
     m_view.setProgressVisible(false);
     m_view.changeConvertState(false);
     const std::vector<std::wstring> noText = m_driver.noTextFiles();
-    if (!noText.empty()) {
-        AlertRequest request{"tipConvertFinished", "tipScannedDocument", L"", {"OK"}};
+    std::wstring failed;
+    // A document without text is named once, in its own list, which says why.
+    for (const auto& file : m_queue.files)
+        if (file->stateIndex() == 7 && std::find(noText.begin(), noText.end(), file->filePathName()) == noText.end())
+            failed += L"\r\n    " + file->fileName() + L": " + file->failureReason();
+    if (!noText.empty() || !failed.empty()) {
+        AlertRequest request{"tipConvertFinished", noText.empty() ? "tipConvertFailed" : "tipScannedDocument", L"", {"OK"}};
         for (const std::wstring& path : noText) request.informativeSuffix += L"\r\n    " + LastPathComponent(path);
+        if (!noText.empty() && !failed.empty())
+            request.informativeSuffix += L"\r\n\r\n" + LocalizedString("tipConvertFailed");
+        request.informativeSuffix += failed;
         m_alerts.showAlert(request, [](int) {});
     }
     m_convertIndex = 1;

@@ -112,6 +112,11 @@ public:
 
     // How the output folder is tested (twice when the first test fails); replaceable by tests.
     std::function<bool(const std::wstring&)> isWritableFolder;
+    // How the free space of a failed job's folder is measured; replaceable by tests.
+    std::function<int64_t(const std::wstring&)> freeBytes;
+    // Opens a failed file's source again to tell why it failed (JobOutcome::reopened); none: not
+    // asked.
+    std::function<int(const PDFFileInfo&)> reopenSource;
 
 private:
     void convertFileWithIndex(int position);
@@ -124,7 +129,8 @@ private:
     void showConvertResult();
     void setAnswered(bool answered);
     const PDFFileInfo* fileForRow(int fileRow) const;
-    void setState(size_t position, int32_t state);
+    // A failed file (state 7) keeps the reason; every other state clears it.
+    void setState(size_t position, int32_t state, const std::wstring& reason = {});
 
     FileQueue& m_queue;
     IDriver& m_driver;

@@ -1,6 +1,7 @@
 #include "DesktopApp/Controls/WexelButton.h"
 
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -9,7 +10,8 @@
 WexelButton::WexelButton(QWidget* parent) : QAbstractButton(parent) {
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab, never by a click: a click leaves the focus where the user was typing.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 QPixmap FadedCopy(const QPixmap& image, double opacity) {
@@ -52,6 +54,40 @@ void WexelButton::paintEvent(QPaintEvent*) {
         painter.setPen(Qt::black);
         painter.drawText(rect(), Qt::AlignCenter, text());
     }
+    if (hasFocus()) {
+        // The focus mark: a ring in the highlight colour just inside the button's bounds.
+        QPen pen(palette().color(QPalette::Highlight), kFocusRingWidth);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        const double inset = kFocusRingWidth / 2.0;
+        painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 4, 4);
+    }
+}
+
+void WexelButton::keyPressEvent(QKeyEvent* event) {
+    // Enter presses the focused button as Space does (Space is the base class's).
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        if (isEnabled() && sendsAction()) click();
+        event->accept();
+        return;
+    }
+    // A selected tool ignores presses from the keyboard as it does clicks.
+    if (event->key() == Qt::Key_Space && !sendsAction()) {
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void WexelButton::focusInEvent(QFocusEvent* event) {
+    QAbstractButton::focusInEvent(event);
+    update();
+}
+
+void WexelButton::focusOutEvent(QFocusEvent* event) {
+    QAbstractButton::focusOutEvent(event);
+    update();
 }
 
 void WexelButton::enterEvent(QEnterEvent*) {

@@ -2,7 +2,8 @@
 // Image buttons drawn from their own pictures instead of the style's button look. The shown image
 // follows the pointer and the mouse: normal when idle, "on" under the pointer, "down" while pressed,
 // "disable" while disabled. The button tracks the press itself: a release inside the bounds sends
-// clicked() once, a release outside sends nothing.
+// clicked() once, a release outside sends nothing. Tab reaches it; it then shows a focus ring, and
+// Space or Enter presses it.
 
 #include <QAbstractButton>
 #include <QPixmap>
@@ -27,6 +28,7 @@ public:
     const QPixmap& disableImage() const { return m_imageDisable; }
 
     QSize sizeHint() const override;
+    static constexpr int kFocusRingWidth = 2;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -36,6 +38,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
     // The image an idle, enabled button shows; a selected CustomButton keeps its down image.
     virtual const QPixmap& restingImage() const { return m_imageNormal; }

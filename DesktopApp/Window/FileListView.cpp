@@ -6,7 +6,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "DesktopApp/Controls/SkinResources.h"
 #include "DesktopApp/FileQueue.h"
@@ -52,6 +54,9 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
     if (role == kLockedRole) return IsLocked(file);
     if (role == kIndexRole) return static_cast<qulonglong>(file.index);
     if (role == kLinkRole) return file.state().link;
+    // A failed row tells why over every cell.
+    if (role == Qt::ToolTipRole && file.stateIndex() == 7 && !file.failureReason().empty())
+        return QString::fromStdWString(file.failureReason());
     if (role == Qt::ToolTipRole && index.column() == kNameColumn) return QString::fromStdWString(file.filePathName());
     if (role != Qt::DisplayRole) return {};
     switch (index.column()) {
@@ -77,6 +82,37 @@ void FileListModel::reload() {
 
 void FileListModel::rowChanged(int row) {
     emit dataChanged(index(row, 0), index(row, kFileColumnCount - 1));
+}
+
+void FileListModel::reorder(const std::vector<int>& order) {
+    if (order.size() != m_queue.files.size()) return;
+    emit layoutAboutToBeChanged();
+    std::vector<int> newRow(order.size());
+    for (size_t i = 0; i < order.size(); ++i) newRow[order[i]] = static_cast<int>(i);
+    std::vector<std::unique_ptr<PDFFileInfo>> files;
+    files.reserve(order.size());
+    for (int row : order) files.push_back(std::move(m_queue.files[row]));
+    m_queue.files = std::move(files);
+    if (m_queue.selectedRow >= 0 && m_queue.selectedRow < static_cast<int>(newRow.size()))
+        m_queue.selectedRow = newRow[m_queue.selectedRow];
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    for (const QModelIndex& old : before) after << index(newRow[old.row()], old.column());
+    changePersistentIndexList(before, after);
+    emit layoutChanged();
+}
+
+std::vector<int> FileSortModel::sortedSourceRows(int column, Qt::SortOrder order) const {
+    const QAbstractItemModel* source = sourceModel();
+    const int count = source != nullptr ? source->rowCount() : 0;
+    std::vector<int> rows(count);
+    std::iota(rows.begin(), rows.end(), 0);
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+        const QModelIndex left = source->index(a, column);
+        const QModelIndex right = source->index(b, column);
+        return order == Qt::AscendingOrder ? lessThan(left, right) : lessThan(right, left);
+    });
+    return rows;
 }
 
 bool FileSortModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {

@@ -33,17 +33,23 @@ public:
     void reload();
     // One file's texts changed.
     void rowChanged(int row);
+    // Puts the queue in a new order, order[i] being the row that comes i-th; selections and the
+    // selected row follow their files.
+    void reorder(const std::vector<int>& order);
 
 private:
     FileQueue& m_queue;
 };
 
-// Sorting reorders the rows shown, never the queue: the size column in size order, the index
-// column by number.
+// The order a column sorts by: the size column in size order, the index column by number, the
+// others by their text. The window sorts the queue itself with it, so that what the list shows is
+// the order the run converts in; the proxy never reorders rows of its own.
 class FileSortModel : public QSortFilterProxyModel {
     Q_OBJECT
 public:
     using QSortFilterProxyModel::QSortFilterProxyModel;
+    // The source rows in the column's order; equal rows keep their order.
+    std::vector<int> sortedSourceRows(int column, Qt::SortOrder order) const;
 
 protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;

@@ -40,6 +40,9 @@ MainWndCtrl::MainWndCtrl(const WindowServices& services, PapyrantAppDelegate* de
         driver = m_ownDriver.get();
     }
     m_run = std::make_unique<RunController>(m_queue, *driver, *this, *m_services.alerts, *m_services.mainThread);
+    m_run->reopenSource = [this](const PDFFileInfo& file) {
+        return m_services.probe->tryPassword(file.filePathName(), file.userPassword, file.ownerPassword);
+    };
     ui->setupUi(this);
     windowDidLoad();
 }
@@ -72,7 +75,7 @@ void MainWndCtrl::windowDidLoad() {
     m_links = ReadWebLinks(*m_services.settings);
     m_bFirstOpen = true;
 
-    // The list: the queue through a sorting proxy, file names dropped between rows.
+    // The list: the queue in its order, file names dropped between rows.
     m_filesModel = new FileListModel(m_queue, this);
     m_filesArray = new FileSortModel(this);
     m_filesArray->setSourceModel(m_filesModel);
@@ -80,12 +83,7 @@ void MainWndCtrl::windowDidLoad() {
     table->setModel(m_filesArray);
     table->setSortingEnabled(false);
     table->horizontalHeader()->setSectionsClickable(true);
-    connect(table->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-        const Qt::SortOrder order = m_filesArray->sortColumn() == column && m_filesArray->sortOrder() == Qt::AscendingOrder
-                                        ? Qt::DescendingOrder
-                                        : Qt::AscendingOrder;
-        m_filesArray->sort(column, order);
-    });
+    connect(table->horizontalHeader(), &QHeaderView::sectionClicked, this, &MainWndCtrl::sortByColumn);
     // The state column holds a converted name of up to 100 points in the list's font, its margins, and room
     // for the few pixels by which drawn text can exceed its measured width.
     const int widths[kFileColumnCount] = {52, 126, 56, 50, 118};
@@ -190,9 +188,17 @@ void MainWndCtrl::windowDidLoad() {
     }
 
     // Help and FAQ sheets.
-    m_wndHelp = new HelpSheet(this);
-    auto* faq = new FaqSheet(m_links.faq, this);
-    connect(faq->m_lbLearnMore, &QLabel::linkActivated, this, [this] { m_services.opener->openWebAddress(m_links.faq); });
+    auto* help = new HelpSheet(m_links, this);
+    auto* faq = new FaqSheet(m_links, this);
+    const std::pair<QLabel*, QUrl> links[] = {
+        {faq->m_lbLearnMore, m_links.faq},           {faq->m_lbLearnMoreAccurate, m_links.accuracyFaq},
+        {faq->m_lbLearnMoreScanedDoc, m_links.scannedFaq}, {faq->m_lbLearnMoreFont, m_links.fontFaq},
+        {faq->m_lbLearnMoreEncoding, m_links.encodingFaq}, {faq->m_lbLearnMoreEditDoc, m_links.editDocFaq},
+        {help->m_urlLabelImage, m_links.imageAreas},   {help->m_urlLabelTable, m_links.tableTutorial},
+        {help->m_urlLabelVideo, m_links.videoTutorial}};
+    for (const auto& [label, address] : links)
+        connect(label, &QLabel::linkActivated, this, [this, address] { m_services.opener->openWebAddress(address); });
+    m_wndHelp = help;
     m_faqWindow = faq;
     m_lbShowOnce = faq->m_lbShowOnce;
 
@@ -224,8 +230,36 @@ void MainWndCtrl::windowDidLoad() {
     // The driver starts its worker here; the run controller answers its questions.
     m_pConvertModule->initModule(nsPlatform::GetResourceDir(), m_run.get());
 
+    setTabOrderByReading();
     hasFileOpened(false);
     table->setFocus();
+}
+
+void MainWndCtrl::setTabOrderByReading() {
+    // Tab leaves the list (its arrow keys move between rows) and walks the controls as they read:
+    // the top row, the list, the options below it from left to right and top to bottom, then the
+    // preview's tools and the page.
+    ui->m_tableview->setTabKeyNavigation(false);
+    std::vector<QWidget*> order = {ui->m_btnAdd,         ui->m_btnRemove,     ui->m_btnClear,
+                                   ui->m_btnConvert,     ui->m_btnCancel,     ui->m_tableview,
+                                   ui->m_btnDestType,    ui->m_btnOption,     ui->m_btnOutputOption,
+                                   ui->m_btnApplyToAll};
+    for (QAbstractButton* row : ui->m_mtxConvertPages->findChildren<QAbstractButton*>()) order.push_back(row);
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->m_tfConvertPages, ui->m_btnOutputFolder, ui->m_tfOutputFolder,
+                                                      ui->m_btnBrowse, ui->m_btnOpen, ui->m_btnPrevPage,
+                                                      ui->m_btnNextPage, ui->m_tfCurrentPage, ui->m_btnZoomOut,
+                                                      ui->m_btnZoomIn})
+        order.push_back(w);
+    for (size_t i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
+void MainWndCtrl::sortByColumn(int column) {
+    if (isConverting()) return;
+    m_sortOrder = m_sortColumn == column && m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    m_sortColumn = column;
+    // The queue itself takes the order, without renumbering: the run, its highlight and a later
+    // renumbering all follow the rows as shown.
+    m_filesModel->reorder(m_filesArray->sortedSourceRows(column, m_sortOrder));
 }
 
 void MainWndCtrl::setImageForControl() {
@@ -319,9 +353,14 @@ void MainWndCtrl::clickConvert() {
 void MainWndCtrl::openFolderPanel() { clickBrowse(); }
 
 void MainWndCtrl::changeConvertState(bool running) {
+    // The button that takes the other's place takes its focus too, so Space can cancel the run it
+    // started, and start the next once it has ended.
+    const bool focused = ui->m_btnConvert->hasFocus() || ui->m_btnCancel->hasFocus();
     setQueueControlsDisabled(running);
-    ui->m_btnConvert->setVisible(!running);
-    ui->m_btnCancel->setVisible(running);
+    WexelButton* shown = running ? ui->m_btnCancel : ui->m_btnConvert;
+    shown->setVisible(true);
+    (running ? ui->m_btnConvert : ui->m_btnCancel)->setVisible(false);
+    if (focused) shown->setFocus(Qt::TabFocusReason);
     ui->m_labelConvert->setText(L(running ? "Cancel" : "Convert"));
     m_preview.showGridWithoutModify = running;
     syncPreview();

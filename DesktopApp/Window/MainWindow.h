@@ -78,6 +78,9 @@ public:
     void clickConvert();
     void clickRemove();
     void clickClear();
+    // A click on a column's title: the queue is sorted by it, ascending, or descending when it was
+    // the column sorted ascending last.
+    void sortByColumn(int column);
     void clickHelp();
     void showFAQ();
     bool isConverting() const;
@@ -181,6 +184,7 @@ protected:
 private:
     void windowDidLoad();
     void setImageForControl();
+    void setTabOrderByReading();
     void layoutStretching();
     void removeFile(PDFFileInfo* file);
     void showShownFile();
@@ -222,6 +226,9 @@ private:
     // The record the password sheet was opened for; cleared when it leaves the queue.
     PDFFileInfo* m_inputPasswordFileInfo = nullptr;
     PDFFileInfo* m_shownFile = nullptr;  // the record the overlay stands for
+    bool m_rangeAlertOpen = false;  // the invalid-range alert is showing
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     bool m_sheetUp = false;
     bool m_shutDown = false;
 };

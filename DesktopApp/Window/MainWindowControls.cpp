@@ -83,10 +83,14 @@ void MainWndCtrl::endEditPageRange() {
 }
 
 void MainWndCtrl::showInvalidPageRange() {
+    // One alert at a time: the sheet taking the focus ends the field's editing, which asks again.
+    if (m_rangeAlertOpen) return;
+    m_rangeAlertOpen = true;
     QPointer<MainWndCtrl> self(this);
     m_services.alerts->showAlert({"tipInvalidPageRange", "tipAllPagesOrReinput", L"", {"OK", "Cancel"}},
                                  [self](int button) {
                                      if (!self) return;
+                                     self->m_rangeAlertOpen = false;
                                      Ui::MainWnd& ui = *self->ui;
                                      if (button != 0) {
                                          ui.m_tfConvertPages->setCheckEnd(false);

@@ -62,14 +62,7 @@ void OCROptionView::setPerformOCR(bool on) {
     m_btnLanguage->setEnabled(on);
 }
 
-void OCROptionView::setLearnMoreAddress(const QUrl& address) {
-    const bool shown = IsWebPageAddress(address);
-    if (shown)
-        m_urlLearnMore->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                                    .arg(address.toString(QUrl::FullyEncoded).toHtmlEscaped(),
-                                         L("Learn more").toHtmlEscaped()));
-    m_urlLearnMore->setVisible(shown);
-}
+void OCROptionView::setLearnMoreAddress(const QUrl& address) { SetLinkLabel(m_urlLearnMore, address, L("Learn more")); }
 
 ExcelOptionView::ExcelOptionView(QWidget* parent) : OptionPanelBase(parent) {
     setObjectName(QStringLiteral("ExcelOptionView"));

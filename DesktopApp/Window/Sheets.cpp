@@ -22,7 +22,18 @@ QLabel* AboutWndCtrl::version() const { return m_ui->m_tfVersion; }
 QLabel* AboutWndCtrl::copyRight() const { return m_ui->m_tfCopyRight; }
 QLabel* AboutWndCtrl::imageView() const { return m_ui->m_imageView; }
 
-HelpSheet::HelpSheet(QWidget* parent) : QDialog(parent) {
+namespace {
+
+QLabel* AddLink(QVBoxLayout* layout, QWidget* sheet, const QUrl& address, const QString& text) {
+    auto* label = new QLabel(sheet);
+    SetLinkLabel(label, address, text);
+    layout->addWidget(label);
+    return label;
+}
+
+}  // namespace
+
+HelpSheet::HelpSheet(const WebLinks& links, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("m_wndHelp"));
     auto* layout = new QVBoxLayout(this);
     auto* text = new QLabel(
@@ -31,13 +42,16 @@ HelpSheet::HelpSheet(QWidget* parent) : QDialog(parent) {
         this);
     text->setWordWrap(true);
     layout->addWidget(text);
+    m_urlLabelImage = AddLink(layout, this, links.imageAreas, L("How to mark image areas for conversion"));
+    m_urlLabelTable = AddLink(layout, this, links.tableTutorial, L("How to convert tables"));
+    m_urlLabelVideo = AddLink(layout, this, links.videoTutorial, L("Watch the video"));
     m_btnHelpOK = new QPushButton(L("OK"), this);
     layout->addWidget(m_btnHelpOK, 0, Qt::AlignRight);
     connect(m_btnHelpOK, &QPushButton::clicked, this, &QDialog::accept);
     setWindowModality(Qt::WindowModal);
 }
 
-FaqSheet::FaqSheet(const QUrl& faq, QWidget* parent) : QDialog(parent) {
+FaqSheet::FaqSheet(const WebLinks& links, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("m_faqWindow"));
     auto* layout = new QVBoxLayout(this);
     auto* text = new QLabel(
@@ -48,13 +62,12 @@ FaqSheet::FaqSheet(const QUrl& faq, QWidget* parent) : QDialog(parent) {
     layout->addWidget(text);
     m_lbShowOnce = new QLabel(L("This tip is shown once."), this);
     layout->addWidget(m_lbShowOnce);
-    m_lbLearnMore = new QLabel(this);
-    if (IsWebPageAddress(faq))
-        m_lbLearnMore->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                                   .arg(faq.toString(QUrl::FullyEncoded).toHtmlEscaped(), L("Learn more").toHtmlEscaped()));
-    else
-        m_lbLearnMore->hide();
-    layout->addWidget(m_lbLearnMore);
+    m_lbLearnMore = AddLink(layout, this, links.faq, L("Learn more"));
+    m_lbLearnMoreAccurate = AddLink(layout, this, links.accuracyFaq, L("Why does the result differ from the PDF?"));
+    m_lbLearnMoreScanedDoc = AddLink(layout, this, links.scannedFaq, L("How to convert scanned PDF files"));
+    m_lbLearnMoreFont = AddLink(layout, this, links.fontFaq, L("Why do the fonts look different?"));
+    m_lbLearnMoreEncoding = AddLink(layout, this, links.encodingFaq, L("Why does the text show wrong characters?"));
+    m_lbLearnMoreEditDoc = AddLink(layout, this, links.editDocFaq, L("How to format the Word document"));
     m_btnCloseFAQ = new QPushButton(L("Close"), this);
     layout->addWidget(m_btnCloseFAQ, 0, Qt::AlignRight);
     connect(m_btnCloseFAQ, &QPushButton::clicked, this, &QDialog::accept);

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -196,7 +198,10 @@ public:
     }
 
     // ---- For scripts (worker thread) ----
+    // A success (type 0) first leaves something at the running job's destination, as the driver
+    // does, unless writesOutput is off.
     void post(int type, uint32_t index, double value = 0.0) {
+        if (type == 0 && writesOutput) WriteDestination(m_current.m_wstrDestFile);
         NotificationInfo info;
         info["FileName"] = std::wstring(L"ignored");
         info["Type"] = type;
@@ -237,6 +242,7 @@ public:
     }
 
     Script script = [](FakeDriver& driver, const ConvertModule::TargetObj& job) { driver.post(0, job.m_fileIndex); };
+    std::atomic<bool> writesOutput{true};
     ConvertModuleOwner* owner = nullptr;
 
     // Recorded; read them once the worker is idle.
@@ -257,6 +263,7 @@ private:
                 job = m_jobs.front();
                 m_jobs.pop_front();
             }
+            m_current = job;
             script(*this, job);
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
@@ -268,7 +275,16 @@ private:
 
     mutable std::mutex m_mutex;
     std::condition_variable m_cond;
+    static void WriteDestination(const std::wstring& destination) {
+        if (destination.empty()) return;
+        std::error_code ec;
+        std::filesystem::path path(destination);
+        if (std::filesystem::is_directory(path, ec)) path /= "page1.png";
+        std::ofstream(path) << "converted";
+    }
+
     std::deque<ConvertModule::TargetObj> m_jobs;
+    ConvertModule::TargetObj m_current;  // worker thread only
     bool m_cancel = false;
     bool m_stop = false;
     bool m_gateOpen = false;

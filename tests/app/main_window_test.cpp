@@ -14,7 +14,9 @@
 #include "DesktopApp/Window/FileListView.h"
 #include "DesktopApp/Window/OptionPanels.h"
 #include "DesktopApp/Window/PasswordOverlay.h"
+#include "DesktopApp/Window/Sheets.h"
 #include "DesktopApp/Window/StartupSettings.h"
+#include "DesktopApp/Window/WebLinks.h"
 #include "Platform/ResourceDir.h"
 #include "ui_MainWnd.h"
 #include "window_fakes.h"
@@ -184,6 +186,50 @@ TEST_F(MainWindowTest, HelpMenuItems) {
     EXPECT_FALSE(shell.updateChecker().requestMade()) << "no feed configured";
 }
 
+TEST_F(MainWindowTest, LearnMoreLinksOpenTheirAddressesAndHideWithoutOne) {
+    // Every address but the table tutorial's is set.
+    const std::pair<const char*, const char*> set[] = {
+        {kFaqUrlKey, "https://example.org/faq"},           {kAccuracyFaqUrlKey, "https://example.org/accuracy"},
+        {kScannedFaqUrlKey, "https://example.org/scanned"}, {kFontFaqUrlKey, "https://example.org/font"},
+        {kEncodingFaqUrlKey, "https://example.org/encoding"}, {kEditDocFaqUrlKey, "https://example.org/word"},
+        {kImageAreasUrlKey, "https://example.org/image-areas"}, {kVideoTutorialUrlKey, "https://example.org/video"},
+        {kTableTutorialUrlKey, "file:///etc/passwd"}};
+    start([&set](QSettings& settings) {
+        for (const auto& [key, address] : set) settings.setValue(QLatin1String(key), QLatin1String(address));
+    });
+    auto* faq = static_cast<FaqSheet*>(w().m_faqWindow);
+    auto* help = static_cast<HelpSheet*>(w().m_wndHelp);
+    const std::pair<QLabel*, const char*> labels[] = {
+        {faq->m_lbLearnMore, "https://example.org/faq"},
+        {faq->m_lbLearnMoreAccurate, "https://example.org/accuracy"},
+        {faq->m_lbLearnMoreScanedDoc, "https://example.org/scanned"},
+        {faq->m_lbLearnMoreFont, "https://example.org/font"},
+        {faq->m_lbLearnMoreEncoding, "https://example.org/encoding"},
+        {faq->m_lbLearnMoreEditDoc, "https://example.org/word"},
+        {help->m_urlLabelImage, "https://example.org/image-areas"},
+        {help->m_urlLabelVideo, "https://example.org/video"},
+        {help->m_urlLabelTable, nullptr}};
+    for (const auto& [label, address] : labels) {
+        SCOPED_TRACE(label->text().toStdString());
+        h->opener.addresses.clear();
+        EXPECT_EQ(label->isHidden(), address == nullptr);
+        if (address == nullptr) continue;
+        EXPECT_FALSE(label->openExternalLinks()) << "the window opens it, through the platform";
+        emit label->linkActivated(QString::fromLatin1(address));
+        ASSERT_EQ(h->opener.addresses.size(), 1u);
+        EXPECT_EQ(h->opener.addresses[0], QUrl(QString::fromLatin1(address)));
+    }
+
+    // With no address at all, every label is hidden.
+    start();
+    faq = static_cast<FaqSheet*>(w().m_faqWindow);
+    help = static_cast<HelpSheet*>(w().m_wndHelp);
+    for (QLabel* label : {faq->m_lbLearnMore, faq->m_lbLearnMoreAccurate, faq->m_lbLearnMoreScanedDoc,
+                          faq->m_lbLearnMoreFont, faq->m_lbLearnMoreEncoding, faq->m_lbLearnMoreEditDoc,
+                          help->m_urlLabelImage, help->m_urlLabelTable, help->m_urlLabelVideo})
+        EXPECT_TRUE(label->isHidden());
+}
+
 // ---- Queue --------------------------------------------------------------------------------------
 
 TEST_F(MainWindowTest, OpenPanelStartsAtTheStoredFolderAndCancelChangesNothing) {
@@ -267,18 +313,27 @@ TEST_F(MainWindowTest, DropsGoBetweenRowsAndOnlyPdfFilesCount) {
     h->driver.openGate();
 }
 
-TEST_F(MainWindowTest, SortingBySizeKeepsNumbersAndQueueOrder) {
+TEST_F(MainWindowTest, SortingBySizeOrdersTheQueueAsShownAndKeepsNumbers) {
     h->addFixtures({"images.pdf", "three_pages.pdf", "garbage.pdf"});
     WindowHarness::settle();
-    const std::vector<std::wstring> before = paths();
-    ui().m_tableview->horizontalHeader()->sectionClicked(kSizeColumn);
-    EXPECT_EQ(paths(), before) << "the queue keeps its order";
-    EXPECT_EQ(indices(), (std::vector<uint32_t>{1, 2}));
-    // The rows shown follow the size order.
+    const std::wstring selected = w().m_queue.selectedFileInfo()->filePathName();
     const auto sizeAt = [&](int row) { return w().m_filesArray->index(row, kSizeColumn).data().toString().toStdWString(); };
-    EXPECT_LE(StringFileSizeSort(sizeAt(0), sizeAt(1)), 0);
-    ui().m_tableview->horizontalHeader()->sectionClicked(kSizeColumn);
-    EXPECT_GE(StringFileSizeSort(sizeAt(0), sizeAt(1)), 0);
+    const auto numberOf = [&](const std::wstring& path) { return w().m_queue.findFileInfoByName(path)->index; };
+    const uint32_t images = numberOf(Fixture("images.pdf")), three = numberOf(Fixture("three_pages.pdf"));
+    for (int click = 0; click < 2; ++click) {
+        ui().m_tableview->horizontalHeader()->sectionClicked(kSizeColumn);
+        // The rows shown follow the size order, ascending then descending, and the queue is in that order.
+        const int order = StringFileSizeSort(sizeAt(0), sizeAt(1));
+        EXPECT_TRUE(click == 0 ? order <= 0 : order >= 0) << click;
+        for (int row = 0; row < 2; ++row) {
+            EXPECT_EQ(ui().m_tableview->queueRow(row), row);
+            EXPECT_EQ(sizeAt(row), w().m_queue.files[row]->fileSize);
+        }
+        EXPECT_EQ(numberOf(Fixture("images.pdf")), images) << "sorting renumbers nothing";
+        EXPECT_EQ(numberOf(Fixture("three_pages.pdf")), three);
+        EXPECT_EQ(w().m_queue.selectedFileInfo()->filePathName(), selected) << "the selection stays on its file";
+        EXPECT_EQ(w().selectedFiles().at(0)->filePathName(), selected);
+    }
 }
 
 TEST_F(MainWindowTest, RemoveRenumbersAndClearReturnsToTheEmptyLook) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <future>
 
 #include "Common/BaseData/Tables.h"
@@ -89,7 +90,10 @@ TEST_F(RunTest, StatesFollowTheDriversAnswers) {
     for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(driver.pushed[i].m_fileIndex, i + 1);
     EXPECT_EQ(view.events.back(), "idle");
     EXPECT_FALSE(view.progressVisible);
-    EXPECT_TRUE(alerts.shown.empty()) << "no document without text: no sheet";
+    // No document without text; the failed one is named with its reason.
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_EQ(alerts.shown[0].informativeKey, "tipConvertFailed");
+    EXPECT_EQ(alerts.shown[0].informativeSuffix, L"\r\n    b.pdf: input file not found: /src/dir/b.pdf");
 }
 
 TEST_F(RunTest, StrayResultsAreIgnored) {
@@ -124,6 +128,104 @@ TEST_F(RunTest, JobTheDriverRefusesFailsInsteadOfStallingTheRun) {
     EXPECT_EQ(States(), (std::vector<int>{7, 6}));
     ASSERT_EQ(driver.pushed.size(), 1u);
     EXPECT_EQ(driver.pushed[0].m_fileIndex, 2u);
+}
+
+// What the driver answered for a job, what the job left behind, and the reason the row then gives.
+struct ReasonCase {
+    const char* name;
+    int answer;          // 0 succeeded, 1 failed
+    bool writes;         // the driver left a file at the destination
+    bool noText;         // the driver listed the source as a document without text
+    bool ocr;            // the file asks for OCR
+    bool sourceThere;    // the source still exists when the answer arrives
+    int64_t freeBytes;   // on the output folder's disk
+    const wchar_t* expected;  // "{src}" and "{out}" stand for the source and the output folder
+    int reopened = 3;         // what opening the source again answers
+};
+
+const ReasonCase kReasonCases[] = {
+    {"ScanToTextWithoutOcr", 0, false, true, false, true, 1 << 30,
+     L"no page of {src} holds text (a scanned document?), so nothing was written; OCR in the options reads scanned pages"},
+    {"OcrFoundNothing", 0, false, false, true, true, 1 << 30, L"OCR found no text in {src}, so nothing was written"},
+    {"DoneButNothingWritten", 0, false, false, false, true, 1 << 30, L"the conversion of {src} wrote nothing"},
+    {"SourceDeletedAfterQueueing", 1, false, false, false, false, 1 << 30, L"input file not found: {src}"},
+    {"FullDisk", 1, false, false, false, true, 4096, L"no space left on the disk holding {out}"},
+    {"OtherFailure", 1, false, false, false, true, 1 << 30, L"the conversion of {src} failed"},
+    {"SourceNoLongerAPdf", 1, false, false, false, true, 1 << 30, L"cannot open {src} as a PDF document", -2},
+    {"PasswordNoLongerOpensIt", 1, false, false, false, true, 1 << 30, L"{src}: wrong or missing password", -4},
+};
+
+class RunReasonTest : public RunTest, public ::testing::WithParamInterface<ReasonCase> {};
+
+std::wstring Filled(std::wstring text, const std::wstring& source, const std::wstring& out) {
+    for (const auto& [mark, value] : {std::pair<std::wstring, std::wstring>{L"{src}", source}, {L"{out}", out}})
+        for (size_t at = text.find(mark); at != std::wstring::npos; at = text.find(mark))
+            text.replace(at, mark.size(), value);
+    return text;
+}
+
+TEST_P(RunReasonTest, FileThatWasNotWrittenFailsWithTheReasonTheToolGives) {
+    const ReasonCase& c = GetParam();
+    TempFolder sources;
+    const std::wstring source = sources / L"report.pdf";
+    if (c.sourceThere) std::ofstream(Narrow(source)) << "%PDF-1.4";
+    auto file = std::make_unique<PDFFileInfo>();
+    file->setFilePathName(source);
+    file->setPageCount(1);
+    file->setDestType(5);
+    file->useOCR = c.ocr;
+    file->index = 1;
+    queue.files.push_back(std::move(file));
+    Add(L"next.pdf");
+    run->freeBytes = [&c](const std::wstring&) { return c.freeBytes; };
+    run->reopenSource = [&c](const PDFFileInfo&) { return c.reopened; };
+    driver.script = [&c](FakeDriver& d, const ConvertModule::TargetObj& job) {
+        if (job.m_fileIndex != 1) return d.post(0, job.m_fileIndex);
+        if (c.noText) d.addNoText(job.m_wstrSrcFile);
+        d.writesOutput = c.writes;
+        d.post(c.answer, job.m_fileIndex);
+        d.writesOutput = true;
+    };
+    run->clickConvert(start);
+    ASSERT_TRUE(RunToEnd());
+
+    EXPECT_EQ(States(), (std::vector<int>{7, 6})) << "the run goes on with the next file";
+    const PDFFileInfo& failed = *queue.files[0];
+    EXPECT_EQ(failed.state().text, LocalizedString("Failed"));
+    EXPECT_FALSE(failed.state().link) << "no link to a file that is not there";
+    const std::wstring reason = Filled(c.expected, source, out.path());
+    EXPECT_EQ(failed.failureReason(), reason);
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    // A document without text is named in its own list only; any other failure with its reason.
+    EXPECT_EQ(alerts.shown[0].informativeSuffix,
+              c.noText ? L"\r\n    report.pdf" : L"\r\n    report.pdf: " + reason);
+
+    // A later run that converts the file leaves no old reason behind.
+    driver.script = [](FakeDriver& d, const ConvertModule::TargetObj& job) { d.post(0, job.m_fileIndex); };
+    run->clickConvert(start);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(States(), (std::vector<int>{6, 6}));
+    EXPECT_TRUE(queue.files[0]->failureReason().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Reasons, RunReasonTest, ::testing::ValuesIn(kReasonCases),
+                         [](const ::testing::TestParamInfo<ReasonCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RunTest, EndReportNamesTheDocumentsWithoutTextAndThenTheFailedOnes) {
+    Add(L"a.pdf");
+    Add(L"b.pdf");
+    Add(L"c.pdf");
+    driver.script = [](FakeDriver& d, const ConvertModule::TargetObj& job) {
+        if (job.m_fileIndex == 1) d.addNoText(job.m_wstrSrcFile);
+        d.post(job.m_fileIndex == 2 ? 1 : 0, job.m_fileIndex);
+    };
+    run->clickConvert(start);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(States(), (std::vector<int>{6, 7, 6}));
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_EQ(alerts.shown[0].informativeKey, "tipScannedDocument");
+    EXPECT_EQ(alerts.shown[0].informativeSuffix, L"\r\n    a.pdf\r\n\r\n" + LocalizedString("tipConvertFailed") +
+                                                     L"\r\n    b.pdf: input file not found: /src/dir/b.pdf");
 }
 
 TEST_F(RunTest, AllLockedFilesAreSkippedAndTheRunEndsAtOnce) {

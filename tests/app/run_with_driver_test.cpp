@@ -85,8 +85,13 @@ TEST_F(DriverRun, ConvertsTheQueueAndReportsTheDocumentWithoutText) {
     run.clickConvert(start);
     ASSERT_TRUE(RunToEnd());
 
-    for (const auto& file : queue.files) EXPECT_EQ(file->stateIndex(), 6) << Narrow(file->fileName());
-    // No text in images.pdf: the driver reports success and writes no plain text.
+    // No text in images.pdf: the driver reports success and writes no plain text, so the row fails
+    // and says why.
+    EXPECT_EQ((std::vector<int>{queue.files[0]->stateIndex(), queue.files[1]->stateIndex(), queue.files[2]->stateIndex()}),
+              (std::vector<int>{6, 7, 6}));
+    EXPECT_EQ(queue.files[1]->failureReason(),
+              L"no page of " + queue.files[1]->filePathName() +
+                  L" holds text (a scanned document?), so nothing was written; OCR in the options reads scanned pages");
     EXPECT_EQ(Names(out.path()), (std::vector<std::string>{"text_two_pages.txt", "three_pages.docx"}));
     ASSERT_EQ(alerts.shown.size(), 1u);
     EXPECT_EQ(alerts.shown[0].informativeSuffix, L"\r\n    images.pdf");

@@ -136,14 +136,16 @@ private:
 // A started shell and its window over the fakes, in a private home folder.
 struct WindowHarness {
     // realDriver: the window makes its own conversion driver, as the program does, instead of the fake.
-    explicit WindowHarness(std::function<void(QSettings&)> presets = nullptr, bool realDriver = false) {
+    // alertsInstead: the alerts the window uses instead of the recording fake (real sheets, say).
+    explicit WindowHarness(std::function<void(QSettings&)> presets = nullptr, bool realDriver = false,
+                           IAlerts* alertsInstead = nullptr) {
         home = QString::fromStdString(Narrow(homeFolder.path()));
         settings = std::make_unique<QSettings>(home + QStringLiteral("/velmora.conf"), QSettings::IniFormat);
         if (presets) presets(*settings);
         services.settings = settings.get();
         services.opener = &opener;
         services.dialogs = &dialogs;
-        services.alerts = &alerts;
+        services.alerts = alertsInstead != nullptr ? alertsInstead : &alerts;
         services.windowDialogs = &windowDialogs;
         services.probe = &probe;
         services.mainThread = &mainThread;

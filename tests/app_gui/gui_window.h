@@ -45,7 +45,7 @@ protected:
 
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (ctest runs it under xvfb-run)";
-        h = std::make_unique<WindowHarness>(presets, realDriver);
+        h = std::make_unique<WindowHarness>(presets, realDriver, alertsInstead);
         h->window->setFixedSize(kWidth, kHeight);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(h->window));
         settle();
@@ -55,6 +55,7 @@ protected:
     // Set by a derived test's constructor, before SetUp makes the window.
     std::function<void(QSettings&)> presets;
     bool realDriver = false;
+    IAlerts* alertsInstead = nullptr;  // must outlive the window
 
     static void settle() {
         for (int i = 0; i < 3; ++i) {

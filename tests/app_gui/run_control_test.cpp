@@ -143,6 +143,9 @@ TEST_P(RunControlTo, LockedFileIsSkippedAndAnUnreadableOneFailsWhileTheRunGoesOn
     EXPECT_EQ((std::vector<int>{state(0), state(1), state(2), state(3)}), (std::vector<int>{6, 3, 7, 6}));
     EXPECT_EQ(stateText(1), QStringLiteral("Skipped"));
     EXPECT_EQ(stateText(2), QStringLiteral("Failed"));
+    EXPECT_EQ(win().m_filesModel->index(2, kStateColumn).data(Qt::ToolTipRole).toString(),
+              QStringLiteral("cannot open %1 as a PDF document").arg(changed))
+        << "the row tells why";
     EXPECT_EQ(outputNames(), (QStringList{named("text_two_pages"), named("three_pages")}))
         << outputNames().join(", ").toStdString();
     EXPECT_TRUE(form().m_btnConvert->isVisible());
