@@ -209,10 +209,15 @@ void CCsvWriter::WritePageForCsv(const nsPDFData::CTextPage& page, int)
     // Floating text boxes as the workbook writes them: rotated runs stand there.
     for (const nsPDFData::CTextBox* box : page.m_vecTextBoxes)
         if (box != nullptr && box->m_pContent != nullptr) text += GetPdfItemForCsv(box->m_pContent);
-    if (m_bFilePerPage && !m_bAllInOneFile)
-        m_vecPageTexts.push_back(text);
-    else
-        m_strAllText += text;
+    ++m_pagesWritten;
+    if (m_bFilePerPage && !m_bAllInOneFile) {
+        if (!CreateCsvFile(text, m_pagesWritten)) m_bFailed = true;
+        return;
+    }
+    if (text.empty()) return;
+    if (!nsXlsxPackage::AppendCsvFile(m_strOutputFolder, nsXlsxPackage::CsvFileName(true, 0), text, m_bAllTextEmpty))
+        m_bFailed = true;
+    m_bAllTextEmpty = false;
 }
 
 bool CCsvWriter::CreateCsvFile(const std::wstring& text, int position) const
@@ -225,8 +230,6 @@ bool CCsvWriter::CreateCsvFile(const std::wstring& text, int position) const
 
 bool CCsvWriter::WriteCsvFile(const std::wstring&)
 {
-    if (m_bAllInOneFile || !m_bFilePerPage) return CreateCsvFile(m_strAllText, 0);
-    bool ok = true;
-    for (size_t k = 0; k < m_vecPageTexts.size(); ++k) ok = CreateCsvFile(m_vecPageTexts[k], static_cast<int>(k + 1)) && ok;
-    return ok;
+    if ((m_bAllInOneFile || !m_bFilePerPage) && m_bAllTextEmpty && !CreateCsvFile(std::wstring(), 0)) m_bFailed = true;
+    return !m_bFailed;
 }

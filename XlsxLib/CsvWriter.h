@@ -62,10 +62,11 @@ public:
     CCsvWriter(const CCsvWriter&) = delete;
     CCsvWriter& operator=(const CCsvWriter&) = delete;
 
-    // Builds the page's text and keeps it for the final write; the position is not needed.
+    // Builds the page's text and writes it at once, so a long document is never held whole: its own
+    // file, or the end of the one file for all pages. The position is not needed.
     void WritePageForCsv(const nsPDFData::CTextPage& page, int position);
-    // Writes the files into the folder given at construction (folder plays no part). Every file is
-    // tried; false when one could not be written.
+    // Finishes the files in the folder given at construction (folder plays no part): the one file for
+    // all pages gets "," when no page had text. False when any file could not be written.
     bool WriteCsvFile(const std::wstring& folder);
     // One file: "," for an empty text; named by position, or "sheet.csv" for all pages.
     bool CreateCsvFile(const std::wstring& text, int position) const;
@@ -81,9 +82,10 @@ public:
     bool m_bIndentFirstWord = false;
     std::unique_ptr<CCsvTableHelper> m_pTableHelper;  // the grid of the table being written, else null
     std::unique_ptr<CCsvTextHelper> m_pTextHelper;
-    std::wstring m_strAllText;
     std::wstring m_strOutputFolder;
-    std::vector<std::wstring> m_vecPageTexts;
+    int m_pagesWritten = 0;       // page files written, or pages appended to the one file
+    bool m_bAllTextEmpty = true;  // the one file holds nothing yet
+    bool m_bFailed = false;       // a file could not be written
 
 private:
     // A flow, or any other top-level item taken as a block of its own.

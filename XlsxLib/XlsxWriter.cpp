@@ -273,9 +273,13 @@ void CXlsxWriter::GetPdfItem(const CTextBase* item)
 
 std::wstring CXlsxWriter::GetCurrentWorkSheetDataStr() const
 {
+    // The range covers every row: readers that trust it (a read-only workbook reader) read nothing
+    // beyond it, so a text-only sheet ranges over column A, and "A1" stands for a sheet of one row or none.
     std::wstring last;
     if (!m_vecColWidths.empty())
         last = CXlsxSheetCreate::GetCellName(std::max(static_cast<int>(m_vecColWidths.size()), 2), std::max(m_rowCount, 2));
+    else if (m_rowCount > 1)
+        last = CXlsxSheetCreate::GetCellName(1, m_rowCount);
     std::wstring out = CXlsxSheetCreate::GetDimensionInfoWStr(last);
     out += CXlsxSheetCreate::GetDefaultSheetsViewWStr(m_sheetNumber == 1 && !m_strRows.empty());
     out += CXlsxSheetCreate::GetDefaultSheetFormatPr();
@@ -320,6 +324,7 @@ void CXlsxWriter::WritePage(const nsPDFData::CTextPage& page, int position)
         m_vecNumberIndexes.clear();
         m_vecNumberTexts.clear();
     }
+    m_pFileCreater->SpillSharedStrings(position);
     if (!m_options.m_bAllInOneSheet)
         WriteSheet(position);
     else if (position == m_pageCount)

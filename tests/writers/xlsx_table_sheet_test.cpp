@@ -421,16 +421,21 @@ TEST(XlsxTableJob, WorkbookRowsMergesNumbersAndWidths)
     EXPECT_EQ(Count(job.Part("xl/sharedStrings.xml"), "<si>"), 7u);
 }
 
-TEST(XlsxTableJob, TextOnlySheetsHaveNoRangeBeyondA1AndOnlyTheFirstIsSelected)
+TEST(XlsxTableJob, TextOnlySheetsRangeOverColumnAAndOnlyTheFirstIsSelected)
 {
     TableJob job;
     auto text = PageWith({L"Title", L"Sub"}, nullptr);
     auto empty = pb::MakePage();
-    job.Run({text.get(), empty.get()});
+    auto one = pb::MakePage();
+    one->m_lstTexts.push_back(pb::Node(nsPDFData::CTextBase::emFlow, {pb::Line({W(L"alone", 50, 40, 30)})}));
+    job.Run({text.get(), empty.get(), one.get()});
     ASSERT_TRUE(job.ok);
     const std::string first = job.Part("xl/worksheets/sheet1.xml");
-    // Text rows give the sheet no column widths, so its range is the one cell.
-    EXPECT_EQ(First(first, "<dimension ref=\"([^\"]+)\""), "A1");
+    // Text rows give the sheet no column widths; the range still covers every row (two lines and the
+    // block's blank row), since a reader that trusts it reads no row beyond it.
+    EXPECT_EQ(First(first, "<dimension ref=\"([^\"]+)\""), "A1:A3");
+    // A line standing in the flow is a block of its own: its row and a blank row.
+    EXPECT_EQ(First(job.Part("xl/worksheets/sheet3.xml"), "<dimension ref=\"([^\"]+)\""), "A1:A2");
     EXPECT_NE(first.find("<sheetView tabSelected=\"1\" workbookViewId=\"0\"><selection activeCell=\"A1\" "
                          "sqref=\"A1\"/></sheetView>"),
               std::string::npos);
