@@ -31,8 +31,8 @@ bool TableRequest(const TargetObj& job, const nsPDFData::SDestinationType& row) 
 }
 
 // The spreadsheet writer by text positions stacking every page on one sheet keeps references to
-// every page until its final write, and so does the Numbers writer with OCR pages; the other
-// spreadsheet writers are done with a page when it has been written.
+// every page until its final write, and so do the writers that keep OCR pages; the spreadsheet
+// writers are otherwise done with a page once it has been written.
 bool CanReleasePage(const TargetObj& job, const nsPDFData::SDestinationType& row) {
     const bool stacksPages =
         row.sheet && job.m_excelOption.m_detectMethod != 1 && job.m_excelOption.m_bAllInOneSheet;

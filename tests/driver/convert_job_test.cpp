@@ -280,9 +280,9 @@ struct RetentionCase {
 TEST_F(ConvertJobTest, PageReleaseTableRequestAndTempFolderPerType) {
     const RetentionCase cases[] = {
         {1, false, 0, false, true, true, false},   {2, false, 0, false, true, true, false},
-        // Spreadsheets keep their pages only to stack them on one sheet by text positions.
+        // Spreadsheets keep their pages only to stack them on one sheet by text positions, or with OCR.
         {3, false, 1, false, true, true, false},   {3, false, 2, false, true, false, false},
-        {4, false, 1, false, true, true, false},   {4, true, 2, false, true, false, false},
+        {4, false, 1, false, true, true, false},   {4, true, 2, false, false, false, false},
         {3, false, 2, false, false, false, false, true}, {4, false, 2, false, false, false, false, true},
         {3, false, 1, false, true, true, false, true},
         {5, false, 0, false, true, true, false},   {6, false, 0, false, true, false, false},
