@@ -104,6 +104,8 @@ std::wstring CXlsxWriter::GetPdfWords(const CTextLine& line, int linePosition, c
         else
             m_pTextHelper->GetFontWidthFunc(word.m_wstrText, word.m_font.m_wstrName, 10.0f, word.m_font.m_bBold,
                                             word.m_font.m_bItalic, width, height);
+        // A word the callback cannot measure keeps its width on the page, or the next gap would span it.
+        if (!(width > 0.0f) && word.m_layout.siz.sx > 0.0f) width = word.m_layout.siz.sx;
         // The line's own height stands for a word measured lower than it.
         if (line.m_layout.siz.sy > height) height = line.m_layout.siz.sy;
         if (std::isfinite(height)) m_rowHeight = std::max(m_rowHeight, height);

@@ -531,6 +531,22 @@ TEST(XlsxTableJob, EachGapIsMeasuredInThePreviousWordsFont)
     EXPECT_EQ(csv.Csv("Page1.csv"), "\"ab  cd  ef\",\n,\n");
 }
 
+TEST(XlsxTableJob, AWordTheCallbackCannotMeasureKeepsItsPageWidth)
+{
+    // The fake measure fails for the font "Missing": the space is a quarter of the size (2.5 pt) and the
+    // word ends where the page puts its end, so the 10 pt gap gives four spaces.
+    auto page = PageWith({}, nullptr);
+    auto* block = new CTextLine(nsPDFData::CTextBase::emBlock);
+    block->m_lstChildren.push_back(pb::Line({W(L"ab", 100, 40, 20, 10, pb::Font(L"Missing")),
+                                             W(L"cd", 130, 40, 20, 10, pb::Font(L"Missing"))}));
+    static_cast<CTextLine*>(page->m_lstTexts.front())->m_lstChildren.push_back(block);
+    TableJob job;
+    job.Run({page.get()});
+    ASSERT_TRUE(job.ok);
+    EXPECT_EQ(All(job.Part("xl/sharedStrings.xml"), "<t xml:space=\"preserve\">([^<]*)</t>"),
+              (std::vector<std::string>{"ab", "    cd"}));
+}
+
 TEST(XlsxTableJob, BaseCellsNoCellCoversGetNoCellElement)
 {
     // A 2 x 2 grid with one cell: the workbook writes only that cell, the CSV keeps the columns in line.
