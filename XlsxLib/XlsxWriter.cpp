@@ -104,12 +104,15 @@ std::wstring CXlsxWriter::GetPdfWords(const CTextLine& line, int linePosition, c
         else
             m_pTextHelper->GetFontWidthFunc(word.m_wstrText, word.m_font.m_wstrName, 10.0f, word.m_font.m_bBold,
                                             word.m_font.m_bItalic, width, height);
-        // A word the callback cannot measure keeps its width on the page, or the next gap would span it.
-        if (!(width > 0.0f) && word.m_layout.siz.sx > 0.0f) width = word.m_layout.siz.sx;
         // The line's own height stands for a word measured lower than it.
         if (line.m_layout.siz.sy > height) height = line.m_layout.siz.sy;
         if (std::isfinite(height)) m_rowHeight = std::max(m_rowHeight, height);
-        previousRight = word.m_layout.pos.x + width;
+        // The next gap starts where the word ends on the page. The width above is the one the cell shows
+        // (10 pt without kept attributes), which for text of another size would misplace the end and
+        // turn every gap of 12 pt text into two spaces.
+        float pageWidth = word.m_layout.siz.sx, pageHeight = 0.0f;
+        if (!(pageWidth > 0.0f) && !m_pTextHelper->GetWordWidAndHei(word, pageWidth, pageHeight, false)) pageWidth = 0.0f;
+        previousRight = word.m_layout.pos.x + pageWidth;
         // The first linked word of the line binds its link to the cell; a cell keeps the first it got.
         if (m_options.m_bRetainAttr && !linked && !word.m_link.m_wstrAddress.empty()) {
             linked = true;

@@ -531,20 +531,29 @@ TEST(XlsxTableJob, EachGapIsMeasuredInThePreviousWordsFont)
     EXPECT_EQ(csv.Csv("Page1.csv"), "\"ab  cd  ef\",\n,\n");
 }
 
-TEST(XlsxTableJob, AWordTheCallbackCannotMeasureKeepsItsPageWidth)
+TEST(XlsxTableJob, TheNextGapStartsWhereTheWordEndsOnThePage)
 {
-    // The fake measure fails for the font "Missing": the space is a quarter of the size (2.5 pt) and the
-    // word ends where the page puts its end, so the 10 pt gap gives four spaces.
-    auto page = PageWith({}, nullptr);
-    auto* block = new CTextLine(nsPDFData::CTextBase::emBlock);
-    block->m_lstChildren.push_back(pb::Line({W(L"ab", 100, 40, 20, 10, pb::Font(L"Missing")),
-                                             W(L"cd", 130, 40, 20, 10, pb::Font(L"Missing"))}));
-    static_cast<CTextLine*>(page->m_lstTexts.front())->m_lstChildren.push_back(block);
-    TableJob job;
-    job.Run({page.get()});
-    ASSERT_TRUE(job.ok);
-    EXPECT_EQ(All(job.Part("xl/sharedStrings.xml"), "<t xml:space=\"preserve\">([^<]*)</t>"),
-              (std::vector<std::string>{"ab", "    cd"}));
+    // Cells show words at 10 pt without kept attributes, but the gaps lie on the page. A 12 pt word of
+    // ten letters is 60 pt wide there (50 pt at 10 pt): a 3 pt gap after it is one space (3 pt at 12 pt),
+    // not four. The font "Missing" cannot be measured: the word still ends where the page puts it.
+    const struct {
+        const wchar_t* font;
+        float size, width, next;
+        const char* second;
+    } cases[] = {{L"Arial", 12, 60, 163, " k"}, {L"Arial", 12, 60, 172, "    k"}, {L"Missing", 10, 60, 170, "    k"}};
+    for (const auto& c : cases) {
+        auto page = PageWith({}, nullptr);
+        auto* block = new CTextLine(nsPDFData::CTextBase::emBlock);
+        block->m_lstChildren.push_back(pb::Line({W(L"abcdefghij", 100, 40, c.width, c.size, pb::Font(c.font)),
+                                                 W(L"k", c.next, 40, 6, c.size, pb::Font(c.font))}));
+        static_cast<CTextLine*>(page->m_lstTexts.front())->m_lstChildren.push_back(block);
+        TableJob job;
+        job.Run({page.get()});
+        ASSERT_TRUE(job.ok);
+        EXPECT_EQ(All(job.Part("xl/sharedStrings.xml"), "<t xml:space=\"preserve\">([^<]*)</t>"),
+                  (std::vector<std::string>{"abcdefghij", c.second}))
+            << Utf8(c.font) << " " << c.next;
+    }
 }
 
 TEST(XlsxTableJob, BaseCellsNoCellCoversGetNoCellElement)
