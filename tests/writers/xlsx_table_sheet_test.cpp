@@ -365,6 +365,17 @@ struct TableJob {
     ZipArchive zip{""};
 };
 
+// One page through the workbook and through the CSV writer.
+struct BothJobs {
+    explicit BothJobs(const nsPDFData::CTextPage& page)
+    {
+        csv.type = nsPDFData::emCsv;
+        xlsx.Run({&page});
+        csv.Run({&page});
+    }
+    TableJob xlsx, csv;
+};
+
 // A page with one block of the given lines, then a block holding the table.
 std::unique_ptr<nsPDFData::CTextPage> PageWith(std::initializer_list<const wchar_t*> lines, CLogicTable* table)
 {
@@ -519,16 +530,11 @@ TEST(XlsxTableJob, EachGapIsMeasuredInThePreviousWordsFont)
     auto* block = new CTextLine(nsPDFData::CTextBase::emBlock);
     block->m_lstChildren.push_back(pb::Line({W(L"ab", 100, 40, 10, 20), W(L"cd", 120, 40, 10, 4), W(L"ef", 140, 40, 10, 4)}));
     static_cast<CTextLine*>(page->m_lstTexts.front())->m_lstChildren.push_back(block);
-    TableJob xlsx;
-    xlsx.Run({page.get()});
-    ASSERT_TRUE(xlsx.ok);
-    EXPECT_EQ(All(xlsx.Part("xl/sharedStrings.xml"), "<t xml:space=\"preserve\">([^<]*)</t>"),
+    BothJobs jobs(*page);
+    ASSERT_TRUE(jobs.xlsx.ok && jobs.csv.ok);
+    EXPECT_EQ(All(jobs.xlsx.Part("xl/sharedStrings.xml"), "<t xml:space=\"preserve\">([^<]*)</t>"),
               (std::vector<std::string>{"ab", "  cd", "          ef"}));
-    TableJob csv;
-    csv.type = nsPDFData::emCsv;
-    csv.Run({page.get()});
-    ASSERT_TRUE(csv.ok);
-    EXPECT_EQ(csv.Csv("Page1.csv"), "\"ab  cd  ef\",\n,\n");
+    EXPECT_EQ(jobs.csv.Csv("Page1.csv"), "\"ab  cd  ef\",\n,\n");
 }
 
 TEST(XlsxTableJob, TheNextGapStartsWhereTheWordEndsOnThePage)
@@ -559,19 +565,14 @@ TEST(XlsxTableJob, TheNextGapStartsWhereTheWordEndsOnThePage)
 TEST(XlsxTableJob, BaseCellsNoCellCoversGetNoCellElement)
 {
     // A 2 x 2 grid with one cell: the workbook writes only that cell, the CSV keeps the columns in line.
-    TableJob xlsx;
     auto page = PageWith({}, TableOf({100, 118, 136}, {50, 100, 150}, {{1, 1, 1, 1, {L"in"}}}));
-    xlsx.Run({page.get()});
-    ASSERT_TRUE(xlsx.ok);
-    const std::string sheet = xlsx.Part("xl/worksheets/sheet1.xml");
+    BothJobs jobs(*page);
+    ASSERT_TRUE(jobs.xlsx.ok && jobs.csv.ok);
+    const std::string sheet = jobs.xlsx.Part("xl/worksheets/sheet1.xml");
     EXPECT_EQ(All(sheet, "<c r=\"([A-Z]+\\d+)\""), (std::vector<std::string>{"A1"}));
     EXPECT_EQ(All(sheet, "<row r=\"(\\d+)\""), (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_EQ(First(sheet, "<dimension ref=\"([^\"]+)\""), "A1:B3");
-    TableJob csv;
-    csv.type = nsPDFData::emCsv;
-    csv.Run({page.get()});
-    ASSERT_TRUE(csv.ok);
-    EXPECT_EQ(csv.Csv("Page1.csv"), "\"in\",,\n,,\n,\n,\n");
+    EXPECT_EQ(jobs.csv.Csv("Page1.csv"), "\"in\",,\n,,\n,\n,\n");
 }
 
 TEST(XlsxTableJob, LinesOfACellWithAndWithoutLineBreaks)
