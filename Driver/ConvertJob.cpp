@@ -30,10 +30,13 @@ bool TableRequest(const TargetObj& job, const nsPDFData::SDestinationType& row) 
     return true;
 }
 
-// Spreadsheet writers keep references to every page until their final write, and so does the
-// Numbers writer with OCR pages.
+// The spreadsheet writer by text positions stacking every page on one sheet keeps references to
+// every page until its final write, and so do the writers that keep OCR pages; the spreadsheet
+// writers are otherwise done with a page once it has been written.
 bool CanReleasePage(const TargetObj& job, const nsPDFData::SDestinationType& row) {
-    return !(row.sheet || (job.m_bUseOCR && row.keepsPagesWithOCR));
+    const bool stacksPages =
+        row.sheet && job.m_excelOption.m_detectMethod != 1 && job.m_excelOption.m_bAllInOneSheet;
+    return !(stacksPages || (job.m_bUseOCR && row.keepsPagesWithOCR));
 }
 
 // Removes an empty folder; a folder with anything left in it stays.

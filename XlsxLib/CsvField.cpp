@@ -1,7 +1,11 @@
 #include "XlsxLib/CsvField.h"
 
+#include <fstream>
+
 #include "Common/CommonFunction/NumberFormat.h"
+#include "Common/CommonFunction/PathBytes.h"
 #include "Writers/Package/PackageTree.h"
+#include "Writers/Package/SpillParts.h"
 #include "Writers/Text/Utf8File.h"
 
 namespace nsXlsxPackage {
@@ -47,6 +51,17 @@ bool WriteCsvFile(const std::wstring& folder, const std::wstring& name, const st
 {
     const std::wstring path = nsWriters::JoinPackagePath(folder, name);
     return !path.empty() && nsWriters::WriteUtf8File(path, content, false);
+}
+
+bool AppendCsvFile(const std::wstring& folder, const std::wstring& name, const std::wstring& content, bool fresh)
+{
+    const std::wstring path = nsWriters::JoinPackagePath(folder, name);
+    std::string bytes;
+    if (path.empty() || !PathToBytes(path, bytes)) return false;
+    std::ofstream out(bytes, std::ios::binary | (fresh ? std::ios::trunc : std::ios::app));
+    if (!out || !nsWriters::WriteUtf8(out, content)) return false;
+    out.close();
+    return !out.fail();
 }
 
 }  // namespace nsXlsxPackage

@@ -21,5 +21,8 @@ void AppendCsvEscaped(std::wstring& out, const std::wstring& text);
 
 // Writes the content as UTF-8 without byte-order mark to folder + "/" + name. False on failure.
 bool WriteCsvFile(const std::wstring& folder, const std::wstring& name, const std::wstring& content);
+// The same, appended to the file (created empty first when fresh), so a file of many pages is written page
+// by page. False on failure.
+bool AppendCsvFile(const std::wstring& folder, const std::wstring& name, const std::wstring& content, bool fresh);
 
 }  // namespace nsXlsxPackage

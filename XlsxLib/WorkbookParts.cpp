@@ -5,6 +5,7 @@
 #include "Writers/Ooxml/Relationships.h"
 #include "Writers/Package/PackageTree.h"
 #include "Writers/Text/Utf8File.h"
+#include "XlsxLib/SharedStringsSpill.h"
 
 namespace nsXlsxPackage {
 
@@ -150,19 +151,31 @@ std::wstring StylesXml(const std::wstring& styleTables, bool indent)
     return out;
 }
 
-std::wstring SharedStringsXml(const std::wstring& items, int64_t count, bool indent)
+std::wstring SharedStringsHead(int64_t count)
 {
     const std::wstring c = Num(count);
-    std::wstring out = kXmlDeclaration;
-    out += L"<sst xmlns=\"" + std::wstring(kMainNs) + L"\" count=\"" + c + L"\" uniqueCount=\"" + c + L"\">";
-    out += items;
-    out += Nl(indent, 0) + L"</sst>";
-    return out;
+    return kXmlDeclaration + (L"<sst xmlns=\"" + std::wstring(kMainNs) + L"\" count=\"" + c + L"\" uniqueCount=\"" + c + L"\">");
+}
+
+std::wstring SharedStringsTail(bool indent) { return Nl(indent, 0) + L"</sst>"; }
+
+std::wstring SharedStringsXml(const std::wstring& items, int64_t count, bool indent)
+{
+    return SharedStringsHead(count) + items + SharedStringsTail(indent);
 }
 
 bool WriteWorkbookParts(const std::wstring& packageDir, const std::vector<std::wstring>& sheetNames,
                         const std::wstring& styleTables, const std::wstring& sharedStrings, int64_t sharedCount,
                         bool indent)
+{
+    CSharedStringsSpill items;
+    items.Append(sharedStrings);
+    return WriteWorkbookParts(packageDir, sheetNames, styleTables, items, sharedCount, indent);
+}
+
+bool WriteWorkbookParts(const std::wstring& packageDir, const std::vector<std::wstring>& sheetNames,
+                        const std::wstring& styleTables, const CSharedStringsSpill& sharedStrings,
+                        int64_t sharedCount, bool indent)
 {
     if (packageDir.empty()) return false;
     auto write = [&packageDir](const wchar_t* name, const std::wstring& text) {
@@ -173,7 +186,7 @@ bool WriteWorkbookParts(const std::wstring& packageDir, const std::vector<std::w
     ok = write(L"xl/_rels/workbook.xml.rels", WorkbookRelsXml(sheetNames.size(), indent)) && ok;
     ok = write(L"xl/workbook.xml", WorkbookXml(sheetNames, indent)) && ok;
     ok = write(L"xl/styles.xml", StylesXml(styleTables, indent)) && ok;
-    ok = write(L"xl/sharedStrings.xml", SharedStringsXml(sharedStrings, sharedCount, indent)) && ok;
+    ok = sharedStrings.WritePart(packageDir, sharedCount, indent) && ok;
     return ok;
 }
 

@@ -20,10 +20,19 @@ std::wstring WorkbookRelsXml(size_t sheetCount, bool indent);
 std::wstring WorkbookXml(const std::vector<std::wstring>& sheetNames, bool indent);
 // styleTables: fonts to cellXfs, written by the caller; dxfs and tableStyles follow.
 std::wstring StylesXml(const std::wstring& styleTables, bool indent);
-// items: the si elements; count is their number.
+// items: the si elements; count is their number. The part is the head, the items and the tail.
 std::wstring SharedStringsXml(const std::wstring& items, int64_t count, bool indent);
+std::wstring SharedStringsHead(int64_t count);
+std::wstring SharedStringsTail(bool indent);
 
-// The six parts above into the package folder. Every part is tried; false when one could not be written.
+class CSharedStringsSpill;
+
+// The six parts above into the package folder, the shared strings streamed from their spill. Every part
+// is tried; false when one could not be written.
+bool WriteWorkbookParts(const std::wstring& packageDir, const std::vector<std::wstring>& sheetNames,
+                        const std::wstring& styleTables, const CSharedStringsSpill& sharedStrings,
+                        int64_t sharedCount, bool indent);
+// The same with the shared-string items held in memory.
 bool WriteWorkbookParts(const std::wstring& packageDir, const std::vector<std::wstring>& sheetNames,
                         const std::wstring& styleTables, const std::wstring& sharedStrings, int64_t sharedCount,
                         bool indent);

@@ -34,8 +34,10 @@ std::vector<std::wstring> CXlsxFileCreater::SheetNames() const
 
 void CXlsxFileCreater::CreateSharedStringSiWStr(const std::wstring& content)
 {
-    m_strSharedItems += m_xmlHelper.GetNodeWithContentWStr(L"si", content);
+    m_sharedItems.Append(m_xmlHelper.GetNodeWithContentWStr(L"si", content));
 }
+
+void CXlsxFileCreater::SpillSharedStrings(int position) { m_sharedItems.AfterPage(m_strPackageDir, position); }
 
 bool CXlsxFileCreater::CreateSheetFile(const std::wstring& content, int sheetNumber)
 {
@@ -78,7 +80,7 @@ bool CXlsxFileCreater::CreateWorkBookXmlFile()
 bool CXlsxFileCreater::CreateShareStringFile(int64_t itemCount, int64_t)
 {
     // One item per text cell, never shared: the string count is the item count.
-    return WritePart(L"xl/sharedStrings.xml", nsXlsxPackage::SharedStringsXml(m_strSharedItems, itemCount, false));
+    return !m_strPackageDir.empty() && m_sharedItems.WritePart(m_strPackageDir, itemCount, false);
 }
 
 bool CXlsxFileCreater::CreateStyleFile(const std::wstring& styleContent)

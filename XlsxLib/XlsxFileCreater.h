@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "XlsxLib/SharedStringsSpill.h"
 #include "XlsxLib/XmlHelper.h"
 
 class CXlsxFileCreater {
@@ -16,6 +17,8 @@ public:
 
     // Appends "<si>" content "</si>"; items are numbered from 0 in call order.
     void CreateSharedStringSiWStr(const std::wstring& content);
+    // After the page at this 1-based position: the items so far may go to a spill file.
+    void SpillSharedStrings(int position);
     // The worksheet root around the content, as "xl/worksheets/sheet<n>.xml".
     bool CreateSheetFile(const std::wstring& content, int sheetNumber);
     // The declaration and the Relationships element, as "xl/worksheets/_rels/sheet<n>.xml.rels".
@@ -38,7 +41,7 @@ public:
 
     std::wstring m_strPackageDir;
     CXmlHelper m_xmlHelper;
-    std::wstring m_strSharedItems;
+    nsXlsxPackage::CSharedStringsSpill m_sharedItems;
     int m_pageCount = 0;
     bool m_bAllInOneSheet = false;
     bool m_bOneSheetPerPage = true;

@@ -59,6 +59,4 @@ std::wstring convertIntToExcelFormatStr(int columnIndex)
     return letters;
 }
 
-std::wstring ConvertColumnNameToExcel(int columnNumber) { return convertIntToExcelFormatStr(columnNumber - 1); }
-
 }  // namespace nsXlsxPackage

@@ -26,7 +26,5 @@ bool copyXlsxFiles(const std::wstring& resourceDir, const std::wstring& packageD
 // Column letters of a 0-based column index: 0 "A", 25 "Z", 26 "AA", 16383 "XFD". A negative index
 // gives "A".
 std::wstring convertIntToExcelFormatStr(int columnIndex);
-// The same letters for a 1-based column number.
-std::wstring ConvertColumnNameToExcel(int columnNumber);
 
 }  // namespace nsXlsxPackage

@@ -45,6 +45,7 @@ void XlsxGenerator::letsInitialConvert(int pageCount, nsPDFData::EFileType type,
     m_vecSheets.clear();
     m_strResourceDir = resourcePath;
     m_strSharedStrings.clear();
+    m_sharedStrings.Reset();
     m_bFailed = false;
     m_bStackWritten = false;
 
@@ -77,12 +78,25 @@ void XlsxGenerator::writePage(const nsPDFData::CTextPage& page, int position)
         if (!SheetGenerator::letsGetSheetString(page, m_strTempDir, position, m_vecSheets, m_strSharedStrings,
                                                 m_lSharedStringCount, m_vecCellFmts))
             m_bFailed = true;
+        // The page's sheet is written: its tables and line pieces are not needed again, and the page
+        // itself may go.
+        XlsxSetting::GetInstance()->ReleaseRegisters();
+        SpillSharedStrings(position);
         return;
     }
     nsPDFData::TableGetAttr area;
     area.m_layout = page.m_layout;
     SheetGenerator::letsGetTablesFromTableBaseTextLayout(page, {area}, m_vecPageTables);
     if (position == m_nPageCount) WriteStackedSheet(position);
+    SpillSharedStrings(position);
+}
+
+void XlsxGenerator::SpillSharedStrings(int position)
+{
+    if (XlsxSetting::GetInstance()->m_eFileType != nsPDFData::emXlsx) return;
+    m_sharedStrings.Append(m_strSharedStrings);
+    m_strSharedStrings.clear();
+    m_sharedStrings.AfterPage(m_strTempDir, position);
 }
 
 std::vector<std::wstring> XlsxGenerator::SheetNames() const
@@ -107,10 +121,12 @@ bool XlsxGenerator::letsGenerateXlsxFile(const std::wstring&)
                                                    m_vecCellFmts))
             m_bFailed = true;
     }
+    m_sharedStrings.Append(m_strSharedStrings);
+    m_strSharedStrings.clear();
     bool ok = !m_bFailed;
     if (workbook) {
         ok = ok && nsXlsxPackage::WriteWorkbookParts(m_strTempDir, SheetNames(), StyleTablesXml(m_vecCellFmts),
-                                                     m_strSharedStrings, m_lSharedStringCount, true);
+                                                     m_sharedStrings, m_lSharedStringCount, true);
         // A package that misses a part is not archived: the reader would have to repair it. The package
         // folder goes either way.
         if (ok)
@@ -121,6 +137,7 @@ bool XlsxGenerator::letsGenerateXlsxFile(const std::wstring&)
     m_vecPageTables.clear();
     settings->ReleaseRegisters();
     m_strSharedStrings.clear();
+    m_sharedStrings.Reset();
     m_lSharedStringCount = 0;
     return ok;
 }

@@ -12,6 +12,7 @@
 #include "Common/BaseData/DataTypes.h"
 #include "XlsxLib/CellFormat.h"
 #include "XlsxLib/ExcelConvertOption.h"
+#include "XlsxLib/SharedStringsSpill.h"
 #include "XlsxLib/SheetTable.h"
 
 namespace nsPDFData {
@@ -46,7 +47,8 @@ public:
     std::wstring m_strTempDir;       // package folder (type 3)
     std::wstring m_strResourceDir;
     std::wstring m_strOutputPath;    // the ".xlsx" file or the CSV folder
-    std::wstring m_strSharedStrings; // si elements of every sheet so far
+    std::wstring m_strSharedStrings; // si elements of the page being written
+    nsXlsxPackage::CSharedStringsSpill m_sharedStrings;  // those of the pages before it
     int m_nPageCount = 0;
     int64_t m_lSharedStringCount = 0;
     std::vector<nsPDFData::CCellFmt> m_vecCellFmts;
@@ -57,6 +59,8 @@ public:
 
 private:
     void WriteStackedSheet(int position);
+    // Moves the page's shared strings behind those of the pages before it (type 3).
+    void SpillSharedStrings(int position);
 };
 
 }  // namespace XlsxGenerator

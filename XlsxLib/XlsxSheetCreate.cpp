@@ -1,100 +1,125 @@
-// One worksheet part of the table writer and its relationships part.
-#include <algorithm>
+// The fragments of one worksheet part of the table writer, and its relationships part.
 #include <cmath>
-#include <cwchar>
 
+#include "Common/CommonFunction/NumberFormat.h"
 #include "Writers/Ooxml/Relationships.h"
-#include "XlsxLib/WorkbookParts.h"
 #include "XlsxLib/XlsxFunction.h"
 #include "XlsxLib/XlsxTableSheet.h"
 
-std::wstring CXlsxSheetCreate::ConvertColumnNameToExcel(int column)
+std::wstring CXlsxSheetCreate::ConvertColumnNameToExcel(int index)
 {
-    return nsXlsxPackage::ConvertColumnNameToExcel(column);
+    return nsXlsxPackage::convertIntToExcelFormatStr(index);
 }
 
 std::wstring CXlsxSheetCreate::GetCellName(int column, int row)
 {
-    return ConvertColumnNameToExcel(column) + std::to_wstring(row);
+    return ConvertColumnNameToExcel(column - 1) + std::to_wstring(row);
 }
 
-std::wstring CXlsxSheetCreate::Floor3(float value)
+std::wstring CXlsxSheetCreate::GetDimensionInfoWStr(const std::wstring& lastCell)
 {
-    double v = std::isfinite(value) ? std::floor(static_cast<double>(value) * 1000.0 + 1e-6) / 1000.0 : 0.0;
-    wchar_t buffer[64];
-    std::swprintf(buffer, 64, L"%.3f", v);
-    return buffer;
+    return L"<dimension ref=\"" + (lastCell.empty() ? std::wstring(L"A1") : L"A1:" + lastCell) + L"\"/>";
 }
 
-std::wstring CXlsxSheetCreate::SheetContent(const CXlsxSheet& sheet, bool selected)
+std::wstring CXlsxSheetCreate::GetDefaultSheetsViewWStr(bool selected)
 {
-    const int rows = static_cast<int>(sheet.m_rows.size());
-    std::wstring out = L"<dimension ref=\"";
-    out += rows == 0 ? L"A1" : L"A1:" + GetCellName(std::max(sheet.m_iMaxCol, 2), std::max(rows, 2));
-    out += L"\"/><sheetViews><sheetView ";
-    if (selected) out += L"tabSelected=\"1\" ";
-    out += L"workbookViewId=\"0\"/></sheetViews><sheetFormatPr defaultRowHeight=\"13.5\"/>";
-    bool cols = false;
-    for (const auto& [column, points] : sheet.m_colWidths) {
-        if (!(points > 0.0f)) continue;
-        if (!cols) out += L"<cols>";
-        cols = true;
-        const std::wstring k = std::to_wstring(column);
-        out += L"<col min=\"" + k + L"\" max=\"" + k + L"\" width=\"" + Floor3(points / 5.5f) +
-               L"\" customWidth=\"1\"/>";
-    }
-    if (cols) out += L"</cols>";
-    out += L"<sheetData>";
-    for (int r = 0; r < rows; ++r) {
-        const CXlsxSheetRow& row = sheet.m_rows[static_cast<size_t>(r)];
-        out += L"<row r=\"" + std::to_wstring(r + 1) + L"\"";
-        if (!row.m_cells.empty()) out += L" spans=\"1:" + std::to_wstring(std::max(row.m_iSpan, 1)) + L"\"";
-        if (row.m_fHeight >= 0.0f) out += L" ht=\"" + Floor3(row.m_fHeight) + L"\" customHeight=\"1\"";
-        if (row.m_cells.empty()) {
-            out += L"/>";
-            continue;
-        }
-        out += L">";
-        for (const CXlsxSheetCell& cell : row.m_cells) {
-            out += L"<c r=\"" + GetCellName(cell.m_iCol, r + 1) + L"\" s=\"" + std::to_wstring(cell.m_iStyle) + L"\"";
-            if (cell.m_iKind == 0)
-                out += L"/>";
-            else if (cell.m_iKind == 1)
-                out += L"><v>" + cell.m_value + L"</v></c>";
-            else
-                out += L" t=\"s\"><v>" + cell.m_value + L"</v></c>";
-        }
-        out += L"</row>";
-    }
-    out += L"</sheetData>";
-    if (!sheet.m_merges.empty()) {
-        out += L"<mergeCells count=\"" + std::to_wstring(sheet.m_merges.size()) + L"\">";
-        for (const std::wstring& ref : sheet.m_merges) out += L"<mergeCell ref=\"" + ref + L"\"/>";
-        out += L"</mergeCells>";
-    }
-    out += L"<phoneticPr fontId=\"1\" type=\"noConversion\"/>";
-    if (!sheet.m_links.empty()) {
-        out += L"<hyperlinks>";
-        for (size_t k = 0; k < sheet.m_links.size(); ++k)
-            out += L"<hyperlink ref=\"" + sheet.m_links[k].first + L"\" r:id=\"" +
-                   nsWriters::RelationshipId(static_cast<int>(k + 1)) + L"\"/>";
-        out += L"</hyperlinks>";
-    }
-    out += L"<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>"
-           L"<pageSetup paperSize=\"9\" orientation=\"portrait\" horizontalDpi=\"200\" verticalDpi=\"200\" r:id=\"" +
-           nsWriters::RelationshipId(static_cast<int>(sheet.m_links.size() + 1)) + L"\"/>";
+    if (selected)
+        return L"<sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\"><selection activeCell=\"A1\" "
+               L"sqref=\"A1\"/></sheetView></sheetViews>";
+    return L"<sheetViews><sheetView workbookViewId=\"0\"></sheetView></sheetViews>";
+}
+
+std::wstring CXlsxSheetCreate::GetDefaultSheetFormatPr() { return L"<sheetFormatPr defaultRowHeight=\"13.5\"/>"; }
+
+std::wstring CXlsxSheetCreate::CreateColumnTitleWStr(int column, float characters)
+{
+    const std::wstring k = std::to_wstring(column);
+    return L"<col min=\"" + k + L"\" max=\"" + k + L"\" width=\"" + ConvertFloatToWstring(characters) +
+           L"\" customWidth=\"1\"/>";
+}
+
+std::wstring CXlsxSheetCreate::GetColumnsTitleWStr(const std::wstring& cols) { return L"<cols>" + cols + L"</cols>"; }
+
+std::wstring CXlsxSheetCreate::GetColumnsTitleNodesWStr(const std::vector<float>& widths)
+{
+    if (widths.empty()) return std::wstring();
+    std::wstring cols;
+    for (size_t k = 0; k < widths.size(); ++k)
+        cols += CreateColumnTitleWStr(static_cast<int>(k + 1), widths[k] / 5.5f);
+    return GetColumnsTitleWStr(cols);
+}
+
+std::wstring CXlsxSheetCreate::CreateRowInfoWStr(int row, int lastColumn, float height)
+{
+    std::wstring out = L"<row r=\"" + std::to_wstring(row) + L"\" spans=\"1:" + std::to_wstring(lastColumn) + L"\"";
+    // A row whose lines could not be measured keeps the default height instead of vanishing at 0.
+    if (height > 0.0f && std::isfinite(height)) out += L" ht=\"" + ConvertFloatToWstring(height) + L"\" customHeight=\"1\"";
+    return out + L"></row>";
+}
+
+std::wstring CXlsxSheetCreate::CreateColInfoWStr(int row, int column, int style, int64_t sharedIndex, bool isNumber,
+                                                 const std::wstring& numberText)
+{
+    const std::wstring head = L"<c r=\"" + GetCellName(column, row) + L"\" s=\"" + std::to_wstring(style) + L"\"";
+    if (sharedIndex < 0) return head + L"/>";
+    if (isNumber) return head + L"><v>" + numberText + L"</v></c>";
+    return head + L" t=\"s\"><v>" + std::to_wstring(sharedIndex) + L"</v></c>";
+}
+
+std::wstring CXlsxSheetCreate::GetRowAndColInfoWStr(const std::wstring& row, const std::wstring& cells)
+{
+    std::wstring out = row;
+    const size_t end = out.find(L"</");
+    if (end != std::wstring::npos) out.insert(end, cells);
     return out;
 }
 
-std::wstring CXlsxSheetCreate::SheetRelsXml(const CXlsxSheet& sheet)
+std::wstring CXlsxSheetCreate::GetSheetDataStr(const std::wstring& rows) { return L"<sheetData>" + rows + L"</sheetData>"; }
+
+std::wstring CXlsxSheetCreate::CreateMergeInfoWStr(const std::wstring& first, const std::wstring& last)
+{
+    return L"<mergeCell ref=\"" + first + L":" + last + L"\"/>";
+}
+
+std::wstring CXlsxSheetCreate::GetMergeNodesWStr(int count, const std::wstring& merges)
+{
+    return L"<mergeCells count=\"" + std::to_wstring(count) + L"\">" + merges + L"</mergeCells>";
+}
+
+std::wstring CXlsxSheetCreate::GetDefaultPhoneticPrWStr() { return L"<phoneticPr fontId=\"1\" type=\"noConversion\"/>"; }
+
+std::wstring CXlsxSheetCreate::CreateHyperLinkInfoWStr(const std::wstring& cell, int number)
+{
+    return L"<hyperlink ref=\"" + cell + L"\" r:id=\"" + nsWriters::RelationshipId(number) + L"\"/>";
+}
+
+std::wstring CXlsxSheetCreate::GetHyperLinksInfoWStr(const CXlsxLinkList& links)
+{
+    if (links.empty()) return std::wstring();
+    std::wstring out = L"<hyperlinks>";
+    for (size_t k = 0; k < links.size(); ++k) out += CreateHyperLinkInfoWStr(links[k].first, static_cast<int>(k + 1));
+    return out + L"</hyperlinks>";
+}
+
+std::wstring CXlsxSheetCreate::GetDefaultPageInfoWStr(int linkCount)
+{
+    return L"<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>"
+           L"<pageSetup paperSize=\"9\" orientation=\"portrait\" horizontalDpi=\"200\" verticalDpi=\"200\" r:id=\"" +
+           nsWriters::RelationshipId(linkCount + 1) + L"\"/>";
+}
+
+std::wstring CXlsxSheetCreate::CreateSheetXmlRelEleWStr(int number, const std::wstring& escapedTarget)
+{
+    return L"<Relationship Id=\"" + nsWriters::RelationshipId(number) + L"\" Type=\"" +
+           nsWriters::kRelationshipTypeBase + L"hyperlink\" Target=\"" + escapedTarget + L"\" TargetMode=\"External\"/>";
+}
+
+std::wstring CXlsxSheetCreate::GetSheetXmlRelWStr(const CXlsxLinkList& links)
 {
     std::wstring out = L"<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
-    for (size_t k = 0; k < sheet.m_links.size(); ++k)
-        out += L"<Relationship Id=\"" + nsWriters::RelationshipId(static_cast<int>(k + 1)) + L"\" Type=\"" +
-               nsWriters::kRelationshipTypeBase + L"hyperlink\" Target=\"" + sheet.m_links[k].second +
-               L"\" TargetMode=\"External\"/>";
-    out += L"<Relationship Id=\"" + nsWriters::RelationshipId(static_cast<int>(sheet.m_links.size() + 1)) +
-           L"\" Type=\"" + nsWriters::kRelationshipTypeBase +
+    for (size_t k = 0; k < links.size(); ++k) out += CreateSheetXmlRelEleWStr(static_cast<int>(k + 1), links[k].second);
+    out += L"<Relationship Id=\"" + nsWriters::RelationshipId(static_cast<int>(links.size() + 1)) + L"\" Type=\"" +
+           nsWriters::kRelationshipTypeBase +
            L"printerSettings\" Target=\"../printerSettings/printerSettings1.bin\"/></Relationships>";
     return out;
 }

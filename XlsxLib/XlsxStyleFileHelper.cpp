@@ -13,11 +13,11 @@ std::wstring Rgb(const nsPDFData::CColor& c)
                                                  static_cast<float>(c.b));
 }
 
-std::wstring Side(const wchar_t* name, const nsPDFData::CColor& color, int style, float width)
+std::wstring CreateBorderNodeProWStr(const wchar_t* name, const nsPDFData::CColor& color, int style, float width)
 {
     const std::wstring tag = name;
     if (!(color.a > 0.0)) return L"<" + tag + L"/>";
-    return L"<" + tag + L" style=\"" + CXlsxStyleFileHelper::BorderStyleName(style, width) + L"\"><color rgb=\"FF" +
+    return L"<" + tag + L" style=\"" + CXlsxStyleFileHelper::GetBorderStyleName(style, width) + L"\"><color rgb=\"FF" +
            Rgb(color) + L"\"/></" + tag + L">";
 }
 
@@ -35,15 +35,16 @@ int IndexOf(std::vector<T>& list, const T& item)
 CXlsxStyleFileHelper::CXlsxStyleFileHelper()
 {
     m_fonts.emplace_back(L"Verdana", 10);
-    m_fills = {L"", L""};
-    m_borders = {L"<border><left/><right/><top/><bottom/><diagonal/></border>",
+    m_fills = {L"none", L"gray125"};
+    m_borders = {L"<border><left/><right/><top/><bottom/></border>",
                  L"<border><left style=\"thin\"><color rgb=\"FF000000\"/></left><right style=\"thin\"><color "
                  L"rgb=\"FF000000\"/></right><top style=\"thin\"><color rgb=\"FF000000\"/></top><bottom "
-                 L"style=\"thin\"><color rgb=\"FF000000\"/></bottom><diagonal/></border>"};
-    RegisterXf(0, 0, 0, false, 1);
+                 L"style=\"thin\"><color rgb=\"FF000000\"/></bottom></border>"};
+    int index = 0;
+    SetCellXfsNodeInfoWStr(index, 0, 0, L"center", L"left", false, 0);
 }
 
-std::wstring CXlsxStyleFileHelper::BorderStyleName(int code, float width)
+std::wstring CXlsxStyleFileHelper::GetBorderStyleName(int code, float width)
 {
     // A width that is not a number counts as a hairline.
     const bool heavy = !std::isnan(width) && width >= 1.0f;
@@ -57,48 +58,69 @@ std::wstring CXlsxStyleFileHelper::BorderStyleName(int code, float width)
     }
 }
 
-int CXlsxStyleFileHelper::RegisterFont(const std::wstring& name, int size)
+void CXlsxStyleFileHelper::SetFontNodeInfoWStr(const std::wstring& name, int size, int& index)
 {
-    return IndexOf(m_fonts, std::make_pair(CXlsxTextHelper::Escaped(name), size));
+    index = IndexOf(m_fonts, std::make_pair(CXlsxTextHelper::Escaped(name), size));
 }
 
-int CXlsxStyleFileHelper::RegisterFill(const nsPDFData::CColor& color)
+void CXlsxStyleFileHelper::SetFillElementsWStr(const nsPDFData::CUnitCellFillAttributes& fill, int& index)
 {
-    if (!(color.a > 0.0)) return 0;
-    const std::wstring key = Rgb(color);
-    const auto it = std::find(m_fills.begin() + 2, m_fills.end(), key);
-    if (it != m_fills.end()) return static_cast<int>(it - m_fills.begin());
-    m_fills.push_back(key);
-    return static_cast<int>(m_fills.size() - 1);
+    index = fill.m_fillColor.a > 0.0 ? IndexOf(m_fills, Rgb(fill.m_fillColor)) : 0;
 }
 
-int CXlsxStyleFileHelper::RegisterBorder(const nsPDFData::CUnitCellBorderAttributes& b)
+void CXlsxStyleFileHelper::SetBorderInfoWStr(const nsPDFData::CUnitCellBorderAttributes& b, int& index)
 {
+    index = 0;
     if (!(b.m_leftColor.a > 0.0) && !(b.m_rightColor.a > 0.0) && !(b.m_topColor.a > 0.0) &&
         !(b.m_bottomColor.a > 0.0))
-        return 0;
-    const std::wstring border = L"<border>" + Side(L"left", b.m_leftColor, b.m_iLeftStyle, b.m_fLeftWidth) +
-                                Side(L"right", b.m_rightColor, b.m_iRightStyle, b.m_fRightWidth) +
-                                Side(L"top", b.m_topColor, b.m_iTopStyle, b.m_fTopWidth) +
-                                Side(L"bottom", b.m_bottomColor, b.m_iBottomStyle, b.m_fBottomWidth) +
-                                L"<diagonal/></border>";
-    return IndexOf(m_borders, border);
+        return;
+    // Records that read alike share one entry.
+    const std::wstring border = L"<border>" + CreateBorderNodeProWStr(L"left", b.m_leftColor, b.m_iLeftStyle, b.m_fLeftWidth) +
+                                CreateBorderNodeProWStr(L"right", b.m_rightColor, b.m_iRightStyle, b.m_fRightWidth) +
+                                CreateBorderNodeProWStr(L"top", b.m_topColor, b.m_iTopStyle, b.m_fTopWidth) +
+                                CreateBorderNodeProWStr(L"bottom", b.m_bottomColor, b.m_iBottomStyle, b.m_fBottomWidth) +
+                                L"</border>";
+    index = IndexOf(m_borders, border);
 }
 
-int CXlsxStyleFileHelper::RegisterXf(int font, int fill, int border, bool wrap, int horizontal)
+void CXlsxStyleFileHelper::SetCellXfsNodeInfoWStr(int& index, int border, int fill, const std::wstring& vertical,
+                                                   const std::wstring& horizontal, bool wrapText, int font)
 {
-    std::wstring xf = L"<xf numFmtId=\"0\" fontId=\"" + std::to_wstring(font) + L"\" fillId=\"" +
-                      std::to_wstring(fill) + L"\" borderId=\"" + std::to_wstring(border) + L"\" xfId=\"0\"";
-    if (fill >= 2) xf += L" applyFill=\"1\"";
-    if (border != 0) xf += L" applyBorder=\"1\"";
-    const wchar_t* align = horizontal == 1 ? L"left" : horizontal == 2 ? L"center" : L"right";
-    xf += L" applyAlignment=\"1\"><alignment horizontal=\"" + std::wstring(align) + L"\" vertical=\"center\"";
-    if (wrap) xf += L" wrapText=\"1\"";
-    xf += L"/></xf>";
-    return IndexOf(m_xfs, xf);
+    for (size_t k = 0; k < m_cellXfs.size(); ++k) {
+        const CellXfsInfo& xf = m_cellXfs[k];
+        if (xf.m_fillIndex == fill && xf.m_borderIndex == border && xf.m_vertical == vertical &&
+            xf.m_horizontal == horizontal && xf.m_bWrapText == wrapText && xf.m_fontIndex == font) {
+            index = static_cast<int>(k);
+            return;
+        }
+    }
+    m_cellXfs.push_back(CellXfsInfo{fill, border, vertical, horizontal, wrapText, font});
+    index = static_cast<int>(m_cellXfs.size() - 1);
 }
 
-std::wstring CXlsxStyleFileHelper::StyleTables() const
+std::wstring CXlsxStyleFileHelper::CreateCellXfsNodeWstr(const CellXfsInfo& xf)
+{
+    std::wstring out = L"<xf fontId=\"" + std::to_wstring(xf.m_fontIndex) + L"\" fillId=\"" +
+                       std::to_wstring(xf.m_fillIndex) + L"\" borderId=\"" + std::to_wstring(xf.m_borderIndex) +
+                       L"\" xfId=\"0\"";
+    if (xf.m_borderIndex != 0) out += L" applyBorder=\"1\"";
+    if (static_cast<unsigned>(xf.m_fillIndex) >= 2u) out += L" applyFill=\"1\"";
+    out += L" applyAlignment=\"1\"><alignment";
+    if (xf.m_bWrapText) out += L" wrapText=\"1\"";
+    if (!xf.m_horizontal.empty()) out += L" horizontal=\"" + xf.m_horizontal + L"\"";
+    if (!xf.m_vertical.empty()) out += L" vertical=\"" + xf.m_vertical + L"\"";
+    return out + L"/></xf>";
+}
+
+std::wstring CXlsxStyleFileHelper::GetCellStyleXfsDefaultNodeWStr()
+{
+    return L"<cellStyleXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"><alignment "
+           L"vertical=\"center\"/></xf><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" "
+           L"applyNumberFormat=\"0\" applyFill=\"0\" applyBorder=\"0\" applyAlignment=\"0\" applyProtection=\"0\">"
+           L"<alignment vertical=\"top\"/><protection locked=\"0\"/></xf></cellStyleXfs>";
+}
+
+std::wstring CXlsxStyleFileHelper::GetStyleFillDataWStr() const
 {
     std::wstring out = L"<fonts count=\"" + std::to_wstring(m_fonts.size()) + L"\">";
     for (const auto& font : m_fonts)
@@ -110,10 +132,9 @@ std::wstring CXlsxStyleFileHelper::StyleTables() const
                L"\"/><bgColor indexed=\"64\"/></patternFill></fill>";
     out += L"</fills><borders count=\"" + std::to_wstring(m_borders.size()) + L"\">";
     for (const std::wstring& border : m_borders) out += border;
-    out += L"</borders><cellStyleXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
-           L"<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"1\"/></cellStyleXfs><cellXfs count=\"" +
-           std::to_wstring(m_xfs.size()) + L"\">";
-    for (const std::wstring& xf : m_xfs) out += xf;
+    out += L"</borders>" + GetCellStyleXfsDefaultNodeWStr() + L"<cellXfs count=\"" + std::to_wstring(m_cellXfs.size()) +
+           L"\">";
+    for (const CellXfsInfo& xf : m_cellXfs) out += CreateCellXfsNodeWstr(xf);
     out += L"</cellXfs>";
     return out;
 }

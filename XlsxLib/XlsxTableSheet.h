@@ -1,10 +1,9 @@
 #pragma once
-// The spreadsheet writer from detected tables: the text of cells, the style registry, the worksheet
-// model and its XML, and the page walk that fills workbook sheets (the CSV files: CsvWriter.h). Every
-// class is used by one writer instance on the driver's worker thread.
+// The spreadsheet writer from detected tables: the rich text of cells, the table grid, the style
+// registry, the worksheet fragments, and the page walk that fills workbook sheets (the CSV files:
+// CsvWriter.h). Every class is used by one writer instance on the driver's worker thread.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -16,36 +15,66 @@
 #include "XlsxLib/XlsxFileCreater.h"
 #include "XlsxLib/XlsxHelper.h"
 
-// Text of lines and words as cells show them.
+// Lends one item of the page (a text box's line or table, a table standing in a flow) a parent of the
+// given type for the walks, which go from containers to their children. It owns nothing.
+class CLoneItemHolder {
+public:
+    CLoneItemHolder(const nsPDFData::CTextBase* item, nsPDFData::CTextBase::eTextType type) : m_holder(type)
+    {
+        m_holder.m_lstChildren.push_back(const_cast<nsPDFData::CTextBase*>(item));
+        m_holder.m_layout = item->m_layout;
+    }
+    ~CLoneItemHolder() { m_holder.m_lstChildren.clear(); }
+    CLoneItemHolder(const CLoneItemHolder&) = delete;
+    CLoneItemHolder& operator=(const CLoneItemHolder&) = delete;
+
+    nsPDFData::CTextLine m_holder;
+};
+
+// A node that holds words is a line; a cell's or a text box's content may be one line alone.
+inline bool IsWordLine(const nsPDFData::CTextLine& node)
+{
+    return !node.m_lstWords.empty() || node.m_type == nsPDFData::CTextBase::emLine;
+}
+
+// (cell reference, escaped target address) in the order found.
+using CXlsxLinkList = std::vector<std::pair<std::wstring, std::wstring>>;
+
+// The words of the lines and cells the workbook writes, as the rich-text runs of shared-string items.
 class CXlsxTextHelper {
 public:
-    // Spaces standing for a gap between two words: gap / space width rounded down when the gap is at
-    // least one space, one for a smaller or negative gap, none when the space has no width.
-    static int GapSpaces(float gap, float spaceWidth);
-    // Width of one space in the word's font (measured once by the capture, or through the callback).
-    static float SpaceWidth(const nsPDFData::CTextWord& word, GetStringWidthFunc measure);
-    // The nodes below node that hold words, in reading order.
-    static void CollectLines(const nsPDFData::CTextBase* node, std::vector<const nsPDFData::CTextLine*>& out);
-    static const nsPDFData::CTextWord* FirstWord(const std::vector<const nsPDFData::CTextLine*>& lines);
-    // The only word of lines that hold one line of one word, else null: the texts tested as numbers.
-    static const nsPDFData::CTextWord* SoleWord(const std::vector<const nsPDFData::CTextLine*>& lines);
-    // Words of one line with their gap spaces. With indentFirstWord the first word is spaced from
-    // leftEdge by the same rule (the block's left x, or the left boundary of a cell's first column).
-    static std::wstring LineText(const nsPDFData::CTextLine& line, GetStringWidthFunc measure,
-                                 bool indentFirstWord = false, float leftEdge = 0.0f);
-    // The lines joined by the separator.
-    static std::wstring LinesText(const std::vector<const nsPDFData::CTextLine*>& lines, const std::wstring& separator,
-                                  GetStringWidthFunc measure, bool indentFirstWord = false, float leftEdge = 0.0f);
-    // The rich-text runs of an "si" item: one run a word, line ends as "\r\n" or a leading space.
-    // soleText, when given, is written in place of the text of the lines' only word (its number form).
-    static std::wstring RichText(const std::vector<const nsPDFData::CTextLine*>& lines, bool retainAttr,
-                                 bool keepLineBreaks, GetStringWidthFunc measure, bool indentFirstWord = false,
-                                 float leftEdge = 0.0f, const std::wstring* soleText = nullptr);
+    CXlsxTextHelper(GetStringWidthFunc measure, bool keepCellLineBreaks, bool indentFirstWord);
+
+    // The callback with these values unchanged; false (width and height 0) without one or when it fails.
+    bool GetFontWidthFunc(const std::wstring& text, const std::wstring& fontName, float size, bool bold, bool italic,
+                          float& width, float& height) const;
+    // The word's text, or one space with spaceOnly, in the word's own font, size, bold and italic.
+    bool GetWordWidAndHei(const nsPDFData::CTextWord& word, float& width, float& height, bool spaceOnly) const;
+    // Width of one space in the word's font; when the callback gives none, the space the capture
+    // measured, else a quarter of the font size, so that words never run together.
+    float SpaceWidth(const nsPDFData::CTextWord& word) const;
+    // Spaces standing for the gap (returned) from the previous right edge to the word's left x: gap /
+    // space width rounded down when the gap is at least one space, one for a smaller or negative gap,
+    // none when the space has no width and the gap is not negative.
+    static std::wstring GetSpaceStr(float wordLeft, float previousRight, float spaceWidth, float& gap);
+    // The run of one word: its gap spaces measured in the previous word's font (none before a first
+    // word unless indenting, then from the previous right edge, the container's left edge), one space
+    // for a new paragraph that has none, the escaped text (text, when given, in place of the word's:
+    // its number form), and "\r\n" after the last word of a line that more lines follow in a cell.
+    std::wstring GetTextWordsStr(const nsPDFData::CTextWord& word, const nsPDFData::CTextWord& previous,
+                                 float previousRight, bool newParagraph, float& gap, bool retainAttr, bool isFirst,
+                                 bool moreLines, bool isLast, const std::wstring* text = nullptr) const;
     // One run: character properties (size, colour and the styles only with retainAttr; the font name
-    // always) and the escaped text, with "\r\n" when it ends a line of a multi-line cell. Colour
-    // components on 0..1.
+    // always) and the escaped text, with "\r\n" when endsLine. Colour components on 0..1.
     static std::wstring CreateSharedStringElementWStr(const nsPDFData::CFont& font, const std::wstring& text, float red,
                                                       float green, float blue, bool retainAttr, bool endsLine);
+    // In a cell of two or more lines, every line after the first starts a paragraph.
+    static bool IsAddPar(bool inCell, const nsPDFData::CTextLine& container, int linePosition);
+    // The word whose font the row or cell takes: the first word of a text row, or of a cell's first line.
+    static bool IsFirstWord(bool inCell, int linePosition, int wordPosition);
+    static bool IsExistHyperLinkEle(const std::wstring& cell, const CXlsxLinkList& links);
+    // Digits "0" to "9" only, at least one.
+    static bool isNumberString(const std::wstring& text);
     // Optional sign, digits, optional "." and digits, at most 15 significant digits. Whatever the
     // answer a leading "+" is dropped (a lone "+" stays, so no word is written empty); a number also
     // gets "0" before a leading "." and loses its leading zeros.
@@ -53,74 +82,110 @@ public:
     // Where a link may point from a workbook: web addresses of the allowed schemes, mail addresses
     // with "mailto:"; page links and anything else give "".
     static std::wstring LinkTarget(const nsPDFData::CHyperLink& link);
-    static std::wstring FirstLinkTarget(const std::vector<const nsPDFData::CTextLine*>& lines);
     // Text from the page made safe for XML content and attribute values.
     static std::wstring Escaped(const std::wstring& text);
+
+    GetStringWidthFunc m_pWidthFunc = nullptr;
+    bool m_bKeepCellLineBreaks = true;
+    bool m_bIndentFirstWord = false;
 };
 
-// The base-cell grid of one detected table.
-class CXlsxTableHelper {
+// The fonts, fills, borders and cell formats a workbook uses, each registered once; every
+// registration answers the 0-based index of its entry.
+class CellXfsInfo {
 public:
-    // rows x cols slots in row-major order, each holding the cell that covers that base cell, or null.
-    // A cell reaching outside the grid is skipped and never written out of range.
-    static std::vector<const nsPDFData::CLogicUnitCell*> BaseCellSlots(const nsPDFData::CLogicTable& table, int rows,
-                                                                       int cols);
+    int m_fillIndex = 0;
+    int m_borderIndex = 0;
+    std::wstring m_vertical;
+    std::wstring m_horizontal;
+    bool m_bWrapText = false;
+    int m_fontIndex = 0;
 };
 
-// The fonts, fills, borders and cell formats a workbook uses, each registered once.
 class CXlsxStyleFileHelper {
 public:
     CXlsxStyleFileHelper();
-    int RegisterFont(const std::wstring& name, int size);
+    void SetFontNodeInfoWStr(const std::wstring& name, int size, int& index);
+    // Four transparent sides are border 0.
+    void SetBorderInfoWStr(const nsPDFData::CUnitCellBorderAttributes& border, int& index);
     // Colours on 0..255; alpha 0 is no fill (0).
-    int RegisterFill(const nsPDFData::CColor& color);
-    int RegisterBorder(const nsPDFData::CUnitCellBorderAttributes& border);
-    // horizontal: 1 left, 2 center, anything else right.
-    int RegisterXf(int font, int fill, int border, bool wrap, int horizontal);
-    // fonts to cellXfs of "xl/styles.xml".
-    std::wstring StyleTables() const;
+    void SetFillElementsWStr(const nsPDFData::CUnitCellFillAttributes& fill, int& index);
+    void SetCellXfsNodeInfoWStr(int& index, int border, int fill, const std::wstring& vertical,
+                                const std::wstring& horizontal, bool wrapText, int font);
+    // fonts, fills, borders, cellStyleXfs and cellXfs of "xl/styles.xml".
+    std::wstring GetStyleFillDataWStr() const;
 
-    static std::wstring BorderStyleName(int code, float width);
+    static std::wstring GetBorderStyleName(int code, float width);
+    static std::wstring CreateCellXfsNodeWstr(const CellXfsInfo& xf);
+    static std::wstring GetCellStyleXfsDefaultNodeWStr();
 
     std::vector<std::pair<std::wstring, int>> m_fonts;  // escaped name, size
-    std::vector<std::wstring> m_fills;                   // "RRGGBB" keys; the first two are the fixed fills
+    std::vector<std::wstring> m_fills;                   // keys: "none", "gray125", then "RRGGBB"
     std::vector<std::wstring> m_borders;                 // border elements
-    std::vector<std::wstring> m_xfs;                     // xf elements
+    std::vector<CellXfsInfo> m_cellXfs;
 };
 
-class CXlsxSheetCell {
-public:
-    int m_iCol = 1;         // 1-based
-    int m_iStyle = 0;
-    int m_iKind = 0;        // 0 empty, 1 number, 2 shared string
-    std::wstring m_value;   // the number or the shared-string index
-};
-
-class CXlsxSheetRow {
-public:
-    float m_fHeight = -1.0f;  // <= 0: default height
-    int m_iSpan = 1;
-    std::vector<CXlsxSheetCell> m_cells;
-};
-
-class CXlsxSheet {
-public:
-    std::vector<CXlsxSheetRow> m_rows;
-    std::map<int, float> m_colWidths;  // 1-based column -> width in points
-    std::vector<std::wstring> m_merges;
-    std::vector<std::pair<std::wstring, std::wstring>> m_links;  // cell, escaped target
-    int m_iMaxCol = 1;
-};
-
-// A worksheet part's content (inside its root) and its relationships element.
+// The fragments of one worksheet part and its relationships part. Row and column numbers count from 1.
 class CXlsxSheetCreate {
 public:
+    // The letters of a 0-based column index: 0 "A", 25 "Z", 26 "AA".
+    static std::wstring ConvertColumnNameToExcel(int index);
     static std::wstring GetCellName(int column, int row);
-    static std::wstring ConvertColumnNameToExcel(int column);
-    static std::wstring SheetContent(const CXlsxSheet& sheet, bool selected);
-    static std::wstring SheetRelsXml(const CXlsxSheet& sheet);
-    // The value rounded down to three decimals, written with all three.
-    static std::wstring Floor3(float value);
+    // "A1:" + the last cell, or "A1" alone when it is empty.
+    static std::wstring GetDimensionInfoWStr(const std::wstring& lastCell);
+    static std::wstring GetDefaultSheetsViewWStr(bool selected);
+    static std::wstring GetDefaultSheetFormatPr();
+    static std::wstring CreateColumnTitleWStr(int column, float characters);
+    static std::wstring GetColumnsTitleWStr(const std::wstring& cols);
+    // Widths in points, one per column from A; empty without widths.
+    static std::wstring GetColumnsTitleNodesWStr(const std::vector<float>& widths);
+    // An empty row; a height that is not positive leaves the default height.
+    static std::wstring CreateRowInfoWStr(int row, int lastColumn, float height);
+    // sharedIndex -1: no value.
+    static std::wstring CreateColInfoWStr(int row, int column, int style, int64_t sharedIndex, bool isNumber,
+                                          const std::wstring& numberText);
+    static std::wstring GetRowAndColInfoWStr(const std::wstring& row, const std::wstring& cells);
+    static std::wstring GetSheetDataStr(const std::wstring& rows);
+    static std::wstring CreateMergeInfoWStr(const std::wstring& first, const std::wstring& last);
+    static std::wstring GetMergeNodesWStr(int count, const std::wstring& merges);
+    static std::wstring GetDefaultPhoneticPrWStr();
+    static std::wstring CreateHyperLinkInfoWStr(const std::wstring& cell, int number);
+    static std::wstring GetHyperLinksInfoWStr(const CXlsxLinkList& links);
+    static std::wstring GetDefaultPageInfoWStr(int linkCount);
+    static std::wstring CreateSheetXmlRelEleWStr(int number, const std::wstring& escapedTarget);
+    static std::wstring GetSheetXmlRelWStr(const CXlsxLinkList& links);
+};
+
+// The base-cell grid of one detected table while it is written into the sheet.
+class CXlsxTableHelper {
+public:
+    // rows x cols empty slots; the table's rows follow rowOffset sheet rows.
+    CXlsxTableHelper(int rowOffset, int rows, int cols, CXlsxStyleFileHelper* styles);
+
+    // A cell inside the grid, start before end: anything else is never written.
+    bool IsInGrid(const nsPDFData::CLogicUnitCell& cell) const;
+    static bool IsMergeCell(const nsPDFData::CLogicUnitCell& cell);
+    void SetRowInfoInVec(const std::vector<float>& rowBounds);
+    // Sheet column k takes the widest k-th column of the sheet's tables so far.
+    static void SetColMaxWidthInVec(std::vector<float>& widths, const std::vector<float>& colBounds);
+    // Column indexes count from 0.
+    static void GetColumnStartPosXandEndPosX(float& left, float& right, int first, int last,
+                                             const std::vector<float>& colBounds);
+    static float GetColumnWid(bool merged, int first, int last, const std::vector<float>& widths);
+    static std::wstring GetMergeInfoWStr(bool merged, int firstColumn, int lastColumn, int firstRow, int lastRow);
+    void SetLogicCellInVec(const nsPDFData::CLogicUnitCell& cell, int cols, int64_t sharedIndex, bool merged,
+                           bool wrap, int font, const std::wstring& horizontal, bool retainAttr, bool isNumber,
+                           const std::wstring& numberText);
+    int GetLogicCellStyleIndex(const nsPDFData::CLogicUnitCell& cell, bool wrap, int font,
+                               const std::wstring& horizontal, bool retainAttr);
+    std::wstring GetTableInfoWStr(int cols) const;
+
+    CXlsxStyleFileHelper* m_pStyleHelper = nullptr;  // not owned
+    std::vector<std::wstring> m_vecRows;
+    std::vector<std::wstring> m_vecCells;  // an empty slot gives no cell
+    int m_rowOffset = 0;
+    int m_rows = 0;
+    int m_cols = 0;
 };
 
 class CXlsxWriterOptions {
@@ -135,7 +200,10 @@ public:
 };
 
 // The workbook of one converted file: lines become one-cell rows, detected tables rows of cells with
-// merged ranges; one sheet per page or all pages on one sheet.
+// merged ranges, blank rows end blocks and tables; one sheet per page or all pages on one sheet.
+// Floating text boxes are written too, after the page's flows: the capture puts rotated runs there
+// (a table printed turned a quarter, a side caption), and a workbook that left them out would lose
+// every word of such a page.
 class CXlsxWriter {
 public:
     CXlsxWriter(int pageCount, const std::wstring& tempRoot, const std::wstring& resourceDir,
@@ -151,27 +219,49 @@ public:
     // construction (outputFolder plays no part). False when a part or the archive failed.
     bool WriteExcelFile(const std::wstring& outputFolder);
 
+    void GetPdfBlocks(const nsPDFData::CTextLine& flow);
+    // The children of a block (text mode: rows) or of a cell's content (cell mode: the runs, returned).
+    std::wstring GetPdfLines(const nsPDFData::CTextLine& container, bool inCell, int& font, float leftEdge,
+                             bool moreLines);
+    std::wstring GetPdfWords(const nsPDFData::CTextLine& line, int linePosition, const nsPDFData::CTextLine& container,
+                             bool inCell, bool newParagraph, int& font, float leftEdge, bool moreLines);
+    void GetLogicTable(const nsPDFData::CLogicTable& table);
+    std::wstring GetCurrentWorkSheetDataStr() const;
+    std::wstring GetCurrentWorkSheetXmlStr() const;
+    bool IsCurWordIsNumber(int64_t index, std::wstring& text) const;
+    void SetNumberWordsToVector(int64_t index, const std::wstring& text);
+
     CXlsxWriterOptions m_options;
-    int m_pageCount = 0;
-    std::wstring m_strOutputPath;
+    std::unique_ptr<CXlsxTextHelper> m_pTextHelper;
+    std::unique_ptr<CXlsxTableHelper> m_pTableHelper;  // the grid of the table being written, else null
     CXlsxHelper m_xlsxHelper;
     CXlsxStyleFileHelper m_styles;
     std::unique_ptr<CXlsxFileCreater> m_pFileCreater;
-    CXlsxSheet m_sheet;
-    int64_t m_lSharedCount = 0;
-    // Tallest line or word since the last text row: the next text row's height.
-    float m_fRowHeight = 0.0f;
+    int m_pageCount = 0;
+    std::wstring m_strOutputPath;
+    float m_cellTextWidth = 0.0f;  // measured text of the cell being written
+    float m_rowHeight = 0.0f;      // tallest line or word since the last text row
+    int64_t m_sharedStringCount = 0;
+    int m_rowCount = 0;
+    int m_mergeCount = 0;
+    std::wstring m_strMerges;
+    std::wstring m_strRows;
+    std::wstring m_strCurrentCell;  // the cell links found in the text being built are bound to
+    std::vector<float> m_vecColWidths;
+    CXlsxLinkList m_vecLinks;
+    std::vector<int64_t> m_vecNumberIndexes;
+    std::vector<std::wstring> m_vecNumberTexts;
     std::vector<bool> m_sheetWritten;  // by sheet number
+    // The sheet being written. Only the first sheet is marked selected (when it has rows): several
+    // selected sheets open grouped, and an edit in one of them would change every page's sheet.
+    int m_sheetNumber = 1;
     bool m_bFailed = false;
 
 private:
-    void AddNode(const nsPDFData::CTextBase* node, float leftEdge);
-    void AddLine(const nsPDFData::CTextLine& line, float leftEdge);
-    void AddTable(const nsPDFData::CLogicTable& table);
     void BlankRow();
-    void NoteHeights(const std::vector<const nsPDFData::CTextLine*>& lines);
-    int FontOf(const std::vector<const nsPDFData::CTextLine*>& lines);
-    // A shared-string item for the lines; a number cell when they are one word that is a number.
-    CXlsxSheetCell TextCell(const std::vector<const nsPDFData::CTextLine*>& lines, int col, int style, float leftEdge);
+    void TextRow(const nsPDFData::CTextLine& line, int position, const nsPDFData::CTextLine& container, int& font,
+                 float leftEdge);
     void WriteSheet(int number);
+    // A flow, or any other top-level item taken as a block of its own.
+    void GetPdfItem(const nsPDFData::CTextBase* item);
 };

@@ -1,4 +1,5 @@
 // Cell text: gap spaces between words, rich-text runs, the number test and link targets.
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -12,104 +13,63 @@ using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
 using nsPDFData::CTextWord;
 
-int CXlsxTextHelper::GapSpaces(float gap, float spaceWidth)
+CXlsxTextHelper::CXlsxTextHelper(GetStringWidthFunc measure, bool keepCellLineBreaks, bool indentFirstWord)
+    : m_pWidthFunc(measure), m_bKeepCellLineBreaks(keepCellLineBreaks), m_bIndentFirstWord(indentFirstWord)
 {
-    if (!(spaceWidth > 0.0f)) return gap >= 0.0f ? 0 : 1;
-    if (gap < spaceWidth) return 1;
-    return static_cast<int>(std::floor(gap / spaceWidth));
 }
 
-float CXlsxTextHelper::SpaceWidth(const CTextWord& word, GetStringWidthFunc measure)
+bool CXlsxTextHelper::GetFontWidthFunc(const std::wstring& text, const std::wstring& fontName, float size, bool bold,
+                                       bool italic, float& width, float& height) const
 {
-    if (word.m_spaceSize.sx > 0.0f) return word.m_spaceSize.sx;
+    width = height = 0.0f;
+    if (m_pWidthFunc == nullptr || !m_pWidthFunc(text, fontName, size, bold, italic, width, height)) {
+        width = height = 0.0f;
+        return false;
+    }
+    if (!std::isfinite(width)) width = 0.0f;
+    if (!std::isfinite(height)) height = 0.0f;
+    return true;
+}
+
+bool CXlsxTextHelper::GetWordWidAndHei(const CTextWord& word, float& width, float& height, bool spaceOnly) const
+{
+    return GetFontWidthFunc(spaceOnly ? std::wstring(L" ") : word.m_wstrText, word.m_font.m_wstrName,
+                            word.m_font.m_fSize, word.m_font.m_bBold, word.m_font.m_bItalic, width, height);
+}
+
+float CXlsxTextHelper::SpaceWidth(const CTextWord& word) const
+{
     float width = 0.0f, height = 0.0f;
-    if (measure != nullptr &&
-        measure(L" ", word.m_font.m_wstrName, word.m_font.m_fSize, word.m_font.m_bBold, word.m_font.m_bItalic, width,
-                height) &&
-        width > 0.0f)
-        return width;
-    // No measured space: a quarter of the font size keeps words apart.
+    if (GetWordWidAndHei(word, width, height, true) && width > 0.0f) return width;
+    if (word.m_spaceSize.sx > 0.0f) return word.m_spaceSize.sx;
     return word.m_font.m_fSize > 0.0f ? word.m_font.m_fSize * 0.25f : 0.0f;
 }
 
-void CXlsxTextHelper::CollectLines(const CTextBase* node, std::vector<const CTextLine*>& out)
+std::wstring CXlsxTextHelper::GetSpaceStr(float wordLeft, float previousRight, float spaceWidth, float& gap)
 {
-    const auto* line = dynamic_cast<const CTextLine*>(node);
-    if (line == nullptr || line->m_type == CTextBase::emTable) return;
-    if (!line->m_lstWords.empty()) {
-        out.push_back(line);
-        return;
+    gap = wordLeft - previousRight;
+    if (gap >= spaceWidth) {
+        const float count = std::floor(gap / spaceWidth);
+        // A huge gap from a stray coordinate must not become millions of spaces.
+        if (!(count >= 1.0f) || !std::isfinite(count)) return std::wstring();
+        return std::wstring(static_cast<size_t>(std::min(count, 1000.0f)), L' ');
     }
-    for (const CTextBase* child : line->m_lstChildren) CollectLines(child, out);
+    if (spaceWidth - gap > 0.0f) return L" ";
+    return std::wstring();
 }
 
-namespace {
-
-// The words of a line with the spaces that go before each. The first word gets spaces only when
-// indenting, for its distance from the left edge; the space is measured in the first word's font.
-template <typename F>
-void ForEachWord(const CTextLine& line, GetStringWidthFunc measure, bool indentFirstWord, float leftEdge, F&& visit)
+std::wstring CXlsxTextHelper::GetTextWordsStr(const CTextWord& word, const CTextWord& previous, float previousRight,
+                                              bool newParagraph, float& gap, bool retainAttr, bool isFirst,
+                                              bool moreLines, bool isLast, const std::wstring* text) const
 {
-    const CTextWord* previous = nullptr;
-    float spaceWidth = 0.0f;
-    for (const CTextBase* base : line.m_lstWords) {
-        if (base == nullptr || base->m_type != CTextBase::emWord) continue;
-        const auto& word = static_cast<const CTextWord&>(*base);
-        int spaces = 0;
-        if (previous == nullptr) {
-            spaceWidth = CXlsxTextHelper::SpaceWidth(word, measure);
-            if (indentFirstWord) spaces = CXlsxTextHelper::GapSpaces(word.m_layout.pos.x - leftEdge, spaceWidth);
-        } else {
-            const float gap = word.m_layout.pos.x - (previous->m_layout.pos.x + previous->m_layout.siz.sx);
-            spaces = CXlsxTextHelper::GapSpaces(gap, spaceWidth);
-        }
-        visit(word, spaces);
-        previous = &word;
-    }
-}
-
-}  // namespace
-
-const CTextWord* CXlsxTextHelper::FirstWord(const std::vector<const CTextLine*>& lines)
-{
-    for (const CTextLine* line : lines)
-        for (const CTextBase* base : line->m_lstWords)
-            if (base != nullptr && base->m_type == CTextBase::emWord) return static_cast<const CTextWord*>(base);
-    return nullptr;
-}
-
-const CTextWord* CXlsxTextHelper::SoleWord(const std::vector<const CTextLine*>& lines)
-{
-    if (lines.size() != 1) return nullptr;
-    const CTextWord* sole = nullptr;
-    for (const CTextBase* base : lines.front()->m_lstWords) {
-        if (base == nullptr || base->m_type != CTextBase::emWord) continue;
-        if (sole != nullptr) return nullptr;
-        sole = static_cast<const CTextWord*>(base);
-    }
-    return sole;
-}
-
-std::wstring CXlsxTextHelper::LineText(const CTextLine& line, GetStringWidthFunc measure, bool indentFirstWord,
-                                       float leftEdge)
-{
-    std::wstring text;
-    ForEachWord(line, measure, indentFirstWord, leftEdge, [&text](const CTextWord& word, int spaces) {
-        text.append(static_cast<size_t>(spaces), L' ');
-        text += word.m_wstrText;
-    });
-    return text;
-}
-
-std::wstring CXlsxTextHelper::LinesText(const std::vector<const CTextLine*>& lines, const std::wstring& separator,
-                                        GetStringWidthFunc measure, bool indentFirstWord, float leftEdge)
-{
-    std::wstring text;
-    for (size_t k = 0; k < lines.size(); ++k) {
-        if (k > 0) text += separator;
-        text += LineText(*lines[k], measure, indentFirstWord, leftEdge);
-    }
-    return text;
+    std::wstring spaces;
+    if (!isFirst || m_bIndentFirstWord) spaces = GetSpaceStr(word.m_layout.pos.x, previousRight, SpaceWidth(previous), gap);
+    std::wstring written = spaces + (text != nullptr ? *text : word.m_wstrText);
+    if (newParagraph && spaces.empty()) written.insert(written.begin(), L' ');
+    const nsPDFData::CColor& c = word.m_textColor;
+    return CreateSharedStringElementWStr(word.m_font, written, static_cast<float>(c.r), static_cast<float>(c.g),
+                                         static_cast<float>(c.b), retainAttr,
+                                         moreLines && m_bKeepCellLineBreaks && isLast);
 }
 
 std::wstring CXlsxTextHelper::CreateSharedStringElementWStr(const nsPDFData::CFont& font, const std::wstring& text,
@@ -139,30 +99,27 @@ std::wstring CXlsxTextHelper::CreateSharedStringElementWStr(const nsPDFData::CFo
     return xml.GetNodeWithContentWStr(L"r", xml.GetNodeWithContentWStr(L"rPr", props) + t);
 }
 
-std::wstring CXlsxTextHelper::RichText(const std::vector<const CTextLine*>& lines, bool retainAttr,
-                                       bool keepLineBreaks, GetStringWidthFunc measure, bool indentFirstWord,
-                                       float leftEdge, const std::wstring* soleText)
+bool CXlsxTextHelper::IsAddPar(bool inCell, const CTextLine& container, int linePosition)
 {
-    std::wstring out;
-    for (size_t k = 0; k < lines.size(); ++k) {
-        std::vector<std::pair<const CTextWord*, std::wstring>> runs;
-        ForEachWord(*lines[k], measure, indentFirstWord, leftEdge, [&](const CTextWord& word, int spaces) {
-            std::wstring text(static_cast<size_t>(spaces), L' ');
-            // Without line breaks the lines of a cell read as one paragraph.
-            if (runs.empty() && k > 0 && !keepLineBreaks && spaces == 0) text = L" ";
-            text += soleText != nullptr ? *soleText : word.m_wstrText;
-            runs.emplace_back(&word, text);
-        });
-        const bool moreLines = keepLineBreaks && k + 1 < lines.size();
-        for (size_t w = 0; w < runs.size(); ++w) {
-            const nsPDFData::CFont& font = runs[w].first->m_font;
-            const nsPDFData::CColor& c = runs[w].first->m_textColor;
-            out += CreateSharedStringElementWStr(font, runs[w].second, static_cast<float>(c.r), static_cast<float>(c.g),
-                                                 static_cast<float>(c.b), retainAttr, moreLines && w + 1 == runs.size());
-        }
-    }
-    if (out.empty()) out = L"<t></t>";
-    return out;
+    return inCell && container.m_lstChildren.size() >= 2 && linePosition > 0;
+}
+
+bool CXlsxTextHelper::IsFirstWord(bool inCell, int linePosition, int wordPosition)
+{
+    if (inCell && linePosition > 0) return false;
+    return wordPosition == 0;
+}
+
+bool CXlsxTextHelper::IsExistHyperLinkEle(const std::wstring& cell, const CXlsxLinkList& links)
+{
+    for (const auto& link : links)
+        if (link.first == cell) return true;
+    return false;
+}
+
+bool CXlsxTextHelper::isNumberString(const std::wstring& text)
+{
+    return !text.empty() && text.find_first_not_of(L"0123456789") == std::wstring::npos;
 }
 
 bool CXlsxTextHelper::isFloathString(std::wstring& text)
@@ -172,12 +129,10 @@ bool CXlsxTextHelper::isFloathString(std::wstring& text)
     if (!text.empty() && (text[0] == L'+' || text[0] == L'-')) i = 1;
     std::wstring rest = text.substr(i);
     const size_t dot = rest.find(L'.');
-    auto digitsOnly = [](const std::wstring& part) {
-        return !part.empty() && part.find_first_not_of(L"0123456789") == std::wstring::npos;
-    };
     std::wstring digits = dot == std::wstring::npos ? rest : rest.substr(0, dot);
     const std::wstring fraction = dot == std::wstring::npos ? std::wstring() : rest.substr(dot + 1);
-    bool number = dot == std::wstring::npos ? digitsOnly(rest) : (digits.empty() || digitsOnly(digits)) && digitsOnly(fraction);
+    bool number = dot == std::wstring::npos ? isNumberString(rest)
+                                            : (digits.empty() || isNumberString(digits)) && isNumberString(fraction);
     // Beyond 15 significant digits a number cell would lose the last ones (card and account numbers).
     const size_t lead = digits.find_first_not_of(L'0');
     if (number && (lead == std::wstring::npos ? 0 : digits.size() - lead) + fraction.size() > 15) number = false;
@@ -200,17 +155,6 @@ std::wstring CXlsxTextHelper::LinkTarget(const nsPDFData::CHyperLink& link)
     else
         return std::wstring();
     return nsWriters::IsAllowedLinkUri(target) ? target : std::wstring();
-}
-
-std::wstring CXlsxTextHelper::FirstLinkTarget(const std::vector<const CTextLine*>& lines)
-{
-    for (const CTextLine* line : lines)
-        for (const CTextBase* base : line->m_lstWords)
-            if (base != nullptr && base->m_type == CTextBase::emWord) {
-                const auto& word = static_cast<const CTextWord&>(*base);
-                if (!word.m_link.m_wstrAddress.empty()) return LinkTarget(word.m_link);
-            }
-    return std::wstring();
 }
 
 std::wstring CXlsxTextHelper::Escaped(const std::wstring& text)

@@ -75,7 +75,7 @@ struct SDestinationType {
     bool ocrWordFonts = false;      // OCR words get fitted fonts
 
     // The job.
-    bool sheet = false;              // tables only with detect method 1; every page kept to the end
+    bool sheet = false;              // tables only with detect method 1
     bool tracked = false;            // a document without text is reported (without OCR)
     bool keepsPagesWithOCR = false;  // the writer keeps the OCR pages to the end
     bool tempFolderWithoutOCR = false;  // the reader needs the temporary folder without OCR too

@@ -274,13 +274,17 @@ struct RetentionCase {
     bool release;
     bool tables;
     bool tempWithoutOcr;  // SetTempFilePath before each read without OCR
+    bool allInOneSheet = false;
 };
 
 TEST_F(ConvertJobTest, PageReleaseTableRequestAndTempFolderPerType) {
     const RetentionCase cases[] = {
         {1, false, 0, false, true, true, false},   {2, false, 0, false, true, true, false},
-        {3, false, 1, false, false, true, false},  {3, false, 2, false, false, false, false},
-        {4, false, 1, false, false, true, false},  {4, true, 2, false, false, false, false},
+        // Spreadsheets keep their pages only to stack them on one sheet by text positions, or with OCR.
+        {3, false, 1, false, true, true, false},   {3, false, 2, false, true, false, false},
+        {4, false, 1, false, true, true, false},   {4, true, 2, false, false, false, false},
+        {3, false, 2, false, false, false, false, true}, {4, false, 2, false, false, false, false, true},
+        {3, false, 1, false, true, true, false, true},
         {5, false, 0, false, true, true, false},   {6, false, 0, false, true, false, false},
         {6, false, 0, true, true, true, false},    {7, false, 0, false, true, true, false},
         {9, true, 0, false, true, true, false},    {11, false, 0, false, true, true, true},
@@ -294,6 +298,7 @@ TEST_F(ConvertJobTest, PageReleaseTableRequestAndTempFolderPerType) {
         job.m_vecPages = {4};
         job.m_excelOption.m_detectMethod = c.method;
         job.m_epubOption.m_bTableToImage = c.tablesAsImages;
+        job.m_excelOption.m_bAllInOneSheet = c.allInOneSheet;
         job.m_bBaseOnData = true;
         job.m_bMinimunDivide = false;
         ASSERT_EQ(Run(job), ConvertModule::emConvertSucceeded);

@@ -7,6 +7,7 @@
 #include "writers/xlsx_kit.h"
 #include "XlsxLib/WorkbookParts.h"
 #include "XlsxLib/XlsxFunction.h"
+#include "XlsxLib/XlsxTableSheet.h"
 
 namespace {
 
@@ -270,7 +271,7 @@ TEST(XlsxPackage, ColumnLetters)
                                 {675, "YZ"}, {676, "ZA"}, {701, "ZZ"}, {702, "AAA"}, {16383, "XFD"}};
     for (const LetterCase& c : cases) {
         EXPECT_EQ(Utf8(nsXlsxPackage::convertIntToExcelFormatStr(c.index)), c.letters) << c.index;
-        EXPECT_EQ(Utf8(nsXlsxPackage::ConvertColumnNameToExcel(c.index + 1)), c.letters) << c.index;
+        EXPECT_EQ(Utf8(CXlsxSheetCreate::ConvertColumnNameToExcel(c.index)), c.letters) << c.index;
     }
 }
 

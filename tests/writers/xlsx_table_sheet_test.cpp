@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "writers/xlsx_kit.h"
+#include "XlsxLib/CsvWriter.h"
 #include "XlsxLib/XlsxAndCsvFileConvert.h"
 #include "XlsxLib/XlsxTableSheet.h"
 #include "XlsxLib/XmlHelper.h"
@@ -56,8 +57,12 @@ TEST(XlsxTableText, GapSpaces)
         int spaces;
     } cases[] = {{12, 3, 4}, {7, 3, 2}, {2, 3, 1}, {-4, 3, 1}, {12, 4, 3}, {11.9f, 4, 2},
                  {0, 4, 1},  {0, 0, 0}, {5, 0, 0}, {-1, 0, 1}};
-    for (const auto& c : cases)
-        EXPECT_EQ(CXlsxTextHelper::GapSpaces(c.gap, c.space), c.spaces) << c.gap << " / " << c.space;
+    for (const auto& c : cases) {
+        float gap = -99.0f;
+        EXPECT_EQ(CXlsxTextHelper::GetSpaceStr(100.0f + c.gap, 100.0f, c.space, gap), std::wstring(c.spaces, L' '))
+            << c.gap << " / " << c.space;
+        EXPECT_FLOAT_EQ(gap, c.gap);
+    }
 }
 
 TEST(XlsxTableText, RunElements)
@@ -104,33 +109,13 @@ TEST(XlsxTableText, FirstWordIndentFromTheLeftEdge)
     } cases[] = {{true, 150, 100, L"          Total"}, {false, 150, 100, L"Total"}, {true, 100.5f, 100, L" Total"},
                  {true, 98, 100, L" Total"},           {true, 112, 100, L"  Total"}};
     for (const auto& c : cases) {
-        std::unique_ptr<CTextLine> line(pb::Line({W(L"Total", c.x, 10, 30, 20)}));
-        EXPECT_EQ(CXlsxTextHelper::LineText(*line, &pb::FakeMeasure::Measure, c.indent, c.left), c.text)
-            << c.indent << " " << c.x;
-        const std::string runs = Utf8(CXlsxTextHelper::RichText({line.get()}, false, true, &pb::FakeMeasure::Measure,
-                                                                c.indent, c.left));
-        EXPECT_EQ(First(runs, "<t xml:space=\"preserve\">([^<]*)</t>"), Utf8(c.text)) << c.indent << " " << c.x;
-    }
-}
-
-TEST(XlsxTableText, LinesOfACellWithoutLineBreaks)
-{
-    // Without kept line breaks a later line starts with one space, unless indenting already spaced it.
-    const struct {
-        bool indent;
-        std::vector<std::string> texts;
-    } cases[] = {{false, {"a", " b", " c"}}, {true, {"  a", "  b", "  c"}}};
-    for (const auto& c : cases) {
-        std::vector<std::unique_ptr<CTextLine>> owned;
-        std::vector<const CTextLine*> lines;
-        for (const wchar_t* text : {L"a", L"b", L"c"}) {
-            owned.emplace_back(pb::Line({W(text, 110, 10, 5, 20)}));
-            lines.push_back(owned.back().get());
-        }
-        const std::string runs =
-            Utf8(CXlsxTextHelper::RichText(lines, false, false, &pb::FakeMeasure::Measure, c.indent, 100));
-        EXPECT_EQ(All(runs, "<t xml:space=\"preserve\">([^<]*)</t>"), c.texts) << c.indent;
-        EXPECT_EQ(runs.find("\r\n"), std::string::npos);
+        std::unique_ptr<nsPDFData::CTextWord> word(W(L"Total", c.x, 10, 30, 20));
+        const CCsvTextHelper csv(&pb::FakeMeasure::Measure, c.indent);
+        EXPECT_EQ(csv.GetTextWordsStrForCsv(*word, *word, c.left, true), c.text) << c.indent << " " << c.x;
+        const CXlsxTextHelper xlsx(&pb::FakeMeasure::Measure, true, c.indent);
+        float gap = 0.0f;
+        const std::string run = Utf8(xlsx.GetTextWordsStr(*word, *word, c.left, false, gap, false, true, false, true));
+        EXPECT_EQ(First(run, "<t xml:space=\"preserve\">([^<]*)</t>"), Utf8(c.text)) << c.indent << " " << c.x;
     }
 }
 
@@ -176,80 +161,144 @@ TEST(XlsxTableStyles, HexColoursAndBorderNames)
                    {4, 1.0f, L"mediumDashDotDot"}, {9, 2.0f, L"thin"},
                    {-1, 2.0f, L"thin"},         {0, std::numeric_limits<float>::quiet_NaN(), L"thin"}};
     for (const auto& b : borders)
-        EXPECT_EQ(CXlsxStyleFileHelper::BorderStyleName(b.code, b.width), b.name) << b.code << " " << b.width;
+        EXPECT_EQ(CXlsxStyleFileHelper::GetBorderStyleName(b.code, b.width), b.name) << b.code << " " << b.width;
 }
 
 TEST(XlsxTableStyles, FreshRegistryAndRegistration)
 {
     CXlsxStyleFileHelper styles;
-    const std::string fresh = Utf8(styles.StyleTables());
+    const std::string fresh = Utf8(styles.GetStyleFillDataWStr());
     EXPECT_NE(fresh.find("<fonts count=\"1\"><font><sz val=\"10\"/><name val=\"Verdana\"/></font></fonts>"),
               std::string::npos);
     EXPECT_NE(fresh.find("<fills count=\"2\">"), std::string::npos);
-    EXPECT_NE(fresh.find("<borders count=\"2\">"), std::string::npos);
-    EXPECT_NE(fresh.find("<cellStyleXfs count=\"2\">"), std::string::npos);
-    EXPECT_NE(fresh.find("<cellXfs count=\"1\">"), std::string::npos);
-    EXPECT_EQ(Utf8(styles.StyleTables()), fresh);
+    EXPECT_NE(fresh.find("<borders count=\"2\"><border><left/><right/><top/><bottom/></border>"), std::string::npos);
+    // The two fixed cell styles: the first with its alignment, the second with alignment and protection.
+    EXPECT_NE(fresh.find("<cellStyleXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\">"
+                         "<alignment vertical=\"center\"/></xf><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
+                         "borderId=\"0\" applyNumberFormat=\"0\" applyFill=\"0\" applyBorder=\"0\" "
+                         "applyAlignment=\"0\" applyProtection=\"0\"><alignment vertical=\"top\"/>"
+                         "<protection locked=\"0\"/></xf></cellStyleXfs>"),
+              std::string::npos);
+    EXPECT_NE(fresh.find("<cellXfs count=\"1\"><xf fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
+                         "applyAlignment=\"1\"><alignment horizontal=\"left\" vertical=\"center\"/></xf></cellXfs>"),
+              std::string::npos);
+    EXPECT_EQ(Utf8(styles.GetStyleFillDataWStr()), fresh);
 
-    EXPECT_EQ(styles.RegisterFont(L"Verdana", 10), 0);
-    EXPECT_EQ(styles.RegisterFont(L"Verdana", 11), 1);
-    EXPECT_EQ(styles.RegisterFont(L"verdana", 10), 2);
-    EXPECT_EQ(styles.RegisterFont(L"A&B <\"x\">", 10), 3);
+    const auto font = [&styles](const std::wstring& name, int size) {
+        int index = -1;
+        styles.SetFontNodeInfoWStr(name, size, index);
+        return index;
+    };
+    EXPECT_EQ(font(L"Verdana", 10), 0);
+    EXPECT_EQ(font(L"Verdana", 11), 1);
+    EXPECT_EQ(font(L"verdana", 10), 2);
+    EXPECT_EQ(font(L"A&B <\"x\">", 10), 3);
 
-    EXPECT_EQ(styles.RegisterFill({255, 0, 0, 0}), 0);
-    EXPECT_EQ(styles.RegisterFill({255, 0, 0, 255}), 2);
-    EXPECT_EQ(styles.RegisterFill({255, 0, 0, 255}), 2);
-    EXPECT_EQ(styles.RegisterFill({254.6, 0, 0, 255}), 3);
+    const auto fill = [&styles](nsPDFData::CColor colour) {
+        nsPDFData::CUnitCellFillAttributes attributes;
+        attributes.m_fillColor = colour;
+        int index = -1;
+        styles.SetFillElementsWStr(attributes, index);
+        return index;
+    };
+    EXPECT_EQ(fill({255, 0, 0, 0}), 0);
+    EXPECT_EQ(fill({255, 0, 0, 255}), 2);
+    EXPECT_EQ(fill({255, 0, 0, 255}), 2);
+    EXPECT_EQ(fill({254.6, 0, 0, 255}), 3);
 
+    const auto border = [&styles](const nsPDFData::CUnitCellBorderAttributes& b) {
+        int index = -1;
+        styles.SetBorderInfoWStr(b, index);
+        return index;
+    };
     nsPDFData::CUnitCellBorderAttributes none;
-    EXPECT_EQ(styles.RegisterBorder(none), 0);
+    EXPECT_EQ(border(none), 0);
     nsPDFData::CUnitCellBorderAttributes black = none;
     black.m_leftColor = black.m_rightColor = black.m_topColor = black.m_bottomColor = {0, 0, 0, 255};
-    EXPECT_EQ(styles.RegisterBorder(black), 1);
+    EXPECT_EQ(border(black), 1);
     black.m_fTopWidth = 0.5f;
-    EXPECT_EQ(styles.RegisterBorder(black), 1);
+    EXPECT_EQ(border(black), 1);
     black.m_fTopWidth = 1.5f;
-    EXPECT_EQ(styles.RegisterBorder(black), 2);
+    EXPECT_EQ(border(black), 2);
     nsPDFData::CUnitCellBorderAttributes top = none;
     top.m_topColor = {0, 0, 0, 255};
-    EXPECT_EQ(styles.RegisterBorder(top), 3);
+    EXPECT_EQ(border(top), 3);
 
-    EXPECT_EQ(styles.RegisterXf(3, 1, 0, false, 1), 1);
-    EXPECT_EQ(styles.RegisterXf(0, 2, 1, true, 2), 2);
-    const std::string text = Utf8(styles.StyleTables());
+    const auto xf = [&styles](int font, int fill, int border, bool wrap, const wchar_t* horizontal) {
+        int index = -1;
+        styles.SetCellXfsNodeInfoWStr(index, border, fill, L"center", horizontal, wrap, font);
+        return index;
+    };
+    EXPECT_EQ(xf(0, 0, 0, false, L"left"), 0);
+    EXPECT_EQ(xf(3, 1, 0, false, L"left"), 1);
+    EXPECT_EQ(xf(0, 2, 1, true, L"center"), 2);
+    EXPECT_EQ(xf(3, 1, 0, false, L"left"), 1);
+    int bare = -1;
+    styles.SetCellXfsNodeInfoWStr(bare, 0, 0, L"", L"", false, 0);
+    EXPECT_EQ(bare, 3);
+    const std::string text = Utf8(styles.GetStyleFillDataWStr());
     EXPECT_NE(text.find("<name val=\"A&amp;B &lt;&quot;x&quot;&gt;\"/>"), std::string::npos);
     EXPECT_NE(text.find("<fgColor rgb=\"FFFF0000\"/><bgColor indexed=\"64\"/>"), std::string::npos);
     EXPECT_NE(text.find("<fgColor rgb=\"FFFE0000\"/>"), std::string::npos);
     EXPECT_NE(text.find("<border><left/><right/><top style=\"thin\"><color rgb=\"FF000000\"/></top><bottom/>"),
               std::string::npos);
     EXPECT_NE(text.find("<top style=\"thick\">"), std::string::npos);
-    const std::vector<std::string> xfs = All(text, "<cellXfs[^>]*>(.*)</cellXfs>");
+    const std::vector<std::string> xfs = All(text, "<cellXfs count=\"4\">(.*)</cellXfs>");
     ASSERT_EQ(xfs.size(), 1u);
-    EXPECT_EQ(Count(xfs[0], "applyFill=\"1\""), 1u);
-    EXPECT_EQ(Count(xfs[0], "applyBorder=\"1\""), 1u);
-    EXPECT_EQ(Count(xfs[0], "applyAlignment=\"1\""), 3u);
-    EXPECT_EQ(Count(xfs[0], "wrapText=\"1\""), 1u);
+    // Fill 1 never applies a fill; border before fill, wrapping before the alignments.
+    EXPECT_NE(xfs[0].find("<xf fontId=\"3\" fillId=\"1\" borderId=\"0\" xfId=\"0\" applyAlignment=\"1\">"),
+              std::string::npos);
+    EXPECT_NE(xfs[0].find("<xf fontId=\"0\" fillId=\"2\" borderId=\"1\" xfId=\"0\" applyBorder=\"1\" "
+                          "applyFill=\"1\" applyAlignment=\"1\"><alignment wrapText=\"1\" horizontal=\"center\" "
+                          "vertical=\"center\"/></xf>"),
+              std::string::npos);
+    EXPECT_NE(xfs[0].find("applyAlignment=\"1\"><alignment/></xf>"), std::string::npos);
+    EXPECT_EQ(xfs[0].find("numFmtId"), std::string::npos);
 }
 
-TEST(XlsxTableSheet, CellNamesAndEmptySheet)
+TEST(XlsxTableSheet, CellNamesAndSheetFragments)
 {
+    const struct {
+        int index;
+        const char* letters;
+    } columns[] = {{0, "A"}, {25, "Z"}, {26, "AA"}, {51, "AZ"}, {52, "BA"}, {701, "ZZ"}, {702, "AAA"}};
+    for (const auto& c : columns) {
+        EXPECT_EQ(Utf8(CXlsxSheetCreate::ConvertColumnNameToExcel(c.index)), c.letters) << c.index;
+        // Cell references count columns from 1.
+        EXPECT_EQ(Utf8(CXlsxSheetCreate::GetCellName(c.index + 1, 7)), std::string(c.letters) + "7") << c.index;
+    }
     EXPECT_EQ(CXlsxSheetCreate::GetCellName(28, 5), L"AB5");
-    EXPECT_EQ(CXlsxSheetCreate::ConvertColumnNameToExcel(703), L"AAA");
-    EXPECT_EQ(CXlsxSheetCreate::Floor3(50.0f / 5.5f), L"9.090");
-    const std::string empty = Utf8(CXlsxSheetCreate::SheetContent(CXlsxSheet(), true));
-    EXPECT_EQ(empty.rfind("<dimension ref=\"A1\"/>", 0), 0u);
-    EXPECT_NE(empty.find("<sheetData></sheetData>"), std::string::npos);
-    EXPECT_EQ(empty.substr(empty.size() - 13), "r:id=\"rId1\"/>");
-    EXPECT_EQ(empty.find('\n'), std::string::npos);
+    EXPECT_EQ(CXlsxSheetCreate::GetColumnsTitleNodesWStr({50.0f}),
+              L"<cols><col min=\"1\" max=\"1\" width=\"9.090\" customWidth=\"1\"/></cols>");
+    EXPECT_EQ(CXlsxSheetCreate::GetColumnsTitleNodesWStr({}), L"");
+    EXPECT_EQ(CXlsxSheetCreate::CreateRowInfoWStr(3, 1, 13.0f),
+              L"<row r=\"3\" spans=\"1:1\" ht=\"13.000\" customHeight=\"1\"></row>");
+    EXPECT_EQ(CXlsxSheetCreate::GetDimensionInfoWStr(L""), L"<dimension ref=\"A1\"/>");
+    EXPECT_EQ(CXlsxSheetCreate::GetDimensionInfoWStr(L"C7"), L"<dimension ref=\"A1:C7\"/>");
+    EXPECT_EQ(CXlsxSheetCreate::GetDefaultSheetsViewWStr(true),
+              L"<sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\"><selection activeCell=\"A1\" "
+              L"sqref=\"A1\"/></sheetView></sheetViews>");
+    EXPECT_EQ(CXlsxSheetCreate::GetDefaultSheetsViewWStr(false),
+              L"<sheetViews><sheetView workbookViewId=\"0\"></sheetView></sheetViews>");
+    // A cell without a value is self-closing whatever the number flag says; a number carries no type.
+    EXPECT_EQ(CXlsxSheetCreate::CreateColInfoWStr(2, 3, 4, -1, true, L"5"), L"<c r=\"C2\" s=\"4\"/>");
+    EXPECT_EQ(CXlsxSheetCreate::CreateColInfoWStr(2, 3, 4, 9, true, L"5"), L"<c r=\"C2\" s=\"4\"><v>5</v></c>");
+    EXPECT_EQ(CXlsxSheetCreate::CreateColInfoWStr(2, 3, 4, 9, false, L"5"), L"<c r=\"C2\" s=\"4\" t=\"s\"><v>9</v></c>");
 
-    CXlsxSheet linked;
-    for (const wchar_t* target : {L"http://a", L"http://b?x=1&amp;y=2", L"mailto:c@d"})
-        linked.m_links.emplace_back(L"A1", target);
-    const std::string rels = Utf8(CXlsxSheetCreate::SheetRelsXml(linked));
+    CXlsxLinkList linked;
+    for (const wchar_t* target : {L"http://a", L"http://b?x=1&amp;y=2", L"mailto:c@d"}) linked.emplace_back(L"A1", target);
+    const std::string rels = Utf8(CXlsxSheetCreate::GetSheetXmlRelWStr(linked));
     EXPECT_EQ(All(rels, "Id=\"(rId\\d)\""), (std::vector<std::string>{"rId1", "rId2", "rId3", "rId4"}));
     EXPECT_EQ(Count(rels, "TargetMode=\"External\""), 3u);
-    const std::string content = Utf8(CXlsxSheetCreate::SheetContent(linked, false));
-    EXPECT_EQ(content.substr(content.size() - 13), "r:id=\"rId4\"/>");
+    EXPECT_EQ(All(Utf8(CXlsxSheetCreate::GetHyperLinksInfoWStr(linked)), "r:id=\"(rId\\d)\""),
+              (std::vector<std::string>{"rId1", "rId2", "rId3"}));
+    const std::string page = Utf8(CXlsxSheetCreate::GetDefaultPageInfoWStr(3));
+    EXPECT_EQ(page.substr(page.size() - 13), "r:id=\"rId4\"/>");
+    EXPECT_EQ(CXlsxSheetCreate::GetHyperLinksInfoWStr({}), L"");
+    EXPECT_EQ(Utf8(CXlsxSheetCreate::GetSheetXmlRelWStr({})),
+              "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+              "Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/printerSettings\" "
+              "Target=\"../printerSettings/printerSettings1.bin\"/></Relationships>");
 }
 
 // A table over the given boundaries; each cell spans (r1,c1)..(r2,c2) and holds the lines given.
@@ -316,6 +365,17 @@ struct TableJob {
     ZipArchive zip{""};
 };
 
+// One page through the workbook and through the CSV writer.
+struct BothJobs {
+    explicit BothJobs(const nsPDFData::CTextPage& page)
+    {
+        csv.type = nsPDFData::emCsv;
+        xlsx.Run({&page});
+        csv.Run({&page});
+    }
+    TableJob xlsx, csv;
+};
+
 // A page with one block of the given lines, then a block holding the table.
 std::unique_ptr<nsPDFData::CTextPage> PageWith(std::initializer_list<const wchar_t*> lines, CLogicTable* table)
 {
@@ -358,7 +418,7 @@ TEST(XlsxTableJob, WorkbookRowsMergesNumbersAndWidths)
     EXPECT_EQ(All(sheet, "<mergeCell ref=\"([^\"]+)\""), (std::vector<std::string>{"A4:B4"}));
     // Rows: two lines, the block's blank row, three table rows, the table's blank row.
     EXPECT_EQ(All(sheet, "<row r=\"(\\d+)\""), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
-    EXPECT_EQ(First(sheet, "<row r=\"3\"( ht=\"[^\"]+\")"), " ht=\"13.000\"");
+    EXPECT_EQ(First(sheet, "<row r=\"3\" spans=\"1:1\"( ht=\"[^\"]+\")"), " ht=\"13.000\"");
     EXPECT_EQ(First(sheet, "<row r=\"4\" spans=\"1:2\" ht=\"([^\"]+)\""), "23.000");
     EXPECT_EQ(First(sheet, "<c r=\"B4\" s=\"\\d+\"(/>)"), "/>");
     EXPECT_EQ(First(sheet, "<c r=\"B5\"[^>]*><v>([^<]+)</v>"), "12");
@@ -370,6 +430,199 @@ TEST(XlsxTableJob, WorkbookRowsMergesNumbersAndWidths)
     // Every line and cell made its item, number cells too.
     EXPECT_EQ(First(job.Part("xl/sharedStrings.xml"), "count=\"(\\d+)\""), "7");
     EXPECT_EQ(Count(job.Part("xl/sharedStrings.xml"), "<si>"), 7u);
+}
+
+TEST(XlsxTableJob, TextOnlySheetsRangeOverColumnAAndOnlyTheFirstIsSelected)
+{
+    TableJob job;
+    auto text = PageWith({L"Title", L"Sub"}, nullptr);
+    auto empty = pb::MakePage();
+    auto one = pb::MakePage();
+    one->m_lstTexts.push_back(pb::Node(nsPDFData::CTextBase::emFlow, {pb::Line({W(L"alone", 50, 40, 30)})}));
+    job.Run({text.get(), empty.get(), one.get()});
+    ASSERT_TRUE(job.ok);
+    const std::string first = job.Part("xl/worksheets/sheet1.xml");
+    // Text rows give the sheet no column widths; the range still covers every row (two lines and the
+    // block's blank row), since a reader that trusts it reads no row beyond it.
+    EXPECT_EQ(First(first, "<dimension ref=\"([^\"]+)\""), "A1:A3");
+    // A line standing in the flow is a block of its own: its row and a blank row.
+    EXPECT_EQ(First(job.Part("xl/worksheets/sheet3.xml"), "<dimension ref=\"([^\"]+)\""), "A1:A2");
+    EXPECT_NE(first.find("<sheetView tabSelected=\"1\" workbookViewId=\"0\"><selection activeCell=\"A1\" "
+                         "sqref=\"A1\"/></sheetView>"),
+              std::string::npos);
+    EXPECT_EQ(first.find("<cols>"), std::string::npos);
+    const std::string second = job.Part("xl/worksheets/sheet2.xml");
+    EXPECT_EQ(First(second, "<dimension ref=\"([^\"]+)\""), "A1");
+    EXPECT_NE(second.find("<sheetView workbookViewId=\"0\"></sheetView>"), std::string::npos);
+    EXPECT_NE(second.find("<sheetData></sheetData>"), std::string::npos);
+}
+
+TEST(XlsxTableJob, ALineWithoutWordsKeepsItsRowAndRecord)
+{
+    for (const auto type : {nsPDFData::emXlsx, nsPDFData::emCsv}) {
+        TableJob job;
+        job.type = type;
+        auto page = PageWith({L"a", L"b"}, nullptr);
+        auto* block = static_cast<CTextLine*>(static_cast<CTextLine*>(page->m_lstTexts.front())->m_lstChildren.front());
+        block->m_lstChildren.insert(std::next(block->m_lstChildren.begin()), pb::EmptyLine({50, 60, 40, 12}));
+        job.Run({page.get()});
+        ASSERT_TRUE(job.ok);
+        if (type == nsPDFData::emCsv) {
+            EXPECT_EQ(job.Csv("Page1.csv"), "\"a\",\n,\n\"b\",\n,\n");
+            continue;
+        }
+        const std::string sheet = job.Part("xl/worksheets/sheet1.xml");
+        EXPECT_EQ(All(sheet, "<c r=\"(A\\d)\""), (std::vector<std::string>{"A1", "A2", "A3"}));
+        EXPECT_EQ(First(sheet, "<c r=\"A3\"[^>]*><v>(\\d+)</v>"), "2");
+        EXPECT_EQ(All(job.Part("xl/sharedStrings.xml"), "<si>(.*?)</si>"),
+                  (std::vector<std::string>{First(job.Part("xl/sharedStrings.xml"), "<si>(.*?)</si>"), "<t></t>",
+                                            All(job.Part("xl/sharedStrings.xml"), "<si>(.*?)</si>").back()}));
+        EXPECT_EQ(Count(job.Part("xl/sharedStrings.xml"), "<si>"), 3u);
+    }
+}
+
+TEST(XlsxTableJob, CellsWrapByMeasuredTextAgainstTheSheetColumns)
+{
+    // Fake measure without kept attributes: 5 pt a character. The PDF width of every word is 1 pt, so
+    // only the measured width can decide. An earlier, wider table widens the sheet's column.
+    const struct {
+        const wchar_t* text;
+        float column;       // the table's one column, in points
+        float earlier;      // an earlier table's column on the same sheet, 0 for none
+        bool wrap;
+    } cases[] = {{L"abcdefghij", 50, 0, true},  {L"abcdefghi", 50, 0, false}, {L"abcdefghijk", 50, 0, true},
+                 {L"abcdefghij", 50, 60, false}, {L"abcdefghij", 50, 40, true}};
+    for (const auto& c : cases) {
+        TableJob job;
+        auto* table = TableOf({100, 118}, {50, 50 + c.column}, {});
+        auto* cell = new CLogicUnitCell();
+        cell->m_startCell = cell->m_endCell = CBaseUnitCellNum(1, 1);
+        cell->m_pContent = pb::Node(nsPDFData::CTextBase::emBlock, {pb::Line({W(c.text, 50, 102, 1)})});
+        table->m_vecCells.push_back(cell);
+        auto page = pb::MakePage();
+        auto* flow = new CTextLine(nsPDFData::CTextBase::emFlow);
+        if (c.earlier > 0) {
+            auto* before = new CTextLine(nsPDFData::CTextBase::emBlock);
+            before->m_lstChildren.push_back(TableOf({10, 28}, {50, 50 + c.earlier}, {{1, 1, 1, 1, {L"x"}}}));
+            flow->m_lstChildren.push_back(before);
+        }
+        auto* holder = new CTextLine(nsPDFData::CTextBase::emBlock);
+        holder->m_lstChildren.push_back(table);
+        flow->m_lstChildren.push_back(holder);
+        page->m_lstTexts.push_back(flow);
+        job.Run({page.get()});
+        ASSERT_TRUE(job.ok);
+        const std::string sheet = job.Part("xl/worksheets/sheet1.xml");
+        const std::string style = First(sheet, c.earlier > 0 ? "<c r=\"A3\" s=\"(\\d+)\"" : "<c r=\"A1\" s=\"(\\d+)\"");
+        const std::vector<std::string> xfs = All(job.Part("xl/styles.xml"), "(<xf fontId[^>]*><alignment[^>]*/></xf>)");
+        ASSERT_LT(static_cast<size_t>(std::stoi(style)), xfs.size());
+        EXPECT_EQ(xfs[static_cast<size_t>(std::stoi(style))].find("wrapText=\"1\"") != std::string::npos, c.wrap)
+            << Utf8(c.text) << " " << c.column << " " << c.earlier;
+    }
+}
+
+TEST(XlsxTableJob, EachGapIsMeasuredInThePreviousWordsFont)
+{
+    // Spaces are a quarter of the size: 5 pt after the 20 pt word, 1 pt after the 4 pt word. Without
+    // kept attributes words are measured at 10 pt (5 pt a character); both gaps are 10 pt. The CSV
+    // measures every gap in the line's first font.
+    auto page = PageWith({}, nullptr);
+    auto* block = new CTextLine(nsPDFData::CTextBase::emBlock);
+    block->m_lstChildren.push_back(pb::Line({W(L"ab", 100, 40, 10, 20), W(L"cd", 120, 40, 10, 4), W(L"ef", 140, 40, 10, 4)}));
+    static_cast<CTextLine*>(page->m_lstTexts.front())->m_lstChildren.push_back(block);
+    BothJobs jobs(*page);
+    ASSERT_TRUE(jobs.xlsx.ok && jobs.csv.ok);
+    EXPECT_EQ(All(jobs.xlsx.Part("xl/sharedStrings.xml"), "<t xml:space=\"preserve\">([^<]*)</t>"),
+              (std::vector<std::string>{"ab", "  cd", "          ef"}));
+    EXPECT_EQ(jobs.csv.Csv("Page1.csv"), "\"ab  cd  ef\",\n,\n");
+}
+
+TEST(XlsxTableJob, TheNextGapStartsWhereTheWordEndsOnThePage)
+{
+    // Cells show words at 10 pt without kept attributes, but the gaps lie on the page. A 12 pt word of
+    // ten letters is 60 pt wide there (50 pt at 10 pt): a 3 pt gap after it is one space (3 pt at 12 pt),
+    // not four. The font "Missing" cannot be measured: the word still ends where the page puts it.
+    const struct {
+        const wchar_t* font;
+        float size, width, next;
+        const char* second;
+    } cases[] = {{L"Arial", 12, 60, 163, " k"}, {L"Arial", 12, 60, 172, "    k"}, {L"Missing", 10, 60, 170, "    k"}};
+    for (const auto& c : cases) {
+        auto page = PageWith({}, nullptr);
+        auto* block = new CTextLine(nsPDFData::CTextBase::emBlock);
+        block->m_lstChildren.push_back(pb::Line({W(L"abcdefghij", 100, 40, c.width, c.size, pb::Font(c.font)),
+                                                 W(L"k", c.next, 40, 6, c.size, pb::Font(c.font))}));
+        static_cast<CTextLine*>(page->m_lstTexts.front())->m_lstChildren.push_back(block);
+        TableJob job;
+        job.Run({page.get()});
+        ASSERT_TRUE(job.ok);
+        EXPECT_EQ(All(job.Part("xl/sharedStrings.xml"), "<t xml:space=\"preserve\">([^<]*)</t>"),
+                  (std::vector<std::string>{"abcdefghij", c.second}))
+            << Utf8(c.font) << " " << c.next;
+    }
+}
+
+TEST(XlsxTableJob, BaseCellsNoCellCoversGetNoCellElement)
+{
+    // A 2 x 2 grid with one cell: the workbook writes only that cell, the CSV keeps the columns in line.
+    auto page = PageWith({}, TableOf({100, 118, 136}, {50, 100, 150}, {{1, 1, 1, 1, {L"in"}}}));
+    BothJobs jobs(*page);
+    ASSERT_TRUE(jobs.xlsx.ok && jobs.csv.ok);
+    const std::string sheet = jobs.xlsx.Part("xl/worksheets/sheet1.xml");
+    EXPECT_EQ(All(sheet, "<c r=\"([A-Z]+\\d+)\""), (std::vector<std::string>{"A1"}));
+    EXPECT_EQ(All(sheet, "<row r=\"(\\d+)\""), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(First(sheet, "<dimension ref=\"([^\"]+)\""), "A1:B3");
+    EXPECT_EQ(jobs.csv.Csv("Page1.csv"), "\"in\",,\n,,\n,\n,\n");
+}
+
+TEST(XlsxTableJob, LinesOfACellWithAndWithoutLineBreaks)
+{
+    // Kept line breaks end every line but the last with "\r\n"; otherwise a later line starts with one
+    // space, unless indenting already spaced it (2 pt from the column's edge: one space).
+    const struct {
+        bool keep, indent;
+        std::vector<std::string> texts;
+    } cases[] = {{true, false, {"a\r\n", "b\r\n", "c"}},
+                 {false, false, {"a", " b", " c"}},
+                 {false, true, {" a", " b", " c"}}};
+    for (const auto& c : cases) {
+        TableJob job;
+        job.keepLineBreaks = c.keep;
+        job.indent = c.indent;
+        auto page = PageWith({}, TableOf({100, 140}, {50, 150}, {{1, 1, 1, 1, {L"a", L"b", L"c"}}}));
+        job.Run({page.get()});
+        ASSERT_TRUE(job.ok);
+        const std::string strings = job.Part("xl/sharedStrings.xml");
+        EXPECT_EQ(All(strings, "<t xml:space=\"preserve\">([^<]*)</t>"), c.texts) << c.keep << c.indent;
+        // A cell of several lines always wraps.
+        EXPECT_NE(job.Part("xl/styles.xml").find("wrapText=\"1\""), std::string::npos);
+    }
+}
+
+TEST(XlsxTableJob, FloatingTextBoxesAreWrittenAfterTheFlows)
+{
+    // Rotated runs stand in text boxes: a line alone, and a table.
+    for (const auto type : {nsPDFData::emXlsx, nsPDFData::emCsv}) {
+        TableJob job;
+        job.type = type;
+        auto page = PageWith({L"flow"}, nullptr);
+        auto* line = new nsPDFData::CTextBox();
+        line->m_pContent = pb::Line({W(L"rotated", 500, 300, 10)});
+        page->m_vecTextBoxes.push_back(line);
+        auto* boxed = new nsPDFData::CTextBox();
+        boxed->m_pContent = TableOf({100, 118}, {50, 100}, {{1, 1, 1, 1, {L"cell"}}});
+        page->m_vecTextBoxes.push_back(boxed);
+        job.Run({page.get()});
+        ASSERT_TRUE(job.ok);
+        if (type == nsPDFData::emCsv) {
+            EXPECT_EQ(job.Csv("Page1.csv"), "\"flow\",\n,\n\"rotated\",\n,\n\"cell\",\n,\n,\n");
+            continue;
+        }
+        EXPECT_EQ(All(job.Part("xl/sharedStrings.xml"), "<t xml:space=\"preserve\">([^<]*)</t>"),
+                  (std::vector<std::string>{"flow", "rotated", "cell"}));
+        EXPECT_EQ(All(job.Part("xl/worksheets/sheet1.xml"), "<row r=\"(\\d+)\""),
+                  (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
+    }
 }
 
 TEST(XlsxTableJob, TablesOnlyWritesNoLines)
