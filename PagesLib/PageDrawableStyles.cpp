@@ -85,9 +85,8 @@ std::wstring CPageStyleSheetHelepr::GetTableBorderStyle(float red, float green, 
     const nsPagesWriter::CXmlHelper& xml = *m_pXmlHelper;
     auto f = [&](float v) { return xml.ConvertValueToWStrByWStream(v); };
     std::wstring color;
-    if (red >= 180 && green >= 180 && blue >= 180)
-        color = WhiteColor(xml, L"1");
-    else if (red == 0 && green == 0 && blue == 0)
+    // A light border keeps its own colour: white level 0 would draw pale rules black.
+    if (red == 0 && green == 0 && blue == 0)
         color = WhiteColor(xml, f(alpha / 255.0f));
     else
         color = CreateColorStr(kRgb, f(red / 255.0f), f(green / 255.0f), f(blue / 255.0f), f(alpha / 255.0f));
