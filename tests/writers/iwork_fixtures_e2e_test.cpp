@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -44,6 +45,14 @@ std::vector<std::string> Matches(const std::string& text, const std::string& pat
     for (auto m = std::sregex_iterator(text.begin(), text.end(), re); m != std::sregex_iterator(); ++m)
         found.push_back((*m)[1]);
     return found;
+}
+
+// LibreOffice (its own profile in dir) converts the document to the format into dir/lo.
+package_kit::ToolResult LibreOffice(const ScratchDir& dir, const std::string& format, const std::string& path)
+{
+    return RunTool({"soffice", "-env:UserInstallation=file://" + dir.at("profile"), "--headless", "--norestore",
+                    "--convert-to", format, "--outdir", dir.at("lo"), path},
+                   dir.at("lo.log"));
 }
 
 TEST(IWorkFixtures, OpenPolylineStaysOpenAndTheRectangleCloses)
@@ -90,10 +99,7 @@ TEST(IWorkFixtures, LightTableRulesKeepTheirColour)
     }
 
     if (!HaveProgram("soffice") || !HaveProgram("qpdf")) GTEST_SKIP() << "needs soffice and qpdf for the PDF";
-    const package_kit::ToolResult lo =
-        RunTool({"soffice", "-env:UserInstallation=file://" + dir.at("profile"), "--headless", "--norestore",
-                 "--convert-to", "pdf", "--outdir", dir.at("lo"), pages},
-                dir.at("lo.log"));
+    const package_kit::ToolResult lo = LibreOffice(dir, "pdf", pages);
     const package_kit::ToolResult q = RunTool(
         {"qpdf", "--qdf", "--object-streams=disable", dir.at("lo/light_rule_table.pdf"), dir.at("plain.pdf")},
         dir.at("qpdf.log"));
@@ -112,10 +118,7 @@ TEST(IWorkFixtures, NumbersCellReadsAsItsWord)
     ScratchDir dir;
     const std::string path = Convert(tool, dir, "light_rule_table", kFormats[1]);
     ASSERT_FALSE(path.empty());
-    const package_kit::ToolResult lo =
-        RunTool({"soffice", "-env:UserInstallation=file://" + dir.at("profile"), "--headless", "--norestore",
-                 "--convert-to", "csv", "--outdir", dir.at("lo"), path},
-                dir.at("lo.log"));
+    const package_kit::ToolResult lo = LibreOffice(dir, "csv", path);
     // Each cell is its word: no empty paragraph from the gap under the top rule (a leading line
     // break) and no blank from the gap after the left one.
     EXPECT_EQ(package_kit::ReadBytes(dir.at("lo/light_rule_table.csv")), "Total,Twelve\nSouth,Seven\n") << lo.output;
@@ -129,10 +132,7 @@ TEST(IWorkFixtures, EveryPagesTableShowsItsTextInLibreOffice)
     ScratchDir dir;
     const std::string path = Convert(tool, dir, "ruled_table_ten", kFormats[0]);
     ASSERT_FALSE(path.empty());
-    const package_kit::ToolResult lo =
-        RunTool({"soffice", "-env:UserInstallation=file://" + dir.at("profile"), "--headless", "--norestore",
-                 "--convert-to", "pdf", "--outdir", dir.at("lo"), path},
-                dir.at("lo.log"));
+    const package_kit::ToolResult lo = LibreOffice(dir, "pdf", path);
     // A text box of nothing but a break laid over a page's table made LibreOffice show that
     // table's cells empty; each of the ten pages holds its table's words.
     for (int page = 1; page <= 10; ++page) {
