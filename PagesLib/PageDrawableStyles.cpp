@@ -37,8 +37,10 @@ std::wstring CPageStyleSheetHelepr::GetGraphicsStyle(float strokeWidth, float st
     std::wstring props = CreateExternalTextWrapStr(L"tight", L"false", L"both", L"aligned", L"directional", L"12", L"0.5") +
                          CreateOpacityStr(L"1", L"f") + xml.GetNodeWithContentWStr(L"sf:headLineEnd", CreateNullStr()) +
                          xml.GetNodeWithContentWStr(L"sf:tailLineEnd", CreateNullStr());
+    // No fill is a clear colour, not sf:null: readers take a null fill as unset and paint the
+    // default shape style's blue over whatever lies under a stroked frame.
     if (!filled || (fillRed >= 250 && fillGreen >= 250 && fillBlue >= 250))
-        props += xml.GetNodeWithContentWStr(L"sf:fill", CreateNullStr());
+        props += CreateFillColorStr(kRgb, L"0", L"0", L"0", L"0");
     else
         props += CreateFillColorStr(kRgb, f(fillRed / 255.0f), f(fillGreen / 255.0f), f(fillBlue / 255.0f), L"1");
 
