@@ -99,9 +99,8 @@ std::wstring CKeynoteStyleSheetHelepr::GetTableBorderStyle(float r, float g, flo
     const SDash dash = DashOf(dashStyle);
     std::wstring stroke = CreateStrokeStr(L"4", m_xml.ConvertValueToWStrByWStream(width), dash.cap, L"miter");
     std::wstring color;
-    if (r >= 180.0f && g >= 180.0f && b >= 180.0f)
-        color = EmptyElement(L"sf:color", {{L"xsi:type", kWhite}, {L"sfa:w", L"0"}, {L"sfa:a", L"1"}});
-    else if (r == 0.0f && g == 0.0f && b == 0.0f)
+    // A light border keeps its own colour: white level 0 would draw pale rules black.
+    if (r == 0.0f && g == 0.0f && b == 0.0f)
         color = EmptyElement(L"sf:color", {{L"xsi:type", kWhite}, {L"sfa:w", L"0"}, {L"sfa:a", FormatColorPart(a)}});
     else
         color = CreateColorStr(kRgb, FormatColorPart(r), FormatColorPart(g), FormatColorPart(b), FormatColorPart(a));

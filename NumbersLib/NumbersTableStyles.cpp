@@ -92,9 +92,8 @@ std::wstring CNumbersStyleSheetHelepr::GetTableBorderStyle(float r, float g, flo
     std::wstring stroke = CreateStrokeStr(L"4", m_xml.ConvertValueToWStrByWStream(width),
                                           dashStyle == 2 ? L"round" : L"butt", L"miter");
     std::wstring color;
-    if (r >= 180.0f && g >= 180.0f && b >= 180.0f)
-        color = m_xml.GetNodeWithAttriWStr(true, L"sf:color", L"xsi:type", kWhiteColorType, L"sfa:w", L"0", L"sfa:a", L"1");
-    else if (r == 0.0f && g == 0.0f && b == 0.0f)
+    // A light border keeps its own colour: white level 0 would draw pale rules black.
+    if (r == 0.0f && g == 0.0f && b == 0.0f)
         color = m_xml.GetNodeWithAttriWStr(true, L"sf:color", L"xsi:type", kWhiteColorType, L"sfa:w", L"0", L"sfa:a",
                                            part(a));
     else

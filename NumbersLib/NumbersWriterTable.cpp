@@ -134,10 +134,17 @@ void CNumbersWriter::WriteTableView(const nsIWork::STableView& view)
 std::wstring CNumbersWriter::GetPdfBlockInTableCell(const nsPDFData::CTextLine* content, float left, float top)
 {
     std::wstring result;
-    float previousBottom = top;
+    const nsPDFData::CTextBase* first = nullptr;
     const nsPDFData::CTextBase* last = nullptr;
     for (const nsPDFData::CTextBase* child : content->m_lstChildren)
-        if (child != nullptr && child->m_type == nsPDFData::CTextBase::emLine) last = child;
+        if (child != nullptr && child->m_type == nsPDFData::CTextBase::emLine) {
+            if (first == nullptr) first = child;
+            last = child;
+        }
+    // A cell's text starts with its first word: the cell places it, so neither the gap under the
+    // top border nor the gap after the left one becomes empty paragraphs or blanks, which readers
+    // would keep as a leading line break and spaces of the cell's value.
+    float previousBottom = first != nullptr ? first->m_layout.pos.y : top;
     for (const nsPDFData::CTextBase* child : content->m_lstChildren) {
         // Only lines carry cell text.
         if (child == nullptr || child->m_type != nsPDFData::CTextBase::emLine) continue;
@@ -145,6 +152,7 @@ std::wstring CNumbersWriter::GetPdfBlockInTableCell(const nsPDFData::CTextLine* 
         const std::wstring empties = GetEmptyParagraphElements(line->m_layout.pos.y - previousBottom);
         nsIWork::CLineRuns runs;
         runs.height = line->m_layout.siz.sy;
+        runs.startsAtFirstWord = true;
         std::wstring words = GetPdfWords(line, left, true, runs);
         if (child != last) words += m_pTextHelper->GetBrElements();
         std::wstring styleXml;

@@ -37,8 +37,10 @@ std::wstring CPageStyleSheetHelepr::GetGraphicsStyle(float strokeWidth, float st
     std::wstring props = CreateExternalTextWrapStr(L"tight", L"false", L"both", L"aligned", L"directional", L"12", L"0.5") +
                          CreateOpacityStr(L"1", L"f") + xml.GetNodeWithContentWStr(L"sf:headLineEnd", CreateNullStr()) +
                          xml.GetNodeWithContentWStr(L"sf:tailLineEnd", CreateNullStr());
+    // No fill is a clear colour, not sf:null: readers take a null fill as unset and paint the
+    // default shape style's blue over whatever lies under a stroked frame.
     if (!filled || (fillRed >= 250 && fillGreen >= 250 && fillBlue >= 250))
-        props += xml.GetNodeWithContentWStr(L"sf:fill", CreateNullStr());
+        props += CreateFillColorStr(kRgb, L"0", L"0", L"0", L"0");
     else
         props += CreateFillColorStr(kRgb, f(fillRed / 255.0f), f(fillGreen / 255.0f), f(fillBlue / 255.0f), L"1");
 
@@ -85,9 +87,8 @@ std::wstring CPageStyleSheetHelepr::GetTableBorderStyle(float red, float green, 
     const nsPagesWriter::CXmlHelper& xml = *m_pXmlHelper;
     auto f = [&](float v) { return xml.ConvertValueToWStrByWStream(v); };
     std::wstring color;
-    if (red >= 180 && green >= 180 && blue >= 180)
-        color = WhiteColor(xml, L"1");
-    else if (red == 0 && green == 0 && blue == 0)
+    // A light border keeps its own colour: white level 0 would draw pale rules black.
+    if (red == 0 && green == 0 && blue == 0)
         color = WhiteColor(xml, f(alpha / 255.0f));
     else
         color = CreateColorStr(kRgb, f(red / 255.0f), f(green / 255.0f), f(blue / 255.0f), f(alpha / 255.0f));

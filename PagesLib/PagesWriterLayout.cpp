@@ -1,6 +1,7 @@
 // Body text layout of the Pages writer: flows become body paragraphs or positioned text boxes,
 // side-by-side blocks become columns, a paragraph's lines become chunks of equal line height, and
 // blank items, tables and page ends become empty paragraphs and break elements.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -39,6 +40,20 @@ std::vector<const nsPDFData::CTextLine*> ParagraphItems(const nsPDFData::CTextLi
     for (const nsPDFData::CTextBase* child : paragraph->m_lstChildren)
         if (const nsPDFData::CTextLine* line = AsLine(child)) items.push_back(line);
     return items;
+}
+
+// Whether a block holds any word of text outside its tables.
+bool HoldsWords(const nsPDFData::CTextLine* block)
+{
+    if (block->m_type == nsPDFData::CTextBase::emTable) return false;
+    for (const nsPDFData::CTextBase* w : block->m_lstWords)
+        if (w != nullptr && w->m_type == nsPDFData::CTextBase::emWord &&
+            !static_cast<const nsPDFData::CTextWord*>(w)->m_wstrText.empty())
+            return true;
+    for (const nsPDFData::CTextBase* child : block->m_lstChildren)
+        if (const nsPDFData::CTextLine* line = AsLine(child))
+            if (HoldsWords(line)) return true;
+    return false;
 }
 
 }  // namespace
@@ -125,8 +140,11 @@ std::wstring CPagesWriter::GetPdfBlocks(const nsPDFData::CTextLine* flow, bool b
         }
     }
 
+    // A box of nothing but empty paragraphs shows nothing, yet lying over a table it makes readers
+    // leave the table's cells empty.
+    const bool words = std::any_of(blocks.begin(), blocks.end(), HoldsWords);
     std::wstring result;
-    if (!text.empty() && !blocks.empty()) {
+    if (!text.empty() && words) {
         std::wstring layoutName = L"graphic-textbox-layout-style-default";
         float x0 = 0.0f;
         const nsPDFData::CLayout* g = &blocks[0]->m_layout;
@@ -231,7 +249,10 @@ std::wstring CPagesWriter::GetPdfLines(const nsPDFData::CTextLine* paragraph, bo
             GetLogicTable(static_cast<const nsPDFData::CLogicTable*>(item));
             if (bInBox) continue;
             if (bLastItem && bLastParagraph && bLastColumn) {
-                if (m_iCurPage != m_iPageCount)
+                // A section break belongs to the body text. Inside a text box it would make a box
+                // over the table that holds nothing else, and readers then leave the table's cells
+                // empty; the flow writes the page's break into the body itself.
+                if (bBody && m_iCurPage != m_iPageCount)
                     result += m_pTextHelper->GetParagraphElement(kEmptySpaceStyle, kSectionBreak);
             } else {
                 if (!bBody && !bLastColumn) m_bPendingColumnBreak = true;

@@ -1,5 +1,7 @@
 #include "Writers/IWork/ShapePath.h"
 
+#include <cmath>
+
 #include "Common/BaseData/Graphics.h"
 #include "Writers/IWork/IWorkXml.h"
 
@@ -72,6 +74,18 @@ bool HasOnlyStraightSegments(const std::vector<nsPDFData::CLineObject*>& segment
     return true;
 }
 
+bool EndsWhereItStarts(const std::vector<nsPDFData::CLineObject*>& segments)
+{
+    if (segments.size() < 2) return false;
+    // Capture turns a path's close into a segment back to its start, so an explicitly closed path
+    // and one drawn back to its first point both end exactly there; the tolerance only absorbs
+    // rounding of the transform.
+    constexpr float kSamePoint = 0.01f;
+    const nsPDFData::CPoint& first = segments.front()->m_ptStart;
+    const nsPDFData::CPoint& last = segments.back()->m_ptEnd;
+    return std::fabs(first.x - last.x) <= kSamePoint && std::fabs(first.y - last.y) <= kSamePoint;
+}
+
 std::wstring JoinedSegmentsPath(const nsPDFData::CGraphicsLine& graphic)
 {
     const std::vector<nsPDFData::CLineObject*>& segs = graphic.m_vecSegments;
@@ -79,7 +93,10 @@ std::wstring JoinedSegmentsPath(const nsPDFData::CGraphicsLine& graphic)
     std::wstring path = PathMoveTo(*segs.front(), graphic);
     for (const nsPDFData::CLineObject* s : segs)
         path += s->m_bCurve ? PathCurveTo(*s, graphic) : PathLineTo(*s, graphic);
-    if (HasOnlyStraightSegments(segs)) path += PathClose(*segs.back(), graphic);
+    // An open polyline (a chart's line, an axis, a bracket) must not gain a closing segment; a fill
+    // closes its path, as the source's fill did.
+    const bool closed = graphic.m_bFilled || EndsWhereItStarts(segs);
+    if (HasOnlyStraightSegments(segs) && closed) path += PathClose(*segs.back(), graphic);
     return path;
 }
 

@@ -32,8 +32,12 @@ std::wstring PathCurveTo(const nsPDFData::CLineObject& segment, const nsPDFData:
 std::wstring PathClose(const nsPDFData::CLineObject& segment, const nsPDFData::CGraphicsLine& graphic);
 // Whether there are segments and none is a curve.
 bool HasOnlyStraightSegments(const std::vector<nsPDFData::CLineObject*>& segments);
+// Whether a path of two or more segments ends at its first point (within 0.01 pt): the source
+// closed it.
+bool EndsWhereItStarts(const std::vector<nsPDFData::CLineObject*>& segments);
 // The path of a graphic of two or more segments: moved to the first start, each segment drawn on
-// from the previous end, closed when no segment is a curve. Empty for a graphic without segments.
+// from the previous end, closed when no segment is a curve and the graphic is filled or ends where
+// it starts. Empty for a graphic without segments.
 std::wstring JoinedSegmentsPath(const nsPDFData::CGraphicsLine& graphic);
 
 // The frame of a text box of the given size, drawn from its bottom-left corner:

@@ -69,6 +69,8 @@ std::wstring LineWordRuns(const std::vector<const nsPDFData::CTextWord*>& words,
         }
         float gap = w == first ? w->m_layout.pos.x - left
                                : w->m_layout.pos.x - (previous->m_layout.pos.x + previous->m_layout.siz.sx);
+        // A negative gap gets no white space under every writer's rule.
+        if (w == first && line.startsAtFirstWord) gap = -1.0f;
         const std::wstring runs =
             text.GetTextWordsStr(w, previous, wordStyle, spaceStyle, gap, line.tabStops, relative, left);
         line.width += gap + width;

@@ -25,6 +25,7 @@ struct CLineRuns {
     float width = 0.0f;       // the gaps and measured word widths, summed
     float lastHeight = 0.0f;  // the last measured word height; 0 when no word was measured
     std::vector<float> tabStops;
+    bool startsAtFirstWord = false;  // in: no white space in front of the first word (a cell's line)
 };
 
 struct CLineHooks {

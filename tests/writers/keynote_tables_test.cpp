@@ -242,7 +242,12 @@ TEST(KeynoteTables, FillsAndStrokes)
         EXPECT_NE(s.find("<sf:layoutstyle-ref sfa:IDREF=\"SFWPLayoutStyle-tabel-cell-page-1\"/>", cell), std::string::npos);
     }
     const std::string light = U8(styles.GetTableBorderStyle(200, 200, 200, 255, 1, 0, L"b"));
-    EXPECT_NE(light.find("<sf:color xsi:type=\"sfa:calibrated-white-color-type\" sfa:w=\"0\" sfa:a=\"1\"/>"), std::string::npos);
+    // A light border keeps its own colour: white level 0 would be drawn black.
+    EXPECT_NE(light.find("<sf:color xsi:type=\"sfa:calibrated-rgb-color-type\" sfa:r=\"0.784314\" sfa:g=\"0.784314\" "
+                         "sfa:b=\"0.784314\" sfa:a=\"1\"/>"),
+              std::string::npos)
+        << light;
+    EXPECT_EQ(light.find("calibrated-white"), std::string::npos);
     EXPECT_NE(light.find("sf:type=\"solid\""), std::string::npos);
     const std::string hidden = U8(styles.GetTableBorderStyle(0, 0, 0, 0, 1, 0, L"b"));
     EXPECT_NE(hidden.find("sfa:w=\"0\" sfa:a=\"0\""), std::string::npos);

@@ -137,14 +137,7 @@ TEST(LegacyLayoutPackage, RecognisedPageShapesMakeAValidPackage) {
 
 // ---- OCR end to end ------------------------------------------------------------------------------
 
-// The conversion tool of this build tree: beside the test binary's folder.
-std::string ConvertTool() {
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return std::string();
-    const std::filesystem::path tool = self.parent_path().parent_path() / "tools" / "velmora-convert";
-    return ::access(tool.c_str(), X_OK) == 0 ? tool.string() : std::string();
-}
+using package_kit::ConvertTool;
 
 struct TextLineBox {
     double yMin = 0;

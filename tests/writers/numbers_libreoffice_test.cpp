@@ -15,15 +15,7 @@ namespace {
 
 using namespace numbers_kit;
 
-// The conversion tool of this build tree: beside the test binary's folder.
-std::string ConvertTool()
-{
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return std::string();
-    const std::filesystem::path tool = self.parent_path().parent_path() / "tools" / "velmora-convert";
-    return ::access(tool.c_str(), X_OK) == 0 ? tool.string() : std::string();
-}
+using package_kit::ConvertTool;
 
 // The cells of every row of the sheet named name in LibreOffice's content.xml: "f:VALUE" for a
 // number, "s:TEXT" for text (paragraph texts joined, blanks trimmed).

@@ -294,7 +294,10 @@ TEST(NumbersTableStyles, BorderStyles)
           L"<sf:color xsi:type=\"sfa:calibrated-white-color-type\" sfa:w=\"0\" sfa:a=\"1\"/><sf:pattern "
           L"sfa:ID=\"sf:pattern-225\" sf:phase=\"0\" sf:type=\"solid\">"}},
         {{0, 0, 0, 0}, 0, {L"sfa:w=\"0\" sfa:a=\"0\"", L"sf:type=\"empty\""}},
-        {{200, 200, 200, 255}, 0, {L"sfa:w=\"0\" sfa:a=\"1\"", L"sf:type=\"solid\""}},
+        // Light grey and white borders keep their own colour instead of white level 0 (black).
+        {{200, 200, 200, 255}, 0,
+         {L"sfa:r=\"0.784314\" sfa:g=\"0.784314\" sfa:b=\"0.784314\" sfa:a=\"1\"", L"sf:type=\"solid\""}},
+        {{255, 255, 255, 255}, 0, {L"calibrated-rgb-color-type\" sfa:r=\"1\" sfa:g=\"1\" sfa:b=\"1\" sfa:a=\"1\""}},
         {{200, 200, 100, 255}, 0, {L"sfa:r=\"0.784314\" sfa:g=\"0.784314\" sfa:b=\"0.392157\" sfa:a=\"1\""}},
         {{10, 10, 10, 255}, 2, {L"sf:cap=\"round\"", L"<sf:element sf:val=\"0.0010000000474974513\"/>"}},
     };

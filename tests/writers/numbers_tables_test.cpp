@@ -190,7 +190,7 @@ TEST(NumbersTableWriter, NumberCellsOnlyForOneNumericWord)
     t2->m_vecCells = {Cell(1, 1, 1, 1, CellText({W(L"-1,234.5", 2, 2)}))};
     off.Write(t2);
     EXPECT_EQ(Entries(off.Drawables()), (std::vector<std::string>{"sf:t:0"}));
-    EXPECT_TRUE(Has(off.Drawables(), " -1,234.5</sf:span>"));
+    EXPECT_TRUE(Has(off.Drawables(), "\">-1,234.5</sf:span>"));
 }
 
 TEST(NumbersTableWriter, BordersClaimSegmentsOnce)
@@ -259,16 +259,42 @@ TEST(NumbersTableWriter, TablesOnlyStackAndNumbering)
                                                 "<sf:tabular-info-ref sfa:IDREF=\"sf:tabular-info-1\"/>");
 }
 
-TEST(NumbersTableWriter, CellTextKeepsItsGapBelowTheBorder)
+TEST(NumbersTableWriter, CellTextStartsWithItsFirstWord)
 {
-    TablePass pass;
-    nsPDFData::CLogicTable* t = GridTable(0, 100, 1, 1, 30);
-    t->m_vecCells = {Cell(1, 1, 1, 1, CellText({W(L"x", 5, 104)}))};
-    SetEdges(t->m_vecCells.back(), nsPDFData::CColor(0, 0, 0, 255), 1, 0);
-    pass.Write(t);
-    // The first line 3 pt below the top border (at 100 + 1 pt of border width).
-    EXPECT_TRUE(Has(U8(pass.open.writer.m_strEmptyLineStyles), "sf:amt=\"3\""));
-    EXPECT_TRUE(Has(pass.Drawables(), "<sf:p sf:style=\"paragraph-empty-new-style-1\"><sf:br/></sf:p>"));
+    // Readers keep a cell's leading empty paragraphs and blanks as part of its value ("\n  Total"),
+    // so neither the gap under the top border nor the one after the left border is written; the
+    // gap between a cell's lines still is.
+    struct Case {
+        const char* name;
+        float x, y;  // the first word's corner; the cell's inner corner is (1, 101)
+        float secondLineY;  // 0: one line
+    };
+    const Case cases[] = {
+        {"gap above and to the left", 30, 112, 0},
+        {"touching the borders", 1, 101, 0},
+        {"two lines 6 pt apart", 12, 104, 124.4f},
+    };
+    for (const Case& c : cases) {
+        TablePass pass;
+        nsPDFData::CLogicTable* t = GridTable(0, 100, 1, 1, 60);
+        nsPDFData::CTextLine* content = CellText({W(L"Total", c.x, c.y)});
+        if (c.secondLineY > 0) content->m_lstChildren.push_back(pb::Line({W(L"due", c.x, c.secondLineY)}));
+        t->m_vecCells = {Cell(1, 1, 1, 1, content)};
+        SetEdges(t->m_vecCells.back(), nsPDFData::CColor(0, 0, 0, 255), 1, 0);
+        pass.Write(t);
+        const std::string d = pass.Drawables();
+        const size_t body = d.find("<sf:text-body>");
+        ASSERT_NE(body, std::string::npos) << c.name;
+        // No empty paragraph comes before the word, and no blank or tab in front of it.
+        EXPECT_GT(d.find("paragraph-empty", body), d.find("Total", body)) << c.name << "\n" << d;
+        EXPECT_TRUE(Has(d, "\">Total</sf:span>")) << c.name << "\n" << d;
+        EXPECT_FALSE(Has(d, "<sf:tab />")) << c.name;
+        if (c.secondLineY > 0) {
+            // 124.4 - (104 + 14.4): the 6 pt between the lines stays an empty paragraph.
+            EXPECT_TRUE(Has(U8(pass.open.writer.m_strEmptyLineStyles), "sf:amt=\"6\"")) << c.name;
+            EXPECT_TRUE(Has(d, "\">due</sf:span>")) << c.name;
+        }
+    }
 }
 
 TEST(NumbersTableWriter, GridsThatCannotBeWritten)

@@ -13,6 +13,7 @@
 #include <zip.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -139,6 +140,16 @@ inline bool HaveProgram(const std::string& name)
         start = end + 1;
     }
     return false;
+}
+
+// The conversion tool of this build tree: beside the test binary's folder; empty when it is not built.
+inline std::string ConvertTool()
+{
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return std::string();
+    const std::filesystem::path tool = self.parent_path().parent_path() / "tools" / "velmora-convert";
+    return ::access(tool.c_str(), X_OK) == 0 ? tool.string() : std::string();
 }
 
 // Debian's interpreter carries the distribution's Python modules (python3-docx); the linter itself

@@ -125,6 +125,8 @@ TEST(PagesGraphics, StyleFillAndStroke)
         float fill;
         const wchar_t* expected;
     };
+    const wchar_t* const kClearFill = L"<sf:fill><sf:color xsi:type=\"sfa:calibrated-rgb-color-type\" sfa:r=\"0\" "
+                                      L"sfa:g=\"0\" sfa:b=\"0\" sfa:a=\"0\"/></sf:fill>";
     const StrokeCase cases[] = {
         {"light stroke is empty", 200, 0, false, 0,
          L"<sf:pattern sf:phase=\"0\" sf:type=\"empty\"><sf:pattern/></sf:pattern><sf:color "
@@ -137,8 +139,9 @@ TEST(PagesGraphics, StyleFillAndStroke)
          L"<sf:element sf:val=\"0.0010000000474974513\"/><sf:element sf:val=\"2\"/></sf:pattern></sf:pattern>"},
         {"dash 3", 0, 3, false, 0, L"sf:cap=\"butt\" sf:join=\"miter\"><sf:pattern sf:phase=\"0\" sf:type=\"solid\">"},
         {"dash 4", 0, 4, false, 0, L"sf:cap=\"butt\" sf:join=\"miter\"><sf:pattern sf:phase=\"0\" sf:type=\"solid\">"},
-        {"unfilled", 0, 0, false, 0, L"<sf:fill><sf:null/></sf:fill>"},
-        {"near-white fill", 0, 0, true, 250, L"<sf:fill><sf:null/></sf:fill>"},
+        // No fill is written clear: a null fill is read as the default style's blue.
+        {"unfilled", 0, 0, false, 0, kClearFill},
+        {"near-white fill", 0, 0, true, 250, kClearFill},
     };
     for (const StrokeCase& c : cases) {
         const std::wstring s =

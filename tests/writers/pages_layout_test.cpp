@@ -229,6 +229,44 @@ TEST(PagesFlows, TableInAColumnBreaksBeforeTheNextLine)
     EXPECT_FALSE(s.writer.m_bPendingColumnBreak);
 }
 
+TEST(PagesFlows, NoTextBoxOfBreaksOverATable)
+{
+    // A box holding no word shows nothing, but laid over the page's table it makes readers show
+    // the table's cells empty; the page's section break belongs to the body alone.
+    const std::wstring sectionBreak = L"<sf:p sf:style=\"paragraph-style-emptyspace\"><sf:sectbr /></sf:p>";
+    struct Case {
+        const char* name;
+        bool wordAfterTable;
+        bool blankBeforeTable;
+    };
+    const Case cases[] = {
+        {"table alone, ending the page", false, false},
+        {"blank line, then the table", false, true},
+        {"table, then a line of words", true, false},
+    };
+    for (const Case& c : cases) {
+        Session s(2, true);
+        s.writer.m_iCurPage = 1;
+        CTextLine* tablePara = Para({});
+        tablePara->m_lstChildren.push_back(pb::Table(CLayout(40, 100, 100, 25), {100, 125}, {40, 140}));
+        CTextLine* block = pb::Block({tablePara});
+        if (c.blankBeforeTable) {
+            CTextLine* blank = Para({});
+            blank->m_bBlank = true;
+            block->m_lstChildren.push_front(blank);
+        }
+        if (c.wordAfterTable) block->m_lstChildren.push_back(Para({pb::Line({W(L"below", 40, 130)})}));
+        block->m_layout = CLayout(40, 100, 100, 45);
+        std::unique_ptr<CTextLine> flow(pb::Flow({block}));
+        const std::wstring body = s.writer.GetPdfBlocks(flow.get(), true);
+        const std::wstring& d = s.writer.m_wstrPageDrawables;
+        EXPECT_EQ(body, sectionBreak) << c.name;
+        EXPECT_NE(d.find(L"<sf:tabular-info "), std::wstring::npos) << c.name;
+        EXPECT_EQ(d.find(L"<sf:sectbr"), std::wstring::npos) << c.name << "\n" << pages_kit::Utf8(d);
+        EXPECT_EQ(Count(d, L"<sf:drawable-shape "), c.wordAfterTable ? 1u : 0u) << c.name << "\n" << pages_kit::Utf8(d);
+    }
+}
+
 TEST(PagesTextBoxes, RotatedBoxesAndTheirLineSpacing)
 {
     struct Case {

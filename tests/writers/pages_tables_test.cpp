@@ -176,8 +176,12 @@ TEST(PagesTables, BorderAndCellStyles)
         const wchar_t* expected;
     };
     const Case cases[] = {
+        // A light border keeps its colour and alpha: white level 0 would be drawn black.
         {"light", 200, 210, 190, 40, 1, 0,
-         L"<sf:color xsi:type=\"sfa:calibrated-white-color-type\" sfa:w=\"0\" sfa:a=\"1\"/>"},
+         L"<sf:color xsi:type=\"sfa:calibrated-rgb-color-type\" sfa:r=\"0.784314\" sfa:g=\"0.823529\" "
+         L"sfa:b=\"0.745098\" sfa:a=\"0.156863\"/>"},
+        {"white", 255, 255, 255, 255, 1, 0,
+         L"<sf:color xsi:type=\"sfa:calibrated-rgb-color-type\" sfa:r=\"1\" sfa:g=\"1\" sfa:b=\"1\" sfa:a=\"1\"/>"},
         {"rgb", 200, 170, 255, 255, 1, 0,
          L"<sf:color xsi:type=\"sfa:calibrated-rgb-color-type\" sfa:r=\"0.784314\" sfa:g=\"0.666667\" sfa:b=\"1\" "
          L"sfa:a=\"1\"/>"},
