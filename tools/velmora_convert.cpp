@@ -343,7 +343,7 @@ std::string FormatNotification(const NotificationInfo& info) {
             std::snprintf(buffer, sizeof buffer, "%g", *d);
             line += buffer;
         } else if (const std::wstring* w = std::get_if<std::wstring>(&it->second)) {
-            line += Bytes(*w);
+            line += EscapedPath(Bytes(*w));
         }
     }
     return line;

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zip.h>
@@ -302,15 +303,20 @@ TEST(ConvertTool, MissingLanguageDataNamesThePackage) {
     }
 }
 
-// Several inputs: one job list, one result line per input in the order given, a file that cannot be
-// converted in between included; two sources of the same name get two destinations.
-TEST(ConvertTool, SeveralInputsGiveOneLineEachInOrder) {
-    ScratchDir dir;
+// Two different documents named report.pdf, in dir/a and dir/b, and an empty dir/out.
+void TwoSourcesOfOneName(const ScratchDir& dir) {
     std::filesystem::create_directories(dir.S("a"));
     std::filesystem::create_directories(dir.S("b"));
     std::filesystem::create_directories(dir.S("out"));
     std::filesystem::copy_file(Fixture("three_pages.pdf"), dir.S("a/report.pdf"));
     std::filesystem::copy_file(Fixture("text_two_pages.pdf"), dir.S("b/report.pdf"));
+}
+
+// Several inputs: one job list, one result line per input in the order given, a file that cannot be
+// converted in between included; two sources of the same name get two destinations.
+TEST(ConvertTool, SeveralInputsGiveOneLineEachInOrder) {
+    ScratchDir dir;
+    TwoSourcesOfOneName(dir);
 
     const ToolRun two = RunTool({"--type", "5", "--out", dir.S("out"), dir.S("a/report.pdf"), dir.S("b/report.pdf")});
     EXPECT_EQ(two.status, 0) << two.err;
@@ -595,11 +601,7 @@ TEST(ConvertTool, ConcurrentRunsNeverOverwriteEachOther) {
 // Two documents of one name, converted to CSV into one folder at the same time: two whole folders.
 TEST(ConvertTool, ConcurrentFolderOutputsStayApart) {
     ScratchDir dir;
-    std::filesystem::create_directories(dir.S("a"));
-    std::filesystem::create_directories(dir.S("b"));
-    std::filesystem::create_directories(dir.S("out"));
-    std::filesystem::copy_file(Fixture("three_pages.pdf"), dir.S("a/report.pdf"));
-    std::filesystem::copy_file(Fixture("text_two_pages.pdf"), dir.S("b/report.pdf"));
+    TwoSourcesOfOneName(dir);
     for (int round = 0; round < 3; ++round) {
         std::filesystem::remove_all(dir.S("out"));
         std::filesystem::create_directories(dir.S("out"));
@@ -647,6 +649,26 @@ TEST(ConvertTool, FileCreatedAtTheDestinationDuringTheRunIsLeftAlone) {
         EXPECT_EQ(run.out, "succeeded " + next + "\n");
         EXPECT_TRUE(std::filesystem::exists(next));
     }
+}
+
+// A private temporary folder on another file system than the destination: the output is copied
+// beside the destination under a hidden name, then moved into place; nothing else is left there.
+TEST(ConvertTool, OutputBuiltOnAnotherFileSystemIsMovedIntoPlace) {
+    ScratchDir dir;
+    struct stat shm {}, scratch {};
+    if (stat("/dev/shm", &shm) != 0 || stat(dir.S().c_str(), &scratch) != 0 || shm.st_dev == scratch.st_dev)
+        GTEST_SKIP() << "no second file system for the temporary folder";
+    ToolSetup setup;
+    setup.env = {"TMPDIR=/dev/shm"};
+    for (const auto& [type, name] : {std::pair<const char*, const char*>{"1", "three_pages.docx"}, {"4", "three_pages"}}) {
+        SCOPED_TRACE(type);
+        const ToolRun run = RunTool({"--type", type, "--out", dir.S(), Fixture("three_pages.pdf")}, setup);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "succeeded " + dir.S(name) + "\n");
+    }
+    EXPECT_EQ(Entries(dir.S()), (std::vector<std::string>{"three_pages", "three_pages.docx"}));
+    EXPECT_EQ(Entries(dir.S("three_pages")), (std::vector<std::string>{"Page1.csv", "Page2.csv", "Page3.csv"}));
+    EXPECT_TRUE(ZipReadsBack(dir.S("three_pages.docx")));
 }
 
 // Names: a result stays one line whatever the input's name holds; a name that is not UTF-8 fails
