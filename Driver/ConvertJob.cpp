@@ -12,6 +12,7 @@
 #include "Common/CommonFunction/PathBytes.h"
 #include "Driver/ConvertModule.h"
 #include "Driver/JobDescription.h"
+#include "Driver/OutputPublish.h"
 #include "Driver/PDFCreator.h"
 #include "Driver/PageImageOutput.h"
 #include "Driver/PageTextCheck.h"
@@ -37,6 +38,13 @@ bool CanReleasePage(const TargetObj& job, const nsPDFData::SDestinationType& row
     const bool stacksPages =
         row.sheet && job.m_excelOption.m_detectMethod != 1 && job.m_excelOption.m_bAllInOneSheet;
     return !(stacksPages || (job.m_bUseOCR && row.keepsPagesWithOCR));
+}
+
+// A page the engine could not load comes back empty and without a size, or for page images without
+// its image.
+bool PageWasRead(const nsPDFData::CTextPage& page, const nsPDFData::SDestinationType& row) {
+    if (row.savesPageImages) return !page.m_wstrPageImageFile.empty();
+    return page.m_layout.siz.sx > 0.0f && page.m_layout.siz.sy > 0.0f;
 }
 
 // Removes an empty folder; a folder with anything left in it stays.
@@ -66,7 +74,13 @@ private:
     bool SavePageImageOf(nsPDFData::CTextPage& page, int position);
     // Ends a job that stops before its final write: closes the writer and the document.
     void Abandon();
-    // Removes what this job wrote to its destination (a destination that existed before stays).
+    ConvertModule::EConvertRetType Fail(const std::string& reason) {
+        m_module.m_strLastFailure = reason;
+        return ConvertModule::emConvertFailed;
+    }
+    // Moves the finished output from its stage to the destination.
+    ConvertModule::EConvertRetType Publish();
+    // Removes what this job wrote: its stage, and the claim on its destination (anything else there stays).
     void RemoveOutput();
     void PostProgress(float value) {
         m_module.fileConvertedInfo(m_job.m_wstrSrcFile, ConvertModule::emConvertProgress, value, m_job.m_fileIndex);
@@ -78,34 +92,46 @@ private:
     ConvertModule& m_module;
     CMuInterface& m_reader;
     std::unique_ptr<CJobWriter> m_writer;
-    bool m_bDestExisted = false;
-    std::vector<std::wstring> m_vecWrittenImages;
-    std::wstring m_temp;  // the private temporary folder
+    std::wstring m_temp;   // the private temporary folder
+    SOutputStage m_stage;  // where the output is built before it is published
 };
 
 ConvertModule::EConvertRetType CJobRun::Run() {
+    m_module.m_wstrLastDestination.clear();
+    m_module.m_strLastFailure.clear();
     const nsPDFData::EFileType type = m_job.m_fileType;
     if (m_job.m_fileIndex == 0 || nsPDFData::FindDestinationType(type) == nullptr) return ConvertModule::emConvertFailed;
     if (m_row.savesPageImages && PageImageFilePath(m_job.m_wstrDestFile, 1, m_job.m_imageFormat).empty()) {
         RemoveOutput();
-        return ConvertModule::emConvertFailed;
+        return Fail("unknown page-image format");
     }
+    // The second flowing layout would give an empty body: it is written as the first, in every writer.
+    if (m_job.m_wordOption == nsPDFData::emWordOption2) m_job.m_wordOption = nsPDFData::emWordOption1;
 
     m_reader.setType(type, m_job.m_wordOption);
     m_reader.setUseOCR(m_job.m_bUseOCR);
     if (m_job.m_bUseOCR) m_reader.setOCRLanguage(m_job.m_strOCRLanguage);
     if (m_job.m_imageDPI > 0) m_reader.setImageDPI(m_job.m_imageDPI);
 
-    m_bDestExisted = fileExist(m_job.m_wstrDestFile);
     const int pageCount = m_reader.Open(m_job.m_wstrSrcFile, m_job.m_strUserPassword, m_job.m_strOwnerPassword);
-    // For image output a count of 0 means the renderer could not open the file.
-    const bool opened = pageCount > 0 || (pageCount == 0 && !m_row.savesPageImages);
+    // For image output a count of 0 also stands for a renderer that could not open the file.
+    const bool noPages = pageCount == 0 && (!m_row.savesPageImages ||
+                                            m_reader.TryPassword(m_job.m_wstrSrcFile, m_job.m_strUserPassword,
+                                                                 m_job.m_strOwnerPassword) == 0);
     ConvertModule::EConvertRetType result = ConvertModule::emConvertFailed;
-    if (opened) result = RunOpened();
+    if (noPages || (pageCount >= 0 && m_job.m_vecPages.empty()))
+        result = Fail("the document has no pages");
+    else if (pageCount > 0)
+        result = RunOpened();
+    else if (pageCount == -4)
+        result = Fail("wrong or missing password");
+    else
+        result = Fail("cannot open the document");
     if (result == ConvertModule::emConvertFailed) {
         m_reader.Close();
         RemoveOutput();
     }
+    RemoveOutputStage(m_stage);
     if (m_row.presentation) g_bConvertPpt.store(false);
     return result;
 }
@@ -116,10 +142,10 @@ ConvertModule::EConvertRetType CJobRun::RunOpened() {
     m_reader.setTableToImage(m_row.book ? m_job.m_epubOption.m_bTableToImage : false);
 
     m_temp = nsPlatform::GetTempDir();
-    if (m_temp.empty()) {
-        std::fputs("no private temporary folder could be made\n", stderr);
-        return ConvertModule::emConvertFailed;
-    }
+    if (m_temp.empty()) return Fail("no private temporary folder could be made");
+    if (!MakeOutputStage(m_temp, m_row.extension, m_stage) ||
+        (m_row.savesPageImages && !CreatePathDir(m_stage.output)))
+        return Fail("the output could not be started in the private temporary folder");
 
     const int count = static_cast<int>(m_job.m_vecPages.size());
     if (m_row.presentation) g_bConvertPpt.store(true);
@@ -129,7 +155,9 @@ ConvertModule::EConvertRetType CJobRun::RunOpened() {
         context.tempPath = m_temp;
         context.resourcePath = m_module.m_wstrResourcePath;
         context.measure = &GetWidthOfString;
-        const SJobDescription description = DescribeJob(m_job, context);
+        SJobDescription description = DescribeJob(m_job, context);
+        description.destFile = m_stage.output;
+        description.destDir = m_stage.folder;
         m_writer = m_module.m_makeJobWriter(description);
         if (m_writer) m_writer->Init(description);
     }
@@ -144,6 +172,7 @@ ConvertModule::EConvertRetType CJobRun::RunOpened() {
     // Plain text writes no file for a document without text, which is then no failure.
     const bool checkText = tracked || m_row.textOnly;
     bool sawText = false;
+    int pagesRead = 0;
     const float twiceCount = 2.0f * static_cast<float>(count);
 
     for (int i = 0; i < count; ++i) {
@@ -153,8 +182,10 @@ ConvertModule::EConvertRetType CJobRun::RunOpened() {
         nsPDFData::CTextPage* page = m_reader.Read(pageNum, tableRequest, m_job.m_bBaseOnData, m_job.m_bMinimunDivide);
         if (page == nullptr) {
             Abandon();
-            return ConvertModule::emConvertFailed;
+            return Fail("page " + std::to_string(pageNum) + " could not be read");
         }
+        const bool read = PageWasRead(*page, m_row);
+        if (read) ++pagesRead;
         if (checkText && !sawText) sawText = PageHasText(*page);
 
         PostProgress(static_cast<float>(2 * i + 1) / twiceCount);
@@ -165,9 +196,10 @@ ConvertModule::EConvertRetType CJobRun::RunOpened() {
         }
 
         if (m_row.savesPageImages) {
-            if (!SavePageImageOf(*page, i + 1)) {
+            // A page that could not be read has no image; the others still get theirs.
+            if (read && !SavePageImageOf(*page, i + 1)) {
                 Abandon();
-                return ConvertModule::emConvertFailed;
+                return Fail("the image of page " + std::to_string(pageNum) + " could not be written");
             }
         } else if (m_writer) {
             m_writer->WritePage(*page, i + 1);
@@ -192,11 +224,25 @@ ConvertModule::EConvertRetType CJobRun::RunOpened() {
         RemoveOutput();
         return ConvertModule::emConvertCanceled;
     }
-    if (m_row.hasWriter) {
-        const bool present = written && fileExist(m_job.m_wstrDestFile);
-        if (!present && !(m_row.textOnly && !sawText)) return ConvertModule::emConvertFailed;
-    }
+    if (pagesRead == 0) return Fail("no page of the document could be read");
     if (tracked && !sawText) m_module.m_vecNoTextFiles.push_back(m_job.m_wstrSrcFile);
+    if (!m_row.hasWriter) return ConvertModule::emConvertSucceeded;
+    const bool present = StagedOutputPresent(m_stage.output, m_row.destinationIsFolder);
+    // Plain text writes no file for a document without text; the owner tells why.
+    if (m_row.textOnly && !sawText && !present) return ConvertModule::emConvertSucceeded;
+    if (!written || !present) return Fail("the document could not be written (is the disk full?)");
+    return Publish();
+}
+
+ConvertModule::EConvertRetType CJobRun::Publish() {
+    SPublishRules rules;
+    rules.claim = m_job.m_destClaim;
+    rules.emptyFolder = m_row.savesPageImages;
+    rules.extension = m_row.extension;
+    std::wstring published;
+    std::string reason;
+    if (!PublishOutput(m_stage.output, m_job.m_wstrDestFile, rules, published, reason)) return Fail(reason);
+    m_module.m_wstrLastDestination = published;
     return ConvertModule::emConvertSucceeded;
 }
 
@@ -228,19 +274,12 @@ void CJobRun::ConfigureReaderForPage(int pageNum) {
 }
 
 bool CJobRun::SavePageImageOf(nsPDFData::CTextPage& page, int position) {
-    const std::wstring target = PageImageFilePath(m_job.m_wstrDestFile, position, m_job.m_imageFormat);
+    const std::wstring target = PageImageFilePath(m_stage.output, position, m_job.m_imageFormat);
     const std::wstring source = page.m_wstrPageImageFile;
     if (target.empty() || source.empty()) return false;
-    if (fileExist(target)) {
-        // Never overwrite a file the job did not write.
-        deleteFile(source);
-        page.m_wstrPageImageFile.clear();
-        return false;
-    }
     const bool saved = SavePageImage(source, target, m_job.m_imageFormat, m_job.m_imageQuality);
     deleteFile(source);
     page.m_wstrPageImageFile.clear();
-    if (saved) m_vecWrittenImages.push_back(target);
     return saved;
 }
 
@@ -250,21 +289,12 @@ void CJobRun::Abandon() {
 }
 
 void CJobRun::RemoveOutput() {
-    const std::wstring& dest = m_job.m_wstrDestFile;
-    if (!m_row.hasWriter) return;
-    if (m_row.savesPageImages) {
-        // The owner made the folder before the job: take out the images written, then the folder
-        // when nothing else is in it.
-        for (const std::wstring& image : m_vecWrittenImages) deleteFile(image);
-        m_vecWrittenImages.clear();
-        RemoveFolderIfEmpty(dest);
-    } else if (m_bDestExisted) {
-        return;
-    } else if (m_row.destinationIsFolder) {
-        deletePathDir(dest);
-    } else {
-        deleteFile(dest);
-    }
+    RemoveOutputStage(m_stage);
+    if (m_job.m_destClaim.held)
+        ReleaseClaim(m_job.m_wstrDestFile, m_job.m_destClaim);
+    else if (m_row.savesPageImages)
+        // The owner made the folder before the job: it goes again when nothing is in it.
+        RemoveFolderIfEmpty(m_job.m_wstrDestFile);
 }
 
 }  // namespace

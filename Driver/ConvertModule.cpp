@@ -54,6 +54,7 @@ ConvertModule::TargetObj& ConvertModule::TargetObj::operator=(const TargetObj& o
     m_bAutoDetect = other.m_bAutoDetect;
     m_bUseOCR = other.m_bUseOCR;
     m_strOCRLanguage = other.m_strOCRLanguage;
+    m_destClaim = other.m_destClaim;
     return *this;
 }
 

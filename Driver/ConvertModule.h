@@ -17,6 +17,7 @@
 
 #include "Common/BaseData/DataTypes.h"
 #include "Driver/ConvertModuleOwner.h"
+#include "Driver/DestinationName.h"
 #include "Driver/WriterTable.h"
 #include "NumbersLib/NumbersConvertOption.h"
 #include "XlsxLib/ExcelConvertOption.h"
@@ -84,6 +85,10 @@ public:
         bool m_bAutoDetect = false;       // the file allows automatic table detection per page
         bool m_bUseOCR = false;           // read every page by OCR
         std::string m_strOCRLanguage;     // OCR language code, e.g. "eng"
+        // The empty file or folder the owner created to reserve m_wstrDestFile, if any: the job's
+        // output takes its place. Without one the output never replaces anything there, except the
+        // empty folder the owner makes for page images.
+        SDestinationClaim m_destClaim;
     };
 
     // What the driver converts with. A null reader is made and owned by the driver; an empty
@@ -134,6 +139,12 @@ public:
     // Source paths of the run's successful documents in which no page held text. The owner empties
     // it before a run and reads it after the last result, never while a job runs.
     std::vector<std::wstring> m_vecNoTextFiles;
+    // The job that ended last: where its output went (empty unless it succeeded; another name than
+    // its m_wstrDestFile when that was taken meanwhile) and why it failed (empty when the reason is
+    // only known as "failed"). Set on the worker before the job's result is posted, so an observer of
+    // that result reads them there.
+    std::wstring m_wstrLastDestination;
+    std::string m_strLastFailure;
     std::wstring m_wstrResourcePath;  // application resource folder, set by initModule
 
 private:

@@ -2,6 +2,10 @@
 
 #include "EpubLib/HtmlWriter.h"
 
+#include <vector>
+
+#include "Common/BaseData/TextTree.h"
+
 namespace nsEPubWriter {
 
 namespace {
@@ -13,8 +17,17 @@ public:
         m_destDir = job.destDir;
         m_imagesDir = m_writer.Init(job.pageCount, job.destFile, job.tempPath, job.title);
         m_writer.SetAddWhiteLine(job.addWhiteLine);
+        m_pages = job.pages;
+        m_useOCR = job.useOCR;
     }
-    void WritePage(const nsPDFData::CTextPage& page, int position) override { m_writer.WritePage(&page, position); }
+    void WritePage(const nsPDFData::CTextPage& page, int position) override {
+        // The reader makes the cover from the document's first page, when that page could be read.
+        const bool first = position >= 1 && static_cast<size_t>(position) <= m_pages.size() &&
+                           m_pages[static_cast<size_t>(position - 1)] == 1;
+        if (first && !m_useOCR && page.m_layout.siz.sx > 0.0f && page.m_layout.siz.sy > 0.0f)
+            m_writer.SetCoverExpected(true);
+        m_writer.WritePage(&page, position);
+    }
     bool FinalWrite() override { return m_writer.WriteHtmlFile(m_destDir); }
     // The book's image folder: the reader saves the pages' pictures straight into it.
     std::wstring PictureFolder() const override { return m_imagesDir; }
@@ -23,6 +36,8 @@ private:
     CHtmlWriter& m_writer;
     std::wstring m_destDir;
     std::wstring m_imagesDir;
+    std::vector<int> m_pages;
+    bool m_useOCR = false;
 };
 
 }  // namespace

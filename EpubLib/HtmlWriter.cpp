@@ -1,6 +1,7 @@
 // The EPUB book of one job: its folder, its page files, its package document and its archive.
 #include "EpubLib/HtmlWriter.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -58,6 +59,7 @@ std::wstring CHtmlWriter::Init(int pageCount, const std::wstring& destPath, cons
     m_wstrTitle = title;
     m_nPageCount = pageCount;
     m_nImageCount = 0;
+    m_bCoverExpected = false;
     m_vecPages.clear();
     m_vecPages.reserve(pageCount > 0 ? static_cast<size_t>(pageCount) : 0);
     m_wstrBookId = nsEPubPackage::NewBookId();
@@ -78,6 +80,8 @@ std::wstring CHtmlWriter::Init(int pageCount, const std::wstring& destPath, cons
 }
 
 void CHtmlWriter::SetAddWhiteLine(bool addWhiteLine) { m_bAddWhiteLine = addWhiteLine; }
+
+void CHtmlWriter::SetCoverExpected(bool expected) { m_bCoverExpected = expected; }
 
 void CHtmlWriter::WritePage(const nsPDFData::CTextPage* page, int /*position*/) {
     // Files are assembled at the final write, once every anchor's file is known: the pages are kept
@@ -123,8 +127,12 @@ bool CHtmlWriter::WriteHtmlFile(const std::wstring& /*destDir*/) {
         contents.images = KeepPlacedImages(m_wstrImageDir, m_nImageCount, contents.cover);
         // Readers warn about an empty folder in a book.
         if (contents.images.empty() && !contents.cover) deletePathDir(m_wstrImageDir);
-        ok = fileFromString(JoinPackagePath(m_wstrRootDir, L"OEBPS/content.opf"),
-                            nsEPubPackage::PackageDocument(contents));
+        if (m_bCoverExpected && !contents.cover) {
+            std::fputs("the book's cover image could not be written\n", stderr);
+            ok = false;
+        }
+        ok = ok && fileFromString(JoinPackagePath(m_wstrRootDir, L"OEBPS/content.opf"),
+                                  nsEPubPackage::PackageDocument(contents));
     }
 
     // The archive step removes the book folder whatever happened; a book that failed earlier goes here.

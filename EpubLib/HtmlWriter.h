@@ -31,6 +31,9 @@ public:
     virtual std::wstring Init(int pageCount, const std::wstring& destPath, const std::wstring& tempPath,
                               const std::wstring& title);
     virtual void SetAddWhiteLine(bool addWhiteLine);
+    // The reader made (or should have made) the book's cover from the document's first page: a
+    // final write that finds no "cover.jpg" then fails, as the cover could not be written.
+    virtual void SetCoverExpected(bool expected);
     // Renders the page (position 1 to the page count, in order) and keeps its markup for the final write.
     virtual void WritePage(const nsPDFData::CTextPage* page, int position);
     // Writes the book to the destination given to Init (destDir is not used). False when a file, the
@@ -39,6 +42,7 @@ public:
 
     bool m_bAddWhiteLine = true;        // blank line after every paragraph
     bool m_bFolderReady = false;        // Init built the whole book folder
+    bool m_bCoverExpected = false;      // the book must hold its cover (SetCoverExpected)
     std::wstring m_wstrOutPath;         // the destination ".epub"
     std::wstring m_wstrRootDir;         // the book folder: <temp>/EPubDir
     std::wstring m_wstrTitle;           // the book title

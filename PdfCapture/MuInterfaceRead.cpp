@@ -17,6 +17,7 @@
 #include "Common/BaseData/BaseData.h"
 #include "Common/BaseData/DestinationTypes.h"
 #include "PdfCapture/Capture/CaptureLock.h"
+#include "PdfCapture/Capture/PageObject.h"
 #include "PdfCapture/Capture/CaptureState.h"
 #include "PdfCapture/Capture/MuTry.h"
 #include "PdfCapture/Capture/PageCapture.h"
@@ -102,6 +103,7 @@ bool CMuInterface::LoadEnginePage(int pageNum, fz_page*& page, nsPDFData::CLayou
         const int index = pageNum - 1;
         code = nsCapture::MuTry(ctx, [&]() noexcept { loaded = fz_load_page(ctx, &doc->super, index); });
     }
+    if (code == 0 && nsCapture::IsBrokenPageObject(ctx, loaded)) code = FZ_ERROR_GENERIC;
     if (code == 0 && loaded != nullptr) {
         // Fonts are patched before anything records the page, so every pass reads the same tables.
         if (m_pGlyphNames) m_pGlyphNames->PatchPageFonts(doc, pdf_page_from_fz_page(ctx, loaded));

@@ -33,6 +33,34 @@ void quietLeptonica()
     std::call_once(once, [] { setMsgSeverity(L_SEVERITY_NONE); });
 }
 
+// The image as the GIF encoder takes it: colour-mapped, with at least two colours in the map. The
+// encoder refuses a map of one colour, which is what a page of a single colour (a blank page)
+// quantises to; a second, unused entry makes it a valid one-colour GIF.
+PixPtr gifReady(PIX* pix)
+{
+    PixPtr mapped(pixGetDepth(pix) == 32 ? pixConvertRGBToColormap(pix, 1) : pixClone(pix));
+    if (!mapped)
+        return nullptr;
+    PIXCMAP* map = pixGetColormap(mapped.get());
+    if (!map || pixcmapGetCount(map) >= 2)
+        return mapped;
+    // One colour: an 8-bit image of index 0 everywhere, its map that colour and an unused second.
+    l_int32 r = 0, g = 0, b = 0;
+    if (pixGetDepth(pix) == 32)
+        pixGetRGBPixel(pix, 0, 0, &r, &g, &b);
+    else
+        pixcmapGetColor(map, 0, &r, &g, &b);
+    PixPtr plain(pixCreate(pixGetWidth(pix), pixGetHeight(pix), 8));
+    PIXCMAP* two = pixcmapCreate(8);
+    if (!plain || !two || pixcmapAddColor(two, r, g, b) != 0 || pixcmapAddColor(two, 255 - r, 255 - g, 255 - b) != 0 ||
+        pixSetColormap(plain.get(), two) != 0) {
+        if (two && (!plain || pixGetColormap(plain.get()) != two))
+            pixcmapDestroy(&two);
+        return nullptr;
+    }
+    return plain;
+}
+
 // Encodes in memory first, so a format the image cannot be written in leaves the destination
 // untouched.
 LeptBytes encode(PIX* pix, int format, int quality, size_t& size)
@@ -47,9 +75,12 @@ LeptBytes encode(PIX* pix, int format, int quality, size_t& size)
     case ImageFormatJPEG:
         failed = pixWriteMemJpeg(&data, &size, pix, std::clamp(quality, 1, 100), 0);
         break;
-    case ImageFormatGIF:
-        failed = pixWriteMem(&data, &size, pix, IFF_GIF);
+    case ImageFormatGIF: {
+        PixPtr mapped = gifReady(pix);
+        if (mapped)
+            failed = pixWriteMem(&data, &size, mapped.get(), IFF_GIF);
         break;
+    }
     case ImageFormatBMP:
         failed = pixWriteMem(&data, &size, pix, IFF_BMP);
         break;

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -51,8 +52,10 @@ const char kUsage[] =
     "Standard output holds one line per input, in the order given:\n"
     "  succeeded PATH   the destination PATH was written\n"
     "  failed           nothing was written; the reason is on standard error\n"
-    "  canceled         SIGINT (Ctrl-C) or SIGTERM stopped the run: the file being converted and\n"
-    "                   every later one are canceled, and the partial output is removed\n"
+    "  canceled         SIGINT (Ctrl-C), SIGTERM or SIGHUP stopped the run: the file being\n"
+    "                   converted and every later one are canceled, and the partial output is removed\n"
+    "PATH is written with C-style escapes, so that every result stays one line: a backslash as \\\\,\n"
+    "a line feed as \\n, a tab as \\t, a carriage return as \\r, any other control byte as \\xHH.\n"
     "Exit status: 0 when every file succeeded, 1 when any failed, 2 when the run was canceled.\n"
     "\n"
     "Standard error shows a progress bar (file, page n of N, percent) when it is a terminal (with\n"
@@ -61,10 +64,13 @@ const char kUsage[] =
     "\n"
     "The destination is named after the source with the destination's extension (CSV and page\n"
     "images make a folder without one); when that name is taken, a counter is added: name(1).docx,\n"
-    "name(2).docx, ... An existing file is never overwritten.\n"
+    "name(2).docx, ... An existing file is never overwritten, also not by other conversions running\n"
+    "at the same time: the name is reserved when it is chosen (an empty file or folder), and should\n"
+    "it be taken all the same, the output goes to the next free name.\n"
     "\n"
     "A document in which no page holds text (a scan) gives no plain text: convert it with --ocr LANG.\n"
-    "OCR reads its language data from \"tessdata/\" in the resource folder when that holds the\n"
+    "OCR takes any language whose Tesseract data is installed (Debian: tesseract-ocr-LANG) and\n"
+    "reads its language data from \"tessdata/\" in the resource folder when that holds the\n"
     "language, else from Tesseract's data folder (TESSDATA_PREFIX when set, else where Debian's\n"
     "tesseract-ocr-LANG package installs it).\n"
     "\n"
@@ -77,12 +83,14 @@ const char kUsage[] =
     "                               12 Numbers (.numbers)                      13 Keynote (.key)\n"
     "                             names: docx pptx xlsx csv txt epub html images rtf doc pages\n"
     "                             numbers key\n"
-    "  --out DIR                  folder for the destination (default: beside the source)\n"
+    "  --out DIR                  folder for the destination (default: beside the source); made with\n"
+    "                             its parents when it does not exist\n"
     "  --pages LIST               \"All\" (default) or pages and ranges such as \"1,3-5\"\n"
-    "  --ocr LANG                 read the pages by OCR in LANG: nld, eng, fra, deu, ita, pol, por,\n"
-    "                             rus, spa or swe (not used for types 8, 12 and 13; Pages with OCR\n"
-    "                             are written line by line, the desktop window does not offer it)\n"
-    "  --word-option 1|2|3        Word, RTF and DOC layout: 1 or 2 flowing, 3 exact positions (default 1)\n"
+    "  --ocr LANG                 read the pages by OCR in LANG, a Tesseract language code such as\n"
+    "                             eng, deu or chi_sim (not used for types 8, 12 and 13; Pages with\n"
+    "                             OCR are written line by line, the desktop window does not offer it)\n"
+    "  --word-option 1|2|3        Word, RTF and DOC layout: 1 or 2 flowing (2 is written as 1),\n"
+    "                             3 exact positions (default 1)\n"
     "  --page-numbers             plain text: start each page with a page banner line\n"
     "  --image-format FMT         page images: png, jpg (default), gif, bmp or tiff\n"
     "  --dpi N                    page images: resolution in dots per inch (default 96)\n"
@@ -109,8 +117,6 @@ const char kUsage[] =
     "  VELMORA_RESOURCE_DIR       resource folder (templates and OCR data)\n"
     "  TESSDATA_PREFIX            Tesseract's language data folder\n";
 
-const char* const kOcrLanguages[] = {"nld", "eng", "fra", "deu", "ita", "pol", "por", "rus", "spa", "swe"};
-
 volatile sig_atomic_t g_interrupted = 0;
 
 void OnInterrupt(int) { g_interrupted = 1; }
@@ -119,6 +125,28 @@ void OnInterrupt(int) { g_interrupted = 1; }
 // is turned to standard error (KeepResultsApart), so that nothing the engines print there can be
 // taken for a result.
 std::FILE* g_results = stdout;
+
+// The path with C-style escapes: a result stays one line whatever the name holds.
+std::string EscapedPath(const std::string& path) {
+    std::string out;
+    for (unsigned char c : path) {
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\t': out += "\\t"; break;
+            case '\r': out += "\\r"; break;
+            default:
+                if (c < 0x20 || c == 0x7f) {
+                    char hex[5];
+                    std::snprintf(hex, sizeof hex, "\\x%02x", c);
+                    out += hex;
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    return out;
+}
 
 void PrintResult(const std::string& line) {
     std::fprintf(g_results, "%s\n", line.c_str());
@@ -192,7 +220,7 @@ struct Options {
     bool pagesFlow = false;
     bool autoDetect = true;
     bool verbose = false;
-    std::vector<std::wstring> inputs;
+    std::vector<std::string> inputs;  // as given: a name that is not UTF-8 fails that input alone
 };
 
 // Returns an empty string on success, else the reason.
@@ -226,9 +254,7 @@ std::string ParseArguments(int argc, char** argv, Options& o, bool& help) {
             if (!value(o.pages)) return "--pages needs a list";
         } else if (arg == "--ocr") {
             if (!value(v)) return "--ocr needs a language code";
-            bool known = false;
-            for (const char* code : kOcrLanguages) known = known || v == code;
-            if (!known) return "unknown OCR language \"" + v + "\"";
+            if (!nsOcr::IsSupportedLanguage(v)) return "\"" + v + "\" is no OCR language code";
             o.ocrLanguage = v;
         } else if (arg == "--word-option") {
             if (!value(v)) return "--word-option needs a value";
@@ -295,9 +321,7 @@ std::string ParseArguments(int argc, char** argv, Options& o, bool& help) {
         } else if (arg.size() > 1 && arg[0] == '-') {
             return "unknown option " + arg + " (see --help)";
         } else {
-            std::wstring input;
-            if (!PathFromBytes(arg, input)) return "the input path " + arg + " is not valid UTF-8";
-            o.inputs.push_back(input);
+            o.inputs.push_back(arg);
         }
     }
     if (o.inputs.empty()) return "no input file given (see --help)";
@@ -319,7 +343,7 @@ std::string FormatNotification(const NotificationInfo& info) {
             std::snprintf(buffer, sizeof buffer, "%g", *d);
             line += buffer;
         } else if (const std::wstring* w = std::get_if<std::wstring>(&it->second)) {
-            line += Bytes(*w);
+            line += EscapedPath(Bytes(*w));
         }
     }
     return line;
@@ -392,22 +416,26 @@ struct Passwords {
 
 // One input of the run and what became of it.
 struct FileSlot {
+    std::string given;  // the input's name as given
     std::wstring input;
     std::wstring destination;
+    SDestinationClaim claim;  // the empty file or folder reserving the destination
     int pages = 0;
     bool queued = false;
-    bool madeFolder = false;  // the page-image folder this run made for it
     // Known once the file has ended: an EConvertRetType. A file that fails before it is queued
     // starts as failed.
     std::optional<int> result;
     std::string reason;  // why it failed, for standard error; may be empty when already told
     bool destinationPresent = false;
+    std::wstring published;  // where the output went
     bool noText = false;  // the driver found no text on any page
 };
 
 // Checks one input and builds its job. Returns an empty string when the job is ready, else why not.
 std::string PrepareJob(const Options& options, const Passwords& passwords, std::set<std::wstring>& taken,
                        uint32_t position, FileSlot& slot, ConvertModule::TargetObj& job) {
+    if (!PathFromBytes(slot.given, slot.input))
+        return "the input name " + EscapedPath(slot.given) + " is not valid UTF-8 (rename the file)";
     const std::wstring& input = slot.input;
     if (!IsRegularFile(input)) return "input file not found: " + Bytes(input);
     const std::wstring outDir = options.outDir.empty() ? ParentFolder(input) : options.outDir;
@@ -423,13 +451,19 @@ std::string PrepareJob(const Options& options, const Passwords& passwords, std::
         return Bytes(input) + ": wrong or missing password (set VELMORA_USER_PASSWORD or VELMORA_OWNER_PASSWORD)";
     if (pageCount == -1) return "the PDF engine could not start";
     if (pageCount < 0) return "cannot open " + Bytes(input) + " as a PDF document";
+    if (pageCount == 0) return Bytes(input) + ": the document has no pages";
 
     std::string pageError;
     if (!ParsePages(options.pages, pageCount, job.m_vecPages, pageError)) return Bytes(input) + ": " + pageError;
 
     const int type = options.type;
     const std::wstring base = outDir + (outDir.back() == L'/' ? L"" : L"/") + NameWithoutExtension(input);
-    const std::wstring destination = FreeDestinationPath(base, DestinationExtension(type), taken);
+    const nsPDFData::SDestinationType& row = nsPDFData::DestinationTypeOf(type);
+    std::wstring destination;
+    std::string claimError;
+    if (!ClaimFreeDestination(base, DestinationExtension(type), row.destinationIsFolder, taken, destination, slot.claim,
+                              claimError))
+        return claimError;
     taken.insert(destination);
 
     job.m_wstrSrcFile = input;
@@ -445,12 +479,24 @@ std::string PrepareJob(const Options& options, const Passwords& passwords, std::
         job.m_strOCRLanguage = options.ocrLanguage;
     }
     FillTypeOptions(options, destination, job);
-    if (nsPDFData::DestinationTypeOf(type).savesPageImages) {
-        if (!CreatePathDir(destination)) return "cannot create the folder " + Bytes(destination);
-        slot.madeFolder = true;
-    }
+    job.m_destClaim = slot.claim;
     slot.destination = destination;
     slot.pages = static_cast<int>(job.m_vecPages.size());
+    return {};
+}
+
+// Makes the --out folder with its parents when it does not exist. Empty when it is there, else why not.
+std::string PrepareOutFolder(const std::wstring& outDir) {
+    if (outDir.empty()) return {};
+    const std::string bytes = Bytes(outDir);
+    struct stat st {};
+    if (stat(bytes.c_str(), &st) == 0) {
+        if (!S_ISDIR(st.st_mode)) return "--out " + bytes + " exists and is not a folder";
+        return {};
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(bytes, ec);
+    if (ec) return "cannot create the folder --out " + bytes + ": " + ec.message();
     return {};
 }
 
@@ -471,6 +517,8 @@ struct Event {
     uint32_t index = 0;
     float value = 0.0f;
     bool destinationPresent = false;
+    std::wstring published;
+    std::string failure;  // the driver's reason for a failed file
     bool noText = false;
     std::string line;  // the notification as a line, for --verbose
 };
@@ -479,14 +527,14 @@ struct Event {
 // file's result.
 int Report(const Options& options, const FileSlot& slot) {
     const int result = slot.result.value_or(ConvertModule::emConvertFailed);
-    const std::string source = Bytes(slot.input);
+    const std::string source = EscapedPath(slot.given);
     if (result == ConvertModule::emConvertCanceled) {
         PrintResult("canceled");
         return result;
     }
     if (result == ConvertModule::emConvertSucceeded) {
         if (slot.destinationPresent) {
-            PrintResult("succeeded " + Bytes(slot.destination));
+            PrintResult("succeeded " + EscapedPath(Bytes(slot.published)));
             return result;
         }
         // The driver counts plain text without any text as done, with no file written.
@@ -524,20 +572,22 @@ int main(int argc, char** argv) {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A closed terminal ends the run as a cancel does, removing what was being written.
+    sigaction(SIGHUP, &action, nullptr);
 
     if (!options.ocrLanguage.empty() && !UsesOcr(options))
         Complain("OCR is not used for this destination type");
 
     const std::wstring resourceDir = nsPlatform::GetResourceDir();
     std::vector<FileSlot> slots(options.inputs.size());
-    for (size_t i = 0; i < slots.size(); ++i) slots[i].input = options.inputs[i];
+    for (size_t i = 0; i < slots.size(); ++i) slots[i].given = options.inputs[i];
 
-    // OCR that cannot start would convert every page empty: fail the files before reading any.
-    std::string ocrFailure;
-    if (UsesOcr(options) && !nsOcr::CanStartEngine(Bytes(resourceDir), options.ocrLanguage)) {
-        ocrFailure = OcrStartFailure(options.ocrLanguage, Bytes(resourceDir));
-        Complain(ocrFailure);
-    }
+    // A run that cannot start (an output folder it cannot have, OCR that would convert every page
+    // empty) fails every file before any page is read.
+    std::string runFailure = PrepareOutFolder(options.outDir);
+    if (runFailure.empty() && UsesOcr(options) && !nsOcr::CanStartEngine(Bytes(resourceDir), options.ocrLanguage))
+        runFailure = OcrStartFailure(options.ocrLanguage, Bytes(resourceDir));
+    if (!runFailure.empty()) Complain(runFailure);
 
     std::vector<ConvertModule::TargetObj> jobs;
     {
@@ -545,7 +595,7 @@ int main(int argc, char** argv) {
         std::set<std::wstring> taken;
         for (size_t i = 0; i < slots.size(); ++i) {
             FileSlot& slot = slots[i];
-            if (!ocrFailure.empty()) {
+            if (!runFailure.empty()) {
                 slot.result = ConvertModule::emConvertFailed;
                 continue;
             }
@@ -568,8 +618,6 @@ int main(int argc, char** argv) {
     std::mutex lock;
     std::condition_variable arrived;
     std::deque<Event> events;
-    std::vector<std::wstring> destinations;
-    for (const FileSlot& slot : slots) destinations.push_back(slot.destination);
     const bool showBar = !options.verbose && isatty(STDERR_FILENO) == 1;
     nsTools::CProgressBar bar(stderr);
 
@@ -588,8 +636,10 @@ int main(int argc, char** argv) {
                 event.value = FractionOf(info);
                 if (options.verbose) event.line = FormatNotification(info);
                 if (event.kind != ConvertModule::emConvertProgress && event.index >= 1 &&
-                    event.index <= destinations.size()) {
-                    event.destinationPresent = fileExist(destinations[event.index - 1]);
+                    event.index <= slots.size()) {
+                    event.published = module.m_wstrLastDestination;
+                    event.destinationPresent = !event.published.empty() && fileExist(event.published);
+                    event.failure = module.m_strLastFailure;
                     event.noText = module.m_vecNoTextFiles.size() > noTextSeen;
                     noTextSeen = module.m_vecNoTextFiles.size();
                 }
@@ -638,6 +688,8 @@ int main(int argc, char** argv) {
                 }
                 slot.result = event.kind;
                 slot.destinationPresent = event.destinationPresent;
+                slot.published = event.published;
+                if (!event.failure.empty()) slot.reason = EscapedPath(slot.given) + ": " + event.failure;
                 slot.noText = event.noText;
                 // A canceled job takes the waiting ones with it, without a word about them.
                 if (event.kind == ConvertModule::emConvertCanceled)
@@ -653,9 +705,9 @@ int main(int argc, char** argv) {
     }
 
     int status = 0;
-    for (const FileSlot& slot : slots) {
-        // Page-image folders made for files that never got to run, or failed, go again when empty.
-        if (slot.madeFolder && slot.result != ConvertModule::emConvertSucceeded) rmdir(Bytes(slot.destination).c_str());
+    for (FileSlot& slot : slots) {
+        // The names reserved for files that never got to run, or failed, go again while still empty.
+        if (slot.result != ConvertModule::emConvertSucceeded) ReleaseClaim(slot.destination, slot.claim);
         if (slot.result == ConvertModule::emConvertCanceled)
             status = 2;
         else if (status == 0 && slot.result != ConvertModule::emConvertSucceeded)

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cctype>
 #include <string_view>
 
 #include <tesseract/baseapi.h>
@@ -28,11 +29,13 @@ void COcrEngine::ReleaseInstance() {
 }
 
 bool IsSupportedLanguage(const std::string& language) {
-    static constexpr std::array<std::string_view, 10> kLanguages = {"nld", "eng", "fra", "deu", "ita",
-                                                                    "pol", "por", "rus", "spa", "swe"};
-    for (std::string_view code : kLanguages)
-        if (language == code) return true;
-    return false;
+    // Tesseract's codes are letters, digits and underscores ("chi_sim", "deu_latf"); nothing else can
+    // reach a file outside the data folder or combine languages.
+    // "osd" is the engine's orientation data, no language to read text in.
+    if (language.empty() || language.size() > 32 || language == "osd") return false;
+    for (const char c : language)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    return true;
 }
 
 namespace {
@@ -62,7 +65,12 @@ std::string TessdataFolderFor(const std::string& dataPath, const std::string& la
     return {};
 }
 
-std::string LanguageDataPackage(const std::string& language) { return "tesseract-ocr-" + language; }
+std::string LanguageDataPackage(const std::string& language) {
+    // Debian's names are lower case with hyphens: chi_sim is in tesseract-ocr-chi-sim.
+    std::string name = "tesseract-ocr-";
+    for (const char c : language) name += c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
 
 bool InitEngineForPage(tesseract::TessBaseAPI& api, const std::string& dataPath, const std::string& language) {
     api.End();

@@ -27,9 +27,9 @@ private:
     static tesseract::TessBaseAPI* m_pInstance;
 };
 
-// True for the language codes the program offers and ships data for: "nld", "eng", "fra", "deu",
-// "ita", "pol", "por", "rus", "spa", "swe". Anything else (also combinations such as "eng+fra",
-// and anything that could name a file elsewhere) is refused before the engine sees it.
+// True for a well-formed Tesseract language code ("eng", "chi_sim"): whether its data is installed
+// is for the engine to find out. Combinations such as "eng+fra", and anything that could name a file
+// elsewhere, are refused before the engine sees them. The window offers ten of them.
 bool IsSupportedLanguage(const std::string& language);
 
 // The folder the engine takes as its data path: the language-data folder itself. The reader is given
@@ -44,7 +44,8 @@ std::string ResolveTessdataFolder(const std::string& dataPath);
 // with no set-up step, and a copy below the resource folder still wins.
 std::string TessdataFolderFor(const std::string& dataPath, const std::string& language);
 
-// The Debian package that installs the language's data, "tesseract-ocr-" followed by the code.
+// The Debian package that installs the language's data: "tesseract-ocr-" followed by the code in
+// lower case, its underscores as hyphens ("tesseract-ocr-chi-sim").
 std::string LanguageDataPackage(const std::string& language);
 
 // Releases the instance's previous state and initialises it for the language from the folder

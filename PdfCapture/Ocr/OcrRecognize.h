@@ -48,7 +48,7 @@ bool GetHOCRTextToTextPage(tesseract::TessBaseAPI& api, EOcrBuilder builder, flo
 //   - any other type: nothing is recognised and the page stays without text (returns true).
 // pixelsPerPoint is the rendering's resolution over 72 (4 at 288 dpi): the engine is told that
 // resolution (whatever density the image file declares), and word boxes are divided by it.
-// On failure (language outside the ten, missing language data, unreadable or undecodable image,
+// On failure (a malformed language code, missing language data, unreadable or undecodable image,
 // recognition error) writes "Error during processing." to standard output, removes any text and
 // text boxes from the page (its rectangle, image file, measuring callback and pictures stay) and
 // returns false. Uses the process-wide engine: call only with the capture lock held.

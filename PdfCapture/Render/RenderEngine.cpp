@@ -7,6 +7,7 @@
 
 #include "Common/BaseData/Graphics.h"
 #include "PdfCapture/Capture/MuTry.h"
+#include "PdfCapture/Capture/PageObject.h"
 
 namespace nsRender {
 
@@ -117,6 +118,10 @@ int RenderPage(fz_context* ctx, fz_document* doc, int pageIndex, float scale, in
         return emRenderNoPage;
     fz_page* page = nullptr;
     if (MuTry(ctx, [&]() noexcept { page = fz_load_page(ctx, doc, pageIndex); }) != 0) return emRenderNoPage;
+    if (nsCapture::IsBrokenPageObject(ctx, page)) {
+        fz_drop_page(ctx, page);
+        return emRenderNoPage;
+    }
     fz_rect bounds{};
     if (MuTry(ctx, [&]() noexcept { bounds = fz_bound_page(ctx, page); }) != 0) {
         fz_drop_page(ctx, page);

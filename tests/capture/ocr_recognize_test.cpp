@@ -335,8 +335,8 @@ TEST_P(OcrLanguageRefusedTest, FailsWithDiagnostic) {
     ExpectFailedPage(ocr.page, ocr.imagePath);
 }
 
-// Codes outside the ten, including ones the engine would accept (a combination, a path, another
-// installed language) and the data folder's configuration name.
+// Codes that are no language to read in: malformed ones the engine would accept (a combination, a
+// path), the orientation data, and well-formed codes whose data is not installed.
 INSTANTIATE_TEST_SUITE_P(Codes, OcrLanguageRefusedTest,
                          ::testing::Values("", "xyz", "ENG", "eng+fra", "eng ", "../tessdata/eng", "/eng", "osd",
                                            "chi_sim", "pdf"));

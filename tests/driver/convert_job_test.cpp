@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "Driver/PageTextCheck.h"
 #include "Platform/TempDir.h"
@@ -18,11 +19,13 @@ using Job = ConvertModule::TargetObj;
 const std::wstring kSource = L"/in/doc.pdf";
 const std::wstring kResource = L"/res/";
 
-// Replaces {D} destination, {DIR} its folder, {R} resource folder, {T} temporary folder.
-std::string Expand(std::string text, const Job& job) {
+// Replaces {D} the path the writer was given (the output's stage in the temporary folder), {DIR} its
+// folder, {R} resource folder, {T} temporary folder.
+std::string Expand(std::string text, const std::wstring& written) {
+    const std::wstring folder = written.substr(0, written.rfind(L'/') == std::wstring::npos ? 0 : written.rfind(L'/'));
     const std::map<std::string, std::string> values = {
-        {"{DIR}", U8(job.m_wstrDestDir)},
-        {"{D}", U8(job.m_wstrDestFile)},
+        {"{DIR}", U8(folder)},
+        {"{D}", U8(written)},
         {"{R}", U8(kResource)},
         {"{T}", U8(nsPlatform::GetTempDir())},
     };
@@ -32,9 +35,9 @@ std::string Expand(std::string text, const Job& job) {
     return text;
 }
 
-std::vector<std::string> Expand(const std::vector<std::string>& texts, const Job& job) {
+std::vector<std::string> Expand(const std::vector<std::string>& texts, const std::wstring& written) {
     std::vector<std::string> out;
-    for (const std::string& t : texts) out.push_back(Expand(t, job));
+    for (const std::string& t : texts) out.push_back(Expand(t, written));
     return out;
 }
 
@@ -78,6 +81,11 @@ protected:
 
     ConvertModule::EConvertRetType Run(Job& job) { return ConvertModule::Convert(job, &module); }
 
+    std::string Expand(const std::string& text, const Job&) const { return driver_test::Expand(text, fakes.world.dest); }
+    std::vector<std::string> Expand(const std::vector<std::string>& texts, const Job&) const {
+        return driver_test::Expand(texts, fakes.world.dest);
+    }
+
     FakeServices fakes;
     ConvertModule module;
     ScratchDir dir;
@@ -90,7 +98,7 @@ protected:
 // Every call a writer gets from a job of the type: the pages, each marked while the presentation
 // height rule is on, the final write and the close.
 std::vector<std::string> WriterSequence(int type, bool ocr, int pages) {
-    std::vector<std::string> calls = {"writer.Init(" + std::to_string(type) + ",2," + std::to_string(pages) +
+    std::vector<std::string> calls = {"writer.Init(" + std::to_string(type) + ",1," + std::to_string(pages) +
                                       ",{D},{DIR},{R},{T},measure," + Arg(ocr) + ")"};
     for (int page = 1; page <= pages; ++page)
         calls.push_back(type == 2 ? Call("writer.WritePage", page, "ppt") : Call("writer.WritePage", page));
@@ -224,25 +232,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Automatic detection on for the page: only the page's image areas.
         ReaderCase{"AutoDetectOn", false, true, true,
-                   {"reader.setType(1,2)", "reader.setUseOCR(0)", "reader.Open(/in/doc.pdf)",
+                   {"reader.setType(1,1)", "reader.setUseOCR(0)", "reader.Open(/in/doc.pdf)",
                     "reader.setTableToImage(0)", "reader.ClearGrids()", "reader.setCanReleasePage(1)",
                     "owner.autoDetectTable(2,4)", "reader.setCustomizedTable(0)", "owner.getGrids(2,4)",
                     "reader.AddGrid(2,4)", "reader.Read(4,1,0,0)", "reader.Close()"}},
         // Off for the page: its table areas too, and user-table mode.
         ReaderCase{"AutoDetectOffForPage", false, true, false,
-                   {"reader.setType(1,2)", "reader.setUseOCR(0)", "reader.Open(/in/doc.pdf)",
+                   {"reader.setType(1,1)", "reader.setUseOCR(0)", "reader.Open(/in/doc.pdf)",
                     "reader.setTableToImage(0)", "reader.ClearGrids()", "reader.setCanReleasePage(1)",
                     "owner.autoDetectTable(2,4)", "reader.setCustomizedTable(1)", "owner.getGrids(2,4)",
                     "reader.AddGrid(1,4)", "reader.AddGrid(2,4)", "reader.Read(4,1,0,0)", "reader.Close()"}},
         // The file does not allow automatic detection: the owner is not asked.
         ReaderCase{"AutoDetectOffForFile", false, false, true,
-                   {"reader.setType(1,2)", "reader.setUseOCR(0)", "reader.Open(/in/doc.pdf)",
+                   {"reader.setType(1,1)", "reader.setUseOCR(0)", "reader.Open(/in/doc.pdf)",
                     "reader.setTableToImage(0)", "reader.ClearGrids()", "reader.setCanReleasePage(1)",
                     "reader.setCustomizedTable(1)", "owner.getGrids(2,4)", "reader.AddGrid(1,4)",
                     "reader.AddGrid(2,4)", "reader.Read(4,1,0,0)", "reader.Close()"}},
         // OCR: every area handed over, the temporary folder and the page's rotation.
         ReaderCase{"Ocr", true, true, true,
-                   {"reader.setType(1,2)", "reader.setUseOCR(1)", "reader.setOCRLanguage(deu)",
+                   {"reader.setType(1,1)", "reader.setUseOCR(1)", "reader.setOCRLanguage(deu)",
                     "reader.Open(/in/doc.pdf)", "reader.setTableToImage(0)", "reader.ClearGrids()",
                     "reader.setCanReleasePage(1)", "owner.getGrids(2,4)", "reader.AddGrid(1,4)", "reader.AddGrid(2,4)",
                     "reader.AddGrid(1,5)", "reader.AddGrid(2,5)", "reader.AddGrid(3,4)", "reader.SetTempFilePath({T})",
@@ -436,15 +444,68 @@ TEST_F(ConvertJobTest, MissingPageFailsTheFile) {
     EXPECT_EQ(fakes.world.log.All().back(), "reader.Close()");
 }
 
-TEST_F(ConvertJobTest, EmptyPageListStillMakesTheFinalWrite) {
-    Job job = MakeJob(1);
-    job.m_vecPages.clear();
-    EXPECT_EQ(Run(job), ConvertModule::emConvertSucceeded);
-    EXPECT_EQ(fakes.world.log.Count("reader.Read("), 0u);
-    EXPECT_EQ(WriterCalls(fakes.world.log),
-              Expand(WriterSequence(1, false, 0), job));
-    EXPECT_TRUE(notes.Progress().empty());
-    EXPECT_EQ(module.m_vecNoTextFiles, std::vector<std::wstring>{kSource});
+// A document with no page to convert writes nothing, in every type, whether its page tree is empty
+// or the job selects no page of it.
+TEST_F(ConvertJobTest, NoPageToConvertFailsWithoutWriting) {
+    for (int type : {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13}) {
+        for (const bool emptyTree : {true, false}) {
+            SCOPED_TRACE("type " + std::to_string(type) + (emptyTree ? " empty tree" : " no page selected"));
+            fakes.world.log.Clear();
+            module.m_vecNoTextFiles.clear();
+            fakes.reader.openResult = emptyTree ? 0 : 3;
+            Job job = MakeJob(type);
+            job.m_imageFormat = 1;
+            job.m_vecPages.clear();
+            EXPECT_EQ(Run(job), ConvertModule::emConvertFailed);
+            EXPECT_EQ(module.m_strLastFailure, "the document has no pages");
+            EXPECT_EQ(fakes.world.log.Count("reader.Read("), 0u);
+            EXPECT_TRUE(WriterCalls(fakes.world.log).empty()) << "no writer is even initialised";
+            EXPECT_FALSE(fileExist(job.m_wstrDestFile));
+            EXPECT_TRUE(module.m_wstrLastDestination.empty());
+            EXPECT_TRUE(notes.Progress().empty());
+        }
+    }
+}
+
+// Pages the engine could not load: with none left the file fails with the reason and leaves
+// nothing; with some left the document is written from them.
+TEST_F(ConvertJobTest, UnreadablePagesFailTheFileOnlyWhenNoneWasRead) {
+    struct Case {
+        int type;
+        std::set<int> unreadable;
+        bool succeeds;
+    };
+    for (const Case& c : {Case{1, {4, 7}, false}, Case{4, {4, 7}, false}, Case{13, {4, 7}, false},
+                          Case{1, {7}, true}, Case{4, {4}, true}, Case{13, {4}, true}}) {
+        SCOPED_TRACE("type " + std::to_string(c.type) + " unreadable " + std::to_string(c.unreadable.size()));
+        fakes.world.log.Clear();
+        fakes.reader.unreadablePages = c.unreadable;
+        Job job = MakeJob(c.type);
+        job.m_excelOption.m_detectMethod = 1;
+        EXPECT_EQ(Run(job), c.succeeds ? ConvertModule::emConvertSucceeded : ConvertModule::emConvertFailed);
+        EXPECT_EQ(fileExist(job.m_wstrDestFile), c.succeeds);
+        EXPECT_EQ(module.m_strLastFailure, c.succeeds ? "" : "no page of the document could be read");
+        EXPECT_EQ(module.m_wstrLastDestination, c.succeeds ? job.m_wstrDestFile : L"");
+        if (!c.succeeds) EXPECT_EQ(fakes.world.log.Count("writer.FinalWrite"), 1u);
+    }
+}
+
+TEST_F(ConvertJobTest, SecondFlowingLayoutIsWrittenAsTheFirst) {
+    using nsPDFData::EWordOption;
+    for (const auto& [given, written] : {std::pair<EWordOption, int>{nsPDFData::emWordOption1, 1},
+                                         {nsPDFData::emWordOption2, 1}, {nsPDFData::emWordOption3, 3}}) {
+        for (int type : {1, 9, 10}) {
+            SCOPED_TRACE("option " + std::to_string(given) + " type " + std::to_string(type));
+            fakes.world.log.Clear();
+            fakes.described.clear();
+            Job job = MakeJob(type);
+            job.m_wordOption = given;
+            ASSERT_EQ(Run(job), ConvertModule::emConvertSucceeded);
+            ASSERT_EQ(fakes.described.size(), 1u);
+            EXPECT_EQ(fakes.described.front().wordOption, written);
+            EXPECT_EQ(fakes.world.log.Count("reader.setType(" + std::to_string(type) + "," + std::to_string(written) + ")"), 1u);
+        }
+    }
 }
 
 TEST_F(ConvertJobTest, PresentationFlagOnlyDuringAPresentationJob) {
@@ -503,19 +564,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // After reading the second of three pages: that page is not written, no final write.
         CancelCase{"AfterRead", 1, 0, 3.0 / 6.0,
-                   {"writer.Init(1,2,3,{D},{DIR},{R},{T},measure,0)", "writer.WritePage(1)", "writer.Close()"}, 2},
+                   {"writer.Init(1,1,3,{D},{DIR},{R},{T},measure,0)", "writer.WritePage(1)", "writer.Close()"}, 2},
         CancelCase{"AfterWrite", 1, 0, 4.0 / 6.0,
-                   {"writer.Init(1,2,3,{D},{DIR},{R},{T},measure,0)", "writer.WritePage(1)", "writer.WritePage(2)",
+                   {"writer.Init(1,1,3,{D},{DIR},{R},{T},measure,0)", "writer.WritePage(1)", "writer.WritePage(2)",
                     "writer.Close()"},
                    2},
         CancelCase{"AfterFinalWrite", 1, 0, 2, WriterSequence(1, false, 3), 3},
         // The CSV folder made at init goes, and the writer is closed.
-        CancelCase{"CsvAfterRead", 4, 1, 1.0 / 6.0, {"writer.Init(4,2,3,{D},{DIR},{R},{T},measure,0)", "writer.Close()"}, 1},
+        CancelCase{"CsvAfterRead", 4, 1, 1.0 / 6.0, {"writer.Init(4,1,3,{D},{DIR},{R},{T},measure,0)", "writer.Close()"}, 1},
         CancelCase{"CsvByPositionsAfterWrite", 4, 2, 2.0 / 6.0,
-                   {"writer.Init(4,2,3,{D},{DIR},{R},{T},measure,0)", "writer.WritePage(1)", "writer.Close()"}, 1},
+                   {"writer.Init(4,1,3,{D},{DIR},{R},{T},measure,0)", "writer.WritePage(1)", "writer.Close()"}, 1},
         CancelCase{"CsvAfterFinalWrite", 4, 1, 2, WriterSequence(4, false, 3), 3},
         CancelCase{"PagesAfterRead", 11, 0, 1.0 / 6.0,
-                   {"writer.Init(11,2,3,{D},{DIR},{R},{T},measure,0)", "writer.Close()"}, 1}),
+                   {"writer.Init(11,1,3,{D},{DIR},{R},{T},measure,0)", "writer.Close()"}, 1}),
     [](const ::testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------

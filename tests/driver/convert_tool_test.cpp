@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zip.h>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "Driver/DestinationName.h"
+#include "Driver/OutputPublish.h"
 #include "driver_fakes.h"
 
 namespace driver_test {
@@ -301,15 +303,20 @@ TEST(ConvertTool, MissingLanguageDataNamesThePackage) {
     }
 }
 
-// Several inputs: one job list, one result line per input in the order given, a file that cannot be
-// converted in between included; two sources of the same name get two destinations.
-TEST(ConvertTool, SeveralInputsGiveOneLineEachInOrder) {
-    ScratchDir dir;
+// Two different documents named report.pdf, in dir/a and dir/b, and an empty dir/out.
+void TwoSourcesOfOneName(const ScratchDir& dir) {
     std::filesystem::create_directories(dir.S("a"));
     std::filesystem::create_directories(dir.S("b"));
     std::filesystem::create_directories(dir.S("out"));
     std::filesystem::copy_file(Fixture("three_pages.pdf"), dir.S("a/report.pdf"));
     std::filesystem::copy_file(Fixture("text_two_pages.pdf"), dir.S("b/report.pdf"));
+}
+
+// Several inputs: one job list, one result line per input in the order given, a file that cannot be
+// converted in between included; two sources of the same name get two destinations.
+TEST(ConvertTool, SeveralInputsGiveOneLineEachInOrder) {
+    ScratchDir dir;
+    TwoSourcesOfOneName(dir);
 
     const ToolRun two = RunTool({"--type", "5", "--out", dir.S("out"), dir.S("a/report.pdf"), dir.S("b/report.pdf")});
     EXPECT_EQ(two.status, 0) << two.err;
@@ -327,28 +334,35 @@ TEST(ConvertTool, SeveralInputsGiveOneLineEachInOrder) {
     EXPECT_EQ(Entries(dir.S("b")), (std::vector<std::string>{"report.pdf", "report.txt"}));
 }
 
-// SIGINT or SIGTERM during the first of two files cancels both: two "canceled" lines, exit 2, and
-// neither the first file's images written so far nor the folders made for both stay behind.
+// SIGINT, SIGTERM or SIGHUP (a closed terminal) during the first of two files cancels both: two
+// "canceled" lines, exit 2, and neither the first file's images or CSV files written so far nor the
+// names reserved for both stay behind.
 TEST(ConvertTool, SignalCancelsTheRunAndRemovesPartialOutput) {
-    for (const int signal : {SIGINT, SIGTERM}) {
-        SCOPED_TRACE(strsignal(signal));
-        ScratchDir dir;
-        ToolSetup setup;
-        bool sent = false;
-        setup.onErrLine = [&](const std::string& line, pid_t pid) {
-            // The first page has been read: its image is being written.
-            if (!sent && line.rfind("notifyConvertState Type=3", 0) == 0) {
-                sent = true;
-                kill(pid, signal);
-            }
-        };
-        const ToolRun run = RunTool({"--verbose", "--type", "8", "--dpi", "1200", "--out", dir.S(),
-                                     Fixture("three_pages.pdf"), Fixture("text_two_pages.pdf")},
-                                    setup);
-        EXPECT_TRUE(sent);
-        EXPECT_EQ(run.status, 2) << run.err;
-        EXPECT_EQ(run.out, "canceled\ncanceled\n");
-        EXPECT_TRUE(Entries(dir.S()).empty()) << Entries(dir.S()).front();
+    const std::vector<std::string> images = {"--type", "8", "--dpi", "1200"};
+    const std::vector<std::string> csv = {"--type", "4"};
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        for (const auto& [typeArgs, first] : {std::pair{images, "three_pages.pdf"}, std::pair{csv, "long_book_links.pdf"}}) {
+            SCOPED_TRACE(std::string(strsignal(signal)) + " type " + typeArgs[1]);
+            ScratchDir dir;
+            ToolSetup setup;
+            bool sent = false;
+            setup.onErrLine = [&](const std::string& line, pid_t pid) {
+                // The first page has been read: it is being written.
+                if (!sent && line.rfind("notifyConvertState Type=3", 0) == 0) {
+                    sent = true;
+                    kill(pid, signal);
+                }
+            };
+            std::vector<std::string> args = {"--verbose", "--out", dir.S()};
+            args.insert(args.end(), typeArgs.begin(), typeArgs.end());
+            args.push_back(Fixture(first));
+            args.push_back(Fixture("text_two_pages.pdf"));
+            const ToolRun run = RunTool(args, setup);
+            EXPECT_TRUE(sent);
+            EXPECT_EQ(run.status, 2) << run.err;
+            EXPECT_EQ(run.out, "canceled\ncanceled\n");
+            EXPECT_TRUE(Entries(dir.S()).empty()) << Entries(dir.S()).front();
+        }
     }
 }
 
@@ -384,16 +398,16 @@ TEST(ConvertTool, TypeNameActsAsItsNumber) {
     }
 }
 
-// The "index.xml" of a Pages package, or empty when it cannot be read.
-std::string PagesIndex(const std::string& path) {
+// The "index.xml" of a Pages package (or another entry of an archive), or empty when it cannot be read.
+std::string PagesIndex(const std::string& path, const char* entry = "index.xml") {
     int err = 0;
     zip_t* z = zip_open(path.c_str(), ZIP_RDONLY, &err);
     if (z == nullptr) return std::string();
     std::string bytes;
     zip_stat_t st;
-    if (zip_stat(z, "index.xml", 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
+    if (zip_stat(z, entry, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
         bytes.resize(st.size);
-        if (zip_file_t* f = zip_fopen(z, "index.xml", 0)) {
+        if (zip_file_t* f = zip_fopen(z, entry, 0)) {
             if (zip_fread(f, bytes.data(), st.size) != static_cast<zip_int64_t>(st.size)) bytes.clear();
             zip_fclose(f);
         }
@@ -445,6 +459,248 @@ TEST(ConvertTool, OcrIsPassedThroughForPagesOnly) {
     }
 }
 
+const char* const kEveryType[] = {"1", "2", "3", "4", "5", "6", "8", "9", "10", "11", "12", "13"};
+
+// Whether the file is a zip archive whose every entry reads back whole.
+bool ZipReadsBack(const std::string& path) {
+    int err = 0;
+    zip_t* z = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+    if (z == nullptr) return false;
+    bool whole = zip_get_num_entries(z, 0) > 0;
+    for (zip_int64_t i = 0; whole && i < zip_get_num_entries(z, 0); ++i) {
+        zip_stat_t st;
+        zip_file_t* f = zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st) == 0 ? zip_fopen_index(z, i, 0) : nullptr;
+        if (f == nullptr) {
+            whole = false;
+            break;
+        }
+        std::string bytes(st.size, '\0');
+        whole = zip_fread(f, bytes.data(), st.size) == static_cast<zip_int64_t>(st.size);
+        zip_fclose(f);
+    }
+    zip_discard(z);
+    return whole;
+}
+
+// A document with no page to convert, or none that could be loaded, fails in every type with its
+// reason, and nothing is left in the output folder.
+TEST(ConvertTool, DocumentsWithoutAPageToConvertFailInEveryType) {
+    const std::pair<const char*, const char*> cases[] = {{"no_pages.pdf", "the document has no pages"},
+                                                         {"no_page_tree.pdf", "the document has no pages"},
+                                                         {"broken_pages.pdf", "no page of the document could be read"}};
+    for (const auto& [file, reason] : cases) {
+        for (const char* type : kEveryType) {
+            SCOPED_TRACE(std::string(file) + " type " + type);
+            ScratchDir dir;
+            const ToolRun run = RunTool({"--type", type, "--out", dir.S(), Fixture(file)});
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.out, "failed\n");
+            EXPECT_NE(run.err.find(reason), std::string::npos) << run.err;
+            EXPECT_TRUE(Entries(dir.S()).empty());
+        }
+    }
+}
+
+// One broken page of three: the other two are written, in each type.
+TEST(ConvertTool, OneBrokenPageOfThreeWritesTheOthers) {
+    for (const char* type : kEveryType) {
+        SCOPED_TRACE(std::string("type ") + type);
+        ScratchDir dir;
+        const ToolRun run = RunTool({"--type", type, "--out", dir.S(), Fixture("one_broken_page.pdf")});
+        EXPECT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(Entries(dir.S()).size(), 1u);
+        const std::string out = dir.S(Entries(dir.S()).front());
+        EXPECT_EQ(run.out, "succeeded " + out + "\n");
+        if (std::string(type) == "5") {
+            const std::string text = ReadFile(out);
+            EXPECT_NE(text.find("First whole page"), std::string::npos) << text;
+            EXPECT_NE(text.find("Third whole page"), std::string::npos) << text;
+        } else if (std::string(type) == "8") {
+            EXPECT_EQ(Entries(out), (std::vector<std::string>{"1.jpg", "3.jpg"}));
+        } else if (std::string(type) == "4") {
+            EXPECT_EQ(Entries(out).size(), 3u);
+        } else if (std::string(type) != "9" && std::string(type) != "10") {
+            EXPECT_TRUE(ZipReadsBack(out));
+        }
+    }
+}
+
+// The second flowing layout is written as the first: the document holds the page's text.
+TEST(ConvertTool, WordOptionTwoWritesTheText) {
+    for (const char* type : {"1", "9"}) {
+        SCOPED_TRACE(type);
+        ScratchDir one, two;
+        const ToolRun a = RunTool({"--type", type, "--word-option", "1", "--out", one.S(), Fixture("three_pages.pdf")});
+        const ToolRun b = RunTool({"--type", type, "--word-option", "2", "--out", two.S(), Fixture("three_pages.pdf")});
+        ASSERT_EQ(b.status, 0) << b.err;
+        ASSERT_EQ(a.status, 0) << a.err;
+        const std::string name = Entries(two.S()).front();
+        if (std::string(type) == "9") {
+            EXPECT_NE(ReadFile(two.S(name)).find("three"), std::string::npos);
+            EXPECT_EQ(ReadFile(two.S(name)), ReadFile(one.S(name)));
+        } else {
+            EXPECT_NE(PagesIndex(two.S(name), "word/document.xml").find("three"), std::string::npos);
+        }
+    }
+}
+
+// --out is made with its parents; one that is a file, or cannot be made, fails every input.
+TEST(ConvertTool, OutFolderIsMadeOrEveryInputFails) {
+    ScratchDir dir;
+    const ToolRun made = RunTool({"--type", "5", "--out", dir.S("a/b/c"), Fixture("three_pages.pdf")});
+    EXPECT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(made.out, "succeeded " + dir.S("a/b/c/three_pages.txt") + "\n");
+    MakeDestination(dir.W("file"), false);
+    for (const auto& [out, reason] : {std::pair<std::string, std::string>{dir.S("file"), "is not a folder"},
+                                      {dir.S("file/sub"), "cannot create the folder"}}) {
+        SCOPED_TRACE(out);
+        const ToolRun run = RunTool({"--type", "5", "--out", out, Fixture("three_pages.pdf"), Fixture("text_two_pages.pdf")});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "failed\nfailed\n");
+        EXPECT_NE(run.err.find(reason), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(ReadFile(dir.S("file")), "x");
+}
+
+// Any well-formed language code is taken; one whose data is not installed names its package.
+TEST(ConvertTool, OcrTakesAnyLanguageCodeAndNamesAMissingPackage) {
+    ScratchDir dir;
+    ToolSetup setup;
+    setup.env = {"VELMORA_RESOURCE_DIR=" + dir.S()};
+    const ToolRun missing = RunTool({"--type", "5", "--ocr", "chi_sim", "--out", dir.S(), Fixture("scan_page.pdf")}, setup);
+    EXPECT_EQ(missing.out, "failed\n");
+    EXPECT_NE(missing.err.find("tesseract-ocr-chi-sim"), std::string::npos) << missing.err;
+    EXPECT_EQ(missing.err.find("unknown OCR language"), std::string::npos) << missing.err;
+    for (const char* bad : {"eng+fra", "../eng", "osd"}) {
+        const ToolRun run = RunTool({"--type", "5", "--ocr", bad, "--out", dir.S(), Fixture("scan_page.pdf")}, setup);
+        EXPECT_EQ(run.out, "failed\n") << bad;
+        EXPECT_NE(run.err.find("no OCR language code"), std::string::npos) << bad << run.err;
+    }
+}
+
+// Eight runs at once, one input, one folder: eight distinct whole documents, one line each.
+TEST(ConvertTool, ConcurrentRunsNeverOverwriteEachOther) {
+    ScratchDir dir;
+    std::vector<ToolRun> runs(8);
+    std::vector<std::thread> threads;
+    for (ToolRun& run : runs)
+        threads.emplace_back([&] { run = RunTool({"--type", "1", "--out", dir.S(), Fixture("three_pages.pdf")}); });
+    for (std::thread& t : threads) t.join();
+    std::vector<std::string> named;
+    for (const ToolRun& run : runs) {
+        EXPECT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.out.rfind("succeeded ", 0), 0u) << run.out;
+        named.push_back(run.out.substr(10, run.out.size() - 11));
+    }
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(std::unique(named.begin(), named.end()), named.end()) << "two runs reported one name";
+    EXPECT_EQ(Entries(dir.S()).size(), 8u);
+    for (const std::string& name : named) EXPECT_TRUE(ZipReadsBack(name)) << name;
+}
+
+// Two documents of one name, converted to CSV into one folder at the same time: two whole folders.
+TEST(ConvertTool, ConcurrentFolderOutputsStayApart) {
+    ScratchDir dir;
+    TwoSourcesOfOneName(dir);
+    for (int round = 0; round < 3; ++round) {
+        std::filesystem::remove_all(dir.S("out"));
+        std::filesystem::create_directories(dir.S("out"));
+        ToolRun a, b;
+        std::thread ta([&] { a = RunTool({"--type", "4", "--out", dir.S("out"), dir.S("a/report.pdf")}); });
+        std::thread tb([&] { b = RunTool({"--type", "4", "--out", dir.S("out"), dir.S("b/report.pdf")}); });
+        ta.join();
+        tb.join();
+        ASSERT_EQ(a.status, 0) << a.err;
+        ASSERT_EQ(b.status, 0) << b.err;
+        const std::string folderA = a.out.substr(10, a.out.size() - 11), folderB = b.out.substr(10, b.out.size() - 11);
+        EXPECT_NE(folderA, folderB);
+        EXPECT_EQ(Entries(folderA), (std::vector<std::string>{"Page1.csv", "Page2.csv", "Page3.csv"}));
+        EXPECT_EQ(Entries(folderB), (std::vector<std::string>{"Page1.csv", "Page2.csv"}));
+        EXPECT_NE(ReadFile(folderA + "/Page3.csv").find("Page three"), std::string::npos);
+        EXPECT_NE(ReadFile(folderB + "/Page1.csv").find("quick brown fox"), std::string::npos);
+    }
+}
+
+// A file put at the destination's name while the run converts is left as it is; the output takes
+// the next free name.
+TEST(ConvertTool, FileCreatedAtTheDestinationDuringTheRunIsLeftAlone) {
+    for (const char* type : {"1", "4"}) {
+        SCOPED_TRACE(type);
+        ScratchDir dir;
+        const std::string extension = std::string(type) == "1" ? ".docx" : "";
+        const std::string taken = dir.S("long_book_links" + extension);
+        ToolSetup setup;
+        bool placed = false;
+        setup.onErrLine = [&](const std::string& line, pid_t pid) {
+            if (placed || line.rfind("notifyConvertState Type=3", 0) != 0) return;
+            // Held still while the name is taken over: the first of 72 pages has just been read.
+            kill(pid, SIGSTOP);
+            placed = true;
+            std::filesystem::remove_all(taken);
+            MakeDestination(std::wstring(taken.begin(), taken.end()), false);
+            kill(pid, SIGCONT);
+        };
+        const ToolRun run =
+            RunTool({"--verbose", "--type", type, "--out", dir.S(), Fixture("long_book_links.pdf")}, setup);
+        ASSERT_TRUE(placed);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(ReadFile(taken), "x");
+        const std::string next = dir.S("long_book_links(1)" + extension);
+        EXPECT_EQ(run.out, "succeeded " + next + "\n");
+        EXPECT_TRUE(std::filesystem::exists(next));
+    }
+}
+
+// A private temporary folder on another file system than the destination: the output is copied
+// beside the destination under a hidden name, then moved into place; nothing else is left there.
+TEST(ConvertTool, OutputBuiltOnAnotherFileSystemIsMovedIntoPlace) {
+    ScratchDir dir;
+    struct stat shm {}, scratch {};
+    if (stat("/dev/shm", &shm) != 0 || stat(dir.S().c_str(), &scratch) != 0 || shm.st_dev == scratch.st_dev)
+        GTEST_SKIP() << "no second file system for the temporary folder";
+    ToolSetup setup;
+    setup.env = {"TMPDIR=/dev/shm"};
+    for (const auto& [type, name] : {std::pair<const char*, const char*>{"1", "three_pages.docx"}, {"4", "three_pages"}}) {
+        SCOPED_TRACE(type);
+        const ToolRun run = RunTool({"--type", type, "--out", dir.S(), Fixture("three_pages.pdf")}, setup);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "succeeded " + dir.S(name) + "\n");
+    }
+    EXPECT_EQ(Entries(dir.S()), (std::vector<std::string>{"three_pages", "three_pages.docx"}));
+    EXPECT_EQ(Entries(dir.S("three_pages")), (std::vector<std::string>{"Page1.csv", "Page2.csv", "Page3.csv"}));
+    EXPECT_TRUE(ZipReadsBack(dir.S("three_pages.docx")));
+}
+
+// Names: a result stays one line whatever the input's name holds; a name that is not UTF-8 fails
+// that input alone; a 250-byte destination name is written in every type.
+TEST(ConvertTool, NamesWithLineBreaksOddBytesAndFullLength) {
+    ScratchDir dir;
+    std::filesystem::create_directories(dir.S("out"));
+    const std::string odd = dir.S("line\nbreak\\.pdf");
+    const std::string latin1 = dir.S("caf\xE9.pdf");
+    std::filesystem::copy_file(Fixture("three_pages.pdf"), odd);
+    std::filesystem::copy_file(Fixture("three_pages.pdf"), latin1);
+    const ToolRun run = RunTool({"--type", "5", "--out", dir.S("out"), odd, latin1, Fixture("text_two_pages.pdf")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "succeeded " + dir.S("out/line\\nbreak\\\\.txt") + "\nfailed\nsucceeded " +
+                           dir.S("out/text_two_pages.txt") + "\n");
+    EXPECT_NE(run.err.find("not valid UTF-8"), std::string::npos) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(dir.S("out/line\nbreak\\.txt")));
+
+    // 246 bytes of name and ".pdf": the destinations' names run to 250 bytes and more.
+    const std::string longName = dir.S(std::string(246, 'n') + ".pdf");
+    std::filesystem::copy_file(Fixture("three_pages.pdf"), longName);
+    for (const char* type : kEveryType) {
+        SCOPED_TRACE(std::string("type ") + type);
+        ScratchDir out;
+        const ToolRun one = RunTool({"--type", type, "--out", out.S(), longName});
+        EXPECT_EQ(one.status, 0) << one.err;
+        ASSERT_EQ(Entries(out.S()).size(), 1u);
+        EXPECT_GE(Entries(out.S()).front().size(), 246u);
+        EXPECT_EQ(one.out, "succeeded " + out.S(Entries(out.S()).front()) + "\n");
+    }
+}
+
 TEST(DestinationName, ExtensionsNamesAndTheCounterRule) {
     const std::pair<int, std::wstring> extensions[] = {
         {1, L".docx"}, {2, L".pptx"}, {3, L".xlsx"}, {4, L""},      {5, L".txt"},      {6, L".epub"}, {7, L""},
@@ -466,6 +722,55 @@ TEST(DestinationName, ExtensionsNamesAndTheCounterRule) {
     // A folder takes a name as well as a file does.
     MakeDestination(base, true);
     EXPECT_EQ(FreeDestinationPath(base, L""), base + L"(1)");
+}
+
+// A claim takes the first free name exclusively; publishing replaces only that claim while it is
+// untouched, and otherwise moves on to the next free name, never over anything.
+TEST(DestinationName, ClaimsAndPublishingNeverReplaceAnotherFile) {
+    ScratchDir dir;
+    const std::wstring base = dir.W("Report");
+    MakeDestination(base + L".docx", false);
+    std::wstring claimed;
+    SDestinationClaim claim;
+    std::string reason;
+    ASSERT_TRUE(ClaimFreeDestination(base, L".docx", false, {base + L"(1).docx"}, claimed, claim, reason)) << reason;
+    EXPECT_EQ(claimed, base + L"(2).docx") << "existing and taken names are skipped";
+    EXPECT_TRUE(ClaimIsUntouched(claimed, claim));
+
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;
+        std::wstring published;
+    };
+    const Case cases[] = {
+        {"untouched claim", [] {}, base + L"(2).docx"},
+        {"claim replaced by a user's file",
+         [&] {
+             std::filesystem::remove(U8(claimed));
+             MakeDestination(claimed, false);
+         },
+         base + L"(1).docx"},  // the first name free on disk
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(U8(base + L"(1).docx"));
+        std::filesystem::remove(U8(claimed));
+        ASSERT_TRUE(ClaimFreeDestination(base, L".docx", false, {base + L"(1).docx"}, claimed, claim, reason));
+        c.meanwhile();
+        const std::wstring staged = dir.W("staged.docx");
+        std::ofstream(U8(staged)) << "output";
+        SPublishRules rules;
+        rules.claim = claim;
+        rules.extension = L".docx";
+        std::wstring published;
+        ASSERT_TRUE(PublishOutput(staged, claimed, rules, published, reason)) << reason;
+        EXPECT_EQ(published, c.published);
+        EXPECT_EQ(ReadFile(U8(published)), "output");
+        EXPECT_EQ(ReadFile(U8(base + L".docx")), "x");
+        if (published != claimed) EXPECT_EQ(ReadFile(U8(claimed)), "x") << "the user's file stays";
+    }
+    EXPECT_EQ(CountedDestinationPath(dir.W("a(7).docx"), L".docx", 2), dir.W("a(2).docx"));
+    EXPECT_EQ(CountedDestinationPath(dir.W("a"), L"", 1), dir.W("a(1)"));
 }
 
 }  // namespace

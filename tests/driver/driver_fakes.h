@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -123,7 +124,11 @@ struct FakeWorld {
     bool FinalWrite(const std::string& call) {
         log.Add(call);
         if (behaviour.onFinalWrite) behaviour.onFinalWrite();
-        if (behaviour.createDestination && !dest.empty()) MakeDestination(dest, destIsFolder);
+        if (behaviour.createDestination && !dest.empty()) {
+            MakeDestination(dest, destIsFolder);
+            // A folder destination holds what was written, as the CSV writers' do.
+            if (destIsFolder) MakeDestination(dest + L"/Page1.csv", false);
+        }
         return behaviour.finalWriteResult;
     }
     void WritePage(const std::string& call, int position) {
@@ -149,6 +154,7 @@ public:
     // Fills each page that Read makes (page number given); runs on the worker thread.
     std::function<void(nsPDFData::CTextPage&, int)> fillPage;
     bool returnNullPage = false;
+    std::set<int> unreadablePages;  // pages Read gives back as the engine gives a page it cannot load
     std::string lastUserPassword, lastOwnerPassword;
 
     void setType(nsPDFData::EFileType t, nsPDFData::EWordOption o) override { Log(Call("reader.setType", t, o)); }
@@ -181,6 +187,8 @@ public:
         Log(Call("reader.Read", pageNum, tables, byData, minDivide));
         if (returnNullPage) return nullptr;
         auto page = std::make_unique<nsPDFData::CTextPage>();
+        // A page the engine loaded has its size; one it could not load comes back without.
+        if (unreadablePages.count(pageNum) == 0) page->m_layout = nsPDFData::CLayout(0.0f, 0.0f, 612.0f, 792.0f);
         if (fillPage) fillPage(*page, pageNum);
         m_pages.push_back(std::move(page));
         return m_pages.back().get();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "Driver/PageImageOutput.h"
 #include "Platform/ImageWriter.h"
@@ -40,7 +41,7 @@ protected:
             // One page image at a time: the previous one must be gone before the next read.
             for (const std::wstring& earlier : rendered)
                 if (fileExist(earlier)) ++imagesAliveAtNextRead;
-            if (!renderPages) return;
+            if (!renderPages || blankPages.count(pageNum) != 0) return;
             const std::wstring path = nsPlatform::JoinPath(
                 nsPlatform::GetTempDir(), L"driver-test-page-" + std::to_wstring(pageNum) + L"-" +
                                               std::to_wstring(++m_rendered) + L".png");
@@ -83,6 +84,7 @@ protected:
     NoteRecorder notes;
     std::vector<std::wstring> rendered;
     bool renderPages = true;
+    std::set<int> blankPages;  // pages the renderer gives no image for
     int garbagePage = -1;
     int imagesAliveAtNextRead = 0;
 
@@ -158,12 +160,29 @@ TEST_F(PageImageOutputTest, FileTheRendererCannotOpenFails) {
     EXPECT_FALSE(fileExist(job.m_wstrDestFile));
 }
 
-TEST_F(PageImageOutputTest, PageWithoutImageFails) {
-    renderPages = false;
-    Job job = MakeJob(1);
-    EXPECT_EQ(ConvertModule::Convert(job, &module), ConvertModule::emConvertFailed);
-    EXPECT_EQ(fakes.world.log.Count("reader.Read("), 1u);
-    EXPECT_FALSE(fileExist(job.m_wstrDestFile));
+// A page the renderer gives no image for is left out; with no image at all the file fails.
+TEST_F(PageImageOutputTest, PagesWithoutImageAreLeftOutAndNoImageFails) {
+    struct Case {
+        std::set<int> blank;
+        std::vector<std::string> images;  // empty: the file fails
+    };
+    for (const Case& c : {Case{{5, 9}, {}}, Case{{5}, {"2.png"}}, Case{{9}, {"1.png"}}}) {
+        SCOPED_TRACE(c.images.empty() ? "none rendered" : c.images.front());
+        fakes.world.log.Clear();
+        blankPages = c.blank;
+        Job job = MakeJob(1);
+        EXPECT_EQ(ConvertModule::Convert(job, &module),
+                  c.images.empty() ? ConvertModule::emConvertFailed : ConvertModule::emConvertSucceeded);
+        EXPECT_EQ(fakes.world.log.Count("reader.Read("), 2u);
+        if (c.images.empty()) {
+            EXPECT_FALSE(fileExist(job.m_wstrDestFile)) << "the owner's empty folder goes";
+            EXPECT_EQ(module.m_strLastFailure, "no page of the document could be read");
+        } else {
+            EXPECT_EQ(FolderNames(dir.S("doc")), c.images);
+        }
+        ExpectTemporaryImagesDeleted();
+        std::filesystem::remove_all(dir.S("doc"));
+    }
 }
 
 TEST_F(PageImageOutputTest, UnwritableImageFailsAndRemovesTheImagesAlreadySaved) {
@@ -185,11 +204,15 @@ TEST_F(PageImageOutputTest, CancelRemovesTheImagesAlreadySaved) {
     ExpectTemporaryImagesDeleted();
 }
 
+// A folder that holds something is not the owner's fresh one: the images go to the next free name.
 TEST_F(PageImageOutputTest, FilesOfTheFolderThatTheJobDidNotWriteStay) {
     Job job = MakeJob(1);
     MakeDestination(dir.W("doc/1.png"), false);
-    EXPECT_EQ(ConvertModule::Convert(job, &module), ConvertModule::emConvertFailed);
+    EXPECT_EQ(ConvertModule::Convert(job, &module), ConvertModule::emConvertSucceeded);
+    EXPECT_EQ(FolderNames(dir.S("doc")), std::vector<std::string>{"1.png"});
     EXPECT_EQ(ReadBytes(dir.S("doc/1.png")), "x");
+    EXPECT_EQ(module.m_wstrLastDestination, dir.W("doc(1)"));
+    EXPECT_EQ(FolderNames(dir.S("doc(1)")), (std::vector<std::string>{"1.png", "2.png"}));
     ExpectTemporaryImagesDeleted();
 }
 

@@ -87,7 +87,8 @@ std::vector<int> pixelOf(const fs::path& file, int x, int y, int* width = nullpt
     if (width) *width = pixGetWidth(pix);
     if (height) *height = pixGetHeight(pix);
     l_int32 r = -1, g = -1, b = -1;
-    PIX* rgb = pixConvertTo32(pix);
+    // A colour map is read through: Leptonica's plain conversion takes a 1-bit image as black and white.
+    PIX* rgb = pixGetColormap(pix) ? pixRemoveColormap(pix, REMOVE_CMAP_TO_FULL_COLOR) : pixConvertTo32(pix);
     pixGetRGBPixel(rgb, x, y, &r, &g, &b);
     pixDestroy(&rgb);
     pixDestroy(&pix);
@@ -128,6 +129,28 @@ TEST_F(ImageWriterTest, EachFormatWritesItsFileTypeWithThePixels)
             EXPECT_EQ(topLeft, (std::vector<int>{255, 0, 0}));
             EXPECT_EQ(pixelOf(out, w - 1, 0), (std::vector<int>{0, 0, 255}));
             EXPECT_EQ(pixelOf(out, 0, h - 1), (std::vector<int>{0, 200, 0}));
+        }
+    }
+}
+
+// A page of one colour (a blank page) is written in every format, and reads back as that colour.
+TEST_F(ImageWriterTest, SingleColourImageIsWrittenInEveryFormat)
+{
+    const int w = 5, h = 3, stride = 3 * w;
+    for (const std::vector<unsigned char>& colour : {std::vector<unsigned char>{255, 255, 255},
+                                                     std::vector<unsigned char>{0, 0, 0},
+                                                     std::vector<unsigned char>{10, 120, 230}}) {
+        std::vector<unsigned char> rgb;
+        for (int i = 0; i < w * h; ++i) rgb.insert(rgb.end(), colour.begin(), colour.end());
+        for (const FormatCase& c : kFormats) {
+            SCOPED_TRACE(std::string(c.extension) + " " + std::to_string(colour[2]));
+            const fs::path out = dir / (std::string("plain.") + c.extension);
+            ASSERT_TRUE(SaveRGBImage(rgb.data(), w, h, stride, wide(out), c.format, 90));
+            int rw = 0, rh = 0;
+            const std::vector<int> corner = pixelOf(out, w - 1, h - 1, &rw, &rh);
+            EXPECT_EQ(rw, w);
+            EXPECT_EQ(rh, h);
+            if (c.lossless) EXPECT_EQ(corner, (std::vector<int>{colour[0], colour[1], colour[2]}));
         }
     }
 }

@@ -319,6 +319,23 @@ TEST(EpubBook, FailuresAreReported) {
         EXPECT_FALSE(fileExist(docx_kit::Wide(job.BookDir())));
     }
     {
+        // A full temporary folder: the reader could not write the cover of page 1.
+        SCOPED_TRACE("the cover the book should hold is missing");
+        EpubJob job;
+        job.Init(1);
+        job.writer.SetCoverExpected(true);
+        job.Finish({page.get()});
+        EXPECT_FALSE(job.ok);
+        EXPECT_FALSE(fileExist(docx_kit::Wide(job.out)));
+        EXPECT_FALSE(fileExist(docx_kit::Wide(job.BookDir())));
+
+        job.Init(1);
+        job.writer.SetCoverExpected(true);
+        job.SaveImage(0);
+        job.Finish({page.get()});
+        EXPECT_TRUE(job.ok) << "with its cover the same book is written";
+    }
+    {
         SCOPED_TRACE("no Init");
         nsEPubWriter::CHtmlWriter writer;
         EXPECT_FALSE(writer.WriteHtmlFile(L""));
