@@ -24,8 +24,10 @@ public:
     CPageCapture(const CPageCapture&) = delete;
     CPageCapture& operator=(const CPageCapture&) = delete;
 
-    // Records the page's content (annotations included) into the command list. 0 or the error code.
+    // Records the page's content (annotations included) into the command list. 0 or the error code;
+    // a page an engine error cut short is kept (0) and recordOutcome() tells why it ended.
     int Record(fz_page* page);
+    const nsCapture::SRecordOutcome& recordOutcome() const { return m_record; }
 
     // Text pass over the recorded list: identity transform, whole plane, fake-bold detection on.
     // bounds is the page box. glyphNames may be null. 0 or the error code.
@@ -56,6 +58,7 @@ private:
     fz_context* m_ctx;
     nsCapture::CaptureState& m_state;
     nsCapture::CCommandList m_list;
+    nsCapture::SRecordOutcome m_record;
     nsCapture::text_sheet m_sheet;
     nsCapture::text_page m_textPage;
     fz_matrix m_top = fz_identity;

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "Common/BaseData/Graphics.h"
+#include "PdfCapture/Capture/CaptureCancel.h"
 #include "PdfCapture/Capture/MuTry.h"
 
 namespace nsRender {
@@ -149,13 +150,16 @@ int RenderPage(fz_context* ctx, fz_document* doc, int pageIndex, float scale, in
         fz_drop_page(ctx, page);
         return emRenderEngine;
     }
+    nsCapture::CCancelCookie cookie;
+    fz_cookie* c = cookie.get();
     const int runCode = MuTry(ctx, [&]() noexcept {
-        fz_run_page(ctx, page, device, ctm, nullptr);
+        fz_run_page(ctx, page, device, ctm, c);
         fz_close_device(ctx, device);
     });
     fz_drop_device(ctx, device);
     fz_drop_page(ctx, page);
-    if (runCode != 0) {
+    // A canceled run comes back normally with half a page: it is no rendering.
+    if (runCode != 0 || c->abort != 0) {
         fz_drop_pixmap(ctx, pixmap);
         return emRenderEngine;
     }
