@@ -142,6 +142,7 @@ ConvertModule::EConvertRetType CJobRun::RunOpened() {
     const bool checkText = tracked || m_row.textOnly;
     bool sawText = false;
     const float twiceCount = 2.0f * static_cast<float>(count);
+    m_reader.setSelectedPages(std::vector<int>(m_job.m_vecPages.begin(), m_job.m_vecPages.end()));
 
     for (int i = 0; i < count; ++i) {
         const int pageNum = m_job.m_vecPages[static_cast<size_t>(i)];

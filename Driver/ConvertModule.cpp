@@ -149,6 +149,8 @@ void ConvertModule::stopWorker() {
     }
     m_queueCond.notify_all();
     if (m_worker.joinable()) m_worker.join();
+    // The capture's cancel is process-wide: a driver made after this one must find its captures free.
+    nsCapture::ClearCaptureCancel();
 }
 
 void ConvertModule::ConvertFunction(ConvertModule* module) {

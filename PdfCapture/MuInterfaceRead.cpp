@@ -135,7 +135,13 @@ void CMuInterface::FileBackwardLinks() {
     if (ctx == nullptr || doc == nullptr) return;
     uint32_t nextBookmarkId = m_nextBookmarkId > 0 ? static_cast<uint32_t>(m_nextBookmarkId) : 1u;
     std::list<nsPDFData::WexelLink*> links;
-    for (int pageNum = 1; pageNum <= PageCount(); ++pageNum) {
+    // Only pages that are written can hold a link whose anchor is needed: a book of a few pages of a
+    // long manual reads those pages' annotations, not the whole document's.
+    std::vector<int> pages = m_vecSelectedPages;
+    if (pages.empty())
+        for (int pageNum = 1; pageNum <= PageCount(); ++pageNum) pages.push_back(pageNum);
+    for (const int pageNum : pages) {
+        if (pageNum < 1 || pageNum > PageCount()) continue;
         // Only the annotations are read: no fonts, no content. A page the engine cannot load has no
         // links here, as it has none when it is read.
         fz_page* loaded = nullptr;
@@ -172,7 +178,8 @@ void CMuInterface::ReadCapturedPage(nsPDFData::CTextPage& page, int pageNum, boo
             std::fprintf(stderr, "page %d left out: drawing it takes more than %zu commands\n", pageNum,
                          nsCapture::kMaxPageCommands);
         } else if (recorded != 0 || capture.TextPass(bounds, m_pGlyphNames.get()) != 0 ||
-                   capture.GraphicsPass(bounds) != 0 || capture.drawLists() == nullptr) {
+                   capture.GraphicsPass(bounds, nsPDFData::DestinationTypeOf(m_fileType).dividesImages) != 0 ||
+                   capture.drawLists() == nullptr) {
             // A canceled run says nothing: the driver reports the cancel.
             if (!nsCapture::CaptureCancelRequested()) std::fprintf(stderr, "cannot interpret page %d\n", pageNum);
         } else if (analysis != nullptr && analysis->AnalyseCapturedPage != nullptr) {

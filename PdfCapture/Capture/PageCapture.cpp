@@ -19,7 +19,8 @@ void DropDevice(fz_context* ctx, fz_device*& dev) {
 // handed back (to be dropped by the caller) so its records can be read.
 int ReplayIntoCaptureDevice(fz_context* ctx, const nsCapture::CCommandList& list, nsCapture::CaptureState& state,
                             fz_pixmap* pix, fz_matrix top, const fz_irect& box, fz_device*& dev) {
-    dev = nsCapture::NewDrawCaptureDevice(ctx, pix, state);
+    dev = pix != nullptr ? nsCapture::NewDrawCaptureDevice(ctx, pix, state)
+                         : nsCapture::NewRecordOnlyCaptureDevice(ctx, box, state);
     if (dev == nullptr) return FZ_ERROR_MEMORY;
     CCancelCookie cookie;
     const int run = nsCapture::RunCommandList(ctx, list, dev, top, fz_rect_from_irect(box), state, cookie.get());
@@ -72,14 +73,16 @@ int CPageCapture::TextPass(const fz_rect& bounds, const nsCapture::CGlyphNameMap
     return run != 0 ? run : closed;
 }
 
-int CPageCapture::GraphicsPass(const fz_rect& bounds) {
+int CPageCapture::GraphicsPass(const fz_rect& bounds, bool paint) {
     const float asked = m_state.render_dpi / 72.0f;
     const float scale = nsRender::CapRenderScale(bounds.x1 - bounds.x0, bounds.y1 - bounds.y0, asked);
     if (scale < asked) m_state.render_dpi = scale * 72.0f;
     m_top = fz_scale(m_state.render_dpi / 72.0f, m_state.render_dpi / 72.0f);
     m_box = fz_round_rect(fz_transform_rect(bounds, m_top));
-    m_pixmap = NewWhitePixmap(m_ctx, m_box);
-    if (m_pixmap == nullptr) return FZ_ERROR_MEMORY;
+    if (paint) {
+        m_pixmap = NewWhitePixmap(m_ctx, m_box);
+        if (m_pixmap == nullptr) return FZ_ERROR_MEMORY;
+    }
     m_state.BeginDrawingPass();
     return ReplayIntoCaptureDevice(m_ctx, m_list, m_state, m_pixmap, m_top, m_box, m_drawDevice);
 }

@@ -37,7 +37,9 @@ public:
     // cleared to white; painted areas and clipped glyphs are emptied and the list is replayed into
     // a capture drawing device. A page too large for the pixel cap is captured at a lower
     // resolution (render_dpi is lowered to match; point geometry is unchanged). 0 or the error code.
-    int GraphicsPass(const fz_rect& bounds);
+    // Without paint no pixmap is made and nothing is drawn: the records are the same, and pixmap()
+    // stays null (Rerender still paints).
+    int GraphicsPass(const fz_rect& bounds, bool paint = true);
 
     // Replays the list once more, with the same transform and box, into a new white pixmap through
     // a capture drawing device in the state's current modes (drawText, drawTableLine). The caller
