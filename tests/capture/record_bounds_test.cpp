@@ -150,3 +150,55 @@ TEST(RecordBounds, ACancelFromAnotherThreadStopsTheInterpreter) {
     CCommandList whole;
     EXPECT_EQ(RecordPage(mu.ctx, plain.page, whole, &outcome), 0);
 }
+
+namespace {
+
+std::string Box(const fz_box_i& b) {
+    return std::to_string(b.x0) + "," + std::to_string(b.y0) + "," + std::to_string(b.x1) + "," + std::to_string(b.y1);
+}
+
+// Everything a graphics pass records but the graphic identifiers, which a process-wide counter hands
+// out afresh on every pass, and the order of ids among themselves.
+std::string Records(fz_context* ctx, const std::string& name, bool paint, bool& painted) {
+    OpenPage p(ctx, name);
+    if (p.page == nullptr) return "no page";
+    CaptureState state;
+    state.BeginPageCapture(120.0f);
+    CPageCapture capture(ctx, state);
+    if (capture.Record(p.page) != 0 || capture.TextPass(p.bounds, nullptr) != 0 ||
+        capture.GraphicsPass(p.bounds, paint) != 0 || capture.drawLists() == nullptr)
+        return "failed";
+    painted = capture.pixmap() != nullptr;
+    std::string out;
+    for (const fz_graphic& g : capture.drawLists()->graphics.items) {
+        out += "g " + Box(g.bbox) + " " + Box(g.area) + " " + std::to_string(g.filled) + std::to_string(g.closed) +
+               std::to_string(g.clipped) + std::to_string(g.valid) + " " + std::to_string(g.cmd_seq) + " " +
+               std::to_string(g.r) + "/" + std::to_string(g.g) + "/" + std::to_string(g.b) + " " +
+               std::to_string(g.lines.size()) + "\n";
+    }
+    for (const cd_image& i : capture.drawLists()->images)
+        out += "i " + Box(i.bbox) + " " + std::to_string(i.width) + "x" + std::to_string(i.height) + " " +
+               std::to_string(i.cmd_seq) + " " + std::to_string(i.in_clip) + "\n";
+    return out;
+}
+
+}  // namespace
+
+// A destination that never looks at the page's pixels gets no pixmap, and the records its analysis
+// reads are the same as those of a painted pass: paths, rules, images, shades, patterns and clips.
+TEST(RecordOnlyPass, RecordsWhatAPaintedPassRecords) {
+    capture_test::MuContext mu;
+    for (const char* name : {"rect_fill_stroke.pdf", "ruled_table.pdf", "thin_rule_table.pdf", "images.pdf",
+                             "image_rect.pdf", "shaded_panel.pdf", "side_figure.pdf", "mixed_boxes.pdf",
+                             "underlined_link.pdf"}) {
+        SCOPED_TRACE(name);
+        bool painted = false, unpainted = true;
+        const std::string withPixels = Records(mu.ctx, name, true, painted);
+        const std::string without = Records(mu.ctx, name, false, unpainted);
+        EXPECT_TRUE(painted);
+        EXPECT_FALSE(unpainted);
+        EXPECT_NE(withPixels, "failed");
+        EXPECT_EQ(without, withPixels);
+        EXPECT_FALSE(withPixels.empty());
+    }
+}
