@@ -78,7 +78,7 @@ struct OpenPage {
 }  // namespace
 
 TEST(RecordBounds, AnEngineErrorPartWayKeepsWhatWasDrawnBeforeIt) {
-    for (const char* name : {"nested_forms_deep.pdf", "inline_image_huge.pdf"}) {
+    for (const char* name : {"hostile/nested_forms_deep.pdf", "hostile/inline_image_huge.pdf"}) {
         SCOPED_TRACE(name);
         CappedContext mu;
         ASSERT_NE(mu.ctx, nullptr);
@@ -104,7 +104,7 @@ TEST(RecordBounds, AnEngineErrorPartWayKeepsWhatWasDrawnBeforeIt) {
 
 TEST(RecordBounds, APageOfEndlessDrawingStopsAtTheBoundOfWork) {
     capture_test::MuContext mu;
-    OpenPage p(mu.ctx, "forms_twice_deep.pdf");
+    OpenPage p(mu.ctx, "hostile/forms_twice_deep.pdf");
     ASSERT_NE(p.page, nullptr);
     CCommandList list;
     SRecordOutcome outcome;
@@ -125,7 +125,7 @@ TEST(RecordBounds, APageOfEndlessDrawingStopsAtTheBoundOfWork) {
 
 TEST(RecordBounds, ACancelFromAnotherThreadStopsTheInterpreter) {
     capture_test::MuContext mu;
-    OpenPage p(mu.ctx, "forms_twice_deep.pdf");
+    OpenPage p(mu.ctx, "hostile/forms_twice_deep.pdf");
     ASSERT_NE(p.page, nullptr);
     CCommandList list;
     SRecordOutcome outcome;

@@ -384,7 +384,7 @@ TEST(ConvertTool, HostilePagesKeepWhatWasDrawnOrSayWhyTheyAreLeftOut) {
         ToolSetup setup;
         setup.addressSpace = c.addressSpace;
         const ToolRun run =
-            RunTool({"--type", "5", "--out", dir.S(), Fixture(std::string(c.fixture) + ".pdf")}, setup);
+            RunTool({"--type", "5", "--out", dir.S(), Fixture("hostile/" + std::string(c.fixture) + ".pdf")}, setup);
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         if (c.kept) {
             const std::string txt = dir.S(std::string(c.fixture) + ".txt");
@@ -412,7 +412,7 @@ TEST(ConvertTool, SigtermStopsAPageTheEngineIsStillInterpreting) {
             kill(pid, SIGTERM);
         });
     };
-    const ToolRun run = RunTool({"--type", "1", "--out", dir.S("out"), Fixture("forms_twice_deep.pdf")}, setup);
+    const ToolRun run = RunTool({"--type", "1", "--out", dir.S("out"), Fixture("hostile/forms_twice_deep.pdf")}, setup);
     signaler.join();
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_EQ(run.out, "canceled\n");
@@ -435,7 +435,7 @@ TEST(ConvertTool, HugeGapsOfAnOcrPageStayBounded) {
         setup.addressSpace = 0;
 #endif
         const ToolRun run =
-            RunTool({"--type", type, "--ocr", "eng", "--out", dir.S(), Fixture("user_unit_page.pdf")}, setup);
+            RunTool({"--type", type, "--ocr", "eng", "--out", dir.S(), Fixture("hostile/user_unit_page.pdf")}, setup);
         const std::string result = dir.S(std::string("user_unit_page.") + type);
         ASSERT_EQ(run.out, "succeeded " + result + "\n") << run.err;
         EXPECT_LT(std::filesystem::file_size(result), 1u << 20);
