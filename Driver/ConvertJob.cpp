@@ -174,6 +174,7 @@ ConvertModule::EConvertRetType CJobRun::RunOpened() {
     bool sawText = false;
     int pagesRead = 0;
     const float twiceCount = 2.0f * static_cast<float>(count);
+    m_reader.setSelectedPages(std::vector<int>(m_job.m_vecPages.begin(), m_job.m_vecPages.end()));
 
     for (int i = 0; i < count; ++i) {
         const int pageNum = m_job.m_vecPages[static_cast<size_t>(i)];

@@ -4,6 +4,7 @@
 
 #include "Common/BaseData/BaseData.h"
 #include "Driver/PDFCreator.h"
+#include "PdfCapture/Capture/CaptureCancel.h"
 #include "PdfCapture/MuInterface.h"
 #include "Pipeline/PagePipeline.h"
 #include "Platform/NotificationCenter.h"
@@ -118,13 +119,18 @@ bool ConvertModule::pushTargets(const std::vector<TargetObj>& targets) {
         // also takes: a stale request can never drop the jobs pushed here.
         std::lock_guard<std::mutex> lock(m_queueLock);
         m_bCancel.store(false);
+        nsCapture::ClearCaptureCancel();
         m_vecTargets = targets;
     }
     m_queueCond.notify_one();
     return true;
 }
 
-void ConvertModule::requestCancel() { m_bCancel.store(true); }
+// The capture is told at once, so a page the engine is still interpreting stops too.
+void ConvertModule::requestCancel() {
+    m_bCancel.store(true);
+    nsCapture::RequestCaptureCancel();
+}
 
 bool ConvertModule::cancelCheckpoint() {
     std::lock_guard<std::mutex> lock(m_queueLock);
@@ -139,10 +145,13 @@ void ConvertModule::stopWorker() {
         std::lock_guard<std::mutex> lock(m_queueLock);
         m_bStop = true;
         m_bCancel.store(true);
+        nsCapture::RequestCaptureCancel();
         m_vecTargets.clear();
     }
     m_queueCond.notify_all();
     if (m_worker.joinable()) m_worker.join();
+    // The capture's cancel is process-wide: a driver made after this one must find its captures free.
+    nsCapture::ClearCaptureCancel();
 }
 
 void ConvertModule::ConvertFunction(ConvertModule* module) {
@@ -156,6 +165,8 @@ void ConvertModule::ConvertFunction(ConvertModule* module) {
             module->m_vecTargets.erase(module->m_vecTargets.begin());
         }
         const EConvertRetType result = Convert(job, module);
+        // The page view's readers share the capture: once the canceled job has ended, theirs may run.
+        if (result == emConvertCanceled && !module->m_bStopped.load()) nsCapture::ClearCaptureCancel();
         job.clearPasswords();
         module->fileConvertedInfo(job.m_wstrSrcFile, result, 0.0f, job.m_fileIndex);
     }

@@ -3,6 +3,7 @@
 
 #include "PdfCapture/MuInterface.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -61,6 +62,13 @@ void CMuInterface::setImageDPI(int dpi) { m_imageDPI = dpi; }
 void CMuInterface::setCanReleasePage(bool canRelease) { m_bCanReleasePage = canRelease; }
 void CMuInterface::setTableToImage(bool tableToImage) { m_bTableToImage = tableToImage; }
 void CMuInterface::setNeedImage(bool needImage) { m_bNeedImage = needImage; }
+
+void CMuInterface::setSelectedPages(const std::vector<int>& pages) {
+    m_vecSelectedPages = pages;
+    std::sort(m_vecSelectedPages.begin(), m_vecSelectedPages.end());
+    m_vecSelectedPages.erase(std::unique(m_vecSelectedPages.begin(), m_vecSelectedPages.end()),
+                             m_vecSelectedPages.end());
+}
 
 void CMuInterface::SetTempFilePath(const std::wstring& path) {
     m_wstrTempPath = path;

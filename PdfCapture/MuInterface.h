@@ -66,6 +66,9 @@ public:
     virtual void setCanReleasePage(bool canRelease);
     virtual void setTableToImage(bool tableToImage);
     virtual void setNeedImage(bool needImage);
+    // The 1-based pages the job reads (any order); empty for every page. EPUB files the backward
+    // links of these pages only.
+    virtual void setSelectedPages(const std::vector<int>& pages);
     // Stores the folder wide and as UTF-8 (a folder that cannot be carried over exactly is stored
     // empty, so nothing is written to a different place) and hands it to the renderer, if any.
     virtual void SetTempFilePath(const std::wstring& path);
@@ -157,7 +160,7 @@ public:
     // Drops a page from LoadEnginePage (null is ignored) and sets the pointer to null.
     void DropEnginePage(fz_page*& page);
     // EPUB: files ahead the anchors of every page link that points at an earlier page, reading the
-    // link annotations of the whole document once (the first captured page read does it). A page
+    // link annotations of the selected pages (every page when none were given) once (the first captured page read does it). A page
     // places its anchors when it is read, so without this a link back to a page already written
     // would have no anchor. Must be called with the capture lock held.
     void FileBackwardLinks();
@@ -236,6 +239,7 @@ public:
     bool m_bBackwardLinksFiled = false;                   // FileBackwardLinks ran for the open document
     bool m_bTableToImage = false;                         // EPUB: tables cut out as pictures
     bool m_bNeedImage = false;                            // EPUB: keep the page's images
+    std::vector<int> m_vecSelectedPages;                  // the job's pages, ascending; empty: all
 
     // ---- Page pipeline ---------------------------------------------------------------------------
 

@@ -16,6 +16,7 @@
 
 #include "Common/BaseData/BaseData.h"
 #include "Common/BaseData/DestinationTypes.h"
+#include "PdfCapture/Capture/CaptureCancel.h"
 #include "PdfCapture/Capture/CaptureLock.h"
 #include "PdfCapture/Capture/PageObject.h"
 #include "PdfCapture/Capture/CaptureState.h"
@@ -136,7 +137,13 @@ void CMuInterface::FileBackwardLinks() {
     if (ctx == nullptr || doc == nullptr) return;
     uint32_t nextBookmarkId = m_nextBookmarkId > 0 ? static_cast<uint32_t>(m_nextBookmarkId) : 1u;
     std::list<nsPDFData::WexelLink*> links;
-    for (int pageNum = 1; pageNum <= PageCount(); ++pageNum) {
+    // Only pages that are written can hold a link whose anchor is needed: a book of a few pages of a
+    // long manual reads those pages' annotations, not the whole document's.
+    std::vector<int> pages = m_vecSelectedPages;
+    if (pages.empty())
+        for (int pageNum = 1; pageNum <= PageCount(); ++pageNum) pages.push_back(pageNum);
+    for (const int pageNum : pages) {
+        if (pageNum < 1 || pageNum > PageCount()) continue;
         // Only the annotations are read: no fonts, no content. A page the engine cannot load has no
         // links here, as it has none when it is read.
         fz_page* loaded = nullptr;
@@ -164,9 +171,19 @@ void CMuInterface::ReadCapturedPage(nsPDFData::CTextPage& page, int pageNum, boo
         nsCapture::CPageCapture capture(m_pContext, state);
         const nsPDFData::CLayout& r = page.m_layout;
         const fz_rect bounds = fz_make_rect(r.pos.x, r.pos.y, r.pos.x + r.siz.sx, r.pos.y + r.siz.sy);
-        if (capture.Record(enginePage) != 0 || capture.TextPass(bounds, m_pGlyphNames.get()) != 0 ||
-            capture.GraphicsPass(bounds) != 0 || capture.drawLists() == nullptr) {
-            std::fprintf(stderr, "cannot interpret page %d\n", pageNum);
+        const int recorded = capture.Record(enginePage);
+        const nsCapture::SRecordOutcome& outcome = capture.recordOutcome();
+        if (recorded == 0 && outcome.cutShort)
+            std::fprintf(stderr, "page %d was cut short (%s): only what was drawn before it is kept\n", pageNum,
+                         outcome.message);
+        if (recorded != 0 && outcome.overBound) {
+            std::fprintf(stderr, "page %d left out: drawing it takes more than %zu commands\n", pageNum,
+                         nsCapture::kMaxPageCommands);
+        } else if (recorded != 0 || capture.TextPass(bounds, m_pGlyphNames.get()) != 0 ||
+                   capture.GraphicsPass(bounds, nsPDFData::DestinationTypeOf(m_fileType).dividesImages) != 0 ||
+                   capture.drawLists() == nullptr) {
+            // A canceled run says nothing: the driver reports the cancel.
+            if (!nsCapture::CaptureCancelRequested()) std::fprintf(stderr, "cannot interpret page %d\n", pageNum);
         } else if (analysis != nullptr && analysis->AnalyseCapturedPage != nullptr) {
             analysis->AnalyseCapturedPage(*this, capture, page, pageNum, enginePage, buildTables, baseOnData,
                                           minimunDivide);

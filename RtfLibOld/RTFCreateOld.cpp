@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "Writers/Text/GapBound.h"
+
 namespace {
 std::string Num(long v) { return std::to_string(v); }
 const char kTenPointSpacer[] = "\\sl-200\\slmult0\\par";
@@ -104,7 +106,7 @@ std::string RTFCreateOld::CreateEmptyLinesStr(float y, float start, float error,
         out += Spacer(m_fSurplus, inTable);
         ClearSurplus();
     }
-    const float total = y - start + error;
+    const float total = nsWriters::BoundedGap(y - start + error);
     if (!(total > 0.0f) || !std::isfinite(total)) {
         ClearSurplus();
         return out;
@@ -130,7 +132,7 @@ std::string RTFCreateOld::CreateGapLinesStr(float gap, bool writeRemainder, floa
         return std::string();
     }
     std::string out;
-    const float total = gap + error;
+    const float total = nsWriters::BoundedGap(gap + error);
     const long n = total >= 10.0f ? static_cast<long>(std::trunc(total)) / 10 : 0;
     const std::string ten = std::string(inTable ? "\\pard\\intbl" : "\\pard") + kTenPointSpacer;
     for (long i = 0; i < n; ++i) out += ten;

@@ -13,6 +13,8 @@ one process at a time, each under /usr/bin/time -v, and times the references on 
   a writer (the JSON printing is included), beside `pdftotext`;
 - epub: also calibre's `ebook-convert in.pdf out.epub` when calibre is installed (by hand; skipped with a message
   otherwise);
+- text and png: also `mutool convert -F text` and `mutool draw -r 96` (PNG), with each file's ratio, when mupdf-tools
+  is installed;
 - ocr: `velmora-convert --type 5 --ocr eng` on the first pages (N in all, default 10) of the scanned files only
   (most pages covered by one image), beside the same pages rendered with `pdftoppm -r 288` to JPEG (what ours
   renders and hands to Tesseract) and read with bare `tesseract IMG OUT --psm 3 -l eng`, one process per page.
@@ -40,6 +42,8 @@ TIME = "/usr/bin/time"
 FORMATS = [
     ("text", "convert", 5, [], None),
     ("jpg", "convert", 8, [], None),
+    # PNG page images at the default 96 dpi, beside the engine's own renderer (OTHER_REFERENCES).
+    ("png", "convert", 8, ["--image-format", "png", "--dpi", "96"], None),
     ("docx", "convert", 1, [], ("writer_pdf_import", "docx")),
     ("pptx", "convert", 2, [], ("impress_pdf_import", "pptx")),
     # Spreadsheets by text positions; LibreOffice imports no PDF into a workbook, so pdftotext is the reference.
@@ -66,6 +70,9 @@ FORMATS = [
 # are not part of the test set-up): the row's name -> (label, the command with {pdf} and {out} filled in).
 OTHER_REFERENCES = {
     "epub": ("calibre", ["ebook-convert", "{pdf}", "{out}/out.epub"]),
+    # The tools built on the same engine: the floor for plain text and for page images.
+    "text": ("mutool text", ["mutool", "convert", "-F", "text", "-o", "{out}/out.txt", "{pdf}"]),
+    "png": ("mutool draw", ["mutool", "draw", "-r", "96", "-o", "{out}/page%d.png", "{pdf}"]),
 }
 
 # What velmora-convert does for OCR: render at 288 dpi, JPEG at quality 100, Tesseract with automatic page
@@ -347,7 +354,9 @@ def main(argv):
                     if om.ok and not os.listdir(other_dir):
                         om.ok, om.reason = False, "%s wrote nothing" % other[1][0]
                     other_runs[pdf] = om
-                    line(other[0], base, used[pdf], om)
+                    # Each file's own ratio: the goals for the engine's tools hold per file.
+                    line(other[0], base, used[pdf], om,
+                         "ratio %s" % ratio(m.seconds, om.seconds) if m.ok and om.ok else "")
                 if lo and have_lo:
                     lm = lo_convert(work, profile, env, opts["lo-timeout"], lo[0], lo[1], pdf)
                     lo_runs[pdf] = lm

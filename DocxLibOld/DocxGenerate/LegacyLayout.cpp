@@ -17,6 +17,7 @@
 #include "DocxLib/DocxGenerate/DocxTable.h"
 #include "DocxLib/DocxGenerate/ParagraphWriter.h"
 #include "DocxLibOld/DocxGenerate/LegacyRuns.h"
+#include "Writers/Text/GapBound.h"
 
 namespace nsDocxWriterOld {
 namespace {
@@ -128,6 +129,7 @@ float UsableLineHeight(CTextLine& line) {
 // Spacers filling a gap: one piece up to 20 pt, else 10 pt pieces and a last piece of 10 to 20 pt.
 void AppendSpacers(std::wstring& out, float gap, float indent, int pageNumber) {
     if (!(gap > 0.0f) || !std::isfinite(gap)) return;
+    gap = nsWriters::BoundedGap(gap);
     const long whole = gap > kSmallestSpacerGap
                            ? static_cast<long>(std::min(gap, static_cast<float>(std::numeric_limits<int>::max())))
                            : 0;

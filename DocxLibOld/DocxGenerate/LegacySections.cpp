@@ -8,6 +8,7 @@
 #include "DocxLib/DocxGenerate/Sections.h"
 #include "DocxLibOld/DocxGenerate/LegacySections.h"
 #include "Writers/Ooxml/Units.h"
+#include "Writers/Text/GapBound.h"
 
 namespace nsDocxWriterOld {
 namespace {
@@ -58,6 +59,8 @@ std::wstring CSectionWriter::writeBlackSection(float height, int count, float le
                                                bool bookmark, int pageNumber) {
     std::wstring out;
     if (count <= 0) return out;
+    count = std::min(count, nsWriters::kMaxGapTens);
+    height = nsWriters::BoundedGap(height);
     // A spacer is at least one twip high: an exact line of 0 is no height a reader keeps.
     const std::wstring line = ConvertIntToWstring(std::max(1, POUNDS_TO_T(height)), 10);
     const std::wstring indent = nsWriters::UnsignedTwipsText(leftIndent);

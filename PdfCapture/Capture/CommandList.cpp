@@ -1,6 +1,9 @@
 #include "PdfCapture/Capture/CommandList.h"
 
+#include <cstdio>
 #include <new>
+
+#include "PdfCapture/Capture/CaptureCancel.h"
 
 #include "PdfCapture/Capture/MuBounds.h"
 #include "PdfCapture/Capture/MuTry.h"
@@ -101,6 +104,7 @@ void CCommandList::Clear() {
     m_tiles.clear();
     m_layerNames.clear();
     m_openClips.clear();
+    m_closers.clear();
     m_numbered = 0;
     m_tiled = 0;
 }
@@ -156,9 +160,11 @@ bool CCommandList::Append(fz_context* ctx, const CCommand& cmd, const float* col
     if (colorCount > FZ_MAX_COLORS) {
         colorCount = FZ_MAX_COLORS;
     }
+    const std::size_t oldClosers = m_closers.size();
     try {
         m_colors.insert(m_colors.end(), color, color + colorCount);
         m_commands.push_back(cmd);
+        TrackCloser(cmd.kind);
         if (IsClip(cmd.kind)) {
             m_openClips.push_back(SOpenClip{static_cast<std::ptrdiff_t>(oldCommands), fz_empty_rect});
         } else if (cmd.kind == ECommandKind::EndMask) {
@@ -169,6 +175,7 @@ bool CCommandList::Append(fz_context* ctx, const CCommand& cmd, const float* col
         m_colors.resize(oldColors);
         m_commands.resize(oldCommands);
         m_openClips.resize(oldClips);
+        m_closers.resize(oldClosers);
         return false;
     }
     if (m_ctx == nullptr) {
@@ -205,6 +212,43 @@ bool CCommandList::Append(fz_context* ctx, const CCommand& cmd, const float* col
     }
 
     NoteRecorded();
+    return true;
+}
+
+void CCommandList::TrackCloser(ECommandKind kind) {
+    const auto closes = [this](ECommandKind closer) {
+        if (!m_closers.empty() && m_closers.back() == closer) m_closers.pop_back();
+    };
+    switch (kind) {
+    case ECommandKind::BeginMask: m_closers.push_back(ECommandKind::EndMask); break;
+    case ECommandKind::EndMask:
+        // What follows a mask is drawn through it until its pop.
+        closes(ECommandKind::EndMask);
+        m_closers.push_back(ECommandKind::PopClip);
+        break;
+    case ECommandKind::BeginGroup: m_closers.push_back(ECommandKind::EndGroup); break;
+    case ECommandKind::BeginTile: m_closers.push_back(ECommandKind::EndTile); break;
+    case ECommandKind::BeginLayer: m_closers.push_back(ECommandKind::EndLayer); break;
+    case ECommandKind::PopClip:
+    case ECommandKind::EndGroup:
+    case ECommandKind::EndTile:
+    case ECommandKind::EndLayer: closes(kind); break;
+    default:
+        if (IsClip(kind)) m_closers.push_back(ECommandKind::PopClip);
+        break;
+    }
+}
+
+bool CCommandList::CloseOpen(fz_context* ctx) {
+    while (!m_closers.empty()) {
+        CCommand cmd;
+        cmd.kind = m_closers.back();
+        cmd.rect = fz_infinite_rect;
+        cmd.ctm = fz_identity;
+        const std::size_t before = m_closers.size();
+        if (!Append(ctx, cmd, nullptr, 0)) return false;
+        if (m_closers.size() >= before) m_closers.pop_back();
+    }
     return true;
 }
 
@@ -296,6 +340,8 @@ namespace {
 struct SRecordDevice {
     fz_device super;
     CCommandList* list;
+    bool overBound;  // the recording stopped at kMaxPageCommands
+    fz_cookie* cookie;
 };
 
 CCommandList& ListOf(fz_device* dev) {
@@ -318,7 +364,20 @@ void Fail(fz_context* ctx) {
     fz_throw(ctx, FZ_ERROR_MEMORY, "cannot record drawing command");
 }
 
+// Every recorded call passes here first: a cancel or a page past the bound of work ends the run.
+void CheckRoom(fz_context* ctx, fz_device* dev) {
+    if (CaptureCancelRequested()) fz_throw(ctx, FZ_ERROR_ABORT, "canceled");
+    if (ListOf(dev).size() >= kMaxPageCommands) {
+        SRecordDevice* record = reinterpret_cast<SRecordDevice*>(dev);
+        record->overBound = true;
+        // The interpreter carries on after a failed form; the cookie makes it stop altogether.
+        if (record->cookie != nullptr) record->cookie->abort = 1;
+        fz_throw(ctx, FZ_ERROR_ABORT, "too many drawing commands");
+    }
+}
+
 void AddOrFail(fz_context* ctx, fz_device* dev, const CCommand& cmd, const float* color, int n) {
+    CheckRoom(ctx, dev);
     if (!ListOf(dev).Append(ctx, cmd, color, n)) {
         Fail(ctx);
     }
@@ -475,6 +534,7 @@ int RecBeginTile(fz_context* ctx, fz_device* dev, fz_rect area, fz_rect view, fl
     tile.view = view;
     tile.xstep = xstep;
     tile.ystep = ystep;
+    CheckRoom(ctx, dev);
     if (!ListOf(dev).AppendTile(ctx, cmd, tile)) {
         Fail(ctx);
     }
@@ -499,6 +559,7 @@ void RecSetDefaultColorspaces(fz_context* ctx, fz_device* dev, fz_default_colors
 }
 
 void RecBeginLayer(fz_context* ctx, fz_device* dev, const char* name) {
+    CheckRoom(ctx, dev);
     if (!ListOf(dev).AppendLayer(ctx, Make(ECommandKind::BeginLayer, fz_infinite_rect, fz_identity), name)) {
         Fail(ctx);
     }
@@ -513,6 +574,8 @@ void RecEndLayer(fz_context* ctx, fz_device* dev) {
 fz_device* NewCommandListDevice(fz_context* ctx, CCommandList* list) {
     SRecordDevice* dev = fz_new_derived_device(ctx, SRecordDevice);
     dev->list = list;
+    dev->overBound = false;
+    dev->cookie = nullptr;
     dev->super.fill_path = RecFillPath;
     dev->super.stroke_path = RecStrokePath;
     dev->super.clip_path = RecClipPath;
@@ -541,17 +604,51 @@ fz_device* NewCommandListDevice(fz_context* ctx, CCommandList* list) {
 }
 
 int RecordPage(fz_context* ctx, fz_page* page, CCommandList& list) noexcept {
+    return RecordPage(ctx, page, list, nullptr);
+}
+
+int RecordPage(fz_context* ctx, fz_page* page, CCommandList& list, SRecordOutcome* outcome) noexcept {
+    SRecordOutcome local;
+    SRecordOutcome& out = outcome != nullptr ? *outcome : local;
+    out = SRecordOutcome();
     fz_device* dev = nullptr;
     int code = MuTry(ctx, [&]() noexcept { dev = NewCommandListDevice(ctx, &list); });
     if (code != 0) {
         return code;
     }
-    code = MuTry(ctx, [&]() noexcept {
-        fz_run_page(ctx, page, dev, fz_identity, nullptr);
+    // With a cookie the interpreter stops at a cancel, and an error inside the content ends only the
+    // stream it met (counted in the cookie) rather than the whole page.
+    CCancelCookie cookie;
+    fz_cookie* c = cookie.get();
+    reinterpret_cast<SRecordDevice*>(dev)->cookie = c;
+    fz_try(ctx) {
+        fz_run_page(ctx, page, dev, fz_identity, c);
         fz_close_device(ctx, dev);
-    });
+    }
+    fz_catch(ctx) {
+        code = fz_caught(ctx);
+        if (code == 0) code = FZ_ERROR_GENERIC;
+        std::snprintf(out.message, sizeof out.message, "%s", fz_caught_message(ctx));
+    }
+    out.overBound = reinterpret_cast<SRecordDevice*>(dev)->overBound;
     fz_drop_device(ctx, dev);
-    return code;
+    out.canceled = !out.overBound && (CaptureCancelRequested() || c->abort != 0);
+    if (out.canceled || out.overBound) {
+        out.code = code != 0 ? code : FZ_ERROR_ABORT;
+        return out.code;
+    }
+    if (code != 0 || c->errors > 0) {
+        // What was recorded before the error is the page as far as the engine could draw it, once
+        // the clips, groups and masks the error left open are closed.
+        out.cutShort = true;
+        if ((code != 0 && list.empty()) || !list.CloseOpen(ctx)) {
+            out.code = code != 0 ? code : FZ_ERROR_MEMORY;
+            return out.code;
+        }
+        if (out.message[0] == '\0') std::snprintf(out.message, sizeof out.message, "an error in its content");
+    }
+    out.code = 0;
+    return 0;
 }
 
 }  // namespace nsCapture

@@ -126,8 +126,13 @@ public:
     // The clip-content bookkeeping of the recording: a clip's box shrinks to what was drawn inside it.
     void NoteRecorded();
 
+    // Appends the pops and ends of every clip, mask, group, tile and layer still open, innermost
+    // first, as a recording that an error stopped part-way leaves them. False when memory ran out.
+    bool CloseOpen(fz_context* ctx);
+
 private:
     void DropReferences();
+    void TrackCloser(ECommandKind kind);
 
     fz_context* m_ctx = nullptr;
     std::vector<CCommand> m_commands;
@@ -143,6 +148,7 @@ private:
         fz_rect drawn;
     };
     std::vector<SOpenClip> m_openClips;
+    std::vector<ECommandKind> m_closers;  // what closes each open bracket, innermost last
     int m_tiled = 0;
 };
 
@@ -152,6 +158,22 @@ fz_device* NewCommandListDevice(fz_context* ctx, CCommandList* list);
 // Records the page (annotations included) with the identity matrix. Returns 0, or the engine's error
 // code when the page could not be run; what was recorded before an error stays in the list.
 int RecordPage(fz_context* ctx, fz_page* page, CCommandList& list) noexcept;
+
+// How a recording ended. code 0 with cutShort: an engine error stopped part of the page, and what was
+// drawn before it is in the list (message says what the engine met). A nonzero code is a page to
+// leave empty: canceled, stopped at kMaxPageCommands (overBound), or an error before anything was
+// drawn.
+struct SRecordOutcome {
+    int code = 0;
+    bool cutShort = false;
+    bool overBound = false;
+    bool canceled = false;
+    char message[160] = {};
+};
+
+// RecordPage under a cancel cookie and the bound of work, keeping a page that an engine error cut
+// short; outcome (may be null) says how it ended. Returns outcome's code.
+int RecordPage(fz_context* ctx, fz_page* page, CCommandList& list, SRecordOutcome* outcome) noexcept;
 
 // Replays the list into dev. top maps recording space to device space; scissor is the visible box
 // in device space (fz_infinite_rect for none). The cookie, when given, can stop the replay and gets

@@ -668,7 +668,26 @@ void fz_store_effect_image(const fz_irect& box, CaptureState& state, std::vector
     images.push_back(image);
 }
 
+namespace {
+fz_device* NewCaptureDevice(fz_context* ctx, fz_pixmap* dest, const fz_irect& box, CaptureState& state) noexcept;
+}
+
 fz_device* NewDrawCaptureDevice(fz_context* ctx, fz_pixmap* dest, CaptureState& state) noexcept {
+    if (dest == nullptr) return nullptr;
+    fz_irect box{};
+    if (MuTry(ctx, [&]() noexcept { box = fz_pixmap_bbox(ctx, dest); }) != 0) return nullptr;
+    return NewCaptureDevice(ctx, dest, box, state);
+}
+
+fz_device* NewRecordOnlyCaptureDevice(fz_context* ctx, const fz_irect& box, CaptureState& state) noexcept {
+    return NewCaptureDevice(ctx, nullptr, box, state);
+}
+
+namespace {
+
+// Over dest through the engine's draw device, or, without dest, over a device with no callbacks,
+// which the engine's calls pass by.
+fz_device* NewCaptureDevice(fz_context* ctx, fz_pixmap* dest, const fz_irect& box, CaptureState& state) noexcept {
     CDrawCapture* cap = new (std::nothrow) CDrawCapture;
     if (cap == nullptr) {
         return nullptr;
@@ -676,9 +695,9 @@ fz_device* NewDrawCaptureDevice(fz_context* ctx, fz_pixmap* dest, CaptureState& 
     cap->state = &state;
     SDrawCaptureDevice* dev = nullptr;
     const int code = MuTry(ctx, [&]() noexcept {
-        cap->pixmapBox = fz_pixmap_bbox(ctx, dest);
+        cap->pixmapBox = box;
         cap->emptyPath = fz_new_path(ctx);
-        cap->inner = fz_new_draw_device(ctx, fz_identity, dest);
+        cap->inner = dest != nullptr ? fz_new_draw_device(ctx, fz_identity, dest) : fz_new_device_of_size(ctx, sizeof(fz_device));
         dev = fz_new_derived_device(ctx, SDrawCaptureDevice);
     });
     if (code != 0) {
@@ -716,6 +735,8 @@ fz_device* NewDrawCaptureDevice(fz_context* ctx, fz_pixmap* dest, CaptureState& 
     dev->super.end_layer = CapEndLayer;
     return &dev->super;
 }
+
+}  // namespace
 
 CDrawCaptureLists* DrawCaptureListsOf(fz_device* dev) noexcept {
     if (dev == nullptr || dev->drop_device != CapDrop) {

@@ -28,6 +28,10 @@ struct CDrawCaptureLists {
 // updates state, which must outlive it. Null when it cannot be made.
 fz_device* NewDrawCaptureDevice(fz_context* ctx, fz_pixmap* dest, CaptureState& state) noexcept;
 
+// The same capture over the device box alone, painting nothing: the records of a destination that
+// never looks at the page's pixels, without the cost of drawing them.
+fz_device* NewRecordOnlyCaptureDevice(fz_context* ctx, const fz_irect& box, CaptureState& state) noexcept;
+
 // The records of a device made by NewDrawCaptureDevice (null for any other device). They stay
 // valid until the device is dropped; take them (CGraphicList::take, std::move) to keep them longer.
 CDrawCaptureLists* DrawCaptureListsOf(fz_device* dev) noexcept;

@@ -1,11 +1,10 @@
 #include "PdfCapture/Capture/PageCapture.h"
 
+#include "PdfCapture/Capture/CaptureCancel.h"
 #include "PdfCapture/Capture/MuTry.h"
 #include "PdfCapture/Render/RenderEngine.h"
 
 namespace nsCapture {
-
-
 
 namespace {
 
@@ -20,9 +19,11 @@ void DropDevice(fz_context* ctx, fz_device*& dev) {
 // handed back (to be dropped by the caller) so its records can be read.
 int ReplayIntoCaptureDevice(fz_context* ctx, const nsCapture::CCommandList& list, nsCapture::CaptureState& state,
                             fz_pixmap* pix, fz_matrix top, const fz_irect& box, fz_device*& dev) {
-    dev = nsCapture::NewDrawCaptureDevice(ctx, pix, state);
+    dev = pix != nullptr ? nsCapture::NewDrawCaptureDevice(ctx, pix, state)
+                         : nsCapture::NewRecordOnlyCaptureDevice(ctx, box, state);
     if (dev == nullptr) return FZ_ERROR_MEMORY;
-    const int run = nsCapture::RunCommandList(ctx, list, dev, top, fz_rect_from_irect(box), state);
+    CCancelCookie cookie;
+    const int run = nsCapture::RunCommandList(ctx, list, dev, top, fz_rect_from_irect(box), state, cookie.get());
     fz_device* d = dev;
     const int closed = MuTry(ctx, [&]() noexcept { fz_close_device(ctx, d); });
     return run != 0 ? run : closed;
@@ -55,7 +56,7 @@ CPageCapture::~CPageCapture() {
 
 int CPageCapture::Record(fz_page* page) {
     if (m_ctx == nullptr || page == nullptr) return FZ_ERROR_GENERIC;
-    return nsCapture::RecordPage(m_ctx, page, m_list);
+    return nsCapture::RecordPage(m_ctx, page, m_list, &m_record);
 }
 
 int CPageCapture::TextPass(const fz_rect& bounds, const nsCapture::CGlyphNameMapping* glyphNames) {
@@ -63,21 +64,25 @@ int CPageCapture::TextPass(const fz_rect& bounds, const nsCapture::CGlyphNameMap
     fz_device* dev = nsCapture::fz_new_text_device(m_ctx, m_sheet, m_textPage, m_state, glyphNames);
     if (dev == nullptr) return FZ_ERROR_MEMORY;
     m_state.extractText = 1;
-    const int run = nsCapture::RunCommandList(m_ctx, m_list, dev, fz_identity, fz_infinite_rect, m_state);
+    CCancelCookie cookie;
+    const int run =
+        nsCapture::RunCommandList(m_ctx, m_list, dev, fz_identity, fz_infinite_rect, m_state, cookie.get());
     m_state.extractText = 0;
     const int closed = MuTry(m_ctx, [&]() noexcept { fz_close_device(m_ctx, dev); });
     DropDevice(m_ctx, dev);
     return run != 0 ? run : closed;
 }
 
-int CPageCapture::GraphicsPass(const fz_rect& bounds) {
+int CPageCapture::GraphicsPass(const fz_rect& bounds, bool paint) {
     const float asked = m_state.render_dpi / 72.0f;
     const float scale = nsRender::CapRenderScale(bounds.x1 - bounds.x0, bounds.y1 - bounds.y0, asked);
     if (scale < asked) m_state.render_dpi = scale * 72.0f;
     m_top = fz_scale(m_state.render_dpi / 72.0f, m_state.render_dpi / 72.0f);
     m_box = fz_round_rect(fz_transform_rect(bounds, m_top));
-    m_pixmap = NewWhitePixmap(m_ctx, m_box);
-    if (m_pixmap == nullptr) return FZ_ERROR_MEMORY;
+    if (paint) {
+        m_pixmap = NewWhitePixmap(m_ctx, m_box);
+        if (m_pixmap == nullptr) return FZ_ERROR_MEMORY;
+    }
     m_state.BeginDrawingPass();
     return ReplayIntoCaptureDevice(m_ctx, m_list, m_state, m_pixmap, m_top, m_box, m_drawDevice);
 }

@@ -24,8 +24,10 @@ public:
     CPageCapture(const CPageCapture&) = delete;
     CPageCapture& operator=(const CPageCapture&) = delete;
 
-    // Records the page's content (annotations included) into the command list. 0 or the error code.
+    // Records the page's content (annotations included) into the command list. 0 or the error code;
+    // a page an engine error cut short is kept (0) and recordOutcome() tells why it ended.
     int Record(fz_page* page);
+    const nsCapture::SRecordOutcome& recordOutcome() const { return m_record; }
 
     // Text pass over the recorded list: identity transform, whole plane, fake-bold detection on.
     // bounds is the page box. glyphNames may be null. 0 or the error code.
@@ -35,7 +37,9 @@ public:
     // cleared to white; painted areas and clipped glyphs are emptied and the list is replayed into
     // a capture drawing device. A page too large for the pixel cap is captured at a lower
     // resolution (render_dpi is lowered to match; point geometry is unchanged). 0 or the error code.
-    int GraphicsPass(const fz_rect& bounds);
+    // Without paint no pixmap is made and nothing is drawn: the records are the same, and pixmap()
+    // stays null (Rerender still paints).
+    int GraphicsPass(const fz_rect& bounds, bool paint = true);
 
     // Replays the list once more, with the same transform and box, into a new white pixmap through
     // a capture drawing device in the state's current modes (drawText, drawTableLine). The caller
@@ -56,6 +60,7 @@ private:
     fz_context* m_ctx;
     nsCapture::CaptureState& m_state;
     nsCapture::CCommandList m_list;
+    nsCapture::SRecordOutcome m_record;
     nsCapture::text_sheet m_sheet;
     nsCapture::text_page m_textPage;
     fz_matrix m_top = fz_identity;

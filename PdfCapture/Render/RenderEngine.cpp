@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
 #include "Common/BaseData/Graphics.h"
+#include "PdfCapture/Capture/CaptureCancel.h"
 #include "PdfCapture/Capture/MuTry.h"
 #include "PdfCapture/Capture/PageObject.h"
+#include "PdfCapture/Render/RenderBound.h"
 
 namespace nsRender {
 
@@ -154,13 +157,23 @@ int RenderPage(fz_context* ctx, fz_document* doc, int pageIndex, float scale, in
         fz_drop_page(ctx, page);
         return emRenderEngine;
     }
+    nsCapture::CCancelCookie cookie;
+    fz_cookie* c = cookie.get();
+    SRenderBound bound;
+    bound.cookie = c;
+    BoundDevice(device, bound);
     const int runCode = MuTry(ctx, [&]() noexcept {
-        fz_run_page(ctx, page, device, ctm, nullptr);
+        fz_run_page(ctx, page, device, ctm, c);
         fz_close_device(ctx, device);
     });
     fz_drop_device(ctx, device);
+    EndBound();
     fz_drop_page(ctx, page);
-    if (runCode != 0) {
+    if (bound.overBound)
+        std::fprintf(stderr, "page %d left out: drawing it takes more than %zu commands\n", pageIndex + 1,
+                     nsCapture::kMaxPageCommands);
+    // A canceled run comes back normally with half a page: it is no rendering.
+    if (runCode != 0 || c->abort != 0) {
         fz_drop_pixmap(ctx, pixmap);
         return emRenderEngine;
     }

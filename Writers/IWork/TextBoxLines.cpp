@@ -5,6 +5,7 @@
 #include "Common/BaseData/BaseData.h"
 #include "Writers/IWork/IWorkXml.h"
 #include "Writers/IWork/WordRuns.h"
+#include "Writers/Text/GapBound.h"
 
 namespace nsIWork {
 
@@ -92,10 +93,9 @@ std::wstring LineWordRuns(const std::vector<const nsPDFData::CTextWord*>& words,
 
 int EmptyParagraphTens(float gap)
 {
-    constexpr int kMaxTens = 1500;
     if (!(gap >= 10.0f) || !std::isfinite(gap)) return 0;
     const float tens = std::floor(gap / 10.0f);
-    return tens > static_cast<float>(kMaxTens) ? kMaxTens : static_cast<int>(tens);
+    return tens > static_cast<float>(nsWriters::kMaxGapTens) ? nsWriters::kMaxGapTens : static_cast<int>(tens);
 }
 
 std::wstring EmptyParagraphs(float gap, const std::wstring& tenPointStyle,

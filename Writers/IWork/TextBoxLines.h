@@ -57,9 +57,8 @@ std::wstring SpaceStyle(const nsPDFData::CTextWord* word, const nsPDFData::CText
 std::wstring LineWordRuns(const std::vector<const nsPDFData::CTextWord*>& words, const CWordGapText& text,
                           const CLineHooks& hooks, float left, bool relative, CLineRuns& line);
 
-// How many whole 10-point empty paragraphs stand for a gap: at most 1500, as the largest page a PDF
-// declares is 14,400 pt; the bound only guards against nonsense coordinates. 0 for a gap below 10
-// or not finite.
+// How many whole 10-point empty paragraphs stand for a gap: at most nsWriters::kMaxGapTens (1500,
+// GapBound.h), the bound every writer's gaps share. 0 for a gap below 10 or not finite.
 int EmptyParagraphTens(float gap);
 
 // The empty paragraphs that stand for a vertical gap: one of tenPointStyle for each of

@@ -207,6 +207,21 @@ TEST(PageImageTest, HugePageIsScaledDownUnderThePixelCap) {
     EXPECT_TRUE(white(width / 2, height / 2));
 }
 
+// A page whose forms draw each other twice over, 40 levels deep, would render for hours: past the
+// bound of work the rendering is abandoned and the page has no image; the next page renders again.
+TEST(PageImageTest, EndlessDrawingStopsAtTheBoundOfWork) {
+    ScratchFolder dir;
+    for (const char* name : {"hostile/forms_twice_deep.pdf", "rect_fill_stroke.pdf"}) {
+        SCOPED_TRACE(name);
+        CXpdfImageOutputDev renderer(Fixture(name), "");
+        ASSERT_EQ(renderer.GetOpenResult(), 0);
+        renderer.SetTempFilePath(Wide(dir.path));
+        int width = 0, height = 0;
+        OwnedFile file(renderer.Read(1, 50, width, height));
+        EXPECT_EQ(file.path.empty(), std::string(name) == "hostile/forms_twice_deep.pdf");
+    }
+}
+
 TEST(PageImageTest, NothingForMissingPagesOrUnopenedDocuments) {
     ScratchFolder dir;
     struct {

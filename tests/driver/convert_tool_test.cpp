@@ -6,13 +6,17 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -49,6 +53,8 @@ struct ToolSetup {
     // Called on each line of standard error as it arrives, with the tool's process id.
     std::function<void(const std::string& line, pid_t pid)> onErrLine;
     bool errOnTerminal = false;      // standard error is a pseudo-terminal (80 columns)
+    rlim_t addressSpace = 0;         // the tool's address-space limit in bytes; none when 0
+    std::function<void(pid_t pid)> onStarted;  // called once the tool runs
 };
 
 std::string Drain(int fd, const std::function<void(const std::string&)>& onLine = {}) {
@@ -114,11 +120,16 @@ ToolRun RunTool(const std::vector<std::string>& args, const ToolSetup& setup) {
         dup2(outPipe[1], STDOUT_FILENO);
         if (!setup.errOnTerminal) dup2(errPipe[1], STDERR_FILENO);
         if (!setup.cwd.empty() && chdir(setup.cwd.c_str()) != 0) _exit(126);
+        if (setup.addressSpace > 0) {
+            const struct rlimit limit = {setup.addressSpace, setup.addressSpace};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+        }
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     close(outPipe[1]);
     close(errPipe[1]);
+    if (setup.onStarted) setup.onStarted(pid);
     ToolRun run;
     std::thread errReader([&] {
         run.err = Drain(errFd, [&](const std::string& line) {
@@ -140,6 +151,19 @@ ToolRun RunTool(const std::vector<std::string>& args, const std::vector<std::str
 }
 
 std::string Fixture(const std::string& name) { return std::string(VELMORA_FIXTURES_DIR) + "/" + name; }
+
+// long_book_links.pdf with a page between its first and second whose drawing never ends (it is cut
+// off at the work bound after seconds): a run stopped or signalled once the first page has been read
+// is still converting when the signal lands, however fast the other pages go.
+std::string SlowBookIn(const std::string& folder) {
+    std::filesystem::create_directories(folder);
+    const std::string book = folder + "/long_book_links.pdf";
+    const std::string command = "qpdf --empty --pages '" + Fixture("long_book_links.pdf") + "' 1 '" +
+                                Fixture("hostile/forms_twice_deep.pdf") + "' 1 '" + Fixture("long_book_links.pdf") +
+                                "' 2-z -- '" + book + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return book;
+}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -344,6 +368,9 @@ TEST(ConvertTool, SignalCancelsTheRunAndRemovesPartialOutput) {
         for (const auto& [typeArgs, first] : {std::pair{images, "three_pages.pdf"}, std::pair{csv, "long_book_links.pdf"}}) {
             SCOPED_TRACE(std::string(strsignal(signal)) + " type " + typeArgs[1]);
             ScratchDir dir;
+            ScratchDir sources;
+            const std::string firstInput =
+                std::string(first) == "long_book_links.pdf" ? SlowBookIn(sources.S("in")) : Fixture(first);
             ToolSetup setup;
             bool sent = false;
             setup.onErrLine = [&](const std::string& line, pid_t pid) {
@@ -355,7 +382,7 @@ TEST(ConvertTool, SignalCancelsTheRunAndRemovesPartialOutput) {
             };
             std::vector<std::string> args = {"--verbose", "--out", dir.S()};
             args.insert(args.end(), typeArgs.begin(), typeArgs.end());
-            args.push_back(Fixture(first));
+            args.push_back(firstInput);
             args.push_back(Fixture("text_two_pages.pdf"));
             const ToolRun run = RunTool(args, setup);
             EXPECT_TRUE(sent);
@@ -363,6 +390,86 @@ TEST(ConvertTool, SignalCancelsTheRunAndRemovesPartialOutput) {
             EXPECT_EQ(run.out, "canceled\ncanceled\n");
             EXPECT_TRUE(Entries(dir.S()).empty()) << Entries(dir.S()).front();
         }
+    }
+}
+
+// Hostile pages. An engine error part-way through a page keeps what was drawn before it and says
+// so; a page whose drawing never ends is left out with the reason. The inline image asks the engine
+// for 3.6 GB, which a machine short of memory refuses: the limit makes this one such.
+TEST(ConvertTool, HostilePagesKeepWhatWasDrawnOrSayWhyTheyAreLeftOut) {
+    struct Case {
+        const char* fixture;
+        bool kept;            // the words before the fault reach the text
+        const char* message;  // on standard error
+        rlim_t addressSpace;
+    };
+    for (const Case& c : {Case{"nested_forms_deep", true, "page 1 was cut short", 0},
+                          Case{"inline_image_huge", true, "page 1 was cut short", rlim_t{2} << 30},
+                          Case{"forms_twice_deep", false, "page 1 left out: drawing it takes more than", 0}}) {
+        SCOPED_TRACE(c.fixture);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        // The sanitizers reserve far more address space than any limit leaves.
+        if (c.addressSpace > 0) continue;
+#endif
+        ScratchDir dir;
+        ToolSetup setup;
+        setup.addressSpace = c.addressSpace;
+        const ToolRun run =
+            RunTool({"--type", "5", "--out", dir.S(), Fixture("hostile/" + std::string(c.fixture) + ".pdf")}, setup);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        if (c.kept) {
+            const std::string txt = dir.S(std::string(c.fixture) + ".txt");
+            EXPECT_EQ(run.out, "succeeded " + txt + "\n") << run.err;
+            EXPECT_NE(ReadFile(txt).find("Words drawn before the"), std::string::npos);
+        } else {
+            EXPECT_EQ(run.out, "failed\n") << run.err;
+        }
+    }
+}
+
+// SIGTERM while the engine is deep in a page that would take minutes: the run ends promptly, as
+// canceled, before the page's bound of work is reached, and leaves no temporary folder or output.
+TEST(ConvertTool, SigtermStopsAPageTheEngineIsStillInterpreting) {
+    ScratchDir dir;
+    std::filesystem::create_directories(dir.S("tmp"));
+    std::filesystem::create_directories(dir.S("out"));
+    ToolSetup setup;
+    setup.env = {"TMPDIR=" + dir.S("tmp")};
+    std::thread signaler;
+    setup.onStarted = [&](pid_t pid) {
+        // Well after the file opened and well before the page's bound of work is reached.
+        signaler = std::thread([pid] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            kill(pid, SIGTERM);
+        });
+    };
+    const ToolRun run = RunTool({"--type", "1", "--out", dir.S("out"), Fixture("hostile/forms_twice_deep.pdf")}, setup);
+    signaler.join();
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.out, "canceled\n");
+    EXPECT_EQ(run.err.find("left out"), std::string::npos) << run.err;
+    EXPECT_TRUE(Entries(dir.S("out")).empty());
+    EXPECT_TRUE(Entries(dir.S("tmp")).empty()) << Entries(dir.S("tmp")).front();
+}
+
+// A page 75000 times its declared size, read by OCR: the legacy Word and RTF writers fill the gap
+// between its two lines with at most a page's height of spacers, not millions of them.
+TEST(ConvertTool, HugeGapsOfAnOcrPageStayBounded) {
+    if (!HaveSystemLanguageData("eng")) GTEST_SKIP() << "tesseract-ocr-eng is not installed";
+    for (const char* type : {"docx", "rtf"}) {
+        SCOPED_TRACE(type);
+        ScratchDir dir;
+        ToolSetup setup;
+        // Unbounded, the Word writer needs gigabytes for the gap: it would fail rather than swap.
+        setup.addressSpace = rlim_t{3} << 30;
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        setup.addressSpace = 0;
+#endif
+        const ToolRun run =
+            RunTool({"--type", type, "--ocr", "eng", "--out", dir.S(), Fixture("hostile/user_unit_page.pdf")}, setup);
+        const std::string result = dir.S(std::string("user_unit_page.") + type);
+        ASSERT_EQ(run.out, "succeeded " + result + "\n") << run.err;
+        EXPECT_LT(std::filesystem::file_size(result), 1u << 20);
     }
 }
 
@@ -633,15 +740,16 @@ TEST(ConvertTool, FileCreatedAtTheDestinationDuringTheRunIsLeftAlone) {
         bool placed = false;
         setup.onErrLine = [&](const std::string& line, pid_t pid) {
             if (placed || line.rfind("notifyConvertState Type=3", 0) != 0) return;
-            // Held still while the name is taken over: the first of 72 pages has just been read.
+            // Held still while the name is taken over: the first page has just been read.
             kill(pid, SIGSTOP);
             placed = true;
             std::filesystem::remove_all(taken);
             MakeDestination(std::wstring(taken.begin(), taken.end()), false);
             kill(pid, SIGCONT);
         };
-        const ToolRun run =
-            RunTool({"--verbose", "--type", type, "--out", dir.S(), Fixture("long_book_links.pdf")}, setup);
+        ScratchDir sources;
+        const std::string book = SlowBookIn(sources.S("in"));
+        const ToolRun run = RunTool({"--verbose", "--type", type, "--out", dir.S(), book}, setup);
         ASSERT_TRUE(placed);
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(ReadFile(taken), "x");

@@ -98,4 +98,22 @@ TEST(EpubBookEndToEnd, LinkedContentsThatAreLinkTargetsNestNoLinks) {
     EXPECT_EPUBCHECK_CLEAN(job.out);
 }
 
+// Only the converted pages' links are filed ahead: page 71's link back to page 2 anchors page 2 when
+// page 71 is in the book, and leaves it plain when it is not.
+TEST(EpubBookEndToEnd, OnlyConvertedPagesFileBackwardLinks) {
+    struct Case {
+        int last;
+        bool anchored;
+    };
+    for (const Case& c : {Case{72, true}, Case{70, false}}) {
+        SCOPED_TRACE(c.last);
+        epub_kit::EpubJob job;
+        Convert(job, Pages(1, c.last));
+        ZipArchive book(job.out);
+        const std::string file = book.Text("OEBPS/Text/1.html");
+        EXPECT_EQ(std::regex_search(file, std::regex("<a id=\"C[0-9]+\"></a>Page 2<br/>")), c.anchored) << file;
+        EXPECT_NE(file.find("Page 2<br/>"), std::string::npos) << file;
+    }
+}
+
 }  // namespace

@@ -77,6 +77,21 @@ TEST_F(LegacyLayout, GapAboveALineBecomesSpaceBeforeOrSpacers) {
     }
 }
 
+// A gap far taller than any page (a page with a huge user unit, nonsense coordinates) is filled
+// only up to the tallest page: the spacers stay a page's worth instead of millions.
+TEST_F(LegacyLayout, SpacersOfAGapTallerThanAnyPageStopAtTheBound) {
+    for (const float gap : {15000.0f, 5.25e6f, 3e9f}) {
+        SCOPED_TRACE(gap);
+        std::unique_ptr<CTextLine> block(pb::Block({LineAt(36, 100.0f + gap)}));
+        float reached = 0.0f;
+        const std::wstring out = Block(*block, 100.0f, reached);
+        const std::vector<std::wstring> lines = Values(out, L"w:line");
+        // 1499 ten-point pieces, the last piece, then the line itself.
+        EXPECT_EQ(lines.size(), 1501u);
+    }
+    EXPECT_EQ(Count(CSectionWriter::writeBlackSection(10, 1 << 30, 0, false, false, 1), L"<w:p>"), 1500u);
+}
+
 TEST_F(LegacyLayout, SpacersAreIndentedToTheBlock) {
     std::unique_ptr<CTextLine> block(pb::Block({LineAt(80, 115)}));
     float reached = 0.0f;

@@ -87,6 +87,18 @@ TEST(RtfLineExactSpacers, FromAStartPositionAndForAGap) {
     EXPECT_NEAR(RTFCreateOld::GetErrorValue(10.0f, 13.33f), 0.03f, 1e-4);
 }
 
+// A gap far taller than any page is filled only up to the tallest page, from a start position
+// and as a gap alike.
+TEST(RtfLineExactSpacers, AGapTallerThanAnyPageStopsAtTheBound) {
+    for (const float gap : {15000.0f, 5.25e6f, 3e9f}) {
+        SCOPED_TRACE(gap);
+        RTFCreateOld fromStart;
+        EXPECT_EQ(Count(fromStart.CreateEmptyLinesStr(gap, 0, 0, false), "slmult0\\par"), 1500u);
+        RTFCreateOld asGap;
+        EXPECT_EQ(Count(asGap.CreateGapLinesStr(gap, true, 0, false), "slmult0\\par"), 1500u);
+    }
+}
+
 TEST(RtfLineExactSpacers, LineHeadAndTableSpacer) {
     RTFCreateOld b;
     b.CreateEmptyLinesStr(2.5f, 0, 0, false);
