@@ -4,7 +4,7 @@
 Usage: bench/bench.py [--tool VELMORA_CONVERT] [--dump VELMORA_DUMP] [--fixtures DIR] [--formats text,docx,xlsx,csv,ocr,read]
                       [--ocr-pages N] [--timeout S] [--lo-timeout S]
 
-Converts every PDF in DIR (default: ../shared/fixtures/bench beside the repository) to each format of FORMATS,
+Converts every PDF in DIR (default: tests/corpus/bench of the repository) to each format of FORMATS,
 one process at a time, each under /usr/bin/time -v, and times the references on the same files in the same run:
 - the formats (text, jpg, docx, ...): `pdftotext`, and, for formats LibreOffice imports from PDF, LibreOffice's
   own conversion when soffice is installed (its own profile; a run past --lo-timeout, default 300 s, is ended and
@@ -222,7 +222,7 @@ def ratio(ours, reference):
 
 def main(argv):
     opts = {"tool": os.path.join(REPO, "build", "tools", "velmora-convert"), "dump": None,
-            "fixtures": os.path.normpath(os.path.join(REPO, "..", "shared", "fixtures", "bench")),
+            "fixtures": os.path.join(REPO, "tests", "corpus", "bench"),
             "formats": None, "timeout": 1800, "lo-timeout": 300, "ocr-pages": 10}
     i = 0
     while i < len(argv):

@@ -34,8 +34,8 @@ using namespace desktop_test;
 
 namespace {
 
-const QString kCheckOutput = QStringLiteral(VELMORA_SOURCE_DIR "/../shared/tools/check_output.sh");
-const QString kTextSim = QStringLiteral(VELMORA_SOURCE_DIR "/../shared/tools/textsim.py");
+const QString kCheckOutput = QStringLiteral(VELMORA_SOURCE_DIR "/tests/tools/check_output.sh");
+const QString kTextSim = QStringLiteral(VELMORA_SOURCE_DIR "/tests/tools/textsim.py");
 constexpr int kParallel = 8;
 constexpr int kTextType = 5;
 constexpr int kImageType = 8;

@@ -1,6 +1,6 @@
 #pragma once
-// Paths in the capture tests: fixture files by name, the real-world PDFs of the shared fixture
-// folder, and path conversions that keep a file name's bytes as the reader does.
+// Paths in the capture tests: fixture files by name, the real-world PDFs of the corpus (tests/corpus),
+// and path conversions that keep a file name's bytes as the reader does.
 
 #include <cstdio>
 #include <string>
@@ -31,9 +31,9 @@ inline std::wstring Wide(const std::string& bytes) {
     return path;
 }
 
-// Every ".pdf" of the shared fixture folder, as full paths; empty when the folder is missing.
-inline std::vector<std::string> SharedFixturePdfs() {
-    const std::string dir = VELMORA_SHARED_FIXTURES_DIR;
+// Every ".pdf" of the real-world corpus (tests/corpus, not its bench/ folder), as full paths.
+inline std::vector<std::string> CorpusPdfs() {
+    const std::string dir = VELMORA_CORPUS_DIR;
     std::vector<std::string> files;
     if (FILE* pipe = popen(("ls '" + dir + "' 2>/dev/null").c_str(), "r")) {
         char name[1024];

@@ -380,11 +380,9 @@ TEST(DrawCaptureDevice, OnlyOurDevicesHaveCaptureLists) {
 
 // Every page of the real-world PDFs goes through recording, a text-pass replay and a capture pass
 // without a crash or a sanitizer report. Files that do not open (damaged, password) are skipped.
-TEST(DrawCaptureSmoke, SharedFixturesCaptureWithoutCrash) {
-    const std::vector<std::string> files = capture_paths::SharedFixturePdfs();
-    if (files.empty()) {
-        GTEST_SKIP() << "no shared fixtures";
-    }
+TEST(DrawCaptureSmoke, CorpusPdfsCaptureWithoutCrash) {
+    const std::vector<std::string> files = capture_paths::CorpusPdfs();
+    ASSERT_FALSE(files.empty()) << "no PDFs in " << VELMORA_CORPUS_DIR;
     int pages = 0;
     for (const std::string& file : files) {
         MuContext mu;

@@ -541,8 +541,8 @@ std::vector<std::wstring> EngineWords(const std::string& tessdata, const std::ws
 class OcrScannedFixtureTest : public OcrRecognizeTest, public ::testing::WithParamInterface<ScannedCase> {};
 
 TEST_P(OcrScannedFixtureTest, AgreesWithTheEnginesOwnTextAtTheTrueResolution) {
-    const std::string pdf = std::string(VELMORA_SHARED_FIXTURES_DIR) + "/" + GetParam().file;
-    if (!Exists(pdf)) GTEST_SKIP() << "shared fixtures not present";
+    const std::string pdf = std::string(VELMORA_CORPUS_DIR) + "/" + GetParam().file;
+    ASSERT_TRUE(Exists(pdf)) << pdf;
     CXpdfImageOutputDev renderer(Wide(pdf), "");
     ASSERT_EQ(renderer.GetOpenResult(), 0);
     renderer.SetTempFilePath(Wide(dir.path));

@@ -158,14 +158,14 @@ std::string Describe(const std::vector<Shape>& shapes) {
 }
 
 TEST(TablePipelineFixtures, RuledTablesFoundWithTheirShapes) {
-    const fs::path root = VELMORA_SHARED_FIXTURES_DIR;
-    if (!fs::is_directory(root)) GTEST_SKIP() << "no shared fixtures at " << root;
+    const fs::path root = VELMORA_CORPUS_DIR;
+    ASSERT_TRUE(fs::is_directory(root)) << root;
     size_t matches = 0;
     size_t expectedTotal = 0;
     for (const FixtureFile& file : kFiles) {
         const char* name = file.name;
         const fs::path pdf = root / (std::string(name) + ".pdf");
-        if (!fs::exists(pdf)) continue;
+        ASSERT_TRUE(fs::exists(pdf)) << pdf;
         const std::vector<Shape> found = FindTables(pdf, file.password, false);
         EXPECT_EQ(Describe(found), file.found) << name;
         // The page view finds the same tables on the same pages.

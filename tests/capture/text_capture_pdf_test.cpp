@@ -346,15 +346,13 @@ TEST(TextCapturePdfTest, FlaggedFontTakesBoxHeightsInThousandths) {
 
 namespace {
 
-using capture_paths::SharedFixturePdfs;
+using capture_paths::CorpusPdfs;
 
 // Every page of the real-world PDFs goes through the text pass (with the glyph-name pre-pass) and
 // gives a well-formed text page: every word numbered once, finite boxes, space spans unnumbered.
-TEST(TextCaptureSmoke, SharedFixturesGiveWellFormedTextPages) {
-    const std::vector<std::string> files = SharedFixturePdfs();
-    if (files.empty()) {
-        GTEST_SKIP() << "no shared fixtures";
-    }
+TEST(TextCaptureSmoke, CorpusPdfsGiveWellFormedTextPages) {
+    const std::vector<std::string> files = CorpusPdfs();
+    ASSERT_FALSE(files.empty()) << "no PDFs in " << VELMORA_CORPUS_DIR;
     int pages = 0;
     for (const std::string& file : files) {
         MuContext mu;

@@ -3,7 +3,7 @@
 
 Usage: paragraphs.py [options] VELMORA_DUMP
 
-For every PDF under ../shared/fixtures and ../shared/fixtures/bench, velmora-dump reads the pages as a Word
+For every PDF under tests/corpus and tests/corpus/bench, velmora-dump reads the pages as a Word
 conversion does (type 1, word option 1: sections after the paragraph pass), and pdftotext (its default
 reading-order output) gives the reference, where a blank line separates two paragraphs. Both texts are cut
 into words; the two word sequences of each page are aligned (difflib), and on the aligned words a word that
@@ -24,7 +24,7 @@ only go up: --raise-floors writes each floor up to the score reached. Prints one
 mean score and "N passed, M failed"; exits 1 when a file is below its floor or the dump fails.
 
 Options:
-  --fixtures DIR    the real-world PDFs (default: REPO/../shared/fixtures)
+  --fixtures DIR    the real-world PDFs (default: REPO/tests/corpus)
   --only TEXT       only files whose name contains TEXT (may be repeated)
   --max-pages N     pages read per file (default 12)
   --jobs N          files at once (default: processors, at most 8)
@@ -266,7 +266,7 @@ def save_floors(data, path=FLOORS):
 
 
 def main(argv):
-    opts = {"fixtures": os.path.normpath(os.path.join(run_e2e.REPO, "..", "shared", "fixtures")), "only": [],
+    opts = {"fixtures": os.path.join(run_e2e.REPO, "tests", "corpus"), "only": [],
             "max_pages": 12, "jobs": min(8, os.cpu_count() or 2), "raise": False, "v": False}
     tool, code = run_e2e.parse_cli(argv, __doc__, opts, {
         "--only": lambda o, v: o["only"].append(v), "--max-pages": run_e2e.set_count("max_pages"), "--jobs": run_e2e.set_count("jobs")})
@@ -276,13 +276,13 @@ def main(argv):
         print("velmora-dump not found at %s" % tool, file=sys.stderr)
         return 2
     if not os.path.isdir(opts["fixtures"]):
-        print("skipping: %s is not there" % opts["fixtures"])
-        return 0
+        print("the real-world PDFs are not at %s" % opts["fixtures"], file=sys.stderr)
+        return 2
 
     expectations = run_e2e.load_expectations()
     floors = load_floors()
     sources = []
-    for sub, prefix in (("", "shared/"), ("bench", "shared/bench/")):
+    for sub, prefix in (("", "corpus/"), ("bench", "corpus/bench/")):
         folder = os.path.join(opts["fixtures"], sub)
         if not os.path.isdir(folder):
             continue
@@ -293,7 +293,7 @@ def main(argv):
             if opts["only"] and not any(o in key for o in opts["only"]):
                 continue
             sources.append(run_e2e.Source(key, os.path.join(folder, name),
-                                          run_e2e.entry_for(expectations, "shared/" + name)))
+                                          run_e2e.entry_for(expectations, "corpus/" + name)))
 
     work = tempfile.mkdtemp(prefix="velmora-paragraphs.")
     results = {}

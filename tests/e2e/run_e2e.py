@@ -3,7 +3,7 @@
 
 Usage: run_e2e.py [options] VELMORA_CONVERT
 
-Converts every PDF under ../shared/fixtures (beside the repository, read in place) and the repository's
+Converts every PDF of the real-world corpus (tests/corpus, read in place) and the repository's
 tests/fixtures/*.pdf to each format of FORMATS below, and checks each output; the OCR rows take only the files
 marked "scan" in expectations.json. What each file is expected to
 give (its password, its result, its text-similarity floors, expected failures) lives in expectations.json
@@ -16,7 +16,7 @@ Options:
   --timeout S       seconds one conversion may take (default 300; a file may set its own "timeout")
   --only TEXT       only files whose name contains TEXT (may be repeated)
   --formats A,B     only these format rows (names as in FORMATS; "nopassword" for the password checks)
-  --fixtures DIR    the real-world PDFs (default: REPO/../shared/fixtures)
+  --fixtures DIR    the real-world PDFs (default: REPO/tests/corpus)
   --raise-floors    write expectations.json back with each floor raised to the score reached (never lowered),
                     each render-difference ceiling lowered to the difference measured (never raised) and the
                     expected-failure notes of checks that now pass removed
@@ -46,7 +46,7 @@ import xml.etree.ElementTree as ET
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
 EXPECTATIONS = os.path.join(HERE, "expectations.json")
-TOOLS = os.path.normpath(os.path.join(REPO, "..", "shared", "tools"))
+TOOLS = os.path.join(REPO, "tests", "tools")
 PYTHON = "/usr/bin/python3"
 # Debian's epubcheck command only runs where a binfmt handler for jars is registered: the suite runs its jar.
 EPUBCHECK_JAR = "/usr/share/java/epubcheck.jar"
@@ -77,13 +77,13 @@ FORMATS = [
     # Flowing Word output: LibreOffice reads every file, its text export must match and its PDF the page count.
     # Files marked "render" also have LibreOffice's PDF compared with the source page by page (render_diff).
     Format("docx", 1, ".docx", ["--word-option", "1"],
-           ("ooxml_lint", "ooxml", "xml_parts", "python_docx", "tables", "lo_pages", "text", "render_diff"),
+           ("ooxml_lint", "xml_parts", "python_docx", "tables", "lo_pages", "text", "render_diff"),
            needs=("soffice", "xmllint")),
     # Positioned Word output is made of text boxes, which LibreOffice takes minutes over on big files: the strict
     # package checks and python3-docx judge every file, LibreOffice only the small repository fixtures, and the
     # text is read from the XML (LibreOffice's text export drops text boxes).
     Format("docx3", 1, ".docx", ["--word-option", "3"],
-           ("ooxml_lint", "ooxml", "xml_parts", "python_docx", "lo_pages", "text"), needs=("soffice", "xmllint"),
+           ("ooxml_lint", "xml_parts", "python_docx", "lo_pages", "text"), needs=("soffice", "xmllint"),
            textsim_args=("--via", "xml"), repo_only=("lo_pages",)),
     # OCR, on the scanned files only (entries with "scan": true). The plain text is judged against Tesseract run by
     # hand on pdftoppm renders of the pages; the Word output (the legacy writer, positioned lines) against our own
@@ -91,19 +91,19 @@ FORMATS = [
     Format("ocr-text", 5, ".txt", ["--ocr", "eng"], ("txt_bytes", "text"), needs=("pdftoppm", "tesseract"),
            files="scan", reference="tesseract"),
     Format("ocr-docx", 1, ".docx", ["--ocr", "eng"],
-           ("ooxml_lint", "ooxml", "xml_parts", "python_docx", "lo_pages", "text"), needs=("soffice", "xmllint"),
+           ("ooxml_lint", "xml_parts", "python_docx", "lo_pages", "text"), needs=("soffice", "xmllint"),
            files="scan", reference="ocr-text"),
     # Pages with OCR (the legacy writer): every block a positioned text box, so the text is read from LibreOffice's
     # PDF, against the same ocr-text output.
-    Format("ocr-pages", 11, ".pages", ["--ocr", "eng"], ("iwork", "iwork_lint", "xml_parts", "etonyek", "lo_pages", "text"),
+    Format("ocr-pages", 11, ".pages", ["--ocr", "eng"], ("iwork_lint", "xml_parts", "etonyek", "lo_pages", "text"),
            needs=("soffice", "xmllint"), textsim_args=("--via", "pdf"), files="scan", reference="ocr-text"),
     # Slides are made of positioned text boxes, so the text is read from the XML; LibreOffice Impress lays every
     # file out (one PDF page per slide; it takes seconds even on the 41-slide fixture) and, for the files marked
     # "render", its PDF is compared with the source.
-    Format("pptx", 2, ".pptx", [], ("ooxml_lint", "ooxml", "xml_parts", "lo_pages", "lo_layout", "text", "render_diff",
+    Format("pptx", 2, ".pptx", [], ("ooxml_lint", "xml_parts", "lo_pages", "lo_layout", "text", "render_diff",
                                     "tables"),
            needs=("soffice", "xmllint"), textsim_args=("--via", "xml")),
-    Format("ocr-pptx", 2, ".pptx", ["--ocr", "eng"], ("ooxml_lint", "ooxml", "xml_parts", "text"),
+    Format("ocr-pptx", 2, ".pptx", ["--ocr", "eng"], ("ooxml_lint", "xml_parts", "text"),
            needs=("xmllint",), textsim_args=("--via", "xml"), files="scan", reference="ocr-text"),
     # RTF: the bytes are checked on every file, LibreOffice lays it out and exports its text and (for files with
     # ground-truth tables) its tables. ".doc" destinations get the very same bytes; OCR pages the line-exact form.
@@ -121,10 +121,10 @@ FORMATS = [
     # Spreadsheets by text positions (detect method 2): one sheet per page, or every page on one sheet; their text
     # is judged against pdftotext -layout (row-major), their grids against the table ground truth where it exists.
     Format("xlsx", 3, ".xlsx", ["--excel-method", "2"],
-           ("ooxml_lint", "ooxml", "xml_parts", "openpyxl", "lo_opens", "text", "tables"),
+           ("ooxml_lint", "xml_parts", "openpyxl", "lo_opens", "text", "tables"),
            needs=("soffice", "xmllint"), textsim_args=("--ref", "layout")),
     Format("xlsx-one", 3, ".xlsx", ["--excel-method", "2", "--all-in-one-sheet", "--keep-attributes"],
-           ("ooxml_lint", "ooxml", "xml_parts", "openpyxl", "lo_opens", "text", "tables"),
+           ("ooxml_lint", "xml_parts", "openpyxl", "lo_opens", "text", "tables"),
            needs=("soffice", "xmllint"), textsim_args=("--ref", "layout")),
     Format("csv", 4, "/", ["--excel-method", "2"], ("csv_files", "text", "tables"), textsim_args=("--ref", "layout")),
     Format("csv-one", 4, "/", ["--excel-method", "2", "--all-in-one-sheet"], ("csv_files", "text", "tables"),
@@ -132,26 +132,26 @@ FORMATS = [
     # Spreadsheets from the detected tables (detect method 1): tables become rows of cells with merged ranges, the
     # lines around them one-cell rows; text in reading order.
     Format("xlsx-tables", 3, ".xlsx", ["--excel-method", "1", "--keep-attributes"],
-           ("ooxml_lint", "ooxml", "xml_parts", "openpyxl", "lo_opens", "text", "tables"), needs=("soffice", "xmllint")),
+           ("ooxml_lint", "xml_parts", "openpyxl", "lo_opens", "text", "tables"), needs=("soffice", "xmllint")),
     Format("csv-tables", 4, "/", ["--excel-method", "1"], ("csv_files", "text", "tables")),
     # Pages: by default every text flow is a positioned text box, which LibreOffice's text export drops, so the
     # text is read from LibreOffice's PDF; with --pages-flow the text flows in the body and the text export reads it.
-    Format("pages", 11, ".pages", [], ("iwork", "iwork_lint", "xml_parts", "etonyek", "lo_pages", "text", "render_diff"),
+    Format("pages", 11, ".pages", [], ("iwork_lint", "xml_parts", "etonyek", "lo_pages", "text", "render_diff"),
            needs=("soffice", "xmllint"), textsim_args=("--via", "pdf")),
-    Format("pages-flow", 11, ".pages", ["--pages-flow"], ("iwork", "iwork_lint", "xml_parts", "etonyek", "lo_opens", "text"),
+    Format("pages-flow", 11, ".pages", ["--pages-flow"], ("iwork_lint", "xml_parts", "etonyek", "lo_opens", "text"),
            needs=("soffice", "xmllint")),
     # Numbers: every page's text boxes, tables, pictures and shapes on one sheet (the default), or the tables alone
     # with numeric cells as numbers. LibreOffice's CSV holds cells only and its PDF leaves text boxes out, so the
     # text is read from LibreOffice's own model (every text:p of its ODS export), and the tables from its CSV of
     # every sheet (each table becomes a sheet of its own).
-    Format("numbers", 12, ".numbers", [], ("iwork", "iwork_lint", "xml_parts", "etonyek", "lo_opens", "text"),
+    Format("numbers", 12, ".numbers", [], ("iwork_lint", "xml_parts", "etonyek", "lo_opens", "text"),
            needs=("soffice", "xmllint")),
     Format("numbers-tables", 12, ".numbers", ["--numbers-table-option", "0", "--cells-to-numbers"],
-           ("iwork", "iwork_lint", "xml_parts", "lo_opens", "tables"), needs=("soffice", "xmllint")),
+           ("iwork_lint", "xml_parts", "lo_opens", "tables"), needs=("soffice", "xmllint")),
     # Keynote: one slide a page of positioned text boxes, shapes, pictures and tables. libetonyek's raw dump and
     # LibreOffice Impress read every file (one PDF page per slide); the text is read from that PDF, and for the
     # files marked "render" the PDF is compared with the source.
-    Format("key", 13, ".key", [], ("iwork", "iwork_lint", "xml_parts", "etonyek", "lo_pages", "lo_layout", "text",
+    Format("key", 13, ".key", [], ("iwork_lint", "xml_parts", "etonyek", "lo_pages", "lo_layout", "text",
                                    "render_diff"),
            needs=("soffice", "xmllint"), textsim_args=("--via", "pdf")),
 ]
@@ -190,7 +190,7 @@ def last_line(text):
 
 class Source:
     def __init__(self, key, path, exp):
-        self.key = key            # "shared/NAME.pdf" or "repo/NAME.pdf"
+        self.key = key            # "corpus/NAME.pdf", "corpus/bench/NAME.pdf" or "repo/NAME.pdf"
         self.path = path
         self.exp = exp            # its entry in expectations.json (defaults filled in)
         self.dir = None           # private working folder for this file
@@ -378,7 +378,7 @@ def check_text(ctx):
         if output is None:
             return False, detail
     cmd = [PYTHON, textsim, ctx.src.readable, output, "--ref-text", ref, "-v"] + args
-    via_lo = output.lower().endswith(OFFICE_EXT) and option_value(args, "--via", "lo") != "xml"
+    via_lo = output.lower().endswith(OFFICE_EXT) and option_value(args, "--via", "lo") not in ("xml", "etonyek")
     if via_lo:
         with LO_SLOTS:
             rc, out, err = run(cmd, timeout=LO_TIMEOUT + 120)
@@ -395,6 +395,12 @@ def check_text(ctx):
     # Even a floor of 0 does not let a text PDF come out without text.
     if ref_words and not out_words:
         return False, "no words out, the reference (%s) has %d" % (ctx.fmt.reference, ref_words)
+    # A reference that reads no word of a source whose output has words cannot judge it: pdftotext reads CJK
+    # text only with poppler-data's character collections, which a machine may lack. The floors hold where
+    # it reads them.
+    if out_words and not ref_words and ctx.fmt.reference == "pdftotext":
+        return True, "not judged: the reference (%s) reads no words, the output has %d" % (ctx.fmt.reference,
+                                                                                         out_words)
     if score + 1e-9 < floor:
         return False, "score %.4f below floor %.2f" % (score, floor)
     via = (" via " + ctx.fexp["via"]) if "via" in ctx.fexp else ""
@@ -484,19 +490,6 @@ def check_images(ctx):
             return False, "%s is %dx%d px, the page at %d dpi is %.0fx%.0f" % (name, w, h, dpi, ew, eh)
     note = "" if pages is not None else " (page sizes unknown: pdfinfo could not read the source)"
     return True, "%d page image(s)%s" % (len(wanted), note)
-
-
-def tool_script_check(script):
-    def check(ctx):
-        path = os.path.join(TOOLS, script)
-        if not os.path.exists(path):
-            return None, script + " not found in " + TOOLS
-        rc, out, _ = run([PYTHON, path, ctx.output], timeout=300)
-        if rc == 0:
-            return True, script + " OK"
-        line = next((l for l in out.splitlines() if l.startswith("FAIL")), last_line(out))
-        return False, "%s: %s" % (script, line or "time-out")
-    return check
 
 
 XML_PART = re.compile(r"\.(xml|rels|opf|ncx|xhtml|html|htm|svg|apxl|plist)$", re.I)
@@ -1170,8 +1163,6 @@ CHECKS = {
     "txt_bytes": check_txt_bytes,
     "text": check_text,
     "images": check_images,
-    "ooxml": tool_script_check("ooxml_check.py"),
-    "iwork": tool_script_check("iwork_check.py"),
     "iwork_lint": check_iwork_lint,
     "etonyek": check_etonyek,
     "xml_parts": check_xml_parts,
@@ -1421,7 +1412,7 @@ def parse_cli(argv, doc, opts, valued):
 
 def main(argv):
     opts = {"jobs": min(8, os.cpu_count() or 2), "lo_jobs": None, "timeout": 300, "only": [], "formats": None,
-            "fixtures": os.path.normpath(os.path.join(REPO, "..", "shared", "fixtures")),
+            "fixtures": os.path.join(REPO, "tests", "corpus"),
             "raise": False, "v": False}
     tool, code = parse_cli(argv, __doc__, opts, {
         "--only": lambda o, v: o["only"].append(v),
@@ -1447,17 +1438,17 @@ def main(argv):
     for name in sorted(os.listdir(repo_fixtures)):
         if name.endswith(".pdf"):
             sources.append(("repo/" + name, os.path.join(repo_fixtures, name)))
-    if os.path.isdir(opts["fixtures"]):
-        for name in sorted(os.listdir(opts["fixtures"])):
-            if name.endswith(".pdf"):
-                sources.append(("shared/" + name, os.path.join(opts["fixtures"], name)))
-        # The benchmark's files are large; only those with expected tables join, for the table check.
-        bench = os.path.join(opts["fixtures"], "bench")
-        for name in sorted(os.listdir(bench)) if os.path.isdir(bench) else []:
-            if name.endswith(".pdf") and table_truth(os.path.join(bench, name)):
-                sources.append(("shared/bench/" + name, os.path.join(bench, name)))
-    else:
-        print("skipping the real-world PDFs: %s is not there (only the repository's fixtures run)" % opts["fixtures"])
+    if not os.path.isdir(opts["fixtures"]):
+        print("the real-world PDFs are not at %s" % opts["fixtures"], file=sys.stderr)
+        return 2
+    for name in sorted(os.listdir(opts["fixtures"])):
+        if name.endswith(".pdf"):
+            sources.append(("corpus/" + name, os.path.join(opts["fixtures"], name)))
+    # The benchmark's files are large; only those with expected tables join, for the table check.
+    bench = os.path.join(opts["fixtures"], "bench")
+    for name in sorted(os.listdir(bench)) if os.path.isdir(bench) else []:
+        if name.endswith(".pdf") and table_truth(os.path.join(bench, name)):
+            sources.append(("corpus/bench/" + name, os.path.join(bench, name)))
     if opts["only"]:
         sources = [s for s in sources if any(o in s[0] for o in opts["only"])]
 

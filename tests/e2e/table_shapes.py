@@ -3,8 +3,8 @@
 
 Usage: table_shapes.py [options] VELMORA_DUMP
 
-For every PDF with expected tables (../shared/fixtures/tables/NAME/table*.csv; the PDF is
-../shared/fixtures/NAME.pdf or ../shared/fixtures/bench/NAME.pdf), each expected table gets a user table area
+For every PDF with expected tables (tests/corpus/tables/NAME/table*.csv; the PDF is
+tests/corpus/NAME.pdf or tests/corpus/bench/NAME.pdf), each expected table gets a user table area
 set to its bounds, and velmora-dump builds the area's table as the page view does, once by data (--by-data),
 once by minimum division (--min-divide) and once by the border lines (neither flag). The rows x columns of the table built are compared with the
 CSV's shape (its rows, and the longest row's cells).
@@ -29,7 +29,7 @@ Prints one line per table and method and per ceiling, then the counts; exits 1 w
 recorded shape changes, a ceiling is exceeded or a dump fails.
 
 Options:
-  --fixtures DIR    the real-world PDFs (default: REPO/../shared/fixtures)
+  --fixtures DIR    the real-world PDFs (default: REPO/tests/corpus)
   --raise-floors    add the new matches to table_shape_floors.json
   -v                print the areas and the row and column boundaries found
 """
@@ -167,7 +167,7 @@ def check_ceilings(tool, opts, floors, expectations, work):
         if pdf is None:
             print("SKIP %s: no PDF" % name)
             continue
-        env = run_e2e.child_env(work, run_e2e.entry_for(expectations, "shared/" + name + ".pdf"), True)
+        env = run_e2e.child_env(work, run_e2e.entry_for(expectations, "corpus/" + name + ".pdf"), True)
         rc, out, err = run_e2e.run([tool, "--type", "1", pdf], timeout=600, env=env)
         if rc != 0:
             print("FAIL %s: velmora-dump %s" % (name, run_e2e.describe_exit(rc, err)))
@@ -205,15 +205,15 @@ def save_floors(data):
 
 
 def main(argv):
-    opts = {"fixtures": os.path.normpath(os.path.join(run_e2e.REPO, "..", "shared", "fixtures")), "raise": False,
+    opts = {"fixtures": os.path.join(run_e2e.REPO, "tests", "corpus"), "raise": False,
             "v": False}
     tool, code = run_e2e.parse_cli(argv, __doc__, opts, {})
     if tool is None:
         return code
     tables_dir = os.path.join(opts["fixtures"], "tables")
     if not os.path.isdir(tables_dir):
-        print("skipping: %s is not there" % tables_dir)
-        return 0
+        print("the expected tables are not at %s" % tables_dir, file=sys.stderr)
+        return 2
 
     floors = load_floors()
     listed = set(floors.get("matches", []))
@@ -230,8 +230,8 @@ def main(argv):
             if pdf is None:
                 print("SKIP %s: no PDF" % name)
                 continue
-            src = run_e2e.Source("shared/" + name + ".pdf", pdf, run_e2e.entry_for(expectations,
-                                                                                    "shared/" + name + ".pdf"))
+            src = run_e2e.Source("corpus/" + name + ".pdf", pdf, run_e2e.entry_for(expectations,
+                                                                                    "corpus/" + name + ".pdf"))
             run_e2e.prepare(src, work)
             if src.prep_error:
                 print("FAIL %s: %s" % (name, src.prep_error))

@@ -3,7 +3,7 @@
 
 Usage: word_faithful.py [options] VELMORA_CONVERT
 
-Converts every PDF under ../shared/fixtures, ../shared/fixtures/bench and the repository's tests/fixtures to
+Converts every PDF under tests/corpus, tests/corpus/bench and the repository's tests/fixtures to
 flowing Word (type 1, word option 1) and measures the .docx against the source as MuPDF's own structured text
 reads it (python3-fitz):
 
@@ -23,7 +23,7 @@ only go up: --raise-floors writes each floor up to the score reached. Framed pic
 fail. Prints one line per file, then "N passed, M failed"; exits 1 when anything failed.
 
 Options:
-  --fixtures DIR    the real-world PDFs (default: REPO/../shared/fixtures)
+  --fixtures DIR    the real-world PDFs (default: REPO/tests/corpus)
   --only TEXT       only files whose name contains TEXT (may be repeated)
   --jobs N          files at once (default: processors, at most 8)
   --lo              also lay the .docx out with LibreOffice and check pages and picture pages
@@ -300,8 +300,8 @@ def save_floors(data):
 
 def sources_of(opts, expectations):
     found = []
-    folders = [(opts["fixtures"], "shared/", "shared/"), (os.path.join(opts["fixtures"], "bench"), "shared/bench/",
-                                                          "shared/"),
+    folders = [(opts["fixtures"], "corpus/", "corpus/"), (os.path.join(opts["fixtures"], "bench"), "corpus/bench/",
+                                                          "corpus/"),
                (os.path.join(run_e2e.REPO, "tests", "fixtures"), "repo/", "repo/")]
     for folder, prefix, exp_prefix in folders:
         if not os.path.isdir(folder):
@@ -316,7 +316,7 @@ def sources_of(opts, expectations):
 
 
 def main(argv):
-    opts = {"fixtures": os.path.normpath(os.path.join(run_e2e.REPO, "..", "shared", "fixtures")), "only": [],
+    opts = {"fixtures": os.path.join(run_e2e.REPO, "tests", "corpus"), "only": [],
             "jobs": min(8, os.cpu_count() or 2), "raise": False, "v": False, "lo": False}
     if "--lo" in argv:
         opts["lo"] = True

@@ -2,10 +2,12 @@
 """Strict lint of the iWork '09 XML packages we write (.pages, .numbers, .key).
 
 Usage:
-    iwork_lint.py [--format pages|numbers|key] INPUT...
+    iwork_lint.py [--format pages|numbers|key] [--text] INPUT...
         INPUT is a package (.pages/.numbers/.key archive), an unpacked package folder, or a bare
         XML file (a main part, or fixed blocks wrapped in one root element). --format says which
         format's rules apply when the name does not tell (a bare file or a folder); default pages.
+        --text first prints the document's text in document order: each paragraph, each table
+        cell's text and each number cell's value on a line of its own (document_text()).
     iwork_lint.py --self-test     check that the linter catches each fault it knows
 
 Prints one line per problem ("INPUT: message"), then "OK INPUT" or "FAIL INPUT (n)".
@@ -14,6 +16,8 @@ Exit status 0 when every input is clean, 1 when one is not, 2 on bad usage.
 Rules of every format (main part: index.xml or index.apxl, optionally gzipped):
   - the archive opens and its CRCs match; the main part is well-formed XML and holds no character
     XML 1.0 forbids (also not as a character reference);
+  - the format's root element (sl:document, ls:document, key:presentation) carries the format's
+    version attribute, "92008102400"; a .pages or .numbers package's main part is index.xml;
   - no numeric attribute (a value made of numbers and path letters) holds "nan" or "inf";
   - every sfa:IDREF names an sfa:ID; for .pages and .numbers one defined earlier in the document;
   - no sfa:ID is defined twice;
@@ -42,6 +46,7 @@ SL = "{%ssl}" % NS
 XSI_NS = "http://www.w3.org/2001/XMLSchema-instance"
 MAIN_PARTS = ("index.xml", "index.xml.gz", "index.apxl", "index.apxl.gz")
 EXTENSIONS = {".pages": "pages", ".numbers": "numbers", ".key": "key"}
+FILE_VERSION = "92008102400"
 # Elements whose content is a fixed template: sf:data paths inside them name files of the
 # template library, which no package holds.
 TEMPLATE_CONTAINERS = {SL + "section-prototypes"}
@@ -73,6 +78,17 @@ class Source:
         self.fmt = fmt
 
 
+def unpacked(main, data, problems):
+    """The main part's XML: gunzipped when its name ends in .gz; None, with a problem, when it is not gzip data."""
+    if not main.endswith(".gz"):
+        return data
+    try:
+        return gzip.decompress(data)
+    except (OSError, EOFError) as e:
+        problems.append("%s is not gzip data: %s" % (main, e))
+        return None
+
+
 def read_input(path, fmt_option, problems):
     ext = os.path.splitext(path)[1].lower()
     fmt = EXTENSIONS.get(ext, fmt_option or "pages")
@@ -87,7 +103,8 @@ def read_input(path, fmt_option, problems):
             return None
         with open(os.path.join(path, main), "rb") as f:
             data = f.read()
-        return Source(gzip.decompress(data) if main.endswith(".gz") else data, entries, fmt)
+        data = unpacked(main, data, problems)
+        return None if data is None else Source(data, entries, fmt)
     if ext in EXTENSIONS:
         try:
             z = zipfile.ZipFile(path)
@@ -104,7 +121,8 @@ def read_input(path, fmt_option, problems):
                 problems.append("no main part (%s)" % ", ".join(MAIN_PARTS))
                 return None
             data = z.read(main)
-        return Source(gzip.decompress(data) if main.endswith(".gz") else data, entries, fmt)
+        data = unpacked(main, data, problems)
+        return None if data is None else Source(data, entries, fmt)
     with open(path, "rb") as f:
         return Source(f.read(), None, fmt)
 
@@ -126,6 +144,36 @@ def check_characters(data, problems):
     m = FORBIDDEN_CHAR.search(text)
     if m:
         problems.append("forbidden character U+%04X at offset %d" % (ord(m.group(0)), m.start()))
+
+
+def check_version(root, problems):
+    """The root element of every format names the file version in its own namespace's attribute."""
+    if local(root.tag) not in ("document", "presentation"):
+        return  # fixed blocks wrapped in a root of their own
+    attribute = root.tag.rsplit("}", 1)[0] + "}version" if root.tag.startswith("{") else "version"
+    if root.get(attribute) != FILE_VERSION:
+        problems.append("%s version is %r, expected %s" % (local(root.tag), root.get(attribute), FILE_VERSION))
+
+
+def document_text(path, fmt_option=None):
+    """The text of an iWork document as its reader meets it, in document order (see --text)."""
+    problems = []
+    source = read_input(path, fmt_option, problems)
+    if source is None:
+        return []
+    try:
+        root = ET.fromstring(source.data)
+    except ET.ParseError:
+        return []
+    lines = []
+    for el in root.iter():
+        if el.tag == SF + "p":
+            lines.append("".join(el.itertext()))
+        elif el.tag == SF + "ct" and el.get(SFA + "s") is not None:
+            lines.append(el.get(SFA + "s"))  # a text cell's string
+        elif el.tag in (SF + "n", SF + "rn") and el.get(SF + "v") is not None:
+            lines.append(el.get(SF + "v"))  # a number cell, or a formula's result
+    return lines
 
 
 def check_nonfinite(root, problems):
@@ -228,6 +276,13 @@ def pages_rules(root, source, problems):
     """Pages: the root is sl:document."""
     if root.tag not in (SL + "document",) and source.entries is not None:
         problems.append("root is %s, expected sl:document" % local(root.tag))
+    index_xml(source, problems)
+
+
+def index_xml(source, problems):
+    """Pages and Numbers documents keep their main part in index.xml (Keynote's is index.apxl)."""
+    if source.entries is not None and not ({"index.xml", "index.xml.gz"} & source.entries):
+        problems.append("main part is not index.xml")
 
 
 # ---------------------------------------------------------------- Numbers rules
@@ -242,6 +297,7 @@ def numbers_rules(root, source, problems):
     ls:stylesheet (the document's or a table prototype's), where the generic rule resolves it."""
     if root.tag != LS + "document" and source.entries is not None:
         problems.append("root is %s, expected ls:document" % local(root.tag))
+    index_xml(source, problems)
 
     def walk(el, in_sheet):
         in_sheet = in_sheet or el.tag == LS + "stylesheet"
@@ -367,6 +423,7 @@ def lint(path, fmt_option=None):
     except ET.ParseError as e:
         problems.append("not well-formed: %s" % e)
         return problems
+    check_version(root, problems)
     check_nonfinite(root, problems)
     defined = check_ids(root, source.fmt, problems)
     check_parent_idents(root, problems)
@@ -429,6 +486,9 @@ PAGES_CASES = [
     ("undefined section style", pages_document('<sf:section sf:style="section-style-0"/>' + GOOD_BODY), {},
      "section sf:style section-style-0"),
     ("missing picture", pages_document(GOOD_BODY + '<sf:data sf:path="2.jpg"/>'), {}, "sf:data path 2.jpg"),
+    ("another file version", pages_document(GOOD_BODY).replace('sl:version="92008102400"', 'sl:version="1"'), {},
+     "document version is '1'"),
+    ("main part under Keynote's name", pages_document(GOOD_BODY), {}, "main part is not index.xml", "index.apxl"),
 ]
 
 
@@ -493,6 +553,8 @@ NUMBERS_CASES = [
         1, '<sf:shape sfa:ID="sf:shape-0"/>', '<sf:shape-ref sfa:IDREF="sf:shape-0"/>') + numbers_sheet(
         2, '<sf:shape sfa:ID="sf:shape-1"/>', '<sf:shape-ref sfa:IDREF="sf:shape-0"/>')), {},
      "sheet Sheet 2: z-order reference sf:shape-0"),
+    ("gzipped main part", numbers_document(), {}, None, "index.xml.gz"),
+    ("plain main part named .gz", numbers_document(), {}, "index.xml.gz is not gzip data", "index.xml.gz"),
 ]
 
 
@@ -521,6 +583,8 @@ def key_document(slide_sheet_parent="SFSStylesheet-4", slide_styles="", extra=""
 
 KEY_CASES = [
     ("clean", key_document(), {}, None),
+    ("no file version", key_document().replace(' key:version="92008102400"', ''), {},
+     "presentation version is None"),
     ("wrong root", key_document().replace("key:presentation", "key:show"), {}, "expected key:presentation"),
     ("parent-ident outside the chain", key_document(slide_styles='<sf:paragraphstyle sf:parent-ident="nowhere" '
                                                     'sfa:ID="p-9"/>'), {}, "sf:parent-ident nowhere"),
@@ -543,10 +607,13 @@ def self_test():
         for fmt, cases in SELF_TEST_CASES.items():
             ext = next(e for e, f in EXTENSIONS.items() if f == fmt)
             main = "index.apxl" if fmt == "key" else "index.xml"
-            for n, (name, xml, extra, expected) in enumerate(cases):
+            for n, case in enumerate(cases):
+                name, xml, extra, expected = case[:4]
+                part = case[4] if len(case) > 4 else main  # a case may store its main part elsewhere
                 path = os.path.join(tmp, "case%d%s" % (n, ext))
                 with zipfile.ZipFile(path, "w") as z:
-                    z.writestr(main, xml.encode("utf-8"))
+                    data = xml.encode("utf-8")
+                    z.writestr(part, gzip.compress(data) if part.endswith(".gz") and "plain" not in name else data)
                     for entry, data in extra.items():
                         z.writestr(entry, data)
                 problems = lint(path)
@@ -558,9 +625,18 @@ def self_test():
                     failures += 1
                     print("self-test FAIL [%s] %s: expected %s, got %s" % (
                         fmt, name, repr(expected) if expected else "no problem", problems))
+        # the text in document order: the paragraph, then a table's text and number cells
+        path = os.path.join(tmp, "text.numbers")
+        with zipfile.ZipFile(path, "w") as z:
+            z.writestr("index.xml", numbers_document(body='<sf:p>Title <sf:span>here</sf:span></sf:p>'
+                                                          '<sf:t sf:ct="1"><sf:ct sfa:s="North"/></sf:t>'
+                                                          '<sf:n sf:ct="1" sf:v="12.5"/>').encode("utf-8"))
+        if document_text(path) != ["Title here", "North", "12.5"]:
+            failures += 1
+            print("self-test FAIL text: got %r" % document_text(path))
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
-    total = sum(len(c) for c in SELF_TEST_CASES.values())
+    total = sum(len(c) for c in SELF_TEST_CASES.values()) + 1
     print("self-test: %d of %d cases pass" % (total - failures, total))
     return 1 if failures else 0
 

@@ -2,10 +2,13 @@
 """Strict lint of the Office Open XML packages we write (.docx, and the package rules for .pptx/.xlsx).
 
 Usage:
-    ooxml_lint.py PACKAGE...      a .docx/.pptx/.xlsx file or an unpacked package folder
-    ooxml_lint.py --self-test     check that the linter catches each fault it knows
+    ooxml_lint.py [--text] PACKAGE...   a .docx/.pptx/.xlsx file or an unpacked package folder
+    ooxml_lint.py --self-test           check that the linter catches each fault it knows
 
 Prints one line per problem ("PACKAGE: part: message"), then "OK PACKAGE" or "FAIL PACKAGE (n)".
+--text first prints the package's text as a reader meets it, one paragraph (docx), slide paragraph
+(pptx) or sheet row (xlsx, cells joined by tabs) a line; a text box's paragraphs stand on lines of
+their own after the paragraph that anchors them. package_text() gives the same lines to other tools.
 Exit status 0 when every package is clean, 1 when one is not, 2 on bad usage.
 
 Package rules (every format):
@@ -16,7 +19,8 @@ Package rules (every format):
   - every .rels part belongs to an existing source part; ids are unique XML names; internal targets
     exist; external targets use http, https, ftp or mailto;
   - every r:* attribute (and o:relid) in a part names a relationship of that part;
-  - _rels/.rels has an officeDocument relationship to an existing part with an Override.
+  - _rels/.rels has an officeDocument relationship to an existing part with an Override; for a
+    .docx, .xlsx or .pptx file it is the main part that extension promises, with its content type.
 WordprocessingML rules (parts in the w namespace):
   - ECMA-376 child order in pPr, rPr, sectPr, tblPr, tcPr, tcBorders, tblBorders, tblCellMar, tcMar,
     pBdr; pPr first in w:p and rPr first in w:r;
@@ -62,6 +66,14 @@ P_NS = "{http://schemas.openxmlformats.org/presentationml/2006/main}"
 A_NS = "{http://schemas.openxmlformats.org/drawingml/2006/main}"
 IMAGE_MAGIC = {"image/jpeg": b"\xff\xd8\xff", "image/png": b"\x89PNG\r\n\x1a\n"}
 OFFDOC = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument"
+# The main part each file extension promises, and its content type.
+MAIN_PART_OF = {
+    ".docx": ("word/document.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"),
+    ".xlsx": ("xl/workbook.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"),
+    ".pptx": ("ppt/presentation.xml",
+              "application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml"),
+}
+MC_FALLBACK = "{http://schemas.openxmlformats.org/markup-compatibility/2006}Fallback"
 SAFE_SCHEMES = ("http", "https", "ftp", "mailto")
 REL_ID = re.compile(r"^[A-Za-z_][A-Za-z0-9_.\-]*$")
 SCHEME = re.compile(r"^([A-Za-z][A-Za-z0-9+.\-]*):")
@@ -267,6 +279,14 @@ def check_package_rules(pkg, trees):
             probs.append(("_rels/.rels", "no officeDocument relationship"))
         elif main_part in names and main_part not in overrides:
             probs.append((main_part, "main part has no Override content type"))
+        promised = MAIN_PART_OF.get(os.path.splitext(pkg.path)[1].lower())
+        if promised is not None and main_part is not None:
+            want, want_type = promised
+            if main_part != want:
+                probs.append(("_rels/.rels", "officeDocument relationship names %s, the extension promises %s"
+                              % (main_part, want)))
+            elif main_part in overrides and overrides[main_part] != want_type:
+                probs.append((main_part, "content type %s, expected %s" % (overrides[main_part], want_type)))
 
     # relationship ids used in parts
     for n, t in trees.items():
@@ -554,15 +574,89 @@ def lint(path):
     return probs
 
 
+# ---------------------------------------------------------------------------------------------
+# Text: what a reader of the package shows, in document order.
+
+def paragraph_own_text(p, tag_p, tag_t):
+    """Text of paragraph p without the paragraphs nested in it (a text box anchored in it)."""
+    out, stack = [], list(p)[::-1]
+    while stack:
+        el = stack.pop()
+        if el.tag == tag_p:
+            continue
+        if el.tag == tag_t:
+            out.append(el.text or "")
+        stack.extend(list(el)[::-1])
+    return "".join(out)
+
+
+def numbered(name):
+    return [int(t) if t.isdigit() else t for t in re.split(r"(\d+)", name)]
+
+
+def package_text(path):
+    """The text lines of a .docx, .pptx or .xlsx package (see --text); [] for a part that cannot be read."""
+    pkg = Package(path)
+    ext = os.path.splitext(path)[1].lower()
+
+    def tree(name):
+        if name not in pkg.parts:
+            return None
+        try:
+            root = ET.fromstring(pkg.parts[name])
+        except ET.ParseError:
+            return None
+        for el in root.iter():  # mc:Fallback repeats its mc:Choice (VML twins of DrawingML)
+            for ch in [c for c in el if c.tag == MC_FALLBACK]:
+                el.remove(ch)
+        return root
+
+    lines = []
+    if ext == ".docx":
+        doc = tree("word/document.xml")
+        if doc is not None:
+            lines = [paragraph_own_text(p, W_NS + "p", W_NS + "t") for p in doc.iter(W_NS + "p")]
+    elif ext == ".pptx":
+        for name in sorted((n for n in pkg.parts if re.match(r"^ppt/slides/slide\d+\.xml$", n)), key=numbered):
+            slide = tree(name)
+            if slide is not None:
+                lines += ["".join(t.text or "" for t in p.iter(A_NS + "t")) for p in slide.iter(A_NS + "p")]
+    elif ext == ".xlsx":
+        sst_root = tree("xl/sharedStrings.xml")
+        strings = [] if sst_root is None else ["".join(t.text or "" for t in si.iter(S_NS + "t"))
+                                               for si in sst_root.iter(S_NS + "si")]
+        for name in sorted((n for n in pkg.parts if re.match(r"^xl/worksheets/sheet\d+\.xml$", n)), key=numbered):
+            sheet = tree(name)
+            if sheet is None:
+                continue
+            for row in sheet.iter(S_NS + "row"):
+                cells = []
+                for c in row.iter(S_NS + "c"):
+                    v = c.find(S_NS + "v")
+                    if c.get("t") == "s" and v is not None:
+                        k = int(v.text) if (v.text or "").isdigit() else -1
+                        cells.append(strings[k] if 0 <= k < len(strings) else "")
+                    elif c.get("t") == "inlineStr":
+                        cells.append("".join(t.text or "" for t in c.iter(S_NS + "t")))
+                    elif v is not None:
+                        cells.append(v.text or "")
+                lines.append("\t".join(cells))
+    return lines
+
+
 def main(argv):
+    want_text = "--text" in argv[1:]
+    argv = [a for a in argv if a != "--text"]
     if len(argv) < 2:
         print(__doc__.strip().splitlines()[0], file=sys.stderr)
-        print("usage: ooxml_lint.py PACKAGE... | --self-test", file=sys.stderr)
+        print("usage: ooxml_lint.py [--text] PACKAGE... | --self-test", file=sys.stderr)
         return 2
     if argv[1] == "--self-test":
         return self_test()
     bad = 0
     for path in argv[1:]:
+        if want_text:
+            print("\n".join(package_text(path)))
         probs = lint(path)
         for part, msg in probs:
             print("%s: %s: %s" % (path, part or "-", msg))
@@ -753,6 +847,12 @@ def self_test():
         ("dead anchor", {"body": '<w:p><w:hyperlink w:anchor="PageMark9"><w:r><w:t>x</w:t></w:r>'
                                  '</w:hyperlink></w:p>'}, "names no bookmark"),
         ("stray file", {"extra": {".DS_Store": b"x"}}, "stray .DS_Store"),
+        ("main part of another format", {"extra": {"_rels/.rels": PKG_RELS.replace("word/document.xml",
+                                                                                    "word/styles.xml")}},
+         "the extension promises word/document.xml"),
+        ("main part content type", {"ct": GOOD_CT.replace("wordprocessingml.document.main+xml",
+                                                          "spreadsheetml.sheet.main+xml")},
+         "expected application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"),
         ("spill left", {"extra": {"PagesFile/1.tmp": b"x"}}, "left-over spill file"),
     ]
     cases += [
@@ -807,7 +907,17 @@ def self_test():
             if not (not msgs if want is None else any(want in m for m in msgs)):
                 failures += 1
                 print("self-test %s: expected %r, got %r" % (name, want or "no problem", msgs))
-    print("self-test: %d cases, %d failed" % (len(cases) + len(XLSX_CASES) + 1, failures))
+        # the text, in reading order: a docx paragraph's runs and links, a workbook's rows
+        text_cases = [("t.docx", make_package(), ["A&Bxy", "", "", ""]),
+                      ("t.xlsx", make_xlsx_package(), ["a", "-3.75\tb"])]
+        for name, data, want in text_cases:
+            path = os.path.join(tmp, name)
+            with open(path, "wb") as f:
+                f.write(data)
+            if package_text(path) != want:
+                failures += 1
+                print("self-test text of %s: expected %r, got %r" % (name, want, package_text(path)))
+    print("self-test: %d cases, %d failed" % (len(cases) + len(XLSX_CASES) + 1 + len(text_cases), failures))
     return 1 if failures else 0
 
 

@@ -39,9 +39,9 @@ TEST(PackageChecks, OnePagePackagePassesEveryCheck) {
     ASSERT_TRUE(job.ok);
     EXPECT_LINT_CLEAN(job, job.out);
 
-    const ToolResult shared = RunTool({Python(), docx_kit::SharedCheckPath(), job.out, "--text"}, job.scratch.at("c.log"));
-    EXPECT_EQ(shared.status, 0) << shared.output;
-    EXPECT_NE(shared.output.find("Hello World"), std::string::npos) << shared.output;
+    const ToolResult text = RunTool({Python(), docx_kit::LinterPath(), "--text", job.out}, job.scratch.at("c.log"));
+    EXPECT_EQ(text.status, 0) << text.output;
+    EXPECT_NE(text.output.find("Hello World"), std::string::npos) << text.output;
 
     if (HaveProgram("unzip")) {
         const ToolResult unzip = RunTool({"unzip", "-t", job.out}, job.scratch.at("u.log"));
@@ -72,7 +72,7 @@ TEST(PackageChecks, PdfTextIsEscaped) {
     job.Run({page.get()});
     ASSERT_TRUE(job.ok);
     EXPECT_LINT_CLEAN(job, job.out);
-    const ToolResult text = RunTool({Python(), docx_kit::SharedCheckPath(), job.out, "--text"}, job.scratch.at("t.log"));
+    const ToolResult text = RunTool({Python(), docx_kit::LinterPath(), "--text", job.out}, job.scratch.at("t.log"));
     EXPECT_EQ(text.status, 0) << text.output;
     EXPECT_NE(text.output.find("a<b>&\"c\"'d'\xE2\x80\xA2\xE4\xB8\xAD"), std::string::npos) << text.output;
 }

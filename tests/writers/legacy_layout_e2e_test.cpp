@@ -114,11 +114,6 @@ TEST(LegacyLayoutPackage, RecognisedPageShapesMakeAValidPackage) {
 
     const ToolResult lint = RunTool({docx_kit::Python(), docx_kit::LinterPath(), job.out}, job.scratch.at("lint.log"));
     EXPECT_EQ(lint.status, 0) << lint.output;
-    if (Exists(docx_kit::SharedCheckPath())) {
-        const ToolResult check =
-            RunTool({docx_kit::Python(), docx_kit::SharedCheckPath(), job.out}, job.scratch.at("check.log"));
-        EXPECT_EQ(check.status, 0) << check.output;
-    }
 
     const std::string xml = ZipArchive(job.out).Text("word/document.xml");
     ASSERT_FALSE(xml.empty());

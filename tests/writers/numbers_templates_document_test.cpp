@@ -83,14 +83,7 @@ TEST(NumbersTemplateDocument, PackagePassesTheStructuralChecks)
     EXPECT_EQ(zip.Names(), std::vector<std::string>{"index.xml"});
 
     const std::string python = package_kit::Python();
-    const auto check = RunTool({python, VELMORA_SOURCE_DIR "/../shared/tools/iwork_check.py", package.Path()},
-                               package.scratch.at("check.txt"));
-    EXPECT_EQ(check.status, 0) << check.output;
-    // Warnings (the template thumbnails) may come first; the verdict is the last line.
-    EXPECT_TRUE(check.output.rfind("OK ", 0) == 0 || check.output.find("\nOK ") != std::string::npos) << check.output;
-
     const std::string lint = VELMORA_SOURCE_DIR "/tests/tools/iwork_lint.py";
-    if (!helpers_test::Exists(lint)) GTEST_SKIP() << "tests/tools/iwork_lint.py is missing";
     const auto linted = RunTool({python, lint, package.Path()}, package.scratch.at("lint.txt"));
     EXPECT_EQ(linted.status, 0) << linted.output;
     EXPECT_EQ(linted.output, "OK " + package.Path() + "\n");

@@ -160,9 +160,7 @@ inline std::string Python()
 }
 
 inline std::string LinterPath() { return VELMORA_SOURCE_DIR "/tests/tools/ooxml_lint.py"; }
-inline std::string SharedCheckPath() { return VELMORA_SOURCE_DIR "/../shared/tools/ooxml_check.py"; }
 inline std::string IworkLintPath() { return VELMORA_SOURCE_DIR "/tests/tools/iwork_lint.py"; }
-inline std::string IworkCheckPath() { return VELMORA_SOURCE_DIR "/../shared/tools/iwork_check.py"; }
 
 // Occurrences of `needle` in `hay`, not overlapping.
 inline size_t Count(const std::string& hay, const std::string& needle)
@@ -172,14 +170,11 @@ inline size_t Count(const std::string& hay, const std::string& needle)
     return n;
 }
 
-// The checks every written iWork document must pass: the shared iWork check and the iWork lint, and,
-// when `mainPart` is named, xmllint on that part.
+// The checks every written iWork document must pass: the iWork lint, and, when `mainPart` is named,
+// xmllint on that part.
 inline void ExpectIworkChecks(const std::string& path, const ScratchDir& dir, const std::string& mainPart = "")
 {
-    const std::string python = Python();
-    ToolResult r = RunTool({python, IworkCheckPath(), path}, dir.at("check.out"));
-    EXPECT_EQ(r.status, 0) << r.output;
-    r = RunTool({python, IworkLintPath(), path}, dir.at("lint.out"));
+    ToolResult r = RunTool({Python(), IworkLintPath(), path}, dir.at("lint.out"));
     EXPECT_EQ(r.status, 0) << r.output;
     if (mainPart.empty() || !HaveProgram("xmllint")) return;
     const ZipArchive zip(path);

@@ -89,9 +89,6 @@ protected:
 TEST_F(PagesMinimalDocument, PackageCheckAndLinterPass)
 {
     if (!HaveProgram("python3")) GTEST_SKIP() << "python3 is not installed";
-    const ToolResult check = Run({package_kit::Python(), VELMORA_SOURCE_DIR "/../shared/tools/iwork_check.py", doc}, "check.txt");
-    EXPECT_EQ(check.status, 0) << check.output;
-    EXPECT_NE(check.output.find("OK "), std::string::npos) << check.output;
     const ToolResult lint = Run({package_kit::Python(), VELMORA_SOURCE_DIR "/tests/tools/iwork_lint.py", doc}, "lint.txt");
     EXPECT_EQ(lint.status, 0) << lint.output;
 }
