@@ -37,6 +37,31 @@ void CountSpaces(double gap, double ratio, double sp, int& count, double& m) {
     }
 }
 
+// A justified line spreads its spaces evenly: every gap between its words is as wide as the others,
+// however wide that is. Such gaps are one space each in the text (a tab or a run of spaces would
+// stay when the paragraph reflows); tab-aligned columns and spaced-out words keep gaps of their own
+// widths. Three gaps at least, so that two columns at an even distance are not taken for one.
+constexpr size_t kMinEvenGaps = 3;
+constexpr double kEvenGapSpread = 0.15;  // of the narrowest gap, and at least a point
+constexpr double kWideGap = 1.7;         // of a space: gaps narrower than this already count one space
+
+bool EvenlySpreadWideGaps(const std::vector<CTextWord*>& words, double firstRatio, GetStringWidthFunc callback) {
+    if (words.size() < kMinEvenGaps + 1) {
+        return false;
+    }
+    double narrowest = 0.0, widest = 0.0, space = 0.0;
+    for (size_t i = 0; i + 1 < words.size(); ++i) {
+        const double gap = static_cast<double>(words[i + 1]->m_layout.pos.x) - Right(words[i]);
+        if (!std::isfinite(gap) || !(gap > 0.0)) {
+            return false;
+        }
+        narrowest = i == 0 ? gap : std::min(narrowest, gap);
+        widest = std::max(widest, gap);
+        space = std::max(space, firstRatio * MeasuredSpaceWidth(words[i], callback));
+    }
+    return space > 0.0 && narrowest > kWideGap * space && widest - narrowest <= std::max(1.0, kEvenGapSpread * narrowest);
+}
+
 }  // namespace
 
 float paragraph_detail::PreMeasureLine(CTextLine* line, bool& bTab, float tabOrigin, CompressedFontList& fonts,
@@ -67,6 +92,7 @@ float paragraph_detail::PreMeasureLine(CTextLine* line, bool& bTab, float tabOri
     wchar_t marker[kMarkerChars] = {};
     int collected = 0;
     bool collecting = true;
+    const bool justified = EvenlySpreadWideGaps(words, firstRatio, callback);
     for (size_t i = 0; i + 1 < words.size(); ++i) {
         CTextWord* w = words[i];
         CTextWord* x = words[i + 1];
@@ -75,7 +101,11 @@ float paragraph_detail::PreMeasureLine(CTextLine* line, bool& bTab, float tabOri
         int count = 0;
         double m = 0.0;
         CountSpaces(gap, firstRatio, sp, count, m);
-        if (count == 0) {
+        if (justified) {
+            count = 1;
+            spaceSum += sp;
+            gapSum += gap;
+        } else if (count == 0) {
             if (m > 0.35) {
                 count = 1;
                 spaceSum += sp;
