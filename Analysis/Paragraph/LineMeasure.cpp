@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwctype>
 #include <string>
 
 #include "Analysis/Paragraph/Paragraph.h"
@@ -40,19 +41,31 @@ void CountSpaces(double gap, double ratio, double sp, int& count, double& m) {
 // A justified line spreads its spaces evenly: every gap between its words is as wide as the others,
 // however wide that is. Such gaps are one space each in the text (a tab or a run of spaces would
 // stay when the paragraph reflows); tab-aligned columns and spaced-out words keep gaps of their own
-// widths. Three gaps at least, so that two columns at an even distance are not taken for one.
+// widths. Three gaps at least, so that two columns at an even distance are not taken for one; no
+// gap wider than justification stretches a space; and words, not numbers: a chart's evenly spaced
+// axis labels are no line of text.
 constexpr size_t kMinEvenGaps = 3;
 constexpr double kEvenGapSpread = 0.15;  // of the narrowest gap, and at least a point
 constexpr double kWideGap = 1.7;         // of a space: gaps narrower than this already count one space
+constexpr double kMaxJustifiedGap = 1.5; // of the font size
+
+bool HasLetter(const std::wstring& text) {
+    return std::any_of(text.begin(), text.end(), [](wchar_t c) { return std::iswalpha(static_cast<wint_t>(c)) != 0; });
+}
 
 bool EvenlySpreadWideGaps(const std::vector<CTextWord*>& words, double firstRatio, GetStringWidthFunc callback) {
     if (words.size() < kMinEvenGaps + 1) {
         return false;
     }
+    size_t lettered = 0;
+    for (const CTextWord* w : words) lettered += HasLetter(w->m_wstrText) ? 1 : 0;
+    if (2 * lettered < words.size()) {
+        return false;
+    }
     double narrowest = 0.0, widest = 0.0, space = 0.0;
     for (size_t i = 0; i + 1 < words.size(); ++i) {
         const double gap = static_cast<double>(words[i + 1]->m_layout.pos.x) - Right(words[i]);
-        if (!std::isfinite(gap) || !(gap > 0.0)) {
+        if (!std::isfinite(gap) || !(gap > 0.0) || gap > kMaxJustifiedGap * words[i]->m_font.m_fSize) {
             return false;
         }
         narrowest = i == 0 ? gap : std::min(narrowest, gap);

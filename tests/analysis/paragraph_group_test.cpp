@@ -386,6 +386,7 @@ TEST(LineMeasure, EvenlySpreadWideGapsAreOneSpace) {
         const char* what;
         std::vector<float> gaps;  // in spaces (2.5 pt each)
         std::vector<int> counts;  // trailing spaces of every word but the last
+        const wchar_t* text = L"aaaa";
     };
     const Row rows[] = {
         {"justified with tab-wide gaps", {4.2f, 4.2f, 4.3f, 4.2f}, {1, 1, 1, 1}},
@@ -394,12 +395,16 @@ TEST(LineMeasure, EvenlySpreadWideGapsAreOneSpace) {
         {"two even gaps only", {4.2f, 4.2f}, {-1, -1}},
         {"one gap a plain space", {4.2f, 1.0f, 4.2f}, {-1, 1, -1}},
         {"plain spaces", {1.0f, 1.0f, 1.0f}, {1, 1, 1}},
+        // Wider than justification stretches a space at 10 pt (15 pt): spaced-out labels.
+        {"even gaps of two ems", {8.0f, 8.0f, 8.0f}, {-1, -1, -1}},
+        // Evenly spaced numbers: a chart's axis labels.
+        {"even gaps between numbers", {4.2f, 4.2f, 4.2f}, {-1, -1, -1}, L"2024"},
     };
     for (const Row& r : rows) {
         std::vector<CTextWord*> words;
         float x = 10.0f;
         for (size_t i = 0; i <= r.gaps.size(); ++i) {
-            words.push_back(pb::Word(L"aaaa", CLayout(x, 0, 20, 12), static_cast<int>(i + 1), pb::Font(L"Arial", 10)));
+            words.push_back(pb::Word(r.text, CLayout(x, 0, 20, 12), static_cast<int>(i + 1), pb::Font(L"Arial", 10)));
             if (i < r.gaps.size()) x += 20.0f + 2.5f * r.gaps[i];
         }
         std::unique_ptr<CTextLine> line(new CTextLine(CTextBase::emLine));
