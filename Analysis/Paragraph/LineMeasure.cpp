@@ -57,12 +57,8 @@ bool EvenlySpreadWideGaps(const std::vector<CTextWord*>& words, double firstRati
     if (words.size() < kMinEvenGaps + 1) {
         return false;
     }
-    size_t lettered = 0;
-    for (const CTextWord* w : words) lettered += HasLetter(w->m_wstrText) ? 1 : 0;
-    if (2 * lettered < words.size()) {
-        return false;
-    }
-    double narrowest = 0.0, widest = 0.0, space = 0.0;
+    // Positions first: measuring a space costs a call to the text engine, so it comes last.
+    double narrowest = 0.0, widest = 0.0;
     for (size_t i = 0; i + 1 < words.size(); ++i) {
         const double gap = static_cast<double>(words[i + 1]->m_layout.pos.x) - Right(words[i]);
         if (!std::isfinite(gap) || !(gap > 0.0) || gap > kMaxJustifiedGap * words[i]->m_font.m_fSize) {
@@ -70,9 +66,20 @@ bool EvenlySpreadWideGaps(const std::vector<CTextWord*>& words, double firstRati
         }
         narrowest = i == 0 ? gap : std::min(narrowest, gap);
         widest = std::max(widest, gap);
+    }
+    if (widest - narrowest > std::max(1.0, kEvenGapSpread * narrowest)) {
+        return false;
+    }
+    size_t lettered = 0;
+    for (const CTextWord* w : words) lettered += HasLetter(w->m_wstrText) ? 1 : 0;
+    if (2 * lettered < words.size()) {
+        return false;
+    }
+    double space = 0.0;
+    for (size_t i = 0; i + 1 < words.size(); ++i) {
         space = std::max(space, firstRatio * MeasuredSpaceWidth(words[i], callback));
     }
-    return space > 0.0 && narrowest > kWideGap * space && widest - narrowest <= std::max(1.0, kEvenGapSpread * narrowest);
+    return space > 0.0 && narrowest > kWideGap * space;
 }
 
 }  // namespace
