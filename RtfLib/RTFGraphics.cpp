@@ -73,7 +73,7 @@ std::string RTFGraphics::CreateGraphicsTitileStr(float left, float top, float ri
 {
     return "\\shpleft" + Num(T(left)) + "\\shptop" + Num(T(top)) + "\\shpright" + Num(T(right)) + "\\shpbottom" +
            Num(T(bottom)) + "\n\\shpfhdr0\\shpwr3\\shpwrk0\\shpfblwtxt1\\shplid" + Num(id) + "\\shpz" + Num(z) +
-           "\n\\shpbxpage\\shpbypage  ";
+           "\n\\shpbxpage\\shpbypage";
 }
 
 std::string RTFGraphics::CreateGraphicsElementsStr(const std::string& name, const std::string& value)
@@ -127,7 +127,9 @@ std::string RTFGraphics::Shape(const nsPDFData::CGraphicsLine& g, const nsPDFDat
 {
     const nsPDFData::CLayout& b = g.m_bounds;
     const long fill = g.m_bFilled ? ColorValue(g.m_fillColor) : -1;
-    std::string out = "\n{\\shp {\\*\\shpinst\n ";
+    // No literal character may stand inside the shape instruction: a reader that meets one there
+    // drops the properties after it, the below-text one among them, and paints the shape over the text.
+    std::string out = "\n{\\shp{\\*\\shpinst";
     out += CreateGraphicsTitileStr(b.pos.x, b.pos.y, b.pos.x + b.siz.sx, b.pos.y + b.siz.sy, NextId(), z);
     out += GetLineCommonElementsStr(b.siz.sx, b.siz.sy, style.m_fWidth, style.m_iDashStyle, fill,
                                     ColorValue(style.m_strokeColor), style.m_bStroked);

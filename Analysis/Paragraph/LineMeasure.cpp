@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwctype>
 #include <string>
 
 #include "Analysis/Paragraph/Paragraph.h"
@@ -37,6 +38,50 @@ void CountSpaces(double gap, double ratio, double sp, int& count, double& m) {
     }
 }
 
+// A justified line spreads its spaces evenly: every gap between its words is as wide as the others,
+// however wide that is. Such gaps are one space each in the text (a tab or a run of spaces would
+// stay when the paragraph reflows); tab-aligned columns and spaced-out words keep gaps of their own
+// widths. Three gaps at least, so that two columns at an even distance are not taken for one; no
+// gap wider than justification stretches a space; and words, not numbers: a chart's evenly spaced
+// axis labels are no line of text.
+constexpr size_t kMinEvenGaps = 3;
+constexpr double kEvenGapSpread = 0.15;  // of the narrowest gap, and at least a point
+constexpr double kWideGap = 1.7;         // of a space: gaps narrower than this already count one space
+constexpr double kMaxJustifiedGap = 1.5; // of the font size
+
+bool HasLetter(const std::wstring& text) {
+    return std::any_of(text.begin(), text.end(), [](wchar_t c) { return std::iswalpha(static_cast<wint_t>(c)) != 0; });
+}
+
+bool EvenlySpreadWideGaps(const std::vector<CTextWord*>& words, double firstRatio, GetStringWidthFunc callback) {
+    if (words.size() < kMinEvenGaps + 1) {
+        return false;
+    }
+    // Positions first: measuring a space costs a call to the text engine, so it comes last.
+    double narrowest = 0.0, widest = 0.0;
+    for (size_t i = 0; i + 1 < words.size(); ++i) {
+        const double gap = static_cast<double>(words[i + 1]->m_layout.pos.x) - Right(words[i]);
+        if (!std::isfinite(gap) || !(gap > 0.0) || gap > kMaxJustifiedGap * words[i]->m_font.m_fSize) {
+            return false;
+        }
+        narrowest = i == 0 ? gap : std::min(narrowest, gap);
+        widest = std::max(widest, gap);
+    }
+    if (widest - narrowest > std::max(1.0, kEvenGapSpread * narrowest)) {
+        return false;
+    }
+    size_t lettered = 0;
+    for (const CTextWord* w : words) lettered += HasLetter(w->m_wstrText) ? 1 : 0;
+    if (2 * lettered < words.size()) {
+        return false;
+    }
+    double space = 0.0;
+    for (size_t i = 0; i + 1 < words.size(); ++i) {
+        space = std::max(space, firstRatio * MeasuredSpaceWidth(words[i], callback));
+    }
+    return space > 0.0 && narrowest > kWideGap * space;
+}
+
 }  // namespace
 
 float paragraph_detail::PreMeasureLine(CTextLine* line, bool& bTab, float tabOrigin, CompressedFontList& fonts,
@@ -67,6 +112,7 @@ float paragraph_detail::PreMeasureLine(CTextLine* line, bool& bTab, float tabOri
     wchar_t marker[kMarkerChars] = {};
     int collected = 0;
     bool collecting = true;
+    const bool justified = EvenlySpreadWideGaps(words, firstRatio, callback);
     for (size_t i = 0; i + 1 < words.size(); ++i) {
         CTextWord* w = words[i];
         CTextWord* x = words[i + 1];
@@ -75,7 +121,11 @@ float paragraph_detail::PreMeasureLine(CTextLine* line, bool& bTab, float tabOri
         int count = 0;
         double m = 0.0;
         CountSpaces(gap, firstRatio, sp, count, m);
-        if (count == 0) {
+        if (justified) {
+            count = 1;
+            spaceSum += sp;
+            gapSum += gap;
+        } else if (count == 0) {
             if (m > 0.35) {
                 count = 1;
                 spaceSum += sp;

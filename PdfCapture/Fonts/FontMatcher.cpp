@@ -11,6 +11,7 @@ constexpr size_t kMaxCachedNames = 4096;
 // The families of the rows that unknown fixed-pitch and unknown sans-serif fonts map to.
 constexpr wchar_t kMonospaceFamily[] = L"Courier New";
 constexpr wchar_t kSansFamily[] = L"Arial";
+constexpr wchar_t kNarrowFamily[] = L"Arial Narrow";
 
 bool HasCJK(const std::wstring& text) {
     for (wchar_t c : text) {
@@ -40,6 +41,9 @@ CFontMatcher::CFontMatcher() : m_vecFontTable(FontTable()) {
         }
         if (m_iSansRow < 0 && family == kSansFamily) {
             m_iSansRow = static_cast<int>(i);
+        }
+        if (m_iNarrowRow < 0 && family == kNarrowFamily) {
+            m_iNarrowRow = static_cast<int>(i);
         }
     }
 }
@@ -75,25 +79,42 @@ std::wstring CFontMatcher::GetRealFontName(const std::wstring& pdfFontName) {
     return pdfFontName;
 }
 
-int CFontMatcher::FindRow(const std::wstring& realName) {
+int CFontMatcher::FindRow(const std::wstring& realName) { return Lookup(realName).row; }
+
+const CFontMatcher::CachedName& CFontMatcher::Lookup(const std::wstring& realName) {
     auto cached = m_rowCache.find(realName);
     if (cached != m_rowCache.end()) {
         return cached->second;
     }
-    int found = -1;
+    CachedName found;
     for (size_t i = 0; i < m_vecFontTable.size(); ++i) {
         const CFontTableItem& row = m_vecFontTable[i];
         if (realName.find(row.m_wstrPattern1) != std::wstring::npos ||
             realName.find(row.m_wstrPattern2) != std::wstring::npos) {
-            found = static_cast<int>(i);
+            found.row = static_cast<int>(i);
             break;
         }
+    }
+    if (found.row < 0) {
+        found.nameClass = ClassifyFontName(realName);
     }
     if (m_rowCache.size() >= kMaxCachedNames) {
         m_rowCache.clear();
     }
-    m_rowCache.emplace(realName, found);
-    return found;
+    return m_rowCache.emplace(realName, found).first->second;
+}
+
+int CFontMatcher::ClassRow(FontNameClass nameClass) const {
+    switch (nameClass) {
+    case FontNameClass::ArialClone: return m_iSansRow;
+    case FontNameClass::NarrowClone: return m_iNarrowRow >= 0 ? m_iNarrowRow : m_iSansRow;
+    case FontNameClass::MonoByName: return m_iMonospaceRow;
+    // A "Sans" name yields to fixed pitch ("Lucida Sans Typewriter"), so it is read with the
+    // engine's own sans-serif answer below.
+    case FontNameClass::SansByName:
+    case FontNameClass::Unknown: break;
+    }
+    return -1;
 }
 
 const std::wstring& CFontMatcher::GetMatchedFont(nsPDFData::CTextWord* word, const std::wstring& pdfFontName,
@@ -103,7 +124,8 @@ const std::wstring& CFontMatcher::GetMatchedFont(nsPDFData::CTextWord* word, con
                                                  bool monospaced, bool sansSerif) {
     // Read the input before any output is written: the outputs may be the input itself.
     std::wstring realName = GetRealFontName(pdfFontName);
-    int rowIndex = FindRow(realName);
+    const CachedName match = Lookup(realName);
+    const int rowIndex = match.row;
     pdfName = realName;
     cjk = false;
 
@@ -121,6 +143,14 @@ const std::wstring& CFontMatcher::GetMatchedFont(nsPDFData::CTextWord* word, con
         return fontName;
     }
 
+    // Helvetica set in a serif stand-in widens every line; a name that says what it is outweighs
+    // the flags of an embedded subset, which often claim serifs for any face.
+    const int classRow = ClassRow(match.nameClass);
+    if (classRow >= 0) {
+        ApplyRow(static_cast<size_t>(classRow), fontName, family, psName, bold, italic);
+        return fontName;
+    }
+
     // An unknown fixed-pitch font (a code listing, a typewriter face) keeps its columns only in
     // another fixed-pitch font.
     if (monospaced && m_iMonospaceRow >= 0) {
@@ -130,7 +160,7 @@ const std::wstring& CFontMatcher::GetMatchedFont(nsPDFData::CTextWord* word, con
 
     // An unknown sans-serif face (Helvetica, a subset of some grotesque) set in a serif font changes
     // the page's look and its line breaks far more than a stand-in sans-serif face does.
-    if (sansSerif && !monospaced && m_iSansRow >= 0) {
+    if ((sansSerif || match.nameClass == FontNameClass::SansByName) && !monospaced && m_iSansRow >= 0) {
         ApplyRow(static_cast<size_t>(m_iSansRow), fontName, family, psName, bold, italic);
         return fontName;
     }

@@ -2,10 +2,12 @@
 // Maps the PDF font names of captured words to fonts the platform can show.
 //
 // A fixed table of font rows, tried in order, gives each word a system font by substring match on
-// its PDF font name (subset prefix removed). Without a match a word falls back to the monospace row
-// when the engine reports its font fixed-pitch, to the sans-serif row when the engine reports it
-// without serifs, else to "Times New Roman", unless it holds CJK characters: then the matcher records, per word, which of four CJK fonts can
-// show it, so that the text conversion can choose one CJK font for the page.
+// its PDF font name (subset prefix removed). Without a match a word holding CJK characters is
+// recorded: the matcher notes, per word, which of four CJK fonts can show it, so that the text
+// conversion can choose one CJK font for the page. Other words go by what their font's name says
+// (Helvetica and its metric clones to Arial, their narrow faces to Arial Narrow, a "Mono" name to
+// the monospace row, a "Sans" name to the sans-serif row), then by what the engine reports
+// (fixed-pitch, without serifs), else to "Times New Roman".
 //
 // One matcher belongs to one page reader and is used from that reader's thread only.
 
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "Common/BaseData/DataTypes.h"
+#include "PdfCapture/Fonts/FontFamilyClass.h"
 
 namespace nsPDFData {
 class CTextWord;
@@ -65,8 +68,9 @@ public:
     // before anything is written. pdfName receives the name without subset prefix; on a table match
     // fontName, family and psName receive the row's names and bold/italic are kept only where the
     // row has that face. Unmatched CJK text sets cjk (and, with addCJK, records the word) and leaves
-    // the names alone; other unmatched text gets the monospace row when the engine reports its font
-    // monospaced, the sans-serif row when it reports the font sans-serif, else "Times New Roman".
+    // the names alone; other unmatched text gets the row its font's name class gives, else the
+    // monospace row when the engine reports its font monospaced, the sans-serif row when it reports
+    // the font sans-serif, else "Times New Roman".
     // Returns fontName.
     const std::wstring& GetMatchedFont(nsPDFData::CTextWord* word, const std::wstring& pdfFontName,
                                        std::wstring& fontName, std::wstring& family, std::wstring& psName,
@@ -106,13 +110,23 @@ public:
 
     int m_iMonospaceRow = -1;  // the fixed-pitch row unknown monospaced fonts map to, or -1
     int m_iSansRow = -1;       // the sans-serif row unknown sans-serif fonts map to, or -1
+    int m_iNarrowRow = -1;     // the row narrow faces of Helvetica's clones map to, or -1
 
 private:
     // Gives the names of one row and keeps bold/italic only where the row has that face.
     void ApplyRow(size_t rowIndex, std::wstring& fontName, std::wstring& family, std::wstring& psName, bool& bold,
                   bool& italic) const;
 
-    std::unordered_map<std::wstring, int> m_rowCache;  // stripped name -> row index or -1
+    // The row a name without a table row takes by its class alone, or -1.
+    int ClassRow(FontNameClass nameClass) const;
+
+    struct CachedName {
+        int row = -1;                                      // table row, or -1
+        FontNameClass nameClass = FontNameClass::Unknown;  // read only when row is -1
+    };
+    const CachedName& Lookup(const std::wstring& realName);
+
+    std::unordered_map<std::wstring, CachedName> m_rowCache;  // stripped name -> what it matched
 };
 
 // The fixed font rows, built once for the program.

@@ -379,6 +379,49 @@ TEST(LineMeasure, SpaceCounts) {
     }
 }
 
+// A justified line's evenly spread wide gaps are one space each; gaps of their own widths (tab
+// columns), too few gaps, or gaps that are not all wide keep their counts and tabs.
+TEST(LineMeasure, EvenlySpreadWideGapsAreOneSpace) {
+    struct Row {
+        const char* what;
+        std::vector<float> gaps;  // in spaces (2.5 pt each)
+        std::vector<int> counts;  // trailing spaces of every word but the last
+        const wchar_t* text = L"aaaa";
+    };
+    const Row rows[] = {
+        {"justified with tab-wide gaps", {4.2f, 4.2f, 4.3f, 4.2f}, {1, 1, 1, 1}},
+        {"justified with two-space gaps", {2.0f, 2.1f, 2.0f}, {1, 1, 1}},
+        {"tab columns of their own widths", {5.0f, 9.0f, 6.5f}, {-1, -1, -1}},
+        {"two even gaps only", {4.2f, 4.2f}, {-1, -1}},
+        {"one gap a plain space", {4.2f, 1.0f, 4.2f}, {-1, 1, -1}},
+        {"plain spaces", {1.0f, 1.0f, 1.0f}, {1, 1, 1}},
+        // Wider than justification stretches a space at 10 pt (15 pt): spaced-out labels.
+        {"even gaps of two ems", {8.0f, 8.0f, 8.0f}, {-1, -1, -1}},
+        // Evenly spaced numbers: a chart's axis labels.
+        {"even gaps between numbers", {4.2f, 4.2f, 4.2f}, {-1, -1, -1}, L"2024"},
+    };
+    for (const Row& r : rows) {
+        std::vector<CTextWord*> words;
+        float x = 10.0f;
+        for (size_t i = 0; i <= r.gaps.size(); ++i) {
+            words.push_back(pb::Word(r.text, CLayout(x, 0, 20, 12), static_cast<int>(i + 1), pb::Font(L"Arial", 10)));
+            if (i < r.gaps.size()) x += 20.0f + 2.5f * r.gaps[i];
+        }
+        std::unique_ptr<CTextLine> line(new CTextLine(CTextBase::emLine));
+        for (CTextWord* w : words) line->m_lstWords.push_back(w);
+        line->m_layout = pb::UnionOf(line->m_lstWords);
+        bool tab = false;
+        CompressedFontList fonts;
+        preCalculateLineCompress(line.get(), tab, 0.0f, fonts, &pb::FakeMeasure::Measure);
+        bool anyTab = false;
+        for (size_t i = 0; i < r.counts.size(); ++i) {
+            EXPECT_EQ(words[i]->m_iTrailingSpaces, r.counts[i]) << r.what << ", gap " << i;
+            anyTab = anyTab || r.counts[i] < 0;
+        }
+        EXPECT_EQ(tab, anyTab) << r.what;
+    }
+}
+
 TEST(LineMeasure, NarrowGapIsSharedOut) {
     Pair p = TwoWords(0.2f);  // 0.5 pt gap
     const float right = p.b->m_layout.pos.x + p.b->m_layout.siz.sx;

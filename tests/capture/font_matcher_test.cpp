@@ -48,9 +48,9 @@ TEST(FontMatcherTest, MatchesRowsAndAppliesFaceRules) {
     const MatchCase cases[] = {
         // Row 9 through its second pattern; the row has a bold face, so bold stays.
         {L"ABCDEF+Arial-BoldMT", true, false, L"Arial", L"Arial", L"ArialMT", L"Arial-BoldMT", true, false},
-        // No row: Times New Roman, style flags untouched.
-        {L"Helvetica", true, true, L"Times New Roman", L"Times New Roman", L"TimesNewRomanPSMT", L"Helvetica", true,
-         true},
+        // No row, but Helvetica's own name: Arial's row, whatever the engine says of it.
+        {L"Helvetica", true, true, L"Arial", L"Arial", L"ArialMT", L"Helvetica", true, true},
+        // No row and nothing in the name: Times New Roman, style flags untouched.
         {L"Courier", false, false, L"Times New Roman", L"Times New Roman", L"TimesNewRomanPSMT", L"Courier", false,
          false},
         {L"Times-Roman", false, true, L"Times New Roman", L"Times New Roman", L"TimesNewRomanPSMT", L"Times-Roman",
@@ -144,7 +144,11 @@ TEST(FontMatcherTest, UnknownSansSerifFontTakesTheSansRow) {
     const Case cases[] = {
         {L"Helvetica", L"words", false, false, false, true, L"Arial", L"ArialMT", false, false, false},
         {L"ABCDEF+FooGrotesk-Heavy", L"words", true, true, false, true, L"Arial", L"ArialMT", true, true, false},
-        {L"Helvetica", L"words", false, false, false, false, L"Times New Roman", L"TimesNewRomanPSMT", false, false,
+        {L"ABCDEF+FooGrotesque", L"words", false, false, false, false, L"Arial", L"ArialMT", false, false, false},
+        {L"ABCDEF+FooBook", L"words", false, false, false, false, L"Times New Roman", L"TimesNewRomanPSMT", false,
+         false, false},
+        // A "Sans" name yields to fixed pitch.
+        {L"LucidaSansTypewriter", L"code", false, false, true, false, L"Courier New", L"CourierNewPSMT", false, false,
          false},
         {L"ABCDEF+CMTT10", L"code", false, false, true, true, L"Courier New", L"CourierNewPSMT", false, false, false},
         {L"Verdana-Bold", L"words", true, false, false, true, L"Verdana", L"Verdana", true, false, false},
@@ -165,6 +169,69 @@ TEST(FontMatcherTest, UnknownSansSerifFontTakesTheSansRow) {
         EXPECT_EQ(italic, c.italicOut);
         EXPECT_EQ(cjk, c.cjkOut);
     }
+}
+
+// Helvetica and its metric clones take Arial's row by name, embedded or not and whatever the engine
+// reports; their narrow faces take Arial Narrow's; names that call themselves sans or mono take
+// those rows; names that say nothing still fall to Times New Roman.
+TEST(FontMatcherTest, NameClassChoosesTheStandIn) {
+    struct Case {
+        const wchar_t* pdfName;
+        bool monospaced;
+        const wchar_t* name;
+        FontNameClass nameClass;
+    };
+    const Case cases[] = {
+        {L"GATHEL+Helvetica", false, L"Arial", FontNameClass::ArialClone},
+        {L"Helvetica-BoldOblique", false, L"Arial", FontNameClass::ArialClone},
+        {L"Helvetica,Bold", false, L"Arial", FontNameClass::ArialClone},
+        {L"ABCDEF+LiberationSans-Bold", false, L"Arial", FontNameClass::ArialClone},
+        {L"Liberation Sans", false, L"Arial", FontNameClass::ArialClone},
+        {L"NimbusSans-Regular", false, L"Arial", FontNameClass::ArialClone},
+        {L"NimbusSanL-Regu", false, L"Arial", FontNameClass::ArialClone},
+        {L"Arimo-Italic", false, L"Arial", FontNameClass::ArialClone},
+        // A clone keeps Arial's widths even where the engine calls the subset fixed-pitch.
+        {L"ABCDEF+Helvetica", true, L"Arial", FontNameClass::ArialClone},
+        {L"Helvetica-Narrow-Bold", false, L"Arial Narrow", FontNameClass::NarrowClone},
+        {L"NimbusSanL-ReguCond", false, L"Arial Narrow", FontNameClass::NarrowClone},
+        {L"Helvetica-Condensed", false, L"Arial Narrow", FontNameClass::NarrowClone},
+        {L"LiberationSansNarrow", false, L"Arial Narrow", FontNameClass::NarrowClone},
+        // "Second" is no condensed face.
+        {L"Helvetica-Second", false, L"Arial", FontNameClass::ArialClone},
+        {L"ABCDEF+DejaVuSans", false, L"Arial", FontNameClass::SansByName},
+        {L"ABCDEF+NotoSans-Bold", false, L"Arial", FontNameClass::SansByName},
+        {L"SourceSansPro-Regular", false, L"Arial", FontNameClass::SansByName},
+        {L"ABCDEF+DejaVuSansMono", false, L"Courier New", FontNameClass::MonoByName},
+        {L"NimbusMonoPS-Regular", false, L"Courier New", FontNameClass::MonoByName},
+        {L"ABCDEF+DejaVuSerif", false, L"Times New Roman", FontNameClass::Unknown},
+        {L"NimbusRoman-Regular", false, L"Times New Roman", FontNameClass::Unknown},
+        // The family is read before the style: a style word is not a family.
+        {L"ABCDEF+FooSerif-Sans", false, L"Times New Roman", FontNameClass::Unknown},
+    };
+    CFontMatcher matcher;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "font " << std::string(c.pdfName, c.pdfName + wcslen(c.pdfName)));
+        const std::wstring real = CFontMatcher::GetRealFontName(c.pdfName);
+        EXPECT_EQ(ClassifyFontName(real), c.nameClass);
+        nsPDFData::CTextWord word;
+        std::wstring name, family, ps, pdfName;
+        bool bold = false, italic = false, cjk = false;
+        matcher.GetMatchedFont(&word, c.pdfName, name, family, ps, pdfName, bold, italic, cjk, L"words", false,
+                               c.monospaced, false);
+        EXPECT_EQ(name, c.name);
+        EXPECT_EQ(family, c.name);
+        EXPECT_EQ(pdfName, real);
+    }
+    // A row of the table still comes first: Helvetica Neue is its own family, not a clone's style.
+    nsPDFData::CTextWord word;
+    std::wstring name, family, ps, pdfName;
+    bool bold = false, italic = false, cjk = false;
+    matcher.GetMatchedFont(&word, L"HelveticaNeue-Light", name, family, ps, pdfName, bold, italic, cjk, L"words",
+                           false);
+    EXPECT_EQ(name, L"Helvetica Neue Light");
+    // CJK text in an unknown clone's name still goes to the page's CJK choice.
+    matcher.GetMatchedFont(&word, L"Helvetica", name, family, ps, pdfName, bold, italic, cjk, L"\u65E5", false);
+    EXPECT_TRUE(cjk);
 }
 
 TEST(FontMatcherTest, FontNameFieldServesAsInputAndOutput) {

@@ -77,14 +77,14 @@ FORMATS = [
     # Flowing Word output: LibreOffice reads every file, its text export must match and its PDF the page count.
     # Files marked "render" also have LibreOffice's PDF compared with the source page by page (render_diff).
     Format("docx", 1, ".docx", ["--word-option", "1"],
-           ("ooxml_lint", "xml_parts", "python_docx", "tables", "lo_pages", "text", "render_diff"),
+           ("ooxml_lint", "xml_parts", "python_docx", "tables", "lo_pages", "covered", "text", "render_diff"),
            needs=("soffice", "xmllint")),
     # Positioned Word output is made of text boxes, which LibreOffice takes minutes over on big files: the strict
     # package checks and python3-docx judge every file, LibreOffice only the small repository fixtures, and the
     # text is read from the XML (LibreOffice's text export drops text boxes).
     Format("docx3", 1, ".docx", ["--word-option", "3"],
-           ("ooxml_lint", "xml_parts", "python_docx", "lo_pages", "text"), needs=("soffice", "xmllint"),
-           textsim_args=("--via", "xml"), repo_only=("lo_pages",)),
+           ("ooxml_lint", "xml_parts", "python_docx", "lo_pages", "covered", "text"),
+           needs=("soffice", "xmllint"), textsim_args=("--via", "xml"), repo_only=("lo_pages", "covered")),
     # OCR, on the scanned files only (entries with "scan": true). The plain text is judged against Tesseract run by
     # hand on pdftoppm renders of the pages; the Word output (the legacy writer, positioned lines) against our own
     # OCR text of the same file, as both come from one recognition.
@@ -107,8 +107,14 @@ FORMATS = [
            needs=("xmllint",), textsim_args=("--via", "xml"), files="scan", reference="ocr-text"),
     # RTF: the bytes are checked on every file, LibreOffice lays it out and exports its text and (for files with
     # ground-truth tables) its tables. ".doc" destinations get the very same bytes; OCR pages the line-exact form.
-    Format("rtf", 9, ".rtf", [], ("rtf_bytes", "lo_pages", "text", "tables"), needs=("soffice",)),
-    Format("doc", 10, ".doc", [], ("rtf_bytes", "same_as_rtf")),
+    # LibreOffice's PDF of every Word, RTF and DOC row must show all the text: none painted over by a shape
+    # ("covered": hidden_text.py) and none crossed by a line left where the source had it (struck_text.py).
+    # The positioned RTF (word option 3) and the DOC bytes are laid out for the repository fixtures only.
+    Format("rtf", 9, ".rtf", [], ("rtf_bytes", "lo_pages", "covered", "text", "tables"), needs=("soffice",)),
+    Format("rtf3", 9, ".rtf", ["--word-option", "3"], ("rtf_bytes", "lo_pages", "covered"), needs=("soffice",),
+           repo_only=("lo_pages", "covered")),
+    Format("doc", 10, ".doc", [], ("rtf_bytes", "same_as_rtf", "lo_pages", "covered"), needs=("soffice",),
+           repo_only=("lo_pages", "covered")),
     Format("ocr-rtf", 9, ".rtf", ["--ocr", "eng"], ("rtf_bytes", "lo_pages", "text"), needs=("soffice",),
            files="scan", reference="ocr-text"),
     # EPUB: every book must pass epubcheck without an error or a warning; the images row keeps pictures, cover, table
@@ -702,6 +708,27 @@ def check_render_diff(ctx):
     return True, "render diff %.2f (ceiling %.1f)" % (ctx.diff, float(ceiling))
 
 
+def check_covered(ctx):
+    """LibreOffice's PDF (made by lo_pages): text spans a later opaque fill covers (tests/tools/hidden_text.py) and
+    words a thin line crosses through the middle (tests/tools/struck_text.py), each at or below the row's
+    hidden_ceiling and struck_ceiling (0 unless the source itself has them)."""
+    if ctx.lo_pdf is None:
+        return True, "covered: skipped, no LibreOffice PDF (lo_pages did not run)"
+    found = []
+    for script, key, pattern in (("hidden_text.py", "hidden_ceiling", r"hidden (\d+) of (\d+) spans"),
+                                 ("struck_text.py", "struck_ceiling", r"struck (\d+) of (\d+) words")):
+        rc, out, err = run([PYTHON, os.path.join(REPO, "tests", "tools", script), ctx.lo_pdf], timeout=300)
+        m = re.search(pattern, out)
+        if rc != 0 or not m:
+            return False, "%s cannot read LibreOffice's PDF: %s" % (script, last_line(err) or last_line(out))
+        count, ceiling = int(m.group(1)), int(ctx.fexp.get(key, 0))
+        what = "%s %d of %s" % ("hidden" if key == "hidden_ceiling" else "struck", count, m.group(2))
+        if count > ceiling:
+            return False, "%s above ceiling %d" % (what, ceiling)
+        found.append(what)
+    return True, ", ".join(found)
+
+
 def run_repo_lint(ctx, script):
     """A linter of tests/tools run on the output; the first problem it names is shown."""
     lint = os.path.join(REPO, "tests", "tools", script)
@@ -1170,6 +1197,7 @@ CHECKS = {
     "lo_pages": check_lo_pages,
     "render_diff": check_render_diff,
     "lo_layout": check_lo_layout,
+    "covered": check_covered,
     "ooxml_lint": check_ooxml_lint,
     "python_docx": check_python_docx,
     "epubcheck": check_epubcheck,

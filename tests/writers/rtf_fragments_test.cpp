@@ -359,7 +359,7 @@ TEST(RtfShapes, FormsAndVertexCounts) {
     open.m_bounds = nsPDFData::CLayout(0, 0, 100, 100);
     open.m_vecSegments = {Straight({0, 0}, {100, 0}), Straight({100, 0}, {100, 100})};
     const std::string two = g.GetPageGraphicsElements({&open});
-    EXPECT_EQ(Count(two, "{\\shp "), 2u);
+    EXPECT_EQ(Count(two, "{\\shp{\\*\\shpinst"), 2u);
     EXPECT_EQ(Count(two, "{\\sv 2;5;16384;45824;1;45824;32768}}"), 2u);
     EXPECT_EQ(Count(two, "{\\sv 8;2;"), 2u);
 
@@ -371,7 +371,7 @@ TEST(RtfShapes, FormsAndVertexCounts) {
     std::string seg = "{\\sv 2;116;16384;";
     for (int i = 0; i < 56; ++i) seg += "45824;1;";
     seg += "45824;24577;32768}}";
-    EXPECT_EQ(Count(closed, "{\\shp "), 1u);
+    EXPECT_EQ(Count(closed, "{\\shp{\\*\\shpinst"), 1u);
     EXPECT_NE(closed.find(seg), std::string::npos);
     EXPECT_NE(closed.find("{\\sv 8;57;"), std::string::npos);
 
@@ -381,7 +381,7 @@ TEST(RtfShapes, FormsAndVertexCounts) {
     mixed.m_vecSegments = {Curve({0, 0}, {10, 10}), Curve({10, 10}, {20, 0}), Straight({20, 0}, {30, 0}),
                            Curve({30, 0}, {40, 10})};
     const std::string m = g.GetPageGraphicsElements({&mixed});
-    EXPECT_EQ(Count(m, "{\\shp "), 3u);
+    EXPECT_EQ(Count(m, "{\\shp{\\*\\shpinst"), 3u);
     EXPECT_NE(m.find("{\\sv 8;38;"), std::string::npos);
     EXPECT_NE(m.find("{\\sv 8;2;"), std::string::npos);
     EXPECT_NE(m.find("{\\sv 8;19;"), std::string::npos);
@@ -393,7 +393,7 @@ TEST(RtfShapes, FormsAndVertexCounts) {
     filledOpen.m_vecSegments = {Straight({0, 0}, {100, 0}), Straight({100, 0}, {100, 100})};
     filledOpen.m_vecSegments.back()->m_bStroked = false;
     const std::string f = g.GetPageGraphicsElements({&filledOpen});
-    EXPECT_EQ(Count(f, "{\\shp "), 1u);
+    EXPECT_EQ(Count(f, "{\\shp{\\*\\shpinst"), 1u);
     EXPECT_EQ(f.find("24577"), std::string::npos);
     EXPECT_NE(f.find("{\\sn fillColor}{\\sv 16711680}}"), std::string::npos);
     EXPECT_NE(f.find("{\\sn fLine}{\\sv 0}}"), std::string::npos);

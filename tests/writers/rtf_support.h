@@ -14,7 +14,8 @@ namespace rtftest {
 
 // Walks the RTF groups, skipping escaped characters. Returns an empty string when every group closes
 // and none closes below the starting depth; otherwise what went wrong. When fieldText is set, it
-// also reports text that stands inside a \field group but outside its \fldrslt.
+// also reports text that stands inside a \field group but outside its \fldrslt. Text standing
+// directly in a \shpinst group is always reported.
 inline std::string GroupProblem(const std::string& rtf, bool fieldText = true) {
     struct Frame {
         std::string word;  // first control word of the group
@@ -59,6 +60,10 @@ inline std::string GroupProblem(const std::string& rtf, bool fieldText = true) {
             stack.pop_back();
             continue;
         }
+        // A shape instruction holds only control words and groups: a reader that meets a character
+        // there, even a space, drops the properties after it (the below-text one among them).
+        if (c != '\n' && c != '\r' && !stack.empty() && stack.back().word == "shpinst")
+            return "text inside \\shpinst at " + std::to_string(i);
         if (fieldText && c != ' ' && c != '\n' && !stack.empty() && stack.back().inField && !stack.back().inResult &&
             !stack.back().inInst)
             return "text outside \\fldrslt at " + std::to_string(i);

@@ -101,8 +101,8 @@ TEST(RtfWriter, FloatingObjectsFollowTheBreakWordAndNumberAfterGraphics) {
     p->m_vecTextBoxes.push_back(box);
     pages.push_back(p);
     const std::string doc = Convert(pages);
-    EXPECT_NE(doc.find("\\sect\\sectd\\sbkpage\n{\\shp "), std::string::npos);
-    const size_t frames = doc.find("\\sbkpage\n{\\shp ", doc.find("Body") == std::string::npos ? 0 : 0);
+    EXPECT_NE(doc.find("\\sect\\sectd\\sbkpage\n{\\shp{\\*\\shpinst"), std::string::npos);
+    const size_t frames = doc.find("\\sbkpage\n{\\shp{", doc.find("Body") == std::string::npos ? 0 : 0);
     EXPECT_LT(doc.rfind("\\sbkpage"), doc.find("\\paperw12240\\paperh15840\\pard", frames));
     EXPECT_NE(doc.find("\\shpz4\n"), std::string::npos);
     EXPECT_NE(doc.find("\\shpz5\n"), std::string::npos);
