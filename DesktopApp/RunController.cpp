@@ -21,6 +21,12 @@ int IntOf(const NotificationInfo& info, const char* key, int missing) {
     return it != info.end() && std::holds_alternative<int>(it->second) ? std::get<int>(it->second) : missing;
 }
 
+std::wstring TextOf(const NotificationInfo& info, const char* key) {
+    const auto it = info.find(key);
+    return it != info.end() && std::holds_alternative<std::wstring>(it->second) ? std::get<std::wstring>(it->second)
+                                                                                : std::wstring();
+}
+
 double DoubleOf(const NotificationInfo& info, const char* key) {
     const auto it = info.find(key);
     return it != info.end() && std::holds_alternative<double>(it->second) ? std::get<double>(it->second) : 0.0;
@@ -162,14 +168,14 @@ void RunController::handleConvertState(const NotificationInfo& info) {
     switch (type) {
         case ConvertModule::emConvertSucceeded:
             setAnswered(true);
-            m_mainThread.post([this, alive, index, job] {
-                if (*alive) convertSucceed(index, job);
+            m_mainThread.post([this, alive, index, job, published = TextOf(info, "Published")] {
+                if (*alive) convertSucceed(index, job, published);
             });
             break;
         case ConvertModule::emConvertFailed:
             setAnswered(true);
-            m_mainThread.post([this, alive, index, job] {
-                if (*alive) convertFailed(index, job);
+            m_mainThread.post([this, alive, index, job, failure = TextOf(info, "Failure")] {
+                if (*alive) convertFailed(index, job, failure);
             });
             break;
         case ConvertModule::emConvertCanceled:
@@ -189,11 +195,14 @@ void RunController::handleConvertState(const NotificationInfo& info) {
 
 void RunController::convertCanceled() { setAnswered(true); }
 
-void RunController::finishFile(uint32_t index, uint64_t job, int32_t state) {
+void RunController::finishFile(uint32_t index, uint64_t job, int32_t state, const std::wstring& published,
+                               const std::wstring& failure) {
     if (!m_bConverting || job != m_job.load()) return;
-    const PDFFileInfo& file = *m_queue.files[m_convertIndex - 1];
+    PDFFileInfo& file = *m_queue.files[m_convertIndex - 1];
     if (file.index != index) return;
-    JobOutcome outcome{file.filePathName(), file.destFilePathName(), false, ReadsWithOcr(file)};
+    // The name chosen at queue time may have been taken meanwhile; the row links to the one written.
+    if (!published.empty()) file.setDestFilePathName(published);
+    JobOutcome outcome{file.filePathName(), file.destFilePathName(), false, ReadsWithOcr(file), std::nullopt};
     // The worker has answered and the next job is not pushed yet: the list may be read.
     const std::vector<std::wstring> noText = m_driver.noTextFiles();
     outcome.noText = std::find(noText.begin(), noText.end(), outcome.source) != noText.end();
@@ -203,6 +212,10 @@ void RunController::finishFile(uint32_t index, uint64_t job, int32_t state) {
     if (state == 6 && !DestinationWritten(outcome.destination)) {
         state = 7;
         reason = NothingWrittenReason(outcome);
+    } else if (state == 7 && !failure.empty()) {
+        // The driver saw the failure happen; probing afterwards can only guess at it. Named as the
+        // command-line tool names it.
+        reason = outcome.source + L": " + failure;
     } else if (state == 7) {
         if (reopenSource) outcome.reopened = reopenSource(file);
         reason = FailedJobReason(outcome, freeBytes);
@@ -217,9 +230,13 @@ void RunController::finishFile(uint32_t index, uint64_t job, int32_t state) {
     convertFileWithIndex(m_convertIndex);
 }
 
-void RunController::convertSucceed(uint32_t index, uint64_t job) { finishFile(index, job, 6); }
+void RunController::convertSucceed(uint32_t index, uint64_t job, const std::wstring& published) {
+    finishFile(index, job, 6, published, {});
+}
 
-void RunController::convertFailed(uint32_t index, uint64_t job) { finishFile(index, job, 7); }
+void RunController::convertFailed(uint32_t index, uint64_t job, const std::wstring& failure) {
+    finishFile(index, job, 7, {}, failure);
+}
 
 void RunController::convertProgress(double value, uint64_t job) {
     if (!m_bConverting || job != m_job.load()) return;

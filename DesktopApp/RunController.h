@@ -121,11 +121,13 @@ public:
 private:
     void convertFileWithIndex(int position);
     void handleConvertState(const NotificationInfo& info);  // worker
-    void convertSucceed(uint32_t index, uint64_t job);
-    void convertFailed(uint32_t index, uint64_t job);
+    // published and failure: the driver's published path and reason, empty when it gave none.
+    void convertSucceed(uint32_t index, uint64_t job, const std::wstring& published);
+    void convertFailed(uint32_t index, uint64_t job, const std::wstring& failure);
     void convertProgress(double value, uint64_t job);
     void convertCanceled();  // worker
-    void finishFile(uint32_t index, uint64_t job, int32_t state);
+    void finishFile(uint32_t index, uint64_t job, int32_t state, const std::wstring& published,
+                    const std::wstring& failure);
     void showConvertResult();
     void setAnswered(bool answered);
     const PDFFileInfo* fileForRow(int fileRow) const;

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "Common/BaseData/BaseData.h"
+#include "Common/CommonFunction/StringConvert.h"
 #include "Driver/PDFCreator.h"
 #include "PdfCapture/Capture/CaptureCancel.h"
 #include "PdfCapture/MuInterface.h"
@@ -179,5 +180,11 @@ void ConvertModule::fileConvertedInfo(std::wstring path, EConvertRetType type, f
     info["Type"] = static_cast<int>(type);
     info["Index"] = static_cast<int>(index);
     info["Value"] = static_cast<double>(value);
+    if (type != emConvertProgress) {
+        std::wstring failure;
+        utf8string_to_wstring(m_strLastFailure, failure);
+        info["Published"] = m_wstrLastDestination;
+        info["Failure"] = std::move(failure);
+    }
     NotificationCenter::defaultCenter().post("notifyConvertState", info);
 }

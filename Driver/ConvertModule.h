@@ -129,7 +129,9 @@ public:
     // Converts one job on the calling thread; returns emConvertSucceeded, emConvertFailed or
     // emConvertCanceled.
     static EConvertRetType Convert(TargetObj& target, ConvertModule* module);
-    // Posts one "notifyConvertState" notification ("FileName", "Type", "Index", "Value").
+    // Posts one "notifyConvertState" notification ("FileName", "Type", "Index", "Value"). A result
+    // (any type but progress) also carries "Published" and "Failure", m_wstrLastDestination and
+    // m_strLastFailure of its job, so an observer that hands the result to another thread keeps them.
     void fileConvertedInfo(std::wstring path, EConvertRetType type, float value, uint32_t index);
 
     // True when a cancel is pending; the waiting jobs are then dropped. Called by Convert at its

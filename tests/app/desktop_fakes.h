@@ -209,6 +209,19 @@ public:
         info["Value"] = value;
         NotificationCenter::defaultCenter().post("notifyConvertState", info);
     }
+    // A result as the driver posts it: with the path it published (where a success leaves its
+    // output, unless writesOutput is off) and its reason for a failure.
+    void postResult(int type, uint32_t index, const std::wstring& published, const std::wstring& failure) {
+        if (type == 0 && writesOutput) WriteDestination(published);
+        NotificationInfo info;
+        info["FileName"] = std::wstring(L"ignored");
+        info["Type"] = type;
+        info["Index"] = static_cast<int>(index);
+        info["Value"] = 0.0;
+        info["Published"] = published;
+        info["Failure"] = failure;
+        NotificationCenter::defaultCenter().post("notifyConvertState", info);
+    }
     bool cancelRequested() {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_cancel;

@@ -10,6 +10,7 @@
 #include "DesktopApp/FileQueue.h"
 #include "DesktopApp/LocalizedStrings.h"
 #include "DesktopApp/RunController.h"
+#include "DesktopApp/Window/FileListView.h"
 #include "desktop_fakes.h"
 
 using namespace desktop_test;
@@ -210,6 +211,37 @@ TEST_P(RunReasonTest, FileThatWasNotWrittenFailsWithTheReasonTheToolGives) {
 
 INSTANTIATE_TEST_SUITE_P(Reasons, RunReasonTest, ::testing::ValuesIn(kReasonCases),
                          [](const ::testing::TestParamInfo<ReasonCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RunTest, DriversReasonAndPublishedNameWinOverTheWindowsGuesses) {
+    // The sources are gone and the disk looks full, so the window's own probe would blame those.
+    Add(L"a.pdf");
+    Add(L"b.pdf");
+    Add(L"c.pdf");
+    run->freeBytes = [](const std::wstring&) { return int64_t{4096}; };
+    const std::wstring driverReason = L"cannot write the output: No space left on device";
+    const std::wstring published = out / L"b(1).docx";
+    driver.script = [&](FakeDriver& d, const ConvertModule::TargetObj& job) {
+        if (job.m_fileIndex == 1) d.postResult(1, 1, L"", driverReason);
+        if (job.m_fileIndex == 2) d.postResult(0, 2, published, L"");
+        if (job.m_fileIndex == 3) d.postResult(1, 3, L"", L"");  // no reason from the driver
+    };
+    run->clickConvert(start);
+    ASSERT_TRUE(RunToEnd());
+
+    ASSERT_EQ(States(), (std::vector<int>{7, 6, 7}));
+    FileListModel model(queue);
+    const auto tooltip = [&model](int row) {
+        return model.data(model.index(row, kStateColumn), Qt::ToolTipRole).toString().toStdWString();
+    };
+    EXPECT_EQ(tooltip(0), L"/src/dir/a.pdf: " + driverReason);
+    EXPECT_EQ(tooltip(2), L"input file not found: /src/dir/c.pdf");
+    EXPECT_EQ(queue.files[1]->destFilePathName(), published) << "the row links to the file that exists";
+    EXPECT_EQ(queue.files[1]->state().text, L"b(1).docx");
+    EXPECT_TRUE(queue.files[1]->state().link);
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_EQ(alerts.shown[0].informativeSuffix,
+              L"\r\n    a.pdf: /src/dir/a.pdf: " + driverReason + L"\r\n    c.pdf: input file not found: /src/dir/c.pdf");
+}
 
 TEST_F(RunTest, EndReportNamesTheDocumentsWithoutTextAndThenTheFailedOnes) {
     Add(L"a.pdf");

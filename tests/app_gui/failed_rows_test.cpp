@@ -7,7 +7,9 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <fstream>
+#include <system_error>
 
 #include "DesktopApp/PDFFileInfo.h"
 
@@ -91,7 +93,10 @@ TEST_F(FailedRows, FullDiskFailsTheFileAndSaysSo) {
 
     EXPECT_EQ(state(0), 7);
     EXPECT_EQ(stateText(0), QStringLiteral("Failed"));
-    const QString reason = QStringLiteral("no space left on the disk holding ") + disk.path();
+    // The driver saw the write fail, so its reason is given rather than the window's guess.
+    const QString reason = QString::fromStdWString(win().m_queue.files[0]->filePathName()) +
+                           QStringLiteral(": cannot copy the output to ") + disk.path() + QStringLiteral(": ") +
+                           QString::fromStdString(std::generic_category().message(ENOSPC));
     EXPECT_EQ(RowTips(form().m_tableview, 0).at(kStateColumn), reason);
     ASSERT_EQ(h->alerts.shown.size(), 1u);
     EXPECT_EQ(h->alerts.shown[0].informativeKey, "tipConvertFailed");

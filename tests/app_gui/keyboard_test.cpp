@@ -120,9 +120,9 @@ TEST_F(KeyboardOnAFile, FocusedButtonsShowAMarkAndSpaceOrEnterPressesThem) {
             QTest::keyClick(button, key);
             settle();
             const std::string name = c.name;
-            if (name == "Add") EXPECT_EQ(h->dialogs.fileStarts.size(), files + 1);
-            if (name == "Browse") EXPECT_EQ(h->dialogs.folderStarts.size(), folders + 1);
-            if (name == "Open") EXPECT_EQ(h->opener.paths.size(), opened + 1);
+            if (name == "Add") { EXPECT_EQ(h->dialogs.fileStarts.size(), files + 1); }
+            if (name == "Browse") { EXPECT_EQ(h->dialogs.folderStarts.size(), folders + 1); }
+            if (name == "Open") { EXPECT_EQ(h->opener.paths.size(), opened + 1); }
             if (name == "Convert") {
                 ASSERT_TRUE(QTest::qWaitFor([this] { return !w().isConverting(); }, 30000));
                 EXPECT_EQ(h->driver.pushed.size(), jobs + 2) << "the run converted both files";

@@ -144,7 +144,7 @@ TEST_P(RunControlTo, LockedFileIsSkippedAndAnUnreadableOneFailsWhileTheRunGoesOn
     EXPECT_EQ(stateText(1), QStringLiteral("Skipped"));
     EXPECT_EQ(stateText(2), QStringLiteral("Failed"));
     EXPECT_EQ(win().m_filesModel->index(2, kStateColumn).data(Qt::ToolTipRole).toString(),
-              QStringLiteral("cannot open %1 as a PDF document").arg(changed))
+              QStringLiteral("%1: cannot open the document").arg(changed))
         << "the row tells why";
     EXPECT_EQ(outputNames(), (QStringList{named("text_two_pages"), named("three_pages")}))
         << outputNames().join(", ").toStdString();

@@ -486,7 +486,7 @@ TEST_F(ConvertJobTest, UnreadablePagesFailTheFileOnlyWhenNoneWasRead) {
         EXPECT_EQ(fileExist(job.m_wstrDestFile), c.succeeds);
         EXPECT_EQ(module.m_strLastFailure, c.succeeds ? "" : "no page of the document could be read");
         EXPECT_EQ(module.m_wstrLastDestination, c.succeeds ? job.m_wstrDestFile : L"");
-        if (!c.succeeds) EXPECT_EQ(fakes.world.log.Count("writer.FinalWrite"), 1u);
+        if (!c.succeeds) { EXPECT_EQ(fakes.world.log.Count("writer.FinalWrite"), 1u); }
     }
 }
 

@@ -875,7 +875,7 @@ TEST(DestinationName, ClaimsAndPublishingNeverReplaceAnotherFile) {
         EXPECT_EQ(published, c.published);
         EXPECT_EQ(ReadFile(U8(published)), "output");
         EXPECT_EQ(ReadFile(U8(base + L".docx")), "x");
-        if (published != claimed) EXPECT_EQ(ReadFile(U8(claimed)), "x") << "the user's file stays";
+        if (published != claimed) { EXPECT_EQ(ReadFile(U8(claimed)), "x") << "the user's file stays"; }
     }
     EXPECT_EQ(CountedDestinationPath(dir.W("a(7).docx"), L".docx", 2), dir.W("a(2).docx"));
     EXPECT_EQ(CountedDestinationPath(dir.W("a"), L"", 1), dir.W("a(1)"));

@@ -329,6 +329,8 @@ struct Note {
     int type = -1;
     int index = -1;
     double value = -1;
+    std::wstring published;  // results only
+    std::wstring failure;    // results only
 };
 
 // Collects "notifyConvertState" for the life of the object and lets a test wait for results.
@@ -374,7 +376,9 @@ private:
         if (auto it = info.find("Type"); it != info.end()) n.type = std::get<int>(it->second);
         if (auto it = info.find("Index"); it != info.end()) n.index = std::get<int>(it->second);
         if (auto it = info.find("Value"); it != info.end()) n.value = std::get<double>(it->second);
-        EXPECT_EQ(info.size(), 4u);
+        if (auto it = info.find("Published"); it != info.end()) n.published = std::get<std::wstring>(it->second);
+        if (auto it = info.find("Failure"); it != info.end()) n.failure = std::get<std::wstring>(it->second);
+        EXPECT_EQ(info.size(), n.type == ConvertModule::emConvertProgress ? 4u : 6u);
         // The hook runs first, so a test that waits for this note also sees what the hook did.
         if (onNote) onNote(n);
         {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -92,6 +93,26 @@ TEST_F(JobQueueTest, TwoJobsRunInOrderWithOneResultEach) {
     const std::vector<Note> all = notes.All();
     ASSERT_EQ(all.size(), 6u);
     EXPECT_EQ(all[2].type, ConvertModule::emConvertSucceeded);
+}
+
+// An observer that hands the result to another thread must not read the module later: the result
+// itself says where the output went and why a job failed.
+TEST_F(JobQueueTest, ResultCarriesThePublishedPathAndTheReason) {
+    std::ofstream(dir.S("a.docx")) << "x";  // taken meanwhile: the output goes to the next free name
+    module->initModule(L"/res/", nullptr);
+    ASSERT_TRUE(module->pushTargets({MakeJob("a", 1)}));
+    notes.WaitForResults(1);
+    fakes.reader.openResult = -4;
+    ASSERT_TRUE(module->pushTargets({MakeJob("b", 2)}));
+    notes.WaitForResults(2);
+    const std::vector<Note> results = notes.Results();
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].type, ConvertModule::emConvertSucceeded);
+    EXPECT_EQ(results[0].published, dir.W("a(1).docx"));
+    EXPECT_EQ(results[0].failure, L"");
+    EXPECT_EQ(results[1].type, ConvertModule::emConvertFailed);
+    EXPECT_EQ(results[1].published, L"");
+    EXPECT_EQ(results[1].failure, L"wrong or missing password");
 }
 
 TEST_F(JobQueueTest, PushBeforeTheWorkerStartsStillRuns) {

@@ -150,7 +150,7 @@ TEST_F(ImageWriterTest, SingleColourImageIsWrittenInEveryFormat)
             const std::vector<int> corner = pixelOf(out, w - 1, h - 1, &rw, &rh);
             EXPECT_EQ(rw, w);
             EXPECT_EQ(rh, h);
-            if (c.lossless) EXPECT_EQ(corner, (std::vector<int>{colour[0], colour[1], colour[2]}));
+            if (c.lossless) { EXPECT_EQ(corner, (std::vector<int>{colour[0], colour[1], colour[2]})); }
         }
     }
 }
