@@ -185,9 +185,9 @@ public:
     // OCR branch: render the page, recognise it and hand it to the installed page analysis for the
     // passes of recognised pages.
     void ReadOCRPage(nsPDFData::CTextPage& page, int pageNum, bool buildTables);
-    // Image branch (type 8): render the page into a temporary image file at m_imageDPI (dots per
-    // inch), store the path as the page's image file and append it to m_vecPageImageFiles. A page
-    // that cannot be rendered keeps no image file ("cannot render page N" on standard error).
+    // Image branch (type 8): render the page at m_imageDPI (dots per inch) into the page's own
+    // pixels (m_vecPageImagePixels), kept in memory for the writer. A page that cannot be rendered
+    // keeps none ("cannot render page N" on standard error).
     void ReadPageImage(nsPDFData::CTextPage& page, int pageNum);
     // Makes m_pImageOutputDev for m_wstrPath and m_strPassword (image output and OCR). False when
     // the renderer cannot open or unlock the file; Open then fails image output with -5.
