@@ -4,10 +4,11 @@
 
 #include <vector>
 
-// zlib level and row filters of the PNG encoder: the strongest level with every filter tried per
-// row, which keeps rendered pages small at a cost well below the rendering's.
-constexpr int kPngCompressionLevel = 9;
-constexpr int kPngFilters = 0xF8; // PNG_ALL_FILTERS
+// zlib level and row filters of the PNG encoder. A rendered page is mostly flat colour with
+// anti-aliased edges: unfiltered rows deflate smaller than any per-row filter (by about a third),
+// and levels above 6 save little more at several times the cost.
+constexpr int kPngCompressionLevel = 6;
+constexpr int kPngFilters = 0x08; // PNG_FILTER_NONE
 
 bool EncodeRGBAsPng(const unsigned char* samples, int width, int height, int stride, std::vector<unsigned char>& out);
 
