@@ -4,9 +4,9 @@
 //
 // The renderer owns an engine context and a document of its own, opened with the file's password,
 // so page images and covers need none of the capture state and no capture lock. The reader makes
-// one per open document and uses it on its own thread only. Every file made here is a temporary
-// file in the private temporary folder, named by mkstemp; the caller owns it (the page deletes its
-// page-image file, the reader deletes the OCR input after recognition).
+// one per open document and uses it on its own thread only. Page images stay in memory; the cover
+// and the OCR input are temporary files named by mkstemp, owned by the caller (the page deletes its
+// image file, the reader deletes the OCR input after recognition).
 
 #include <string>
 #include <vector>
