@@ -43,7 +43,7 @@ bool CanReleasePage(const TargetObj& job, const nsPDFData::SDestinationType& row
 // A page the engine could not load comes back empty and without a size, or for page images without
 // its image.
 bool PageWasRead(const nsPDFData::CTextPage& page, const nsPDFData::SDestinationType& row) {
-    if (row.savesPageImages) return !page.m_wstrPageImageFile.empty();
+    if (row.savesPageImages) return !page.m_vecPageImagePixels.empty();
     return page.m_layout.siz.sx > 0.0f && page.m_layout.siz.sy > 0.0f;
 }
 
@@ -276,11 +276,11 @@ void CJobRun::ConfigureReaderForPage(int pageNum) {
 
 bool CJobRun::SavePageImageOf(nsPDFData::CTextPage& page, int position) {
     const std::wstring target = PageImageFilePath(m_stage.output, position, m_job.m_imageFormat);
-    const std::wstring source = page.m_wstrPageImageFile;
-    if (target.empty() || source.empty()) return false;
-    const bool saved = SavePageImage(source, target, m_job.m_imageFormat, m_job.m_imageQuality);
-    deleteFile(source);
-    page.m_wstrPageImageFile.clear();
+    if (target.empty()) return false;
+    const bool saved = SavePageImage(page.m_vecPageImagePixels, page.m_iPageImageWidth, page.m_iPageImageHeight, target,
+                                     m_job.m_imageFormat, m_job.m_imageQuality);
+    // The rendering is the page's largest part; it goes as soon as it is written.
+    std::vector<unsigned char>().swap(page.m_vecPageImagePixels);
     return saved;
 }
 

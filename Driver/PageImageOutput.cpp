@@ -13,7 +13,10 @@ std::wstring PageImageFilePath(const std::wstring& destFolder, int position, int
     return path;
 }
 
-bool SavePageImage(const std::wstring& pageImageFile, const std::wstring& destPath, int format, int quality) {
-    if (pageImageFile.empty() || destPath.empty()) return false;
-    return SaveImageFile(pageImageFile, destPath, format, quality);
+bool SavePageImage(const std::vector<unsigned char>& rgb, int width, int height, const std::wstring& destPath,
+                   int format, int quality) {
+    if (rgb.empty() || destPath.empty() || width <= 0 || height <= 0 ||
+        rgb.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 3u)
+        return false;
+    return SaveRGBImage(rgb.data(), width, height, width * 3, destPath, format, quality);
 }

@@ -185,9 +185,9 @@ public:
     // OCR branch: render the page, recognise it and hand it to the installed page analysis for the
     // passes of recognised pages.
     void ReadOCRPage(nsPDFData::CTextPage& page, int pageNum, bool buildTables);
-    // Image branch (type 8): render the page into a temporary image file at m_imageDPI (dots per
-    // inch), store the path as the page's image file and append it to m_vecPageImageFiles. A page
-    // that cannot be rendered keeps no image file ("cannot render page N" on standard error).
+    // Image branch (type 8): render the page at m_imageDPI (dots per inch) into the page's own
+    // pixels (m_vecPageImagePixels), kept in memory for the writer. A page that cannot be rendered
+    // keeps none ("cannot render page N" on standard error).
     void ReadPageImage(nsPDFData::CTextPage& page, int pageNum);
     // Makes m_pImageOutputDev for m_wstrPath and m_strPassword (image output and OCR). False when
     // the renderer cannot open or unlock the file; Open then fails image output with -5.
@@ -210,7 +210,7 @@ public:
     std::unique_ptr<CFontMatcher> m_pFontMatcher;         // null for a reader made without one
     nsPDFData::EFileType m_fileType = nsPDFData::emFileTypeNone;
     nsPDFData::EWordOption m_wordOption = nsPDFData::emWordOptionNone;
-    std::vector<std::wstring> m_vecPageImageFiles;        // page images rendered for type 8 (deleted by Close)
+    std::vector<std::wstring> m_vecPageImageFiles;        // temporary page-image files left to Close to delete
     bool m_bCustomizedTable = false;                      // tables only inside the user's table areas
     int m_imageDPI = 0;                                   // resolution of page images for image output, dots per inch
     fz_context* m_pContext = nullptr;                     // this reader's engine context, or null

@@ -42,19 +42,13 @@ void CMuInterface::PassTempPathToRenderer() {
 }
 
 void CMuInterface::ReadPageImage(nsPDFData::CTextPage& page, int pageNum) {
-    int width = 0;
-    int height = 0;
-    std::wstring path;
+    bool rendered = false;
     if (m_pImageOutputDev != nullptr) {
         m_pImageOutputDev->SetPageImageRotation(0);
-        path = m_pImageOutputDev->Read(pageNum, DpiToRendererScale(m_imageDPI), width, height);
+        rendered = m_pImageOutputDev->RenderPageImage(pageNum, DpiToRendererScale(m_imageDPI), page.m_vecPageImagePixels,
+                                                      page.m_iPageImageWidth, page.m_iPageImageHeight);
     }
-    if (path.empty()) {
-        std::fprintf(stderr, "cannot render page %d\n", pageNum);
-        return;
-    }
-    page.m_wstrPageImageFile = path;
-    m_vecPageImageFiles.push_back(path);
+    if (!rendered) std::fprintf(stderr, "cannot render page %d\n", pageNum);
 }
 
 void CMuInterface::DiscardPageImage(nsPDFData::CTextPage& page) {

@@ -1,6 +1,7 @@
 #include "Platform/ImageWriter.h"
 
 #include "Common/CommonFunction/PathBytes.h"
+#include "Platform/ImageEncode.h"
 
 #include <leptonica/allheaders.h>
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -156,6 +158,16 @@ bool SaveRGBImage(const unsigned char* samples, int width, int height, int strid
     if (!ImageFormatExtension(format) || !samples || width <= 0 || height <= 0 ||
         stride / 3 < width)
         return false;
+    if (format == ImageFormatPNG || format == ImageFormatJPEG) {
+        std::string dest;
+        if (!PathToBytes(destPath, dest) || dest.empty())
+            return false;
+        std::vector<unsigned char> bytes;
+        const bool encoded = format == ImageFormatPNG
+                                 ? EncodeRGBAsPng(samples, width, height, stride, bytes)
+                                 : EncodeRGBAsJpeg(samples, width, height, stride, quality, bytes);
+        return encoded && writeBytes(dest, bytes.data(), bytes.size());
+    }
     quietLeptonica();
     // pixCreate refuses sizes it cannot allocate or address.
     PixPtr pix(pixCreate(width, height, 32));

@@ -1,5 +1,6 @@
 #pragma once
-// Saving page images in the formats image output offers, through Leptonica.
+// Saving page images in the formats image output offers: PNG and JPEG from RGB buffers through
+// libpng and libjpeg directly (ImageEncode.h), everything else through Leptonica.
 //
 // Formats are the job's image-format codes. Only JPEG is compressed lossily, with the quality
 // (1-100, values outside are clamped); PNG, GIF, BMP and TIFF are written without a quality

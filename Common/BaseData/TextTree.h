@@ -219,6 +219,9 @@ public:
     int32_t m_iPageNum = 0;                   // 1-based page number, set by table-recognition reads
     CLayout m_textBounds;                     // text-area rectangle; nothing fills it, it stays zero
     std::wstring m_wstrPageImageFile;         // temporary image file made for this page (the file is owned)
+    std::vector<unsigned char> m_vecPageImagePixels; // image output's rendering: packed RGB rows, top first
+    int m_iPageImageWidth = 0;                // its size in pixels (0 x 0: no rendering)
+    int m_iPageImageHeight = 0;
     std::vector<CGrid*> m_vecAreas;           // the user's image areas for this page (referenced)
     std::list<CLineObject*> m_lstHoriRules;   // horizontal ruling lines from the page's graphics (referenced)
     std::list<CLineObject*> m_lstVertRules;   // vertical ruling lines from the page's graphics (referenced)

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <new>
 
 #include "Common/BaseData/Graphics.h"
 #include "Common/BaseData/Tables.h"
@@ -87,28 +89,44 @@ void CXpdfImageOutputDev::SetTempFilePath(const std::wstring& path) { m_wstrTemp
 
 void CXpdfImageOutputDev::SetPageImageRotation(int degrees) { m_iPageImageRotation = degrees; }
 
-std::wstring CXpdfImageOutputDev::Read(int page, int resolution, int& width, int& height) {
+bool CXpdfImageOutputDev::RenderPageImage(int page, int resolution, std::vector<unsigned char>& rgb, int& width,
+                                          int& height) {
+    rgb.clear();
     width = height = 0;
-    if (m_doc == nullptr || page < 1 || page > m_iPageCount || resolution <= 0) return {};
+    if (m_doc == nullptr || page < 1 || page > m_iPageCount || resolution <= 0) return false;
     nsRender::RenderedPage rendered;
     if (nsRender::RenderPage(m_ctx, m_doc, page - 1, static_cast<float>(resolution) / 100.0f, 0,
                              nsRender::emRoundNearest, rendered) != nsRender::emRenderOK)
-        return {};
+        return false;
     const int w = fz_pixmap_width(m_ctx, rendered.pixmap);
     const int h = fz_pixmap_height(m_ctx, rendered.pixmap);
-    std::wstring path;
-    std::string pathBytes;
-    bool ok = nsRender::MakeTempImageFile(m_wstrTempPath, "page-", ".tmp", path, pathBytes);
+    const size_t row = static_cast<size_t>(w) * 3u;
+    const size_t stride = static_cast<size_t>(fz_pixmap_stride(m_ctx, rendered.pixmap));
+    const unsigned char* samples = fz_pixmap_samples(m_ctx, rendered.pixmap);
+    // The pixmap is RGB without alpha, so its rows are packed already unless padded.
+    bool ok = fz_pixmap_components(m_ctx, rendered.pixmap) == 3 && stride >= row;
     if (ok) {
-        ok = SaveRGBImage(fz_pixmap_samples(m_ctx, rendered.pixmap), w, h, fz_pixmap_stride(m_ctx, rendered.pixmap),
-                          path, ImageFormatTIFF, 0);
-        if (!ok) deleteFile(path);
+        try {
+            rgb.resize(row * static_cast<size_t>(h));
+        } catch (const std::bad_alloc&) {
+            ok = false;
+        }
+    }
+    if (ok) {
+        if (stride == row)
+            std::memcpy(rgb.data(), samples, rgb.size());
+        else
+            for (int y = 0; y < h; ++y)
+                std::memcpy(rgb.data() + row * static_cast<size_t>(y), samples + stride * static_cast<size_t>(y), row);
     }
     fz_drop_pixmap(m_ctx, rendered.pixmap);
-    if (!ok) return {};
+    if (!ok) {
+        rgb.clear();
+        return false;
+    }
     width = w;
     height = h;
-    return path;
+    return true;
 }
 
 std::wstring CXpdfImageOutputDev::GetCoverImage(int page, int& width, int& height) {

@@ -4,11 +4,12 @@
 //
 // The renderer owns an engine context and a document of its own, opened with the file's password,
 // so page images and covers need none of the capture state and no capture lock. The reader makes
-// one per open document and uses it on its own thread only. Every file made here is a temporary
-// file in the private temporary folder, named by mkstemp; the caller owns it (the page deletes its
-// page-image file, the reader deletes the OCR input after recognition).
+// one per open document and uses it on its own thread only. Page images stay in memory; the cover
+// and the OCR input are temporary files named by mkstemp, owned by the caller (the page deletes its
+// image file, the reader deletes the OCR input after recognition).
 
 #include <string>
+#include <vector>
 
 #include <mupdf/fitz.h>
 
@@ -42,10 +43,10 @@ public:
     void SetPageImageRotation(int degrees);
 
     // Page image for image output: the 1-based page at resolution / 100 pixels per point (150 gives
-    // 918 x 1188 for a Letter page), with the page's own rotation, written as a TIFF file. Returns
-    // the file's path and its pixel size, or an empty path (size 0 x 0) when the page does not exist
-    // or cannot be rendered or written. A page above the pixel cap comes out scaled down.
-    std::wstring Read(int page, int resolution, int& width, int& height);
+    // 918 x 1188 for a Letter page), with the page's own rotation, as packed RGB rows (3 bytes per
+    // pixel, top row first) in rgb. False (rgb empty, size 0 x 0) when the page does not exist or
+    // cannot be rendered. A page above the pixel cap comes out scaled down.
+    bool RenderPageImage(int page, int resolution, std::vector<unsigned char>& rgb, int& width, int& height);
 
     // Cover image of the 1-based page at kCoverResolution, written as a JPEG file (quality 100) in
     // the private temporary folder. Path and pixel size, or an empty path and 0 x 0 on failure.

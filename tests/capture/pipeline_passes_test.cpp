@@ -539,7 +539,7 @@ TEST(PipelineRead, ImageOutputOnlyRenders) {
         g_calls.clear();
         CTextPage* page = reader.Read(1, true, false, false);
         ASSERT_NE(page, nullptr);
-        EXPECT_FALSE(page->m_wstrPageImageFile.empty()) << ocr;
+        EXPECT_FALSE(page->m_vecPageImagePixels.empty()) << ocr;
         EXPECT_TRUE(page->m_lstTexts.empty()) << ocr;
         EXPECT_TRUE(g_calls.empty()) << ocr;
         reader.Close();

@@ -1,10 +1,11 @@
-// Image output (type 8) through the page reader: each read only renders its page into a temporary
-// image file at the job's resolution, with the document's password.
+// Image output (type 8) through the page reader: each read only renders its page, in memory, at the
+// job's resolution, with the document's password.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -53,12 +54,11 @@ TEST_P(ReaderImageSize, RendersThePageAtTheJobsDotsPerInch) {
     ASSERT_GT(r.reader.Open(Fixture(c.fixture), c.password, ""), 0);
     nsPDFData::CTextPage* page = r.reader.Read(c.page, true, false, false);
     ASSERT_NE(page, nullptr);
-    const std::string file = Utf8(page->m_wstrPageImageFile);
-    ASSERT_FALSE(file.empty());
-    EXPECT_EQ(file.rfind(r.temp.path, 0), 0u) << file;
-    int width = 0, height = 0, format = 0;
-    ASSERT_TRUE(jpeg_test::FileSize(file, width, height, format));
-    EXPECT_EQ(jpeg_test::Describe(file).rfind("TIFF image data", 0), 0u);
+    const int width = page->m_iPageImageWidth, height = page->m_iPageImageHeight;
+    ASSERT_EQ(page->m_vecPageImagePixels.size(), static_cast<size_t>(width) * static_cast<size_t>(height) * 3u);
+    ASSERT_GT(width, 0);
+    EXPECT_TRUE(page->m_wstrPageImageFile.empty());
+    EXPECT_EQ(r.temp.FileCount(), 0u);  // no temporary file on the way
     // The renderer's scale is a whole percentage of one pixel per point, so the size may be off by
     // half a percent of one pixel per point, plus the pixel rounding.
     const double w = c.widthPt * c.dpi / 72.0;
@@ -70,7 +70,7 @@ TEST_P(ReaderImageSize, RendersThePageAtTheJobsDotsPerInch) {
     EXPECT_EQ(page->m_layout.siz.sx, 0.0f);
     EXPECT_TRUE(page->m_lstTexts.empty());
     EXPECT_TRUE(page->m_lstImages.empty());
-    EXPECT_EQ(r.reader.m_vecPageImageFiles, std::vector<std::wstring>{page->m_wstrPageImageFile});
+    EXPECT_TRUE(r.reader.m_vecPageImageFiles.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,7 +90,7 @@ TEST(ReaderImage, OcrRequestedStillOnlyRenders) {
     ASSERT_EQ(r.reader.Open(Fixture("text_two_pages.pdf"), "", ""), 2);
     EXPECT_FALSE(r.reader.HasEngineDocument());
     nsPDFData::CTextPage* page = r.reader.Read(1, true, false, false);
-    EXPECT_TRUE(Exists(page->m_wstrPageImageFile));
+    EXPECT_FALSE(page->m_vecPageImagePixels.empty());
     EXPECT_TRUE(page->m_lstTexts.empty());
     EXPECT_TRUE(page->m_lstImages.empty());
 }
@@ -103,17 +103,17 @@ TEST(ReaderImage, PageBeyondTheDocumentGivesNoImageAndTheNextReadsNormally) {
         nsPDFData::CTextPage* page = r.reader.Read(bad, true, false, false);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "cannot render page " + std::to_string(bad) + "\n");
         ASSERT_NE(page, nullptr);
-        EXPECT_TRUE(page->m_wstrPageImageFile.empty());
+        EXPECT_TRUE(page->m_vecPageImagePixels.empty());
+        EXPECT_EQ(page->m_iPageImageWidth, 0);
     }
-    EXPECT_TRUE(r.reader.m_vecPageImageFiles.empty());
-    EXPECT_TRUE(Exists(r.reader.Read(2, true, false, false)->m_wstrPageImageFile));
+    EXPECT_FALSE(r.reader.Read(2, true, false, false)->m_vecPageImagePixels.empty());
 }
 
 TEST(ReaderImage, NoResolutionGivesNoImage) {
     ImageReader r(0);
     ASSERT_EQ(r.reader.Open(Fixture("three_pages.pdf"), "", ""), 3);
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(r.reader.Read(1, true, false, false)->m_wstrPageImageFile.empty());
+    EXPECT_TRUE(r.reader.Read(1, true, false, false)->m_vecPageImagePixels.empty());
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "cannot render page 1\n");
 }
 
@@ -123,55 +123,34 @@ TEST(ReaderImage, ClosedReaderRendersNothing) {
     r.reader.Close();
     EXPECT_EQ(r.reader.m_pImageOutputDev, nullptr);
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(r.reader.Read(1, true, false, false)->m_wstrPageImageFile.empty());
+    EXPECT_TRUE(r.reader.Read(1, true, false, false)->m_vecPageImagePixels.empty());
     testing::internal::GetCapturedStderr();
     // A failed open leaves no renderer either.
     EXPECT_EQ(r.reader.Open(Fixture("enc_aes256.pdf"), "wrong", ""), -4);
     EXPECT_EQ(r.reader.m_pImageOutputDev, nullptr);
 }
 
-// The driver gives the temporary folder after opening, before each read.
-TEST(ReaderImage, TemporaryFolderGivenAfterOpenReachesTheRenderer) {
-    ScratchFolder first, second;
-    CMuInterface reader(false);
-    reader.setType(nsPDFData::emImage, nsPDFData::emWordOptionNone);
-    reader.setImageDPI(36);
-    reader.SetTempFilePath(Wide(first.path));
-    ASSERT_EQ(reader.Open(Fixture("three_pages.pdf"), "", ""), 3);
-    EXPECT_EQ(Utf8(reader.Read(1, true, false, false)->m_wstrPageImageFile).rfind(first.path, 0), 0u);
-    reader.SetTempFilePath(Wide(second.path));
-    EXPECT_EQ(Utf8(reader.Read(2, true, false, false)->m_wstrPageImageFile).rfind(second.path, 0), 0u);
-}
-
-TEST(ReaderImage, PageImagesGoWithTheirPagesAndAtClose) {
+TEST(ReaderImage, EachPageKeepsItsOwnRenderingAndNoFileIsMade) {
     ImageReader r(36);
     r.reader.setCanReleasePage(false);
     ASSERT_EQ(r.reader.Open(Fixture("three_pages.pdf"), "", ""), 3);
-    std::vector<std::wstring> files;
-    for (int p = 1; p <= 3; ++p) files.push_back(r.reader.Read(p, true, false, false)->m_wstrPageImageFile);
-    for (const std::wstring& file : files) EXPECT_TRUE(Exists(file));
-    EXPECT_EQ(r.reader.m_vecPageImageFiles, files);
-    // The driver takes a page's image away once saved; Close removes the rest.
-    nsPDFData::CTextPage* last = r.reader.getTextPage();
-    std::filesystem::remove(Utf8(last->m_wstrPageImageFile));
-    last->m_wstrPageImageFile.clear();
-    r.reader.Close();
-    for (const std::wstring& file : files) EXPECT_FALSE(Exists(file));
-    EXPECT_TRUE(r.reader.m_vecPageImageFiles.empty());
+    std::vector<std::vector<unsigned char>> pixels;
+    for (int p = 1; p <= 3; ++p) pixels.push_back(r.reader.Read(p, true, false, false)->m_vecPageImagePixels);
+    for (const auto& rgb : pixels) EXPECT_FALSE(rgb.empty());
+    EXPECT_NE(pixels[0], pixels[1]);  // each page drawn, not one buffer reused
     EXPECT_EQ(r.temp.FileCount(), 0u);
-
-    ImageReader released(36);
-    ASSERT_EQ(released.reader.Open(Fixture("three_pages.pdf"), "", ""), 3);
-    const std::wstring one = released.reader.Read(1, true, false, false)->m_wstrPageImageFile;
-    released.reader.Read(2, true, false, false);
-    EXPECT_FALSE(Exists(one));
+    r.reader.Close();
+    EXPECT_EQ(r.temp.FileCount(), 0u);
 }
 
 TEST(ReaderImage, DiscardedPageImageIsGoneAndForgotten) {
     ImageReader r(36);
     ASSERT_EQ(r.reader.Open(Fixture("three_pages.pdf"), "", ""), 3);
     nsPDFData::CTextPage* page = r.reader.Read(1, true, false, false);
-    const std::wstring file = page->m_wstrPageImageFile;
+    // The OCR step's rendering is the page's image file.
+    const std::wstring file = Wide(r.temp.path + "/ocr-input.tmp");
+    { std::ofstream(Utf8(file)) << "x"; }
+    page->m_wstrPageImageFile = file;
     ASSERT_TRUE(Exists(file));
     r.reader.DiscardPageImage(*page);
     EXPECT_FALSE(Exists(file));

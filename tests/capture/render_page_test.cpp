@@ -98,28 +98,19 @@ struct PageImageCase {
 
 class PageImageTest : public ::testing::TestWithParam<PageImageCase> {};
 
-TEST_P(PageImageTest, RendersAtTheJobsResolutionAsTiff) {
+TEST_P(PageImageTest, RendersAtTheJobsResolutionInMemory) {
     const PageImageCase& c = GetParam();
     ScratchFolder dir;
     CXpdfImageOutputDev renderer(Fixture(c.fixture), c.password);
     ASSERT_EQ(renderer.GetOpenResult(), 0);
     renderer.SetTempFilePath(Wide(dir.path));
     int width = -1, height = -1;
-    OwnedFile file(renderer.Read(c.page, c.resolution, width, height));
-    ASSERT_FALSE(file.path.empty());
+    std::vector<unsigned char> rgb;
+    ASSERT_TRUE(renderer.RenderPageImage(c.page, c.resolution, rgb, width, height));
     EXPECT_EQ(width, c.width);
     EXPECT_EQ(height, c.height);
-    const std::string path = Utf8(file.path);
-    EXPECT_EQ(path.rfind(dir.path, 0), 0u) << path;
-    EXPECT_EQ(path.substr(path.size() - 4), ".tmp");
-    struct stat st {};
-    ASSERT_EQ(stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
-    int fileWidth = 0, fileHeight = 0, format = 0;
-    ASSERT_TRUE(jpeg_test::FileSize(path, fileWidth, fileHeight, format));
-    EXPECT_TRUE(format == IFF_TIFF || format == IFF_TIFF_ZIP || format == IFF_TIFF_LZW) << format;
-    EXPECT_EQ(fileWidth, c.width);
-    EXPECT_EQ(fileHeight, c.height);
+    EXPECT_EQ(rgb.size(), static_cast<size_t>(c.width) * static_cast<size_t>(c.height) * 3u);
+    EXPECT_EQ(dir.FileCount(), 0u);  // no temporary file on the way
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -138,10 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
 Decoded RenderPageImage(const char* fixture, const char* password, int page, int resolution, ScratchFolder& dir) {
     CXpdfImageOutputDev renderer(Fixture(fixture), password);
     renderer.SetTempFilePath(Wide(dir.path));
-    int width = 0, height = 0;
-    OwnedFile file(renderer.Read(page, resolution, width, height));
-    if (file.path.empty()) return {};
-    return jpeg_test::DecodeFile(Utf8(file.path));
+    Decoded d;
+    if (!renderer.RenderPageImage(page, resolution, d.rgb, d.width, d.height)) return {};
+    d.ok = true;
+    return d;
 }
 
 TEST(PageImageTest, PageRotationTurnsTheContent) {
@@ -170,17 +161,13 @@ TEST(PageImageTest, EncryptedPageRendersLikeItsPlainOriginal) {
     EXPECT_EQ(plain.rgb, encrypted.rgb);
 }
 
-TEST(PageImageTest, EachReadGetsItsOwnFile) {
-    ScratchFolder dir;
+TEST(PageImageTest, ReadingAgainGivesTheSamePixels) {
     CXpdfImageOutputDev renderer(Fixture("three_pages.pdf"), "");
-    renderer.SetTempFilePath(Wide(dir.path));
     int w = 0, h = 0;
-    OwnedFile a(renderer.Read(1, 50, w, h));
-    OwnedFile b(renderer.Read(1, 50, w, h));
-    ASSERT_FALSE(a.path.empty());
-    ASSERT_FALSE(b.path.empty());
-    EXPECT_NE(a.path, b.path);
-    EXPECT_EQ(dir.FileCount(), 2u);
+    std::vector<unsigned char> a, b(7, 1);  // what the buffer held before is replaced
+    ASSERT_TRUE(renderer.RenderPageImage(1, 50, a, w, h));
+    ASSERT_TRUE(renderer.RenderPageImage(1, 50, b, w, h));
+    EXPECT_EQ(a, b);
 }
 
 TEST(PageImageTest, HugePageIsScaledDownUnderThePixelCap) {
@@ -189,18 +176,15 @@ TEST(PageImageTest, HugePageIsScaledDownUnderThePixelCap) {
     CXpdfImageOutputDev renderer(Fixture("huge_page.pdf"), "");
     ASSERT_EQ(renderer.GetOpenResult(), 0);
     renderer.SetTempFilePath(Wide(dir.path));
-    int width = 0, height = 0;
-    OwnedFile file(renderer.Read(1, 150, width, height));
-    ASSERT_FALSE(file.path.empty());
+    Decoded picture;
+    ASSERT_TRUE(renderer.RenderPageImage(1, 150, picture.rgb, picture.width, picture.height));
+    const int width = picture.width, height = picture.height;
     EXPECT_EQ(width, height);
     EXPECT_GT(width, 9000);
     EXPECT_LE(static_cast<double>(width) * height, nsRender::kMaxRenderPixels);
-    const jpeg_test::PictureFile picture(Utf8(file.path));
-    ASSERT_TRUE(picture.ok());
-    ASSERT_EQ(picture.width(), width);
     // The box covers the top-left tenth of the page, scaled with it.
-    auto dark = [&](int x, int y) { const auto p = picture.At(x, y); return p[0] < 60 && p[1] < 60 && p[2] < 60; };
-    auto white = [&](int x, int y) { const auto p = picture.At(x, y); return p[0] > 240 && p[1] > 240 && p[2] > 240; };
+    auto dark = [&](int x, int y) { return IsDark(picture.At(x, y)); };
+    auto white = [&](int x, int y) { return IsWhite(picture.At(x, y)); };
     EXPECT_TRUE(dark(width / 20, height / 20));
     EXPECT_TRUE(dark(width / 10 - 3, height / 10 - 3));
     EXPECT_TRUE(white(width / 10 + 3, height / 20));
@@ -217,8 +201,9 @@ TEST(PageImageTest, EndlessDrawingStopsAtTheBoundOfWork) {
         ASSERT_EQ(renderer.GetOpenResult(), 0);
         renderer.SetTempFilePath(Wide(dir.path));
         int width = 0, height = 0;
-        OwnedFile file(renderer.Read(1, 50, width, height));
-        EXPECT_EQ(file.path.empty(), std::string(name) == "hostile/forms_twice_deep.pdf");
+        std::vector<unsigned char> rgb;
+        EXPECT_EQ(renderer.RenderPageImage(1, 50, rgb, width, height), std::string(name) != "hostile/forms_twice_deep.pdf");
+        EXPECT_EQ(rgb.empty(), std::string(name) == "hostile/forms_twice_deep.pdf");
     }
 }
 
@@ -237,7 +222,9 @@ TEST(PageImageTest, NothingForMissingPagesOrUnopenedDocuments) {
         CXpdfImageOutputDev renderer(Fixture(c.fixture), c.password);
         renderer.SetTempFilePath(Wide(dir.path));
         int w = -1, h = -1;
-        EXPECT_TRUE(renderer.Read(c.page, 150, w, h).empty());
+        std::vector<unsigned char> rgb(3, 0);
+        EXPECT_FALSE(renderer.RenderPageImage(c.page, 150, rgb, w, h));
+        EXPECT_TRUE(rgb.empty());
         EXPECT_EQ(w, 0);
         EXPECT_EQ(h, 0);
         w = h = -1;
@@ -257,11 +244,10 @@ TEST(PageImageTest, UnwritableFolderGivesNoImage) {
     CXpdfImageOutputDev renderer(Fixture("three_pages.pdf"), "");
     renderer.SetTempFilePath(L"/nonexistent-velmora-folder/");
     int w = -1, h = -1;
-    EXPECT_TRUE(renderer.Read(1, 100, w, h).empty());
-    EXPECT_EQ(w, 0);
     EXPECT_TRUE(renderer.Read(1, 288.0f, renderer.m_ctx, renderer.m_doc, w, h, nullptr).empty());
     EXPECT_EQ(w, 0);
-    EXPECT_TRUE(renderer.Read(1, 0, w, h).empty());  // no resolution: nothing to draw
+    std::vector<unsigned char> rgb;
+    EXPECT_FALSE(renderer.RenderPageImage(1, 0, rgb, w, h));  // no resolution: nothing to draw
 }
 
 TEST(CoverImageTest, LetterCoverIsAJpegOf459By594) {

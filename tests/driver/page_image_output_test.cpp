@@ -1,5 +1,5 @@
 // Image output (type 8): the driver saves each rendered page image into the destination folder,
-// named by position, in the chosen format, and deletes the temporary page images.
+// named by position, in the chosen format, and lets each page's rendering go once it is written.
 
 #include <gtest/gtest.h>
 
@@ -35,25 +35,20 @@ class PageImageOutputTest : public ::testing::Test {
 protected:
     PageImageOutputTest() : module(fakes.Services()) {
         module.m_wstrResourcePath = L"/res/";
-        // Each read renders a small noisy page image into the private temporary folder, the way
-        // the reader does.
+        // Each read renders a small noisy page image into the page, the way the reader does.
         fakes.reader.fillPage = [this](nsPDFData::CTextPage& page, int pageNum) {
-            // One page image at a time: the previous one must be gone before the next read.
-            for (const std::wstring& earlier : rendered)
-                if (fileExist(earlier)) ++imagesAliveAtNextRead;
+            // One page image at a time: the previous one must be gone before the next read. The
+            // first selected page starts a job, after the reader freed the last job's pages.
+            if (pageNum == 5) rendered.clear();
+            for (const nsPDFData::CTextPage* earlier : rendered)
+                if (!earlier->m_vecPageImagePixels.empty()) ++imagesAliveAtNextRead;
             if (!renderPages || blankPages.count(pageNum) != 0) return;
-            const std::wstring path = nsPlatform::JoinPath(
-                nsPlatform::GetTempDir(), L"driver-test-page-" + std::to_wstring(pageNum) + L"-" +
-                                              std::to_wstring(++m_rendered) + L".png");
-            if (garbagePage == pageNum) {
-                MakeDestination(path, false);  // not an image
-            } else {
-                std::vector<unsigned char> rgb(40 * 30 * 3);
-                for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<unsigned char>((i * 7919u + pageNum) % 251u);
-                ASSERT_TRUE(SaveRGBImage(rgb.data(), 40, 30, 40 * 3, path, ImageFormatPNG, 100));
-            }
-            page.m_wstrPageImageFile = path;
-            rendered.push_back(path);
+            page.m_vecPageImagePixels.resize(40 * 30 * 3);
+            for (size_t i = 0; i < page.m_vecPageImagePixels.size(); ++i)
+                page.m_vecPageImagePixels[i] = static_cast<unsigned char>((i * 7919u + pageNum) % 251u);
+            page.m_iPageImageWidth = 40;
+            page.m_iPageImageHeight = garbagePage == pageNum ? 31 : 30;  // the size does not match the pixels
+            rendered.push_back(&page);
         };
     }
 
@@ -74,7 +69,6 @@ protected:
     }
 
     void ExpectTemporaryImagesDeleted() {
-        for (const std::wstring& path : rendered) EXPECT_FALSE(fileExist(path)) << U8(path);
         EXPECT_EQ(imagesAliveAtNextRead, 0);
     }
 
@@ -82,14 +76,11 @@ protected:
     ConvertModule module;
     ScratchDir dir;
     NoteRecorder notes;
-    std::vector<std::wstring> rendered;
+    std::vector<const nsPDFData::CTextPage*> rendered;  // this job's pages, alive until the reader closes
     bool renderPages = true;
     std::set<int> blankPages;  // pages the renderer gives no image for
     int garbagePage = -1;
     int imagesAliveAtNextRead = 0;
-
-private:
-    int m_rendered = 0;
 };
 
 struct FormatCase {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <leptonica/allheaders.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -282,3 +283,112 @@ TEST_F(ImageWriterTest, PathsAreTheUtf8BytesOfTheWideString)
 }
 
 } // namespace
+
+namespace {
+
+// Every pixel of an image file, decoded, as packed RGB rows.
+std::vector<unsigned char> decodedPixels(const fs::path& file, int& width, int& height)
+{
+    std::vector<unsigned char> out;
+    width = height = 0;
+    PIX* pix = pixRead(file.c_str());
+    if (!pix)
+        return out;
+    PIX* rgb = pixConvertTo32(pix);
+    width = pixGetWidth(rgb);
+    height = pixGetHeight(rgb);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            l_int32 r = 0, g = 0, b = 0;
+            pixGetRGBPixel(rgb, x, y, &r, &g, &b);
+            out.insert(out.end(), {static_cast<unsigned char>(r), static_cast<unsigned char>(g),
+                                   static_cast<unsigned char>(b)});
+        }
+    pixDestroy(&rgb);
+    pixDestroy(&pix);
+    return out;
+}
+
+// A rendered-page-like buffer: smooth gradients, sharp text-like edges and noise, rows padded.
+std::vector<unsigned char> pagePixels(int w, int h, int stride)
+{
+    std::vector<unsigned char> rgb(static_cast<size_t>(stride) * h, 0x5A);
+    unsigned seed = 7;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            unsigned char* p = &rgb[static_cast<size_t>(y) * stride + 3 * x];
+            const bool ink = (x / 3 + y / 5) % 7 == 0;
+            p[0] = ink ? 10 : static_cast<unsigned char>(255 - x);
+            p[1] = ink ? 10 : static_cast<unsigned char>(255 - y);
+            p[2] = static_cast<unsigned char>(seed >> 24);
+        }
+    return rgb;
+}
+
+// What a JPEG written at quality q decodes to when the pixels go through the image library's own
+// encoder: the page images written before are the reference the direct encoder must match.
+std::vector<unsigned char> libraryJpegPixels(const std::vector<unsigned char>& rgb, int w, int h, int stride,
+                                             int quality, const fs::path& file)
+{
+    PIX* pix = pixCreate(w, h, 32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* p = &rgb[static_cast<size_t>(y) * stride + 3 * x];
+            pixSetRGBPixel(pix, x, y, p[0], p[1], p[2]);
+        }
+    FILE* fp = std::fopen(file.c_str(), "wb");
+    const bool written = fp && pixWriteStreamJpeg(fp, pix, quality, 0) == 0;
+    if (fp)
+        std::fclose(fp);
+    pixDestroy(&pix);
+    if (!written)
+        return {};
+    int rw = 0, rh = 0;
+    return decodedPixels(file, rw, rh);
+}
+
+} // namespace
+
+TEST_F(ImageWriterTest, PageImagePixelsSurviveEncodingExactlyOrAsTheLibraryEncodes)
+{
+    const int w = 211, h = 97, stride = 3 * w + 7; // odd sizes: partial JPEG blocks, padded rows
+    const std::vector<unsigned char> rgb = pagePixels(w, h, stride);
+    std::vector<unsigned char> packed;
+    for (int y = 0; y < h; ++y)
+        packed.insert(packed.end(), rgb.begin() + y * stride, rgb.begin() + y * stride + 3 * w);
+
+    const fs::path png = dir / "1.png";
+    ASSERT_TRUE(SaveRGBImage(rgb.data(), w, h, stride, wide(png), ImageFormatPNG, 0));
+    int rw = 0, rh = 0;
+    EXPECT_EQ(decodedPixels(png, rw, rh), packed);
+    EXPECT_EQ(rw, w);
+    EXPECT_EQ(rh, h);
+
+    const fs::path jpg = dir / "1.jpg";
+    ASSERT_TRUE(SaveRGBImage(rgb.data(), w, h, stride, wide(jpg), ImageFormatJPEG, 75));
+    const std::vector<unsigned char> ours = decodedPixels(jpg, rw, rh);
+    ASSERT_EQ(rw, w);
+    ASSERT_EQ(rh, h);
+    EXPECT_EQ(ours, libraryJpegPixels(rgb, w, h, stride, 75, dir / "library.jpg"));
+    EXPECT_NE(ours, packed); // lossy indeed: the comparison above is not vacuous
+}
+
+TEST_F(ImageWriterTest, EncodedPageImageThatCannotBeWrittenFailsAndLeavesNothing)
+{
+    const std::vector<unsigned char> rgb = pagePixels(40, 30, 120);
+    fs::create_directory(dir / "locked");
+    fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    const bool root = [&] { std::ofstream probe(dir / "locked" / "probe"); return probe.good(); }();
+    for (int format : {ImageFormatPNG, ImageFormatJPEG}) {
+        SCOPED_TRACE(format);
+        for (const fs::path& dest : {dir / "missing" / "1.img", dir / "locked" / "1.img"}) {
+            if (root && dest.parent_path() == dir / "locked")
+                continue; // permissions do not bind root
+            EXPECT_FALSE(SaveRGBImage(rgb.data(), 40, 30, 120, wide(dest), format, 80)) << dest;
+            EXPECT_FALSE(fs::exists(dest)) << dest;
+        }
+    }
+    fs::permissions(dir / "locked", fs::perms::owner_all);
+    fs::remove(dir / "locked" / "probe");
+}
