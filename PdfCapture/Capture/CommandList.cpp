@@ -621,15 +621,11 @@ int RecordPage(fz_context* ctx, fz_page* page, CCommandList& list, SRecordOutcom
     CCancelCookie cookie;
     fz_cookie* c = cookie.get();
     reinterpret_cast<SRecordDevice*>(dev)->cookie = c;
-    fz_try(ctx) {
+    code = MuTry(ctx, [&]() noexcept {
         fz_run_page(ctx, page, dev, fz_identity, c);
         fz_close_device(ctx, dev);
-    }
-    fz_catch(ctx) {
-        code = fz_caught(ctx);
-        if (code == 0) code = FZ_ERROR_GENERIC;
-        std::snprintf(out.message, sizeof out.message, "%s", fz_caught_message(ctx));
-    }
+    });
+    if (code != 0) std::snprintf(out.message, sizeof out.message, "%s", fz_caught_message(ctx));
     out.overBound = reinterpret_cast<SRecordDevice*>(dev)->overBound;
     fz_drop_device(ctx, dev);
     out.canceled = !out.overBound && (CaptureCancelRequested() || c->abort != 0);
