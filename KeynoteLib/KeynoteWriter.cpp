@@ -97,11 +97,14 @@ void CKeynoteWriter::WritePage(const nsPDFData::CTextPage& page, int position)
             m_bImageStyleAdded = true;
         }
         for (const nsPDFData::CImage* image : page.m_lstImages) {
-            if (image == nullptr) continue;
+            if (image == nullptr || image->m_strJpegPath.empty()) continue;
             const std::wstring name = nsIWork::PictureFileName(m_nPictureNum);
-            // A picture whose file cannot be copied is left off the slide and takes no number, so no
-            // element names a file the package lacks.
-            if (!nsIWork::CopyPictureIntoPackage(image->m_strJpegPath, m_strTempDir, name)) continue;
+            // A picture the reader could not cut has no file and is left off the slide; one whose
+            // file cannot be copied fails the show rather than losing the picture.
+            if (!nsIWork::CopyPictureIntoPackage(image->m_strJpegPath, m_strTempDir, name)) {
+                m_bFailed = true;
+                continue;
+            }
             const nsPDFData::CLayout& r = image->m_layout;
             drawables.push_back(nsIWork::CPaintedDrawable{
                 image->m_iCommandSeq,

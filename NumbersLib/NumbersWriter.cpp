@@ -119,11 +119,14 @@ void CNumbersWriter::WritePictures(const nsPDFData::CTextPage& page, std::vector
     }
     std::wstring pictures;
     for (const nsPDFData::CImage* image : page.m_lstImages) {
-        if (image == nullptr) continue;
+        if (image == nullptr || image->m_strJpegPath.empty()) continue;
         const std::wstring name = nsIWork::PictureFileName(m_iMediaNum);
-        // A picture that cannot be copied is left out and takes no number, so no element names a
-        // file the package lacks.
-        if (!nsIWork::CopyPictureIntoPackage(image->m_strJpegPath, m_strTempDir, name)) continue;
+        // A picture the reader could not cut has no file and is left out; one whose file cannot be
+        // copied fails the spreadsheet rather than losing the picture.
+        if (!nsIWork::CopyPictureIntoPackage(image->m_strJpegPath, m_strTempDir, name)) {
+            m_bFailed = true;
+            continue;
+        }
         const nsPDFData::CLayout& r = image->m_layout;
         // Data numbers start clear of the table prototypes' own sf:data-1 to -6.
         pictures += nsIWork::MediaElement(r.pos.x, r.pos.y + m_fPageOffset, image->m_fPixelWidth,
