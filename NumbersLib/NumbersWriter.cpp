@@ -119,12 +119,14 @@ void CNumbersWriter::WritePictures(const nsPDFData::CTextPage& page, std::vector
     }
     std::wstring pictures;
     for (const nsPDFData::CImage* image : page.m_lstImages) {
-        if (image == nullptr || image->m_strJpegPath.empty()) continue;
+        if (image == nullptr) continue;
         const std::wstring name = nsIWork::PictureFileName(m_iMediaNum);
-        // A picture the reader could not cut has no file and is left out; one whose file cannot be
-        // copied fails the spreadsheet rather than losing the picture.
-        if (!nsIWork::CopyPictureIntoPackage(image->m_strJpegPath, m_strTempDir, name)) {
-            m_bFailed = true;
+        // A picture without a file is left out and takes no number, so no element names a file the
+        // package lacks; one that cannot be written into the package fails the spreadsheet rather
+        // than losing the picture.
+        bool writeFailed = false;
+        if (!nsIWork::CopyPictureIntoPackage(image->m_strJpegPath, m_strTempDir, name, &writeFailed)) {
+            if (writeFailed) m_bFailed = true;
             continue;
         }
         const nsPDFData::CLayout& r = image->m_layout;

@@ -18,11 +18,12 @@ bool AppendPagePictures(const nsPDFData::CTextPage& page, const std::wstring& pa
     std::wstring pictures;
     bool ok = true;
     for (const nsPDFData::CImage* image : page.m_lstImages) {
-        if (image == nullptr || image->m_strJpegPath.empty()) continue;
+        if (image == nullptr) continue;
         const std::wstring name = nsIWork::PictureFileName(counters.pictureNum);
         // A picture whose file is not in the package would name a missing part.
-        if (!nsIWork::CopyPictureIntoPackage(image->m_strJpegPath, packageDir, name)) {
-            ok = false;
+        bool writeFailed = false;
+        if (!nsIWork::CopyPictureIntoPackage(image->m_strJpegPath, packageDir, name, &writeFailed)) {
+            if (writeFailed) ok = false;
             continue;
         }
         ++counters.pictureNum;
