@@ -185,6 +185,10 @@ ConvertModule::EConvertRetType CJobRun::RunOpened() {
             Abandon();
             return Fail("page " + std::to_string(pageNum) + " could not be read");
         }
+        if (m_reader.m_bPictureLost) {
+            Abandon();
+            return Fail("a picture of page " + std::to_string(pageNum) + " could not be written (is the disk full?)");
+        }
         const bool read = PageWasRead(*page, m_row);
         if (read) ++pagesRead;
         if (checkText && !sawText) sawText = PageHasText(*page);

@@ -99,9 +99,14 @@ void CKeynoteWriter::WritePage(const nsPDFData::CTextPage& page, int position)
         for (const nsPDFData::CImage* image : page.m_lstImages) {
             if (image == nullptr) continue;
             const std::wstring name = nsIWork::PictureFileName(m_nPictureNum);
-            // A picture whose file cannot be copied is left off the slide and takes no number, so no
-            // element names a file the package lacks.
-            if (!nsIWork::CopyPictureIntoPackage(image->m_strJpegPath, m_strTempDir, name)) continue;
+            // A picture without a file is left off the slide and takes no number, so no element
+            // names a file the package lacks; one that cannot be written into the package fails
+            // the show rather than losing the picture.
+            bool writeFailed = false;
+            if (!nsIWork::CopyPictureIntoPackage(image->m_strJpegPath, m_strTempDir, name, &writeFailed)) {
+                if (writeFailed) m_bFailed = true;
+                continue;
+            }
             const nsPDFData::CLayout& r = image->m_layout;
             drawables.push_back(nsIWork::CPaintedDrawable{
                 image->m_iCommandSeq,

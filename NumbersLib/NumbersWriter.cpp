@@ -121,9 +121,14 @@ void CNumbersWriter::WritePictures(const nsPDFData::CTextPage& page, std::vector
     for (const nsPDFData::CImage* image : page.m_lstImages) {
         if (image == nullptr) continue;
         const std::wstring name = nsIWork::PictureFileName(m_iMediaNum);
-        // A picture that cannot be copied is left out and takes no number, so no element names a
-        // file the package lacks.
-        if (!nsIWork::CopyPictureIntoPackage(image->m_strJpegPath, m_strTempDir, name)) continue;
+        // A picture without a file is left out and takes no number, so no element names a file the
+        // package lacks; one that cannot be written into the package fails the spreadsheet rather
+        // than losing the picture.
+        bool writeFailed = false;
+        if (!nsIWork::CopyPictureIntoPackage(image->m_strJpegPath, m_strTempDir, name, &writeFailed)) {
+            if (writeFailed) m_bFailed = true;
+            continue;
+        }
         const nsPDFData::CLayout& r = image->m_layout;
         // Data numbers start clear of the table prototypes' own sf:data-1 to -6.
         pictures += nsIWork::MediaElement(r.pos.x, r.pos.y + m_fPageOffset, image->m_fPixelWidth,

@@ -10,17 +10,22 @@
 
 namespace nsPagesWriter {
 
-void AppendPagePictures(const nsPDFData::CTextPage& page, const std::wstring& packageDir, bool positioned,
+bool AppendPagePictures(const nsPDFData::CTextPage& page, const std::wstring& packageDir, bool positioned,
                         const CPageStyleSheetHelepr& sheet, CPageDrawableCounters& counters, int& order,
                         std::wstring& styles, std::wstring& drawables)
 {
     const CPagesImageHelper images;
     std::wstring pictures;
+    bool ok = true;
     for (const nsPDFData::CImage* image : page.m_lstImages) {
         if (image == nullptr) continue;
         const std::wstring name = nsIWork::PictureFileName(counters.pictureNum);
         // A picture whose file is not in the package would name a missing part.
-        if (!nsIWork::CopyPictureIntoPackage(image->m_strJpegPath, packageDir, name)) continue;
+        bool writeFailed = false;
+        if (!nsIWork::CopyPictureIntoPackage(image->m_strJpegPath, packageDir, name, &writeFailed)) {
+            if (writeFailed) ok = false;
+            continue;
+        }
         ++counters.pictureNum;
         if (!counters.imageStyleAdded) {
             styles += sheet.GetImageStyle();
@@ -35,6 +40,7 @@ void AppendPagePictures(const nsPDFData::CTextPage& page, const std::wstring& pa
                                            r.siz.sy, L"image-style-1", name, order);
     }
     drawables += pictures;
+    return ok;
 }
 
 void AppendPageShapes(const nsPDFData::CTextPage& page, bool positioned, const CPageStyleSheetHelepr& sheet,

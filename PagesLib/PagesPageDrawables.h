@@ -23,8 +23,9 @@ struct CPageDrawableCounters {
 };
 
 // Appends the picture elements to drawables and, with the first picture written, the picture
-// style to styles. A picture whose file cannot be copied gets no element and no number.
-void AppendPagePictures(const nsPDFData::CTextPage& page, const std::wstring& packageDir, bool positioned,
+// style to styles. A picture without a file gets no element and no number; false when a picture's
+// file could not be written into the package (the document would lack it).
+bool AppendPagePictures(const nsPDFData::CTextPage& page, const std::wstring& packageDir, bool positioned,
                         const CPageStyleSheetHelepr& sheet, CPageDrawableCounters& counters, int& order,
                         std::wstring& styles, std::wstring& drawables);
 

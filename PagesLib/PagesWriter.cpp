@@ -80,8 +80,9 @@ void CPagesWriter::InitPagesConvert(int pageCount, nsPDFData::EFileType, nsPDFDa
 void CPagesWriter::WritePictures(const nsPDFData::CTextPage& page, int& order)
 {
     CPageDrawableCounters counters = Counters();
-    AppendPagePictures(page, m_wstrTempDir, !m_bFlowText, *m_pStyleSheetHelper, counters, order,
-                       m_wstrImageAndLayoutStyles, m_wstrPageDrawables);
+    if (!AppendPagePictures(page, m_wstrTempDir, !m_bFlowText, *m_pStyleSheetHelper, counters, order,
+                            m_wstrImageAndLayoutStyles, m_wstrPageDrawables))
+        m_bFailed = true;
     TakeCounters(counters);
 }
 

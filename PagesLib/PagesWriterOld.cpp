@@ -85,9 +85,10 @@ void CPagesWriter::WriteDrawables(const nsPDFData::CTextPage& page, int& order)
     counters.shapeNum = m_nShapeIndex;
     counters.topOrder = m_nTopOrder;
     counters.imageStyleAdded = m_bImageStyleWritten;
-    if (!page.m_lstImages.empty())
-        nsPagesWriter::AppendPagePictures(page, m_wstrPackageDir, !m_bFlowLayout, *m_pStyleSheetHelper, counters,
-                                          order, m_wstrImageStyles, m_wstrPageDrawables);
+    if (!page.m_lstImages.empty() &&
+        !nsPagesWriter::AppendPagePictures(page, m_wstrPackageDir, !m_bFlowLayout, *m_pStyleSheetHelper, counters,
+                                           order, m_wstrImageStyles, m_wstrPageDrawables))
+        m_bFailed = true;
     if (!page.m_vecGraphics.empty())
         nsPagesWriter::AppendPageShapes(page, !m_bFlowLayout, *m_pStyleSheetHelper, *m_pTextHelper, counters, order,
                                         m_wstrParagraphStyles, m_wstrPageDrawables);

@@ -227,6 +227,9 @@ public:
     std::vector<nsPDFData::CGrid*> m_vecTableGrids;       // user's table areas (referenced)
     std::list<std::string> m_lstTempCropFiles;            // UTF-8 paths of temporary crops (deleted by Close)
     int m_cropsOfPage = 0;                                // image regions cut from the current page
+    // A picture of the current page was cut but its file could not be written (a full disk): the
+    // page would go out without it, so the job fails.
+    bool m_bPictureLost = false;
     GetStringWidthFunc m_pfnGetStringWidth = nullptr;
     GetFontCanTakeStringFunc m_pfnGetFontCanTakeString = nullptr;
     std::wstring m_wstrTempPath;                          // temporary folder, wide

@@ -82,6 +82,7 @@ nsPDFData::CTextPage* CMuInterface::StartNewPage() {
         m_pTextPage = nullptr;
     }
     m_cropsOfPage = 0;
+    m_bPictureLost = false;
     m_pTextPage = new nsPDFData::CTextPage();
     m_pTextPage->m_pfnGetStringWidth = m_pfnGetStringWidth;
     m_pTextPage->m_vecAreas = m_vecImageGrids;

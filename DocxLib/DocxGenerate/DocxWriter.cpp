@@ -16,13 +16,15 @@ void CDocxWriter::initConvert(int pages, nsPDFData::EFileType type, nsPDFData::E
                               const std::wstring& tempPath, bool writePageNumberFlag, GetStringWidthFunc measure)
 {
     clearPages();
+    pictureLost = false;
     m_bWritePageNumber = writePageNumberFlag;
     startJob(pages, type, option, destPath, resourcePath, tempPath, measure);
 }
 
 std::wstring CDocxWriter::getPageBody(const nsPDFData::CTextPage& page, int position)
 {
-    return CPageWriter::getPageString(page, relationships, packageDir, position == pageCount, position, wordOption);
+    return CPageWriter::getPageString(page, relationships, packageDir, position == pageCount, position, wordOption,
+                                     &pictureLost);
 }
 
 void CDocxWriter::writePage(const nsPDFData::CTextPage& page, int position)
@@ -42,7 +44,7 @@ bool CDocxWriter::writeDocxFile(const std::wstring&)
 {
     if (closeOtherType()) return true;
     if (packageDir.empty()) return false;
-    const bool written = writeHeader();
+    const bool written = writeHeader() && !pictureLost;
     body.clear();
     return archiveJob(written, emWebTargetAsGiven);
 }

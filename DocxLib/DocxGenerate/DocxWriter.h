@@ -44,6 +44,8 @@ public:
     // removes the spill folder. False when any of it could not be read or written.
     bool writeHeader();
 
+    bool pictureLost = false;  // a picture's file could not be written: the document would lack it
+
 
 protected:
     // Body XML of one page. The page assembly by default; tests put markers in its place.

@@ -13,16 +13,16 @@ bool CImageWriter::isJpegData(const unsigned char* data, unsigned long long size
 }
 
 std::wstring CImageWriter::writeImage(const nsPDFData::CImage& image, CRelationshipList& relationships,
-                                      const std::wstring& packageDir, bool behindText)
+                                      const std::wstring& packageDir, bool behindText, bool* writeFailed)
 {
     // The part is named after the relationship that will own it; the entry is appended only once the
     // file is in the package.
     if (!isJpegData(image.m_pData, image.m_nByteCount)) return std::wstring();
     const int number = NextRelationshipNumber(relationships);
     const std::wstring path = ImagePartPath(packageDir, number);
-    if (path.empty()) return std::wstring();
-    if (!fileFromString(path, image.m_pData, static_cast<size_t>(image.m_nByteCount))) {
-        deleteFile(path);  // a part cut short would be a broken picture
+    if (path.empty() || !fileFromString(path, image.m_pData, static_cast<size_t>(image.m_nByteCount))) {
+        if (!path.empty()) deleteFile(path);  // a part cut short would be a broken picture
+        if (writeFailed != nullptr) *writeFailed = true;
         return std::wstring();
     }
     AppendRelationship(relationships, emRelImage, L"image");

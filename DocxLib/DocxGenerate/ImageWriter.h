@@ -20,9 +20,10 @@ public:
     // behindText: the picture lies behind the text (z-index -10), otherwise in front (0).
     // A picture that cannot be shipped (no bytes, bytes that are not a JPEG file, or a file that could
     // not be written) gives the empty string and leaves the list and the package as they were, so no
-    // relationship ever names a missing part.
+    // relationship ever names a missing part. A file that could not be written also sets
+    // *writeFailed (when given): the document would lack a picture its page had.
     static std::wstring writeImage(const nsPDFData::CImage& image, CRelationshipList& relationships,
-                                   const std::wstring& packageDir, bool behindText);
+                                   const std::wstring& packageDir, bool behindText, bool* writeFailed = nullptr);
     // True when the bytes start like a JPEG file (FF D8 FF).
     static bool isJpegData(const unsigned char* data, unsigned long long size);
 };

@@ -49,14 +49,14 @@ void AppendDrawingParagraph(std::wstring& out, const std::wstring& runs)
 
 std::wstring DrawingRuns(const nsPDFData::CTextPage& page, const std::vector<GraphicsImageObject>& sorted,
                          CRelationshipList& relationships, const std::wstring& packageDir, int pageNumber,
-                         bool positioned, const CDrawingWriters& writers)
+                         bool positioned, const CDrawingWriters& writers, bool* pictureLost)
 {
     std::wstring drawings;
     for (const GraphicsImageObject& e : sorted) {
         if (e.isGraph)
             AppendDrawingRun(drawings, writers.graph(*e.graphic, relationships, e.overText));
         else
-            AppendDrawingRun(drawings, CImageWriter::writeImage(*e.image, relationships, packageDir, e.overText));
+            AppendDrawingRun(drawings, CImageWriter::writeImage(*e.image, relationships, packageDir, e.overText, pictureLost));
     }
     for (nsPDFData::CTextBox* box : page.m_vecTextBoxes)
         if (box != nullptr && box->m_pContent != nullptr)
@@ -152,7 +152,7 @@ std::vector<GraphicsImageObject> CPageWriter::sortedDrawings(const nsPDFData::CT
 
 std::wstring CPageWriter::getPageString(const nsPDFData::CTextPage& page, CRelationshipList& relationships,
                                         const std::wstring& packageDir, bool lastPage, int pageNumber,
-                                        nsPDFData::EWordOption wordOption)
+                                        nsPDFData::EWordOption wordOption, bool* pictureLost)
 {
     if (wordOption == nsPDFData::emWordOption2) return std::wstring();
     const bool positioned = wordOption == nsPDFData::emWordOption3;
@@ -185,7 +185,7 @@ std::wstring CPageWriter::getPageString(const nsPDFData::CTextPage& page, CRelat
             return CTextboxWriter::writeTextbox(r, rect, n, element, flag);
         }};
     const std::wstring drawings = DrawingRuns(page, sortedDrawings(page, rects, wordOption), relationships, packageDir,
-                                              pageNumber, positioned, writers);
+                                              pageNumber, positioned, writers, pictureLost);
     AppendDrawingParagraph(out, drawings);
 
     if (flowsCloseThePage) {

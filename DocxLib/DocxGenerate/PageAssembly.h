@@ -40,7 +40,7 @@ public:
     // converted pages. Word option 2 gives the empty string; options other than 2 and 3 flow as 1.
     static std::wstring getPageString(const nsPDFData::CTextPage& page, CRelationshipList& relationships,
                                       const std::wstring& packageDir, bool lastPage, int pageNumber,
-                                      nsPDFData::EWordOption wordOption);
+                                      nsPDFData::EWordOption wordOption, bool* pictureLost = nullptr);
     // The page's graphics and images in painting order (graphics first among equal orders), with
     // their flags for the given option and text rectangles.
     static std::vector<GraphicsImageObject> sortedDrawings(const nsPDFData::CTextPage& page,
@@ -98,10 +98,11 @@ struct CDrawingWriters {
                                  nsPDFData::CTextBase& element, bool flag);
 };
 // The runs of the page's drawing paragraph: the sorted graphics and pictures, the floating text
-// boxes, and in positioned output every child of every flow in a text box of its own.
+// boxes, and in positioned output every child of every flow in a text box of its own. A picture
+// whose file could not be written into the package sets *pictureLost (when given).
 std::wstring DrawingRuns(const nsPDFData::CTextPage& page, const std::vector<GraphicsImageObject>& sorted,
                          CRelationshipList& relationships, const std::wstring& packageDir, int pageNumber,
-                         bool positioned, const CDrawingWriters& writers);
+                         bool positioned, const CDrawingWriters& writers, bool* pictureLost = nullptr);
 
 // Whether two rectangles overlap by a positive area (touching edges do not).
 bool isCross(const nsPDFData::CLayout& a, const nsPDFData::CLayout& b);

@@ -46,6 +46,8 @@ bool CJPEGFilter::setTempFilePathName(const char* path, int length) {
 }
 
 bool CJPEGFilter::subImage(const nsPDFData::CImage* source, nsPDFData::CImage* target, float dpi) {
+    m_bFileWritten = false;
+    m_bFileFailed = false;
     if (source == nullptr || target == nullptr || source->m_pData == nullptr) return false;
     const int srcWidth = PixelCount(source->m_fPixelWidth);
     const int srcHeight = PixelCount(source->m_fPixelHeight);
@@ -96,6 +98,7 @@ bool CJPEGFilter::subImage(const nsPDFData::CImage* source, nsPDFData::CImage* t
 
 bool CJPEGFilter::transformImage(nsPDFData::CImage* image) {
     m_bFileWritten = false;
+    m_bFileFailed = false;
     if (image == nullptr) return false;
     const int width = PixelCount(image->m_fPixelWidth);
     const int height = PixelCount(image->m_fPixelHeight);
@@ -108,6 +111,7 @@ bool CJPEGFilter::transformImage(nsPDFData::CImage* image) {
 
     FILE* file = nullptr;
     if (m_szPath[0] != '\0') file = std::fopen(m_szPath, "wb");  // cannot open: memory only
+    m_bFileFailed = m_szPath[0] != '\0' && file == nullptr;
 
     CxFileJpg sink;
     const size_t reserve = std::max(static_cast<size_t>(rawBytes) * 2, kMinMemoryReserve);
@@ -124,7 +128,10 @@ bool CJPEGFilter::transformImage(nsPDFData::CImage* image) {
             ok = false;
             std::snprintf(message, sizeof message, "cannot finish writing the JPEG file");
         }
-        if (!ok) unlink(m_szPath);
+        if (!ok) {
+            unlink(m_szPath);
+            m_bFileFailed = true;
+        }
     }
 
     unsigned char* jpeg = ok ? new (std::nothrow) unsigned char[sink.memorySize] : nullptr;

@@ -47,5 +47,6 @@ public:
     char m_szPath[kPathCapacity];            // file of the next encoding; empty: memory only
     char m_szLastError[kErrorCapacity];      // libjpeg's message for the last failed encoding
     bool m_bFileWritten = false;             // the last encoding wrote its whole JPEG to m_szPath
+    bool m_bFileFailed = false;              // the last encoding had pixels but m_szPath could not be written
     JpegFileWriteFunc m_pfnFileWrite = nullptr;  // null: std::fwrite
 };

@@ -48,17 +48,27 @@ bool CutRegion(CMuInterface& reader, CJPEGFilter& filter, const nsPDFData::CImag
         path = InFolder(reader.m_strEPubImagePath, std::to_string(reader.m_nextEPubImageNum) + ".jpg");
         if (path.empty()) return false;
     } else if (naming == ENaming::IWork) {
-        if (!reader.CreateTempFile("-" + std::to_string(reader.m_cropsOfPage + 1) + ".jpg", path)) return false;
+        if (!reader.CreateTempFile("-" + std::to_string(reader.m_cropsOfPage + 1) + ".jpg", path)) {
+            reader.m_bPictureLost = true;
+            return false;
+        }
     }
     // A path the encoder refuses would leave the picture in memory only, which these destinations
     // cannot use.
     if (!filter.setTempFilePathName(path.c_str(), static_cast<int>(path.size()))) {
         RemoveFile(path);
+        reader.m_bPictureLost = true;
         return false;
     }
     const bool cut = filter.subImage(&picture, &image, dpi);
-    if (!cut || (naming != ENaming::Memory && !filter.m_bFileWritten)) {
+    if (!cut) {
         RemoveFile(path);
+        if (naming != ENaming::Memory && filter.m_bFileFailed) reader.m_bPictureLost = true;
+        return false;
+    }
+    if (naming != ENaming::Memory && !filter.m_bFileWritten) {
+        RemoveFile(path);
+        reader.m_bPictureLost = true;
         return false;
     }
     if (naming == ENaming::EPub) {

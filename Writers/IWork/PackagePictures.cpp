@@ -11,11 +11,15 @@ namespace nsIWork {
 
 std::wstring PictureFileName(int n) { return L"picture-" + ConvertIntToWstring(n, 10) + L".jpeg"; }
 
-bool CopyPictureIntoPackage(const std::string& sourceUtf8, const std::wstring& packageDir, const std::wstring& name)
+bool CopyPictureIntoPackage(const std::string& sourceUtf8, const std::wstring& packageDir, const std::wstring& name,
+                            bool* writeFailed)
 {
     std::wstring source;
     utf8string_to_wstring(sourceUtf8, source);
-    return !source.empty() && copyFile(source, nsWriters::JoinPackagePath(packageDir, name));
+    if (source.empty()) return false;
+    if (copyFile(source, nsWriters::JoinPackagePath(packageDir, name))) return true;
+    if (writeFailed != nullptr && fileExist(source)) *writeFailed = true;
+    return false;
 }
 
 std::wstring MediaElement(float x, float y, float naturalWidth, float naturalHeight, float width, float height,

@@ -164,7 +164,9 @@ TEST(Regions, WordPicturesStayInMemory) {
     EXPECT_EQ(DecodeMemory(image->m_pData, image->m_nByteCount).width, 200);
 }
 
-// A picture that cannot be delivered is dropped, consumes no number and leaves no file or path.
+// A picture that cannot be delivered is dropped, consumes no number and leaves no file or path. One
+// whose file could not be written marks the page as having lost a picture; one that cannot be cut
+// (or has nowhere to go) does not.
 TEST(Regions, PicturesThatCannotBeDeliveredAreDropped) {
     Render render;
     struct Case {
@@ -173,12 +175,13 @@ TEST(Regions, PicturesThatCannotBeDeliveredAreDropped) {
         bool iWork;
         CLayout where;
         std::string epubFolder;  // "" keeps the scratch folder
+        bool lost = false;       // the page lost a picture it had
     };
     const std::vector<Case> cases = {
         {"EPubLeftOfThePage", nsPDFData::emEpub, false, CLayout(-80, 10, 50, 50), ""},
         {"EPubBelowThePage", nsPDFData::emEpub, false, CLayout(10, 800, 50, 50), ""},
         {"EPubNoFolder", nsPDFData::emEpub, false, CLayout(10, 10, 50, 50), "-"},
-        {"EPubFolderMissing", nsPDFData::emEpub, false, CLayout(10, 10, 50, 50), "/nonexistent/velmora/images"},
+        {"EPubFolderMissing", nsPDFData::emEpub, false, CLayout(10, 10, 50, 50), "/nonexistent/velmora/images", true},
         {"PagesAboveThePage", nsPDFData::emPages, true, CLayout(10, -90, 50, 50), ""},
         {"WordInvertedRectangle", nsPDFData::emDocx, false, CLayout(10, 10, -5, -5), ""},
     };
@@ -208,6 +211,7 @@ TEST(Regions, PicturesThatCannotBeDeliveredAreDropped) {
             EXPECT_TRUE(FilesIn(r.epub.path).empty());
         }
         EXPECT_EQ(r.reader.m_lstTempCropFiles.size(), c.iWork ? 1u : 0u);
+        EXPECT_EQ(r.reader.m_bPictureLost, c.lost);
     }
 }
 
@@ -226,6 +230,7 @@ TEST(Regions, IWorkPathTheEncoderRefusesDropsThePictureAndItsFile) {
     EXPECT_TRUE(page.m_lstImages.empty());
     EXPECT_TRUE(r.reader.m_lstTempCropFiles.empty());
     EXPECT_TRUE(FilesIn(deep).empty());
+    EXPECT_TRUE(r.reader.m_bPictureLost);
 }
 
 // A user image area over text becomes one picture of the text, after the page's other pictures.

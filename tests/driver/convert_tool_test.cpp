@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/mount.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -587,6 +588,76 @@ bool ZipReadsBack(const std::string& path) {
     }
     zip_discard(z);
     return whole;
+}
+
+// The names of a zip archive's entries, sorted; empty when it cannot be opened.
+std::vector<std::string> ZipEntryNames(const std::string& path) {
+    std::vector<std::string> names;
+    int err = 0;
+    zip_t* z = zip_open(path.c_str(), ZIP_RDONLY, &err);
+    if (z == nullptr) return names;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+        const char* name = zip_get_name(z, static_cast<zip_uint64_t>(i), 0);
+        if (name != nullptr) names.emplace_back(name);
+    }
+    zip_discard(z);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A small file system of its own, mounted over a scratch folder and unmounted when it goes.
+class SmallDisk {
+public:
+    explicit SmallDisk(const std::string& size) {
+        m_mounted = mount("tmpfs", m_dir.S().c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
+    }
+    ~SmallDisk() {
+        if (m_mounted) umount2(m_dir.S().c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool mounted() const { return m_mounted; }
+    std::string S() const { return m_dir.S(); }
+
+private:
+    ScratchDir m_dir;
+    bool m_mounted = false;
+};
+
+// A temporary folder that fills up part way through a document with pictures: every run either
+// fails, leaving nothing behind, or succeeds with every part and picture a roomy run writes.
+TEST(ConvertTool, AFullTemporaryFolderFailsTheFileInsteadOfDroppingAPart) {
+    const std::string source = Fixture("../corpus/ocrmypdf__lichtenstein.pdf");
+    if (!std::filesystem::exists(source)) GTEST_SKIP() << "the corpus is not there";
+    {
+        SmallDisk probe("64k");
+        if (!probe.mounted()) GTEST_SKIP() << "mounting a small file system needs root";
+    }
+    // Sizes at which the package, a picture cut by the capture or a picture copied into the
+    // package runs out of room (each type meets at least one of them).
+    const char* const sizes[] = {"96k", "128k", "192k", "256k", "384k"};
+    for (const char* type : {"docx", "pptx", "xlsx", "epub", "pages", "numbers", "key"}) {
+        SCOPED_TRACE(type);
+        ScratchDir roomy;
+        const ToolRun base = RunTool({"--type", type, "--out", roomy.S(), source});
+        ASSERT_EQ(base.out.rfind("succeeded ", 0), 0u) << base.err;
+        const std::vector<std::string> parts = ZipEntryNames(base.out.substr(10, base.out.size() - 11));
+        ASSERT_FALSE(parts.empty());
+        for (const char* size : sizes) {
+            SCOPED_TRACE(size);
+            SmallDisk disk(size);
+            ASSERT_TRUE(disk.mounted());
+            ScratchDir out;
+            const ToolRun run = RunTool({"--type", type, "--out", out.S(), source}, {"TMPDIR=" + disk.S()});
+            if (run.out.rfind("succeeded ", 0) == 0) {
+                EXPECT_EQ(ZipEntryNames(run.out.substr(10, run.out.size() - 11)), parts);
+            } else {
+                EXPECT_EQ(run.out, "failed\n") << run.err;
+                EXPECT_TRUE(Entries(out.S()).empty());
+            }
+            EXPECT_TRUE(Entries(disk.S()).empty());
+        }
+    }
 }
 
 // A document with no page to convert, or none that could be loaded, fails in every type with its

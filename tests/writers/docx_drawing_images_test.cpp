@@ -74,7 +74,8 @@ TEST(DocxImages, PictureNamesItsOwnPart)
     EXPECT_EQ(rels.size(), 4u);
 }
 
-// Data that cannot make a picture is left out entirely: no shape, no relationship, no part.
+// Data that cannot make a picture is left out entirely: no shape, no relationship, no part. Only a
+// picture whose file could not be written is reported as failed (the document would lack it).
 TEST(DocxImages, PicturesThatCannotBeShippedAreDropped)
 {
     Package pkg;
@@ -82,10 +83,11 @@ TEST(DocxImages, PicturesThatCannotBeShippedAreDropped)
         const char* what;
         std::string bytes;
         bool missingFolder;
-    } cases[] = {{"no bytes", "", false},
-                 {"PNG bytes", std::string("\x89PNG\r\n\x1a\n", 8) + "data", false},
-                 {"two bytes of a marker", std::string("\xFF\xD8", 2), false},
-                 {"unwritable part", kJpeg, true}};
+        bool writeFailed;
+    } cases[] = {{"no bytes", "", false, false},
+                 {"PNG bytes", std::string("\x89PNG\r\n\x1a\n", 8) + "data", false, false},
+                 {"two bytes of a marker", std::string("\xFF\xD8", 2), false, false},
+                 {"unwritable part", kJpeg, true, true}};
     for (const Case& c : cases) {
         CRelationshipList rels;
         auto image = Image(c.bytes);
@@ -93,6 +95,9 @@ TEST(DocxImages, PicturesThatCannotBeShippedAreDropped)
         EXPECT_EQ(CImageWriter::writeImage(*image, rels, dir, false), L"") << c.what;
         EXPECT_TRUE(rels.empty()) << c.what;
         EXPECT_FALSE(pkg.Exists(7)) << c.what;
+        bool failed = false;
+        EXPECT_EQ(CImageWriter::writeImage(*image, rels, dir, false, &failed), L"") << c.what;
+        EXPECT_EQ(failed, c.writeFailed) << c.what;
     }
     // A byte count without a buffer is not read.
     CImage hollow;
