@@ -157,10 +157,6 @@ void CMuInterface::Close() {
     for (nsPDFData::CTextPage* page : m_lstKeptPages) delete page;
     m_lstKeptPages.clear();
 
-    for (const std::wstring& file : m_vecPageImageFiles)
-        if (!file.empty()) deleteFile(file);
-    m_vecPageImageFiles.clear();
-
     for (std::list<nsPDFData::WexelLink*>& links : m_vecLinkLists)
         for (nsPDFData::WexelLink* link : links) delete link;
     m_vecLinkLists.clear();

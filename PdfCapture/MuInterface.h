@@ -210,7 +210,6 @@ public:
     std::unique_ptr<CFontMatcher> m_pFontMatcher;         // null for a reader made without one
     nsPDFData::EFileType m_fileType = nsPDFData::emFileTypeNone;
     nsPDFData::EWordOption m_wordOption = nsPDFData::emWordOptionNone;
-    std::vector<std::wstring> m_vecPageImageFiles;        // temporary page-image files left to Close to delete
     bool m_bCustomizedTable = false;                      // tables only inside the user's table areas
     int m_imageDPI = 0;                                   // resolution of page images for image output, dots per inch
     fz_context* m_pContext = nullptr;                     // this reader's engine context, or null

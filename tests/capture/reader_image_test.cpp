@@ -70,7 +70,6 @@ TEST_P(ReaderImageSize, RendersThePageAtTheJobsDotsPerInch) {
     EXPECT_EQ(page->m_layout.siz.sx, 0.0f);
     EXPECT_TRUE(page->m_lstTexts.empty());
     EXPECT_TRUE(page->m_lstImages.empty());
-    EXPECT_TRUE(r.reader.m_vecPageImageFiles.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -122,15 +122,11 @@ TEST(ReaderLifetime, ReleasedPagesGoAtTheNextRead) {
 TEST(ReaderLifetime, OpenAndCloseDeleteTheDocumentsTemporaryFiles) {
     CMuInterface reader(false);
     ASSERT_EQ(reader.Open(Fixture("text_two_pages.pdf"), "", ""), 2);
-    const std::string pageImage = MakeTempFile(reader, ".tmp");
     const std::string crop = MakeTempFile(reader, ".jpg");
-    reader.m_vecPageImageFiles.push_back(Wide(pageImage));
     reader.m_lstTempCropFiles.push_back(crop);
 
     ASSERT_EQ(reader.Open(Fixture("three_pages.pdf"), "", ""), 3);
-    EXPECT_FALSE(Exists(pageImage));
     EXPECT_FALSE(Exists(crop));
-    EXPECT_TRUE(reader.m_vecPageImageFiles.empty());
     EXPECT_TRUE(reader.m_lstTempCropFiles.empty());
 
     const std::string later = MakeTempFile(reader, ".jpg");
