@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Analysis/Table/TableRecognize.h"
 #include "Common/BaseData/Tables.h"
 #include "Common/BaseData/TextTree.h"
 #include "DesktopApp/AppSeams.h"
@@ -12,7 +13,8 @@
 #include "DesktopApp/PageRange.h"
 #include "Driver/DestinationName.h"
 #include "Driver/PDFCreator.h"
-#include "PdfCapture/MuInterface.h"
+#include "Pipeline/PageReader.h"
+#include "Pipeline/PageRecognition.h"
 
 using nsPDFData::CGrid;
 
@@ -153,7 +155,7 @@ bool PDFFileInfo::autoDetectTable(int page) const {
     return validPage(page) ? m_vecAutoDetectTable[page - 1] != 0 : true;
 }
 
-CGrid* PDFFileInfo::allocGrid() { return reader().AllocGrid(); }
+CGrid* PDFFileInfo::allocGrid() { return new CGrid(); }
 
 bool PDFFileInfo::addGrid(CGrid* grid) {
     if (grid == nullptr) return false;
@@ -215,34 +217,36 @@ void PDFFileInfo::copyLayout(int page) {
     }
 }
 
-CMuInterface& PDFFileInfo::reader() {
-    if (!m_pMuInterface) {
-        m_pMuInterface = std::make_unique<CMuInterface>();
-        // The page view measures with the detection form, so a table found here is the one the
-        // command-line dump prints for the same area.
-        m_pMuInterface->SetGetStringWidthFunc(GetWidthOfStringForDetect);
-        m_pMuInterface->SetGetFontCanTakeString(GetFontCanTakeString);
-        m_bReaderOpen = false;
-    }
-    return *m_pMuInterface;
+namespace {
+
+// How the page view reads a page for table detection. It measures with the detection form, so a
+// table found here is the one the command-line dump prints for the same area.
+nsPipeline::SReadSettings DetectionRead(bool byData, bool minimumDivide) {
+    nsPipeline::SReadSettings read;
+    read.byData = byData;
+    read.minimunDivide = minimumDivide;
+    read.measure = GetWidthOfStringForDetect;
+    read.fontCoverage = GetFontCanTakeString;
+    return read;
 }
 
+}  // namespace
+
 bool PDFFileInfo::openReader() {
-    if (m_pMuInterface && m_bReaderOpen) return true;
-    if (reader().Open(m_filePathName, userPassword, ownerPassword) < 0) {
-        // Dropped, so that a later call opens again with the passwords known by then.
-        m_pMuInterface.reset();
-        m_bReaderOpen = false;
-        return false;
-    }
-    m_bReaderOpen = true;
+    if (m_pReader) return true;
+    auto reader = std::make_unique<nsPipeline::CPageReader>();
+    // A reader that could not open is dropped, so that a later call opens again with the passwords
+    // known by then.
+    if (reader->Open(m_filePathName, userPassword, ownerPassword, DetectionRead(false, false)) < 0) return false;
+    m_pReader = std::move(reader);
     return true;
 }
 
 bool PDFFileInfo::detectTable(int page, bool byData, bool minimumDivide) {
     if (!validPage(page) || !openReader()) return false;
     destroyTableAreas(page);
-    std::unique_ptr<nsPDFData::CTextPage> captured(m_pMuInterface->RecognizeTable(page, byData, minimumDivide));
+    std::unique_ptr<nsPDFData::CTextPage> captured(
+        nsPipeline::RecognizeTable(*m_pReader, page, DetectionRead(byData, minimumDivide)));
     if (captured) {
         auto& grids = m_vecGrids[page - 1];
         for (CGrid* found : captured->m_vecTables) {
@@ -258,39 +262,13 @@ bool PDFFileInfo::detectTable(int page, bool byData, bool minimumDivide) {
 
 bool PDFFileInfo::detectTableArea(CGrid* grid, bool byData, bool minimumDivide) {
     if (grid == nullptr || !validPage(grid->m_pageNum) || !openReader()) return false;
-    std::unique_ptr<nsPDFData::CTextPage> captured(m_pMuInterface->RecognizePage(grid->m_pageNum));
+    std::unique_ptr<nsPDFData::CTextPage> captured(
+        nsPipeline::RecognizePage(*m_pReader, grid->m_pageNum, DetectionRead(byData, minimumDivide)));
     if (!captured || captured->m_layout.siz.sx <= 0 || captured->m_layout.siz.sy <= 0) return false;
-    m_pMuInterface->RecognizeTableArea(captured.get(), grid, byData, minimumDivide);
+    nsAnalysis::RecognizeTableArea(captured.get(), grid, byData, minimumDivide);
     return true;
 }
 
 void PDFFileInfo::rebuildTable(CGrid* grid) {
-    if (grid != nullptr) reader().RebuildTableArea(grid);
-}
-
-void PDFFileInfo::AddGridLine(CGrid* grid, const nsPDFData::CLayout& line) {
-    reader().AddGridLine(grid, line.pos.x, line.pos.y, line.siz.sx, line.siz.sy);
-}
-int PDFFileInfo::GetHorilizeRowPos(CGrid* grid, const nsPDFData::CPoint& point) {
-    return reader().GetHorilizeRowPos(grid, point.x, point.y);
-}
-int PDFFileInfo::GetVerticalColPos(CGrid* grid, const nsPDFData::CPoint& point) {
-    return reader().GetVerticalColPos(grid, point.x, point.y);
-}
-void PDFFileInfo::RemoveRow(CGrid* grid, int index) { reader().RemoveRow(grid, index); }
-void PDFFileInfo::RemoveColumn(CGrid* grid, int index) { reader().RemoveColumn(grid, index); }
-void PDFFileInfo::DeleteGridLine(CGrid* grid, nsPDFData::CLineObject* line) { reader().DeleteGridLine(grid, line); }
-void PDFFileInfo::MoveHorilizeLine(CGrid* grid, int index, float y) { reader().MoveHorilizeLine(grid, index, y); }
-void PDFFileInfo::MoveVerticalLine(CGrid* grid, int index, float x) { reader().MoveVerticalLine(grid, index, x); }
-void PDFFileInfo::GetSelectedCells(CGrid* grid, nsPDFData::CSelectedCellInfo* selection) {
-    reader().GetSelectedCells(grid, selection);
-}
-void PDFFileInfo::MergeSelectedCells(CGrid* grid, nsPDFData::CSelectedCellInfo* selection) {
-    reader().MergeSelectedCells(grid, selection);
-}
-void PDFFileInfo::MergeSelectedRows(CGrid* grid, nsPDFData::CSelectedCellInfo* selection) {
-    reader().MergeSelectedRows(grid, selection);
-}
-void PDFFileInfo::SplitSelectedCells(CGrid* grid, nsPDFData::CSelectedCellInfo* selection) {
-    reader().SplitSelectedCells(grid, selection);
+    if (grid != nullptr) nsAnalysis::RebuildTableArea(grid);
 }

@@ -12,7 +12,6 @@
 #include "Driver/ConvertModule.h"
 #include "XlsxLib/ExcelConvertOption.h"
 
-class CMuInterface;
 class ISettings;
 class ITextMeasure;
 
@@ -23,6 +22,10 @@ class CLineObject;
 class CPoint;
 class CSelectedCellInfo;
 }  // namespace nsPDFData
+
+namespace nsPipeline {
+class CPageReader;
+}
 
 // The state column's text; a link is drawn with a single underline in blue and opens the document.
 struct StateText {
@@ -148,26 +151,11 @@ public:
     // Rebuilds the grid's table from its current lines; captures nothing.
     void rebuildTable(nsPDFData::CGrid* grid);
 
-    // ---- Grid editing (need no document; forwarded to the reader) ---------------------------------
-    void AddGridLine(nsPDFData::CGrid* grid, const nsPDFData::CLayout& line);
-    int GetHorilizeRowPos(nsPDFData::CGrid* grid, const nsPDFData::CPoint& point);
-    int GetVerticalColPos(nsPDFData::CGrid* grid, const nsPDFData::CPoint& point);
-    void RemoveRow(nsPDFData::CGrid* grid, int index);
-    void RemoveColumn(nsPDFData::CGrid* grid, int index);
-    void DeleteGridLine(nsPDFData::CGrid* grid, nsPDFData::CLineObject* line);
-    void MoveHorilizeLine(nsPDFData::CGrid* grid, int index, float y);
-    void MoveVerticalLine(nsPDFData::CGrid* grid, int index, float x);
-    void GetSelectedCells(nsPDFData::CGrid* grid, nsPDFData::CSelectedCellInfo* selection);
-    void MergeSelectedCells(nsPDFData::CGrid* grid, nsPDFData::CSelectedCellInfo* selection);
-    void MergeSelectedRows(nsPDFData::CGrid* grid, nsPDFData::CSelectedCellInfo* selection);
-    void SplitSelectedCells(nsPDFData::CGrid* grid, nsPDFData::CSelectedCellInfo* selection);
-
-    // Whether the record holds a reader now (made by the first detection or grid edit).
-    bool hasReader() const { return m_pMuInterface != nullptr; }
+    // Whether the record holds a reader now (made by the first detection).
+    bool hasReader() const { return m_pReader != nullptr; }
 
 private:
     bool validPage(int page) const;
-    CMuInterface& reader();
     bool openReader();
     void destroyTableAreas(int page);
 
@@ -186,6 +174,5 @@ private:
     std::vector<std::vector<nsPDFData::CGrid*>> m_vecGrids;  // per page, owned
     std::vector<int8_t> m_vecAutoDetectTable;                 // per page: 1 automatic, 0 areas
     std::vector<int32_t> m_vecPageImageRotation;              // per page, degrees
-    std::unique_ptr<CMuInterface> m_pMuInterface;
-    bool m_bReaderOpen = false;
+    std::unique_ptr<nsPipeline::CPageReader> m_pReader;  // open while it is held
 };

@@ -16,7 +16,7 @@
 #include "Driver/PDFCreator.h"
 #include "Driver/PageImageOutput.h"
 #include "Driver/PageTextCheck.h"
-#include "PdfCapture/MuInterface.h"
+#include "Pipeline/PageReader.h"
 #include "Platform/TempDir.h"
 
 namespace {
@@ -47,6 +47,15 @@ bool PageWasRead(const nsPDFData::CTextPage& page, const nsPDFData::SDestination
     return page.m_layout.siz.sx > 0.0f && page.m_layout.siz.sy > 0.0f;
 }
 
+// A user's area joins the page's image areas (kind 2) or table areas (kind 1); others are ignored.
+void AddArea(nsPipeline::SReadSettings& settings, nsPDFData::CGrid* grid) {
+    if (grid == nullptr) return;
+    if (grid->m_gridType == 2)
+        settings.imageAreas.push_back(grid);
+    else if (grid->m_gridType == 1)
+        settings.tableAreas.push_back(grid);
+}
+
 // Removes an empty folder; a folder with anything left in it stays.
 void RemoveFolderIfEmpty(const std::wstring& folder) {
     std::string bytes;
@@ -63,14 +72,14 @@ class CJobRun {
 public:
     CJobRun(TargetObj& job, ConvertModule& module)
         : m_job(job), m_row(nsPDFData::DestinationTypeOf(job.m_fileType)), m_module(module),
-          m_reader(module.m_muInterface) {}
+          m_reader(module.m_reader) {}
 
     ConvertModule::EConvertRetType Run();
 
 private:
     ConvertModule::EConvertRetType RunOpened();
     // The page's areas, detection state or rotation, page retention and temporary folder.
-    void ConfigureReaderForPage(int pageNum);
+    void ConfigureReadForPage(int pageNum);
     bool SavePageImageOf(nsPDFData::CTextPage& page, int position);
     // Ends a job that stops before its final write: closes the writer and the document.
     void Abandon();
@@ -90,7 +99,8 @@ private:
     TargetObj& m_job;
     const nsPDFData::SDestinationType& m_row;
     ConvertModule& m_module;
-    CMuInterface& m_reader;
+    nsPipeline::CPageReader& m_reader;
+    nsPipeline::SReadSettings m_read;  // how this job's pages are read
     std::unique_ptr<CJobWriter> m_writer;
     std::wstring m_temp;   // the private temporary folder
     SOutputStage m_stage;  // where the output is built before it is published
@@ -108,12 +118,17 @@ ConvertModule::EConvertRetType CJobRun::Run() {
     // The second flowing layout would give an empty body: it is written as the first, in every writer.
     if (m_job.m_wordOption == nsPDFData::emWordOption2) m_job.m_wordOption = nsPDFData::emWordOption1;
 
-    m_reader.setType(type, m_job.m_wordOption);
-    m_reader.setUseOCR(m_job.m_bUseOCR);
-    if (m_job.m_bUseOCR) m_reader.setOCRLanguage(m_job.m_strOCRLanguage);
-    if (m_job.m_imageDPI > 0) m_reader.setImageDPI(m_job.m_imageDPI);
+    m_read.type = type;
+    m_read.wordOption = m_job.m_wordOption;
+    m_read.useOCR = m_job.m_bUseOCR;
+    if (m_job.m_bUseOCR) m_read.ocrLanguage = m_job.m_strOCRLanguage;
+    WideStringToMultiBytesString(m_module.m_wstrResourcePath, m_read.ocrDataPath);
+    if (m_job.m_imageDPI > 0) m_read.imageDPI = m_job.m_imageDPI;
+    m_read.measure = &GetWidthOfString;
+    m_read.fontCoverage = &GetFontCanTakeString;
 
-    const int pageCount = m_reader.Open(m_job.m_wstrSrcFile, m_job.m_strUserPassword, m_job.m_strOwnerPassword);
+    const int pageCount =
+        m_reader.Open(m_job.m_wstrSrcFile, m_job.m_strUserPassword, m_job.m_strOwnerPassword, m_read);
     // For image output a count of 0 also stands for a renderer that could not open the file.
     const bool noPages = pageCount == 0 && (!m_row.savesPageImages ||
                                             m_reader.TryPassword(m_job.m_wstrSrcFile, m_job.m_strUserPassword,
@@ -137,9 +152,11 @@ ConvertModule::EConvertRetType CJobRun::Run() {
 }
 
 ConvertModule::EConvertRetType CJobRun::RunOpened() {
-    const bool tableRequest = TableRequest(m_job, m_row);
-    if (m_row.book) m_reader.setNeedImage(m_job.m_epubOption.m_bNeedImage);
-    m_reader.setTableToImage(m_row.book ? m_job.m_epubOption.m_bTableToImage : false);
+    m_read.buildTables = TableRequest(m_job, m_row);
+    m_read.byData = m_job.m_bBaseOnData;
+    m_read.minimunDivide = m_job.m_bMinimunDivide;
+    if (m_row.book) m_read.needImage = m_job.m_epubOption.m_bNeedImage;
+    m_read.tableToImage = m_row.book ? m_job.m_epubOption.m_bTableToImage : false;
 
     m_temp = nsPlatform::GetTempDir();
     if (m_temp.empty()) return Fail("no private temporary folder could be made");
@@ -163,9 +180,7 @@ ConvertModule::EConvertRetType CJobRun::RunOpened() {
     }
     // The book's pictures are saved by the reader straight into the writer's folder.
     if (m_writer && m_row.book) {
-        std::string folder;
-        wstring_to_utf8string(m_writer->PictureFolder(), folder);
-        m_reader.SetEPubImagePath(folder);
+        wstring_to_utf8string(m_writer->PictureFolder(), m_read.epubImagePath);
     }
 
     const bool tracked = IsTracked(m_job, m_row);
@@ -174,18 +189,18 @@ ConvertModule::EConvertRetType CJobRun::RunOpened() {
     bool sawText = false;
     int pagesRead = 0;
     const float twiceCount = 2.0f * static_cast<float>(count);
-    m_reader.setSelectedPages(std::vector<int>(m_job.m_vecPages.begin(), m_job.m_vecPages.end()));
+    m_read.selectedPages.assign(m_job.m_vecPages.begin(), m_job.m_vecPages.end());
 
     for (int i = 0; i < count; ++i) {
         const int pageNum = m_job.m_vecPages[static_cast<size_t>(i)];
-        ConfigureReaderForPage(pageNum);
+        ConfigureReadForPage(pageNum);
 
-        nsPDFData::CTextPage* page = m_reader.Read(pageNum, tableRequest, m_job.m_bBaseOnData, m_job.m_bMinimunDivide);
+        nsPDFData::CTextPage* page = m_reader.Read(pageNum, m_read);
         if (page == nullptr) {
             Abandon();
             return Fail("page " + std::to_string(pageNum) + " could not be read");
         }
-        if (m_reader.m_bPictureLost) {
+        if (m_reader.PictureLost()) {
             Abandon();
             return Fail("a picture of page " + std::to_string(pageNum) + " could not be written (is the disk full?)");
         }
@@ -251,28 +266,26 @@ ConvertModule::EConvertRetType CJobRun::Publish() {
     return ConvertModule::emConvertSucceeded;
 }
 
-void CJobRun::ConfigureReaderForPage(int pageNum) {
-    m_reader.ClearGrids();
+void CJobRun::ConfigureReadForPage(int pageNum) {
+    m_read.imageAreas.clear();
+    m_read.tableAreas.clear();
+    m_read.canReleasePage = CanReleasePage(m_job, m_row);
     if (m_job.m_bUseOCR) {
-        m_reader.setCanReleasePage(CanReleasePage(m_job, m_row));
         if (m_module.m_owner != nullptr)
-            for (nsPDFData::CGrid* grid : m_module.m_owner->getGrids(FileRow(), pageNum))
-                if (grid != nullptr) m_reader.AddGrid(grid);
-        m_reader.SetTempFilePath(m_temp);
-        const int rotation =
+            for (nsPDFData::CGrid* grid : m_module.m_owner->getGrids(FileRow(), pageNum)) AddArea(m_read, grid);
+        m_read.tempPath = m_temp;
+        m_read.pageImageRotation =
             m_module.m_owner != nullptr ? m_module.m_owner->getPageImageRotation(pageNum, FileRow()) : 0;
-        m_reader.setPageImageRotation(rotation);
     } else {
-        m_reader.setCanReleasePage(CanReleasePage(m_job, m_row));
-        if (m_row.tempFolderWithoutOCR) m_reader.SetTempFilePath(m_temp);
+        if (m_row.tempFolderWithoutOCR) m_read.tempPath = m_temp;
         bool autoDetect = false;
         if (m_job.m_bAutoDetect)
             autoDetect = m_module.m_owner == nullptr || m_module.m_owner->autoDetectTable(FileRow(), pageNum);
-        m_reader.setCustomizedTable(!autoDetect);
+        m_read.customizedTable = !autoDetect;
         if (m_module.m_owner != nullptr) {
             for (nsPDFData::CGrid* grid : m_module.m_owner->getGrids(FileRow(), pageNum)) {
                 if (grid == nullptr || grid->m_pageNum != pageNum) continue;
-                if (grid->m_gridType == 2 || (grid->m_gridType == 1 && !autoDetect)) m_reader.AddGrid(grid);
+                if (grid->m_gridType == 2 || (grid->m_gridType == 1 && !autoDetect)) AddArea(m_read, grid);
             }
         }
     }

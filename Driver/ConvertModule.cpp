@@ -6,8 +6,7 @@
 #include "Common/CommonFunction/StringConvert.h"
 #include "Driver/PDFCreator.h"
 #include "PdfCapture/Capture/CaptureCancel.h"
-#include "PdfCapture/MuInterface.h"
-#include "Pipeline/PagePipeline.h"
+#include "Pipeline/PageReader.h"
 #include "Platform/NotificationCenter.h"
 
 namespace {
@@ -82,18 +81,15 @@ nsPDFData::NumbersConvertOption PackNumbersConvertOption(const NumbersOption& op
 // Module, queue and worker
 
 struct ConvertModule::OwnedServices {
-    std::unique_ptr<CMuInterface> muInterface;
+    std::unique_ptr<nsPipeline::CPageReader> reader;
 };
 
 ConvertModule::ConvertModule() : ConvertModule(Services{}) {}
 
 ConvertModule::ConvertModule(const Services& s)
     : m_owned(std::make_unique<OwnedServices>()),
-      m_muInterface(Provide(s.muInterface, m_owned->muInterface)),
-      m_makeJobWriter(s.makeJobWriter ? s.makeJobWriter : WriterTableMaker()) {
-    // The reader's pages go through the composed page read: capture, then the destination's passes.
-    nsPipeline::InstallPagePipeline();
-}
+      m_reader(Provide(s.reader, m_owned->reader)),
+      m_makeJobWriter(s.makeJobWriter ? s.makeJobWriter : WriterTableMaker()) {}
 
 ConvertModule::~ConvertModule() { stopWorker(); }
 
@@ -103,9 +99,6 @@ void ConvertModule::initModule(const std::wstring& resourcePath, ConvertModuleOw
     m_pdfCreator = PDFCreator::getInstance();
     m_owner = owner;
     m_wstrResourcePath = resourcePath;
-    m_muInterface.SetDataPath(resourcePath);
-    m_muInterface.SetGetStringWidthFunc(&GetWidthOfString);
-    m_muInterface.SetGetFontCanTakeString(&GetFontCanTakeString);
     nsPDFData::ConvertData::GetInstance()->m_pfnGetStringWidth = &GetWidthOfString;
     m_bStarted = true;
     m_worker = std::thread(&ConvertModule::ConvertFunction, this);

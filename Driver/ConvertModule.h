@@ -22,8 +22,11 @@
 #include "NumbersLib/NumbersConvertOption.h"
 #include "XlsxLib/ExcelConvertOption.h"
 
-class CMuInterface;
 class PDFCreator;
+
+namespace nsPipeline {
+class CPageReader;
+}
 
 // EPUB options of a job.
 struct EPUBConvertOption {
@@ -94,7 +97,7 @@ public:
     // What the driver converts with. A null reader is made and owned by the driver; an empty
     // maker is the driver's writer table.
     struct Services {
-        CMuInterface* muInterface = nullptr;
+        nsPipeline::CPageReader* reader = nullptr;
         JobWriterMaker makeJobWriter;
     };
 
@@ -106,7 +109,7 @@ public:
     ConvertModule& operator=(const ConvertModule&) = delete;
 
     // Called once, on the main thread: stores the resource folder (ending in "/") and the owner
-    // (may be null), configures the reader and starts the worker thread. Later calls do nothing.
+    // (may be null) and starts the worker thread. Later calls do nothing.
     void initModule(const std::wstring& resourcePath, ConvertModuleOwner* owner);
 
     // Replaces the waiting jobs with these and wakes the worker; clears a pending cancel request.
@@ -163,7 +166,7 @@ private:
 
 public:
     // The reader and the maker of the writers: the driver's own or the ones handed in.
-    CMuInterface& m_muInterface;
+    nsPipeline::CPageReader& m_reader;
     JobWriterMaker m_makeJobWriter;
     PDFCreator* m_pdfCreator = nullptr;     // the text-metrics bridge, set by initModule
     ConvertModuleOwner* m_owner = nullptr;  // asked for each page's areas; may be null

@@ -1,36 +1,21 @@
-// The reader's document access: construction, settings, opening and closing documents, password
-// probes, the grid lists and the temporary files the reader owns.
+// The document: construction, opening and closing, password probes.
 
 #include "PdfCapture/MuInterface.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string.h>
-#include <unistd.h>
 
 #include "Common/BaseData/BaseData.h"
-#include "Common/BaseData/DestinationTypes.h"
-#include "Common/CommonFunction/FileHelpers.h"
 #include "Common/CommonFunction/PathBytes.h"
-#include "Common/CommonFunction/StringConvert.h"
 #include "PdfCapture/Capture/CaptureLock.h"
 #include "PdfCapture/Fonts/GlyphNamePatch.h"
 #include "PdfCapture/Reader/EngineDocument.h"
-#include "Platform/TempDir.h"
 
 namespace {
 
 void WipeString(std::string& secret) {
     if (!secret.empty()) explicit_bzero(secret.data(), secret.size());
     secret.clear();
-}
-
-void RemoveFileBytes(const std::string& path) {
-    if (path.empty()) return;
-    std::error_code ec;
-    std::filesystem::remove(std::filesystem::path(path), ec);
 }
 
 }  // namespace
@@ -43,56 +28,18 @@ CMuInterface::CMuInterface(bool createFontMatcher) {
 
 CMuInterface::~CMuInterface() {
     m_pFontMatcher.reset();
-    // Not virtual here: a derived reader is already gone, this releases what the base holds.
-    CMuInterface::Close();
+    Close();
 }
-
-// ---- Settings ------------------------------------------------------------------------------------
-
-void CMuInterface::setType(nsPDFData::EFileType type, nsPDFData::EWordOption wordOption) {
-    m_fileType = type;
-    m_wordOption = wordOption;
-}
-
-void CMuInterface::setUseOCR(bool useOCR) { m_bUseOCR = useOCR; }
-void CMuInterface::setOCRLanguage(const std::string& language) { m_strOCRLanguage = language; }
-void CMuInterface::setPageImageRotation(int degrees) { m_pageImageRotation = degrees; }
-void CMuInterface::setCustomizedTable(bool customizedTable) { m_bCustomizedTable = customizedTable; }
-void CMuInterface::setImageDPI(int dpi) { m_imageDPI = dpi; }
-void CMuInterface::setCanReleasePage(bool canRelease) { m_bCanReleasePage = canRelease; }
-void CMuInterface::setTableToImage(bool tableToImage) { m_bTableToImage = tableToImage; }
-void CMuInterface::setNeedImage(bool needImage) { m_bNeedImage = needImage; }
-
-void CMuInterface::setSelectedPages(const std::vector<int>& pages) {
-    m_vecSelectedPages = pages;
-    std::sort(m_vecSelectedPages.begin(), m_vecSelectedPages.end());
-    m_vecSelectedPages.erase(std::unique(m_vecSelectedPages.begin(), m_vecSelectedPages.end()),
-                             m_vecSelectedPages.end());
-}
-
-void CMuInterface::SetTempFilePath(const std::wstring& path) {
-    m_wstrTempPath = path;
-    PathToBytes(path, m_strTempPath);
-    PassTempPathToRenderer();
-}
-
-void CMuInterface::SetDataPath(const std::wstring& path) { WideStringToMultiBytesString(path, m_strDataPath); }
-void CMuInterface::SetGetStringWidthFunc(GetStringWidthFunc func) { m_pfnGetStringWidth = func; }
-
-void CMuInterface::SetGetFontCanTakeString(GetFontCanTakeStringFunc func) {
-    m_pfnGetFontCanTakeString = func;
-    if (m_pFontMatcher) m_pFontMatcher->SetGetFontCanTakeString(func);
-}
-
-void CMuInterface::SetEPubImagePath(const std::string& path) { m_strEPubImagePath = path; }
 
 // ---- Documents -----------------------------------------------------------------------------------
 
-int CMuInterface::Open(const std::wstring& path, const std::string& userPassword, const std::string& ownerPassword) {
+int CMuInterface::Open(const std::wstring& path, const std::string& userPassword, const std::string& ownerPassword,
+                       const SOpenOptions& options) {
     Close();
     WipeString(m_strPassword);
     m_wstrPath = path;
     m_strPassword = nsReader::ChoosePassword(userPassword, ownerPassword);
+    if (m_pFontMatcher) m_pFontMatcher->SetGetFontCanTakeString(options.fontCoverage);
 
     std::string pathBytes;
     if (!PathToBytes(path, pathBytes)) {
@@ -100,7 +47,7 @@ int CMuInterface::Open(const std::wstring& path, const std::string& userPassword
         return nsReader::kCannotOpen;
     }
 
-    if (nsPDFData::DestinationTypeOf(m_fileType).savesPageImages) {
+    if (options.pageImagesOnly) {
         // The renderer alone would report a wrong password or an unreadable file as a document of
         // no pages, which the driver would take for success: let the engine judge the file first.
         const int pages = nsReader::ProbeEngineDocument(pathBytes, m_strPassword);
@@ -112,7 +59,7 @@ int CMuInterface::Open(const std::wstring& path, const std::string& userPassword
         return pages;
     }
 
-    if (m_bUseOCR) CreatePageImageRenderer();
+    if (options.ocr) CreatePageImageRenderer();
 
     m_pContext = nsReader::NewEngineContext();
     if (m_pContext == nullptr) {
@@ -133,7 +80,7 @@ int CMuInterface::Open(const std::wstring& path, const std::string& userPassword
         nsCapture::CCaptureLock lock;
         m_pGlyphNames = std::make_unique<nsCapture::CGlyphNameMapping>(m_pContext);
     }
-    m_nextEPubImageNum = 1;
+    m_pictures.nextEPubImageNum = 1;
     m_vecLinkLists.assign(static_cast<size_t>(pages), {});
     m_nextBookmarkId = 1;
     m_bBackwardLinksFiled = false;
@@ -148,14 +95,7 @@ int CMuInterface::TryPassword(const std::wstring& path, const std::string& userP
 }
 
 void CMuInterface::Close() {
-    delete m_pTextPage;
-    m_pTextPage = nullptr;
-
     DeletePageImageRenderer();
-
-    // Deleting a page also deletes the page-image file it refers to.
-    for (nsPDFData::CTextPage* page : m_lstKeptPages) delete page;
-    m_lstKeptPages.clear();
 
     for (std::list<nsPDFData::WexelLink*>& links : m_vecLinkLists)
         for (nsPDFData::WexelLink* link : links) delete link;
@@ -169,46 +109,7 @@ void CMuInterface::Close() {
         m_pContext = nullptr;
     }
 
-    for (const std::string& file : m_lstTempCropFiles) RemoveFileBytes(file);
-    m_lstTempCropFiles.clear();
-    m_cropsOfPage = 0;
+    m_pictures.RemoveCrops();
 
     WipeString(m_strPassword);
-}
-
-// ---- Grid lists ----------------------------------------------------------------------------------
-
-void CMuInterface::AddGrid(nsPDFData::CGrid* grid) {
-    if (grid == nullptr) return;
-    if (grid->m_gridType == 2)
-        m_vecImageGrids.push_back(grid);
-    else if (grid->m_gridType == 1)
-        m_vecTableGrids.push_back(grid);
-}
-
-void CMuInterface::ClearGrids() {
-    m_vecImageGrids.clear();
-    m_vecTableGrids.clear();
-}
-
-nsPDFData::CGrid* CMuInterface::AllocGrid() { return new nsPDFData::CGrid(); }
-
-void CMuInterface::DeleteGrid(nsPDFData::CGrid* grid) { delete grid; }
-
-// ---- Temporary files -----------------------------------------------------------------------------
-
-bool CMuInterface::CreateTempFile(const std::string& suffix, std::string& path) {
-    path.clear();
-    std::string folder = m_strTempPath;
-    if (folder.empty() && !PathToBytes(nsPlatform::GetTempDir(), folder)) return false;
-    if (folder.empty()) return false;
-    if (folder.back() != '/') folder += '/';
-    if (suffix.find('/') != std::string::npos) return false;
-
-    std::string name = folder + "vm-XXXXXX" + suffix;
-    const int fd = mkstemps(name.data(), static_cast<int>(suffix.size()));
-    if (fd < 0) return false;
-    close(fd);
-    path = std::move(name);
-    return true;
 }

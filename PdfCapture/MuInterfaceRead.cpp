@@ -1,93 +1,35 @@
-// The reader's page read: page lifetime, the branch choice, engine page loading shared by every
-// capture, and the capture branch: record, text pass and graphics pass, then the installed page
-// analysis (conversion into the page model, analysis passes, link binding, layout pass, pictures).
+// The document's part in a page read: engine page loading shared by every capture, the page links,
+// and the recognition of a page by OCR.
 
+#include <algorithm>
 #include <cassert>
-#include <climits>
 #include <cstdint>
+#include <climits>
 #include <list>
 #include <cmath>
 #include <cstdio>
-#include <new>
 #include <vector>
 
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
 #include "Common/BaseData/BaseData.h"
-#include "Common/BaseData/DestinationTypes.h"
-#include "PdfCapture/Capture/CaptureCancel.h"
 #include "PdfCapture/Capture/CaptureLock.h"
-#include "PdfCapture/Capture/PageObject.h"
 #include "PdfCapture/Capture/CaptureState.h"
+#include "PdfCapture/Capture/PageObject.h"
 #include "PdfCapture/Capture/MuTry.h"
-#include "PdfCapture/Capture/PageCapture.h"
 #include "PdfCapture/Fonts/GlyphNamePatch.h"
 #include "PdfCapture/Links/LinkFilter.h"
 #include "PdfCapture/MuInterface.h"
 #include "PdfCapture/Ocr/OcrRecognize.h"
-#include "PdfCapture/PageAnalysis.h"
 #include "PdfCapture/Render/ImageOutputDev.h"
 
 namespace {
 
-// Resolution of the graphics pass of a page read, and of the rendering OCR reads.
-constexpr float kReadDpi = 120.0f;
+// Resolution of the rendering OCR reads.
 constexpr float kOcrDpi = 288.0f;
 
-// Nothing in the registries outlives the capture that filled them.
-void ClearRegistries(nsCapture::CaptureState& state) {
-    state.clearPaintedAreas();
-    state.clearClippedGlyphs();
-    state.clearBoldText();
-    state.clearTableLines();
-}
-
-// Drops everything a failed capture put on the page; its rectangle stays.
-void EmptyPage(nsPDFData::CTextPage& page) {
-    for (nsPDFData::CTextBase* t : page.m_lstTexts) delete t;
-    page.m_lstTexts.clear();
-    for (nsPDFData::CGraphicsLine* g : page.m_vecGraphics) delete g;
-    page.m_vecGraphics.clear();
-    for (nsPDFData::CImage* i : page.m_lstImages) delete i;
-    page.m_lstImages.clear();
-    for (nsPDFData::CTextBox* b : page.m_vecTextBoxes) delete b;
-    page.m_vecTextBoxes.clear();
-    page.m_vecFonts.clear();
-    page.m_lstLinks.clear();
-}
-
 }  // namespace
-
-nsPDFData::CTextPage* CMuInterface::Read(int pageNum, bool buildTables, bool baseOnData, bool minimunDivide) {
-    nsCapture::CCaptureLock lock;
-    nsCapture::ProcessCaptureState().BeginPageCapture(kReadDpi);
-    nsPDFData::CTextPage* page = StartNewPage();
-    if (nsPDFData::DestinationTypeOf(m_fileType).savesPageImages)
-        ReadPageImage(*page, pageNum);
-    else if (m_bUseOCR)
-        ReadOCRPage(*page, pageNum, buildTables);
-    else
-        ReadCapturedPage(*page, pageNum, buildTables, baseOnData, minimunDivide);
-    return page;
-}
-
-nsPDFData::CTextPage* CMuInterface::StartNewPage() {
-    if (m_pTextPage != nullptr) {
-        // Spreadsheet writers keep references to every page until their final write.
-        if (m_bCanReleasePage)
-            delete m_pTextPage;
-        else
-            m_lstKeptPages.push_back(m_pTextPage);
-        m_pTextPage = nullptr;
-    }
-    m_cropsOfPage = 0;
-    m_bPictureLost = false;
-    m_pTextPage = new nsPDFData::CTextPage();
-    m_pTextPage->m_pfnGetStringWidth = m_pfnGetStringWidth;
-    m_pTextPage->m_vecAreas = m_vecImageGrids;
-    return m_pTextPage;
-}
 
 bool CMuInterface::LoadEnginePage(int pageNum, fz_page*& page, nsPDFData::CLayout& bounds) {
     // The reader's context may serve two threads (page view and table detection); the capture lock
@@ -130,8 +72,9 @@ void CMuInterface::DropEnginePage(fz_page*& page) {
     nsCapture::MuTry(ctx, [&]() noexcept { fz_drop_page(ctx, dropped); });
 }
 
-void CMuInterface::FileBackwardLinks() {
+void CMuInterface::FileBackwardLinks(const std::vector<int>& selectedPages) {
     assert(nsCapture::CaptureLockHeldByThisThread());
+    if (m_bBackwardLinksFiled) return;
     m_bBackwardLinksFiled = true;
     fz_context* ctx = m_pContext;
     pdf_document* doc = m_pDocument;
@@ -140,7 +83,9 @@ void CMuInterface::FileBackwardLinks() {
     std::list<nsPDFData::WexelLink*> links;
     // Only pages that are written can hold a link whose anchor is needed: a book of a few pages of a
     // long manual reads those pages' annotations, not the whole document's.
-    std::vector<int> pages = m_vecSelectedPages;
+    std::vector<int> pages = selectedPages;
+    std::sort(pages.begin(), pages.end());
+    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
     if (pages.empty())
         for (int pageNum = 1; pageNum <= PageCount(); ++pageNum) pages.push_back(pageNum);
     for (const int pageNum : pages) {
@@ -161,64 +106,35 @@ void CMuInterface::FileBackwardLinks() {
     m_nextBookmarkId = nextBookmarkId > static_cast<uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(nextBookmarkId);
 }
 
-void CMuInterface::ReadCapturedPage(nsPDFData::CTextPage& page, int pageNum, bool buildTables, bool baseOnData,
-                                    bool minimunDivide) {
-    if (nsPDFData::DestinationTypeOf(m_fileType).book && !m_bBackwardLinksFiled) FileBackwardLinks();
-    nsCapture::CaptureState& state = nsCapture::ProcessCaptureState();
-    fz_page* enginePage = nullptr;
-    if (!LoadEnginePage(pageNum, enginePage, page.m_layout)) return;
-    const SPageAnalysis* analysis = InstalledPageAnalysis();
-    try {
-        nsCapture::CPageCapture capture(m_pContext, state);
-        const nsPDFData::CLayout& r = page.m_layout;
-        const fz_rect bounds = fz_make_rect(r.pos.x, r.pos.y, r.pos.x + r.siz.sx, r.pos.y + r.siz.sy);
-        const int recorded = capture.Record(enginePage);
-        const nsCapture::SRecordOutcome& outcome = capture.recordOutcome();
-        if (recorded == 0 && outcome.cutShort)
-            std::fprintf(stderr, "page %d was cut short (%s): only what was drawn before it is kept\n", pageNum,
-                         outcome.message);
-        if (recorded != 0 && outcome.overBound) {
-            std::fprintf(stderr, "page %d left out: drawing it takes more than %zu commands\n", pageNum,
-                         nsCapture::kMaxPageCommands);
-        } else if (recorded != 0 || capture.TextPass(bounds, m_pGlyphNames.get()) != 0 ||
-                   capture.GraphicsPass(bounds, nsPDFData::DestinationTypeOf(m_fileType).dividesImages) != 0 ||
-                   capture.drawLists() == nullptr) {
-            // A canceled run says nothing: the driver reports the cancel.
-            if (!nsCapture::CaptureCancelRequested()) std::fprintf(stderr, "cannot interpret page %d\n", pageNum);
-        } else if (analysis != nullptr && analysis->AnalyseCapturedPage != nullptr) {
-            analysis->AnalyseCapturedPage(*this, capture, page, pageNum, enginePage, buildTables, baseOnData,
-                                          minimunDivide);
-        }
-    } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "out of memory reading page %d\n", pageNum);
-        EmptyPage(page);
-    }
-    ClearRegistries(state);
-    DropEnginePage(enginePage);
+void CMuInterface::BindLinks(fz_page* enginePage, nsPDFData::CTextPage& page, int pageNum) {
+    uint32_t nextBookmarkId = m_nextBookmarkId > 0 ? static_cast<uint32_t>(m_nextBookmarkId) : 1u;
+    nsCapture::SetLinks(m_pContext, enginePage, &page, m_vecLinkLists, nextBookmarkId);
+    m_nextBookmarkId = nextBookmarkId > static_cast<uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(nextBookmarkId);
+    nsCapture::AppendIncomingLinks(m_vecLinkLists, pageNum, page.m_lstLinks);
 }
 
-void CMuInterface::ReadOCRPage(nsPDFData::CTextPage& page, int pageNum, bool buildTables) {
+bool CMuInterface::CaptureOCRPage(nsPDFData::CTextPage& page, int pageNum, const SOcrCapture& ocr) {
     nsCapture::ProcessCaptureState().drawText = 1;
     int width = 0;
     int height = 0;
     float usedDpi = kOcrDpi;
     std::wstring path;
     if (m_pImageOutputDev != nullptr && m_pContext != nullptr && m_pDocument != nullptr) {
-        m_pImageOutputDev->SetPageImageRotation(m_pageImageRotation);
+        m_pImageOutputDev->SetTempFilePath(ocr.tempFolder);
+        m_pImageOutputDev->SetPageImageRotation(ocr.rotation);
         path = m_pImageOutputDev->Read(pageNum, kOcrDpi, m_pContext, &m_pDocument->super, width, height, &page,
                                        &usedDpi);
     }
     if (path.empty()) {
         std::fprintf(stderr, "cannot render page %d\n", pageNum);
-        return;
+        return false;
     }
     page.m_wstrPageImageFile = path;
     // Four pixels per point at 288 dpi; a page over the pixel cap was rendered coarser.
     const float pixelsPerPoint = usedDpi > 0.0f ? usedDpi / 72.0f : 4.0f;
     page.m_layout = nsPDFData::CLayout(0.0f, 0.0f, std::trunc(static_cast<float>(width) / pixelsPerPoint),
                                        std::trunc(static_cast<float>(height) / pixelsPerPoint));
-    nsOcr::ProcessOCRImage(page, m_fileType, m_strOCRLanguage, m_strDataPath, pixelsPerPoint);
+    nsOcr::ProcessOCRImage(page, ocr.type, ocr.language, ocr.dataPath, pixelsPerPoint);
     DiscardPageImage(page);
-    const SPageAnalysis* analysis = InstalledPageAnalysis();
-    if (analysis != nullptr && analysis->AnalyseOCRPage != nullptr) analysis->AnalyseOCRPage(*this, page, buildTables);
+    return true;
 }

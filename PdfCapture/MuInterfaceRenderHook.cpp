@@ -1,5 +1,5 @@
-// Where the reader meets its page-image renderer: making and dropping it, and the image branch of
-// Read (type 8), which only renders the page.
+// Where the document meets its page-image renderer: making and dropping it, page images for image
+// output and the cover of page 1.
 
 #include <cmath>
 #include <cstdio>
@@ -28,7 +28,6 @@ bool CMuInterface::CreatePageImageRenderer() {
         return false;
     }
     m_pImageOutputDev = renderer;
-    PassTempPathToRenderer();
     return true;
 }
 
@@ -37,18 +36,25 @@ void CMuInterface::DeletePageImageRenderer() {
     m_pImageOutputDev = nullptr;
 }
 
-void CMuInterface::PassTempPathToRenderer() {
-    if (m_pImageOutputDev != nullptr) m_pImageOutputDev->SetTempFilePath(m_wstrTempPath);
-}
-
-void CMuInterface::ReadPageImage(nsPDFData::CTextPage& page, int pageNum) {
+bool CMuInterface::CapturePageImage(nsPDFData::CTextPage& page, int pageNum, int dpi) {
     bool rendered = false;
     if (m_pImageOutputDev != nullptr) {
         m_pImageOutputDev->SetPageImageRotation(0);
-        rendered = m_pImageOutputDev->RenderPageImage(pageNum, DpiToRendererScale(m_imageDPI), page.m_vecPageImagePixels,
+        rendered = m_pImageOutputDev->RenderPageImage(pageNum, DpiToRendererScale(dpi), page.m_vecPageImagePixels,
                                                       page.m_iPageImageWidth, page.m_iPageImageHeight);
     }
     if (!rendered) std::fprintf(stderr, "cannot render page %d\n", pageNum);
+    return rendered;
+}
+
+bool CMuInterface::CaptureCoverImage(nsPDFData::CTextPage& page, int pageNum, const std::wstring& tempFolder) {
+    DiscardPageImage(page);
+    if (m_pImageOutputDev == nullptr && !CreatePageImageRenderer()) return false;
+    m_pImageOutputDev->SetTempFilePath(tempFolder);
+    int width = 0;
+    int height = 0;
+    page.m_wstrPageImageFile = m_pImageOutputDev->GetCoverImage(pageNum, width, height);
+    return !page.m_wstrPageImageFile.empty();
 }
 
 void CMuInterface::DiscardPageImage(nsPDFData::CTextPage& page) {

@@ -7,6 +7,7 @@
 #include "PdfCapture/MuInterface.h"
 #include "PdfCapture/Regions/ImageRegions.h"
 #include "Pipeline/PagePasses.h"
+#include "Pipeline/ReadSettings.h"
 
 namespace nsPipeline {
 
@@ -33,13 +34,14 @@ void DropPixmap(fz_context* ctx, fz_pixmap*& pix) {
 
 }  // namespace
 
-void CutPagePictures(CMuInterface& reader, nsCapture::CPageCapture& capture, CTextPage& page, int pageNum,
-                     const SPassSettings& s) {
+void CutPagePictures(CMuInterface& document, nsCapture::CPageCapture& capture, CTextPage& page, int pageNum,
+                     const SReadSettings& s) {
     fz_context* ctx = capture.context();
     nsCapture::CaptureState& state = capture.state();
     const float dpi = state.render_dpi;
     const SDestinationType& row = DestinationTypeOf(s.type);
     const bool iWorkNaming = row.iWorkPictureNames;
+    nsCapture::SPictureFiles& files = document.PictureFiles();
 
     if (DividesImages(s.type)) {
         if (!state.lstTableLines().empty() && TableRuleOverImage(state, page)) {
@@ -47,11 +49,11 @@ void CutPagePictures(CMuInterface& reader, nsCapture::CPageCapture& capture, CTe
             state.SortTableLines();  // the replay looks rules up in ascending order
             fz_pixmap* withoutRules = capture.Rerender();
             state.drawTableLine = 1;
-            nsCapture::DivideImages(reader, ctx, withoutRules != nullptr ? withoutRules : capture.pixmap(), page,
+            nsCapture::DivideImages(files, ctx, withoutRules != nullptr ? withoutRules : capture.pixmap(), page,
                                     iWorkNaming, dpi);
             DropPixmap(ctx, withoutRules);
         } else {
-            nsCapture::DivideImages(reader, ctx, capture.pixmap(), page, iWorkNaming, dpi);
+            nsCapture::DivideImages(files, ctx, capture.pixmap(), page, iWorkNaming, dpi);
         }
 
         const bool epubTables = row.book && s.tableToImage && !page.m_vecTables.empty();
@@ -61,15 +63,15 @@ void CutPagePictures(CMuInterface& reader, nsCapture::CPageCapture& capture, CTe
             fz_pixmap* withText = capture.Rerender();
             if (withText != nullptr) {
                 if (!page.m_vecAreas.empty())
-                    nsCapture::DivideImagesWithText(reader, ctx, withText, page, iWorkNaming, dpi);
-                if (epubTables) nsCapture::DivideImagesWithTable(reader, ctx, withText, page, dpi);
-                if (epubCover) nsCapture::SetCoverImage(reader, ctx, withText, page);
+                    nsCapture::DivideImagesWithText(files, ctx, withText, page, iWorkNaming, dpi);
+                if (epubTables) nsCapture::DivideImagesWithTable(files, ctx, withText, page, dpi);
+                if (epubCover) nsCapture::SetCoverImage(files, ctx, withText, page);
             }
             DropPixmap(ctx, withText);
         }
     }
 
-    if (MakesCover(s.type, pageNum)) nsCapture::GetCoverImage(reader, pageNum);
+    if (MakesCover(s.type, pageNum)) document.CaptureCoverImage(page, pageNum, s.tempPath);
 }
 
 }  // namespace nsPipeline

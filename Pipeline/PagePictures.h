@@ -15,12 +15,12 @@ class CPageCapture;
 
 namespace nsPipeline {
 
-struct SPassSettings;
+struct SReadSettings;
 
 // Image division for the destinations that place pictures (DividesImages), then the cover
 // (MakesCover). Runs after the layout pass, while the capture is alive. Leaves drawText on when it
 // replayed the page with text, and drawTableLine on.
-void CutPagePictures(CMuInterface& reader, nsCapture::CPageCapture& capture, nsPDFData::CTextPage& page, int pageNum,
-                     const SPassSettings& settings);
+void CutPagePictures(CMuInterface& document, nsCapture::CPageCapture& capture, nsPDFData::CTextPage& page,
+                     int pageNum, const SReadSettings& settings);
 
 }  // namespace nsPipeline

@@ -1,30 +1,48 @@
 #include "Pipeline/PagePipeline.h"
 
-#include <climits>
-#include <cstdint>
+#include <cstdio>
+#include <new>
 #include <vector>
 
+#include <mupdf/fitz.h>
+
 #include "Common/BaseData/BaseData.h"
+#include "Common/BaseData/DestinationTypes.h"
+#include "PdfCapture/Capture/CaptureCancel.h"
 #include "PdfCapture/Capture/CaptureState.h"
 #include "PdfCapture/Capture/PageCapture.h"
-#include "PdfCapture/Links/LinkFilter.h"
 #include "PdfCapture/Model/GraphicsToModel.h"
 #include "PdfCapture/Model/TextToModel.h"
 #include "PdfCapture/MuInterface.h"
-#include "PdfCapture/PageAnalysis.h"
+#include "Pipeline/CaptureRegistries.h"
 #include "Pipeline/PagePictures.h"
 
 namespace nsPipeline {
 
 namespace {
 
-// Capture branch after a successful capture: conversion into the page model, analysis passes,
-// link binding, layout pass and picture cuts.
-void AnalyseCapturedPage(CMuInterface& reader, nsCapture::CPageCapture& capture, nsPDFData::CTextPage& page,
-                         int pageNum, fz_page* enginePage, bool buildTables, bool baseOnData, bool minimunDivide) {
-    const SPassTable& passes = PassesOf(reader);
-    const SPassSettings settings = PassSettingsOf(reader, buildTables, baseOnData, minimunDivide);
+// Drops everything a failed capture put on the page; its rectangle stays.
+void EmptyPage(nsPDFData::CTextPage& page) {
+    for (nsPDFData::CTextBase* t : page.m_lstTexts) delete t;
+    page.m_lstTexts.clear();
+    for (nsPDFData::CGraphicsLine* g : page.m_vecGraphics) delete g;
+    page.m_vecGraphics.clear();
+    for (nsPDFData::CImage* i : page.m_lstImages) delete i;
+    page.m_lstImages.clear();
+    for (nsPDFData::CTextBox* b : page.m_vecTextBoxes) delete b;
+    page.m_vecTextBoxes.clear();
+    page.m_vecFonts.clear();
+    page.m_lstLinks.clear();
+}
+
+// After a successful capture: conversion into the page model, analysis passes, link binding,
+// layout pass and picture cuts.
+void AnalyseCapturedPage(CMuInterface& document, nsCapture::CPageCapture& capture, nsPDFData::CTextPage& page,
+                         int pageNum, fz_page* enginePage, const SReadSettings& read) {
+    const SPassTable& passes = PassesOf(read);
+    const SPassSettings settings = PassSettingsOf(read);
     nsCapture::CaptureState& state = capture.state();
+    CFontMatcher* fontMatcher = document.FontMatcher();
 
     nsCapture::ConvertCapturedDrawing(*capture.drawLists(), &page, page.m_vecAreas, ConvertsImages(settings));
 
@@ -32,60 +50,81 @@ void AnalyseCapturedPage(CMuInterface& reader, nsCapture::CPageCapture& capture,
     std::vector<nsPDFData::CGraphicsLine*> filledRects;
     passes.GetTextAttrGraphics(&page, decorationLines, filledRects, false);
 
-    if (reader.m_pFontMatcher) reader.m_pFontMatcher->ResetFontStatus();
+    if (fontMatcher) fontMatcher->ResetFontStatus();
     nsCapture::STextModelInputs inputs;
-    inputs.ctx = reader.m_pContext;
+    inputs.ctx = document.Context();
     inputs.state = &state;
-    inputs.fontMatcher = reader.m_pFontMatcher.get();
-    inputs.measure = reader.m_pfnGetStringWidth;
+    inputs.fontMatcher = fontMatcher;
+    inputs.measure = read.measure;
     nsCapture::fz_set_text_page_for_table(capture.textPage(), filledRects, &page, true, inputs);
-    if (reader.m_pFontMatcher) nsCapture::SetCJKFontsForWords(page, *reader.m_pFontMatcher);
+    if (fontMatcher) nsCapture::SetCJKFontsForWords(page, *fontMatcher);
     if (!page.m_vecFonts.empty()) nsCapture::ResetWordsFont(page);
-    if (reader.m_pFontMatcher) reader.m_pFontMatcher->ResetFontStatus();
+    if (fontMatcher) fontMatcher->ResetFontStatus();
     state.clearClippedGlyphs();
     state.clearBoldText();
 
     RunAnalysisPasses(passes, page, settings, decorationLines, filledRects);
 
     // Links after the table passes (words may have moved into cells), before the layout pass.
-    uint32_t nextBookmarkId = reader.m_nextBookmarkId > 0 ? static_cast<uint32_t>(reader.m_nextBookmarkId) : 1u;
-    nsCapture::SetLinks(reader.m_pContext, enginePage, &page, reader.m_vecLinkLists, nextBookmarkId);
-    reader.m_nextBookmarkId =
-        nextBookmarkId > static_cast<uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(nextBookmarkId);
-    nsCapture::AppendIncomingLinks(reader.m_vecLinkLists, pageNum, page.m_lstLinks);
+    document.BindLinks(enginePage, page, pageNum);
 
     RunLayoutPass(passes, page, settings);
 
-    CutPagePictures(reader, capture, page, pageNum, settings);
+    CutPagePictures(document, capture, page, pageNum, read);
 }
-
-void AnalyseOCRPage(CMuInterface& reader, nsPDFData::CTextPage& page, bool buildTables) {
-    RunOCRPasses(PassesOf(reader), page, PassSettingsOf(reader, buildTables, false, false));
-}
-
-const SPageAnalysis kComposedAnalysis{AnalyseCapturedPage, AnalyseOCRPage};
 
 }  // namespace
 
-void InstallPagePipeline() { InstallPageAnalysis(&kComposedAnalysis); }
-
-const SPassTable& PassesOf(const CMuInterface& reader) {
-    return reader.m_pPassTable != nullptr ? *reader.m_pPassTable : DefaultPassTable();
+const SPassTable& PassesOf(const SReadSettings& settings) {
+    return settings.passes != nullptr ? *settings.passes : DefaultPassTable();
 }
 
-SPassSettings PassSettingsOf(const CMuInterface& reader, bool buildTables, bool baseOnData, bool minimunDivide) {
+SPassSettings PassSettingsOf(const SReadSettings& read) {
     SPassSettings s;
-    s.type = reader.m_fileType;
-    s.wordOption = reader.m_wordOption;
-    s.buildTables = buildTables;
-    s.byData = baseOnData;
-    s.minimunDivide = minimunDivide;
-    s.customizedTable = reader.m_bCustomizedTable;
-    s.tableToImage = reader.m_bTableToImage;
-    s.needImage = reader.m_bNeedImage;
-    s.tableAreas = &reader.m_vecTableGrids;
-    s.ocrRotation = reader.m_pageImageRotation;
+    s.type = read.type;
+    s.wordOption = read.wordOption;
+    s.buildTables = read.buildTables;
+    s.byData = read.byData;
+    s.minimunDivide = read.minimunDivide;
+    s.customizedTable = read.customizedTable;
+    s.tableToImage = read.tableToImage;
+    s.needImage = read.needImage;
+    s.tableAreas = &read.tableAreas;
+    s.ocrRotation = read.pageImageRotation;
     return s;
+}
+
+void ReadCapturedPage(CMuInterface& document, nsPDFData::CTextPage& page, int pageNum, const SReadSettings& read) {
+    const nsPDFData::SDestinationType& row = nsPDFData::DestinationTypeOf(read.type);
+    if (row.book) document.FileBackwardLinks(read.selectedPages);
+    nsCapture::CaptureState& state = nsCapture::ProcessCaptureState();
+    fz_page* enginePage = nullptr;
+    if (!document.LoadEnginePage(pageNum, enginePage, page.m_layout)) return;
+    try {
+        nsCapture::CPageCapture capture(document.Context(), state);
+        const nsPDFData::CLayout& r = page.m_layout;
+        const fz_rect bounds = fz_make_rect(r.pos.x, r.pos.y, r.pos.x + r.siz.sx, r.pos.y + r.siz.sy);
+        const int recorded = capture.Record(enginePage);
+        const nsCapture::SRecordOutcome& outcome = capture.recordOutcome();
+        if (recorded == 0 && outcome.cutShort)
+            std::fprintf(stderr, "page %d was cut short (%s): only what was drawn before it is kept\n", pageNum,
+                         outcome.message);
+        if (recorded != 0 && outcome.overBound) {
+            std::fprintf(stderr, "page %d left out: drawing it takes more than %zu commands\n", pageNum,
+                         nsCapture::kMaxPageCommands);
+        } else if (recorded != 0 || capture.TextPass(bounds, document.GlyphNames()) != 0 ||
+                   capture.GraphicsPass(bounds, row.dividesImages) != 0 || capture.drawLists() == nullptr) {
+            // A canceled run says nothing: the driver reports the cancel.
+            if (!nsCapture::CaptureCancelRequested()) std::fprintf(stderr, "cannot interpret page %d\n", pageNum);
+        } else {
+            AnalyseCapturedPage(document, capture, page, pageNum, enginePage, read);
+        }
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "out of memory reading page %d\n", pageNum);
+        EmptyPage(page);
+    }
+    ClearRegistries(state);
+    document.DropEnginePage(enginePage);
 }
 
 }  // namespace nsPipeline

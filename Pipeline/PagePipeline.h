@@ -1,21 +1,26 @@
 #pragma once
-// The page read composed above capture and analysis: what runs on a page once the engine captured
-// it (conversion into the page model, the destination's analysis passes, link binding, the layout
-// pass and the picture cuts), and on a page OCR recognised. InstallPagePipeline hands it to every
-// reader of the process; the driver, the tools and the test suites call it before reading pages.
+// The page read composed above capture and analysis: the capture branch (record, text pass and
+// graphics pass, conversion into the page model, the destination's analysis passes, link binding,
+// the layout pass and the picture cuts), and the passes of a page OCR recognised.
 
 #include "Pipeline/PagePasses.h"
 #include "Pipeline/PassTable.h"
+#include "Pipeline/ReadSettings.h"
 
 class CMuInterface;
 
+namespace nsPDFData {
+class CTextPage;
+}
+
 namespace nsPipeline {
 
-// Installs the composed page analysis for every reader (PdfCapture/PageAnalysis.h). Idempotent.
-void InstallPagePipeline();
+// The settings' pass table (their own, or DefaultPassTable) and the settings as pass settings.
+const SPassTable& PassesOf(const SReadSettings& settings);
+SPassSettings PassSettingsOf(const SReadSettings& settings);
 
-// The reader's pass table (its own, or DefaultPassTable) and its settings as pass settings.
-const SPassTable& PassesOf(const CMuInterface& reader);
-SPassSettings PassSettingsOf(const CMuInterface& reader, bool buildTables, bool baseOnData, bool minimunDivide);
+// Capture branch of a read (OCR off, type other than 8), under the capture lock: a page that cannot
+// be loaded or interpreted comes back empty (with its bounds when known).
+void ReadCapturedPage(CMuInterface& document, nsPDFData::CTextPage& page, int pageNum, const SReadSettings& settings);
 
 }  // namespace nsPipeline

@@ -442,11 +442,7 @@ std::string PrepareJob(const Options& options, const Passwords& passwords, std::
     if (!IsWritableFolder(outDir)) return "cannot write into the folder " + Bytes(outDir);
 
     // The window only queues files that open; do the same probe here so the reason can be told.
-    int pageCount = 0;
-    {
-        CMuInterface probe(false);
-        pageCount = probe.TryPassword(input, passwords.user, passwords.owner);
-    }
+    const int pageCount = CMuInterface::TryPassword(input, passwords.user, passwords.owner);
     if (pageCount == -4)
         return Bytes(input) + ": wrong or missing password (set VELMORA_USER_PASSWORD or VELMORA_OWNER_PASSWORD)";
     if (pageCount == -1) return "the PDF engine could not start";

@@ -17,12 +17,13 @@
 #include <utility>
 #include <vector>
 
+#include "Analysis/Table/TableRecognize.h"
 #include "Common/BaseData/BaseData.h"
 #include "Common/CommonFunction/PathBytes.h"
 #include "Common/CommonFunction/StringConvert.h"
 #include "Driver/PDFCreator.h"
-#include "PdfCapture/MuInterface.h"
-#include "Pipeline/PagePipeline.h"
+#include "Pipeline/PageReader.h"
+#include "Pipeline/PageRecognition.h"
 #include "tools/ArgParse.h"
 
 namespace {
@@ -504,12 +505,12 @@ int Fail(const std::string& reason) {
 }
 
 // The grid of one user area as the page view builds it on its light capture of the page.
-CGrid* MakeAreaGrid(CMuInterface& reader, CTextPage* viewPage, const Area& area, bool byData, bool minDivide) {
-    CGrid* grid = reader.AllocGrid();
+CGrid* MakeAreaGrid(CTextPage* viewPage, const Area& area, bool byData, bool minDivide) {
+    CGrid* grid = new CGrid();
     grid->m_layout = area.rect;
     grid->m_pageNum = area.page;
     grid->m_gridType = 1;
-    reader.RecognizeTableArea(viewPage, grid, byData, minDivide);
+    nsAnalysis::RecognizeTableArea(viewPage, grid, byData, minDivide);
     return grid;
 }
 
@@ -540,12 +541,16 @@ int main(int argc, char** argv) {
     ConvertData::GetInstance()->m_wordOption = static_cast<EWordOption>(options.wordOption);
     g_bConvertPpt.store(type == emPptx);
 
-    nsPipeline::InstallPagePipeline();
-    CMuInterface reader;
-    reader.SetGetStringWidthFunc(&GetWidthOfString);
-    reader.SetGetFontCanTakeString(&GetFontCanTakeString);
-    reader.setType(type, static_cast<EWordOption>(options.wordOption));
-    const int pageCount = reader.Open(input, userPassword, ownerPassword);
+    nsPipeline::SReadSettings read;
+    read.type = type;
+    read.wordOption = static_cast<EWordOption>(options.wordOption);
+    read.buildTables = TableRequest(type);
+    read.byData = options.byData;
+    read.minimunDivide = options.minDivide;
+    read.measure = &GetWidthOfString;
+    read.fontCoverage = &GetFontCanTakeString;
+    nsPipeline::CPageReader reader;
+    const int pageCount = reader.Open(input, userPassword, ownerPassword, read);
     std::fill(userPassword.begin(), userPassword.end(), '\0');
     std::fill(ownerPassword.begin(), ownerPassword.end(), '\0');
     if (pageCount == -4) return Fail("wrong or missing password");
@@ -572,17 +577,17 @@ int main(int argc, char** argv) {
         bool hasAreas = false;
         for (const Area& area : options.areas) hasAreas = hasAreas || area.page == pageNum;
         if (hasAreas) {
-            CTextPage* viewPage = reader.RecognizePage(pageNum);
+            CTextPage* viewPage = nsPipeline::RecognizePage(reader, pageNum, read);
             for (const Area& area : options.areas)
                 if (area.page == pageNum)
-                    areas.push_back(MakeAreaGrid(reader, viewPage, area, options.byData, options.minDivide));
+                    areas.push_back(MakeAreaGrid(viewPage, area, options.byData, options.minDivide));
             delete viewPage;
         }
-        reader.ClearGrids();
-        for (CGrid* grid : areas) reader.AddGrid(grid);
+        read.imageAreas.clear();
+        read.tableAreas = areas;
         // With areas, tables only inside them, as when the user drew areas on a page.
-        reader.setCustomizedTable(hasAreas);
-        CTextPage* page = reader.Read(pageNum, TableRequest(type), options.byData, options.minDivide);
+        read.customizedTable = hasAreas;
+        CTextPage* page = reader.Read(pageNum, read);
 
         std::string text;
         Write(text, Page(pageNum, *page, areas), 2);
@@ -591,8 +596,8 @@ int main(int argc, char** argv) {
         std::fputs(out.c_str(), stdout);
         out.clear();
 
-        reader.ClearGrids();
-        for (CGrid* grid : areas) reader.DeleteGrid(grid);
+        read.tableAreas.clear();
+        for (CGrid* grid : areas) delete grid;
     }
     out += firstPage ? "]\n}\n" : "\n ]\n}\n";
     std::fputs(out.c_str(), stdout);

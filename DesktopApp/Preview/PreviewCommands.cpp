@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include "Analysis/Table/GridEdit.h"
 #include "Common/BaseData/Tables.h"
 #include "DesktopApp/AppSeams.h"
 #include "DesktopApp/PDFFileInfo.h"
@@ -71,39 +72,37 @@ void PreviewCommands::clearGrid(int page) {
 }
 
 void PreviewCommands::AddGridLine(CGrid* grid, const nsPDFData::CLayout& line) {
-    if (PDFFileInfo* file = m_readable()) file->AddGridLine(grid, line);
+    if (m_readable() != nullptr) nsAnalysis::AddGridLine(grid, line.pos.x, line.pos.y, line.siz.sx, line.siz.sy);
 }
 int PreviewCommands::GetHorilizeRowPos(CGrid* grid, const nsPDFData::CPoint& point) {
-    PDFFileInfo* file = m_editable();
-    return file != nullptr ? file->GetHorilizeRowPos(grid, point) : -1;
+    return m_editable() != nullptr ? nsAnalysis::GetHorilizeRowPos(grid, point.x, point.y) : -1;
 }
 int PreviewCommands::GetVerticalColPos(CGrid* grid, const nsPDFData::CPoint& point) {
-    PDFFileInfo* file = m_editable();
-    return file != nullptr ? file->GetVerticalColPos(grid, point) : -1;
+    return m_editable() != nullptr ? nsAnalysis::GetVerticalColPos(grid, point.x, point.y) : -1;
 }
 void PreviewCommands::RemoveRow(CGrid* grid, int index) {
-    if (PDFFileInfo* file = m_editable()) file->RemoveRow(grid, index);
+    if (m_editable() != nullptr) nsAnalysis::RemoveRow(grid, index);
 }
 void PreviewCommands::RemoveColumn(CGrid* grid, int index) {
-    if (PDFFileInfo* file = m_editable()) file->RemoveColumn(grid, index);
+    if (m_editable() != nullptr) nsAnalysis::RemoveColumn(grid, index);
 }
 void PreviewCommands::MoveHorilizeLine(CGrid* grid, int index, float y) {
-    if (PDFFileInfo* file = m_editable()) file->MoveHorilizeLine(grid, index, y);
+    if (m_editable() != nullptr) nsAnalysis::MoveHorilizeLine(grid, index, y);
 }
 void PreviewCommands::MoveVerticalLine(CGrid* grid, int index, float x) {
-    if (PDFFileInfo* file = m_editable()) file->MoveVerticalLine(grid, index, x);
+    if (m_editable() != nullptr) nsAnalysis::MoveVerticalLine(grid, index, x);
 }
 void PreviewCommands::GetSelectedCells(CGrid* grid, nsPDFData::CSelectedCellInfo* selection) {
-    if (PDFFileInfo* file = m_editable()) file->GetSelectedCells(grid, selection);
+    if (m_editable() != nullptr) nsAnalysis::GetSelectedCells(grid, selection);
 }
 void PreviewCommands::MergeSelectedCells(CGrid* grid, nsPDFData::CSelectedCellInfo* selection) {
-    if (PDFFileInfo* file = m_editable()) file->MergeSelectedCells(grid, selection);
+    if (m_editable() != nullptr) nsAnalysis::MergeSelectedCells(grid, selection);
 }
 void PreviewCommands::MergeSelectedRows(CGrid* grid, nsPDFData::CSelectedCellInfo* selection) {
-    if (PDFFileInfo* file = m_editable()) file->MergeSelectedRows(grid, selection);
+    if (m_editable() != nullptr) nsAnalysis::MergeSelectedRows(grid, selection);
 }
 void PreviewCommands::SplitSelectedCells(CGrid* grid, nsPDFData::CSelectedCellInfo* selection) {
-    if (PDFFileInfo* file = m_editable()) file->SplitSelectedCells(grid, selection);
+    if (m_editable() != nullptr) nsAnalysis::SplitSelectedCells(grid, selection);
 }
 void PreviewCommands::rebuildTable(CGrid* grid) {
     if (PDFFileInfo* file = m_readable()) file->rebuildTable(grid);

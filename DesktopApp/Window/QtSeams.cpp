@@ -12,7 +12,7 @@
 
 #include "DesktopApp/UiText.h"
 #include "DesktopApp/Window/WebLinks.h"
-#include "PdfCapture/MuInterface.h"
+#include "Pipeline/PageReader.h"
 
 void QtOpener::openPath(const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 
@@ -117,7 +117,7 @@ void QtAlerts::showUpdateNotice(const QString& version, const QUrl& page) {
     box->open();
 }
 
-MuProbe::MuProbe() : m_reader(std::make_unique<CMuInterface>(false)) {}
+MuProbe::MuProbe() : m_reader(std::make_unique<nsPipeline::CPageReader>(false)) {}
 MuProbe::~MuProbe() = default;
 
 int MuProbe::tryPassword(const std::wstring& path, const std::string& userPassword, const std::string& ownerPassword) {

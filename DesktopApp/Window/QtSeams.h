@@ -10,7 +10,9 @@
 #include "DesktopApp/AppSeams.h"
 #include "DesktopApp/Window/WindowSeams.h"
 
-class CMuInterface;
+namespace nsPipeline {
+class CPageReader;
+}
 
 class QtOpener : public IOpener {
 public:
@@ -54,5 +56,5 @@ public:
                     const std::string& ownerPassword) override;
 
 private:
-    std::unique_ptr<CMuInterface> m_reader;
+    std::unique_ptr<nsPipeline::CPageReader> m_reader;
 };

@@ -1,5 +1,4 @@
-// Cover images of page 1: the EPUB book's "cover.jpg" from the page render, and the document
-// thumbnail from the page-image renderer.
+// The EPUB book's cover of page 1: "cover.jpg" from the page render.
 
 #include <cstring>
 #include <new>
@@ -7,15 +6,14 @@
 
 #include "Common/BaseData/TextTree.h"
 #include "PdfCapture/Jpeg/JPEGFilter.h"
-#include "PdfCapture/MuInterface.h"
 #include "PdfCapture/Regions/ImageRegions.h"
-#include "PdfCapture/Render/ImageOutputDev.h"
+#include "PdfCapture/Regions/PictureFiles.h"
 #include "PdfCapture/Render/RenderEngine.h"
 
 namespace nsCapture {
 
-bool SetCoverImage(CMuInterface& reader, const nsPDFData::CImage& picture, nsPDFData::CTextPage& /*page*/) {
-    const std::string& folder = reader.m_strEPubImagePath;
+bool SetCoverImage(SPictureFiles& files, const nsPDFData::CImage& picture, nsPDFData::CTextPage& /*page*/) {
+    const std::string& folder = files.epubFolder;
     if (folder.empty() || picture.m_pData == nullptr || picture.m_nByteCount == 0) return false;
     const std::string path = folder.back() == '/' ? folder + "cover.jpg" : folder + "/cover.jpg";
 
@@ -33,21 +31,10 @@ bool SetCoverImage(CMuInterface& reader, const nsPDFData::CImage& picture, nsPDF
     return filter.transformImage(&cover) && filter.m_bFileWritten;
 }
 
-bool SetCoverImage(CMuInterface& reader, fz_context* ctx, fz_pixmap* render, nsPDFData::CTextPage& page) {
+bool SetCoverImage(SPictureFiles& files, fz_context* ctx, fz_pixmap* render, nsPDFData::CTextPage& page) {
     nsPDFData::CImage picture;
     if (!nsRender::PixmapToImage(ctx, render, picture)) return false;
-    return SetCoverImage(reader, picture, page);
-}
-
-bool GetCoverImage(CMuInterface& reader, int pageNum) {
-    nsPDFData::CTextPage* page = reader.m_pTextPage;
-    if (page == nullptr) return false;
-    reader.DiscardPageImage(*page);
-    if (reader.m_pImageOutputDev == nullptr && !reader.CreatePageImageRenderer()) return false;
-    int width = 0;
-    int height = 0;
-    page->m_wstrPageImageFile = reader.m_pImageOutputDev->GetCoverImage(pageNum, width, height);
-    return !page->m_wstrPageImageFile.empty();
+    return SetCoverImage(files, picture, page);
 }
 
 }  // namespace nsCapture

@@ -12,7 +12,7 @@
 #include "Common/BaseData/TextTree.h"
 #include "PdfCapture/Capture/CaptureState.h"
 #include "PdfCapture/Jpeg/JPEGFilter.h"
-#include "PdfCapture/MuInterface.h"
+#include "PdfCapture/Regions/PictureFiles.h"
 #include "PdfCapture/Render/RenderEngine.h"
 
 namespace nsCapture {
@@ -33,23 +33,23 @@ std::string InFolder(const std::string& folder, const std::string& name) {
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-ENaming NamingFor(const CMuInterface& reader, bool iWorkNaming) {
-    if (nsPDFData::DestinationTypeOf(reader.m_fileType).book) return ENaming::EPub;
+ENaming NamingFor(const SPictureFiles& files, bool iWorkNaming) {
+    if (files.book) return ENaming::EPub;
     return iWorkNaming ? ENaming::IWork : ENaming::Memory;
 }
 
 // Cuts image's rectangle out of picture and delivers it as the naming asks. The EPUB number and
 // the iWork path are given only once the file holds the whole JPEG; on any failure the file is gone
 // and false is returned.
-bool CutRegion(CMuInterface& reader, CJPEGFilter& filter, const nsPDFData::CImage& picture,
+bool CutRegion(SPictureFiles& files, CJPEGFilter& filter, const nsPDFData::CImage& picture,
                nsPDFData::CImage& image, ENaming naming, float dpi) {
     std::string path;
     if (naming == ENaming::EPub) {
-        path = InFolder(reader.m_strEPubImagePath, std::to_string(reader.m_nextEPubImageNum) + ".jpg");
+        path = InFolder(files.epubFolder, std::to_string(files.nextEPubImageNum) + ".jpg");
         if (path.empty()) return false;
     } else if (naming == ENaming::IWork) {
-        if (!reader.CreateTempFile("-" + std::to_string(reader.m_cropsOfPage + 1) + ".jpg", path)) {
-            reader.m_bPictureLost = true;
+        if (!files.CreateTempFile("-" + std::to_string(files.cropsOfPage + 1) + ".jpg", path)) {
+            files.pictureLost = true;
             return false;
         }
     }
@@ -57,38 +57,38 @@ bool CutRegion(CMuInterface& reader, CJPEGFilter& filter, const nsPDFData::CImag
     // cannot use.
     if (!filter.setTempFilePathName(path.c_str(), static_cast<int>(path.size()))) {
         RemoveFile(path);
-        reader.m_bPictureLost = true;
+        files.pictureLost = true;
         return false;
     }
     const bool cut = filter.subImage(&picture, &image, dpi);
     if (!cut) {
         RemoveFile(path);
-        if (naming != ENaming::Memory && filter.m_bFileFailed) reader.m_bPictureLost = true;
+        if (naming != ENaming::Memory && filter.m_bFileFailed) files.pictureLost = true;
         return false;
     }
     if (naming != ENaming::Memory && !filter.m_bFileWritten) {
         RemoveFile(path);
-        reader.m_bPictureLost = true;
+        files.pictureLost = true;
         return false;
     }
     if (naming == ENaming::EPub) {
-        image.m_iImageNum = reader.m_nextEPubImageNum++;
+        image.m_iImageNum = files.nextEPubImageNum++;
     } else if (naming == ENaming::IWork) {
         image.m_strJpegPath = path;
-        reader.m_lstTempCropFiles.push_back(path);
+        files.cropFiles.push_back(path);
     }
-    ++reader.m_cropsOfPage;
+    ++files.cropsOfPage;
     return true;
 }
 
 // A new picture for a region of the page, cut and appended to the page when it can be delivered.
-void AppendRegion(CMuInterface& reader, CJPEGFilter& filter, const nsPDFData::CImage& picture,
+void AppendRegion(SPictureFiles& files, CJPEGFilter& filter, const nsPDFData::CImage& picture,
                   nsPDFData::CTextPage& page, const nsPDFData::CLayout& region, ENaming naming, float dpi) {
     auto image = std::make_unique<nsPDFData::CImage>();
     image->m_layout = region;
     image->m_fPixelWidth = region.siz.sx;
     image->m_fPixelHeight = region.siz.sy;
-    if (!CutRegion(reader, filter, picture, *image, naming, dpi)) return;
+    if (!CutRegion(files, filter, picture, *image, naming, dpi)) return;
     image->m_iGraphicSeq = TakeGraphicSeqNum();
     page.m_lstImages.push_back(image.release());
 }
@@ -100,17 +100,15 @@ void ReadRender(fz_context* ctx, fz_pixmap* render, nsPDFData::CImage& picture) 
 
 }  // namespace
 
-void DivideImages(CMuInterface& reader, const nsPDFData::CImage& picture, nsPDFData::CTextPage& page,
+void DivideImages(SPictureFiles& files, const nsPDFData::CImage& picture, nsPDFData::CTextPage& page,
                   bool iWorkNaming, float dpi) {
     // The writer copied the previous page's crops during its page call.
-    for (const std::string& file : reader.m_lstTempCropFiles) RemoveFile(file);
-    reader.m_lstTempCropFiles.clear();
-    reader.m_cropsOfPage = 0;
+    files.RemoveCrops();
 
-    const ENaming naming = NamingFor(reader, iWorkNaming);
+    const ENaming naming = NamingFor(files, iWorkNaming);
     CJPEGFilter filter;
     for (auto it = page.m_lstImages.begin(); it != page.m_lstImages.end();) {
-        if (*it != nullptr && CutRegion(reader, filter, picture, **it, naming, dpi)) {
+        if (*it != nullptr && CutRegion(files, filter, picture, **it, naming, dpi)) {
             ++it;
             continue;
         }
@@ -119,40 +117,40 @@ void DivideImages(CMuInterface& reader, const nsPDFData::CImage& picture, nsPDFD
     }
 }
 
-void DivideImages(CMuInterface& reader, fz_context* ctx, fz_pixmap* render, nsPDFData::CTextPage& page,
+void DivideImages(SPictureFiles& files, fz_context* ctx, fz_pixmap* render, nsPDFData::CTextPage& page,
                   bool iWorkNaming, float dpi) {
     nsPDFData::CImage picture;
     ReadRender(ctx, render, picture);
-    DivideImages(reader, picture, page, iWorkNaming, dpi);
+    DivideImages(files, picture, page, iWorkNaming, dpi);
 }
 
-void DivideImagesWithText(CMuInterface& reader, const nsPDFData::CImage& picture, nsPDFData::CTextPage& page,
+void DivideImagesWithText(SPictureFiles& files, const nsPDFData::CImage& picture, nsPDFData::CTextPage& page,
                           bool iWorkNaming, float dpi) {
-    const ENaming naming = NamingFor(reader, iWorkNaming);
+    const ENaming naming = NamingFor(files, iWorkNaming);
     CJPEGFilter filter;
     for (const nsPDFData::CGrid* area : page.m_vecAreas)
-        if (area != nullptr) AppendRegion(reader, filter, picture, page, area->m_layout, naming, dpi);
+        if (area != nullptr) AppendRegion(files, filter, picture, page, area->m_layout, naming, dpi);
 }
 
-void DivideImagesWithText(CMuInterface& reader, fz_context* ctx, fz_pixmap* render, nsPDFData::CTextPage& page,
+void DivideImagesWithText(SPictureFiles& files, fz_context* ctx, fz_pixmap* render, nsPDFData::CTextPage& page,
                           bool iWorkNaming, float dpi) {
     nsPDFData::CImage picture;
     ReadRender(ctx, render, picture);
-    DivideImagesWithText(reader, picture, page, iWorkNaming, dpi);
+    DivideImagesWithText(files, picture, page, iWorkNaming, dpi);
 }
 
-void DivideImagesWithTable(CMuInterface& reader, const nsPDFData::CImage& picture, nsPDFData::CTextPage& page,
+void DivideImagesWithTable(SPictureFiles& files, const nsPDFData::CImage& picture, nsPDFData::CTextPage& page,
                            float dpi) {
     CJPEGFilter filter;
     for (const nsPDFData::CGrid* table : page.m_vecTables)
-        if (table != nullptr) AppendRegion(reader, filter, picture, page, table->m_layout, ENaming::EPub, dpi);
+        if (table != nullptr) AppendRegion(files, filter, picture, page, table->m_layout, ENaming::EPub, dpi);
 }
 
-void DivideImagesWithTable(CMuInterface& reader, fz_context* ctx, fz_pixmap* render, nsPDFData::CTextPage& page,
+void DivideImagesWithTable(SPictureFiles& files, fz_context* ctx, fz_pixmap* render, nsPDFData::CTextPage& page,
                            float dpi) {
     nsPDFData::CImage picture;
     ReadRender(ctx, render, picture);
-    DivideImagesWithTable(reader, picture, page, dpi);
+    DivideImagesWithTable(files, picture, page, dpi);
 }
 
 }  // namespace nsCapture

@@ -6,8 +6,8 @@
 // own image data. The page read renders the page once for its graphics pass (and once more with text
 // when it needs areas, tables or the EPUB cover) and hands the render here after the layout passes.
 // The cuts are JPEG at quality 100 (CJPEGFilter). Where the picture goes depends on the destination:
-// - EPUB: "<n>.jpg" in the reader's EPUB images folder, n counted per document; the image keeps n;
-// - Pages, Numbers, Keynote ("iWork naming"): a file of its own in the reader's temporary folder,
+// - EPUB: "<n>.jpg" in the EPUB images folder, n counted per document; the image keeps n;
+// - Pages, Numbers, Keynote ("iWork naming"): a file of its own in the temporary folder,
 //   whose path the image keeps; these live until the next page's division or Close;
 // - every other destination: no file, the JPEG lives in the image's data.
 // A picture that cannot be delivered that way (its rectangle holds no pixel of the render, the
@@ -23,7 +23,6 @@
 
 struct fz_context;
 struct fz_pixmap;
-class CMuInterface;
 
 namespace nsPDFData {
 class CTextPage;
@@ -31,38 +30,34 @@ class CTextPage;
 
 namespace nsCapture {
 
-// Deletes the previous page's iWork crops and resets the reader's picture count of the page, then
+struct SPictureFiles;
+
+// Deletes the previous page's iWork crops and resets the picture count of the page, then
 // cuts every image of the page's image list, in list order, from the render. Images that cannot be
 // delivered are removed from the page.
-void DivideImages(CMuInterface& reader, fz_context* ctx, fz_pixmap* render, nsPDFData::CTextPage& page,
+void DivideImages(SPictureFiles& files, fz_context* ctx, fz_pixmap* render, nsPDFData::CTextPage& page,
                   bool iWorkNaming, float dpi);
-void DivideImages(CMuInterface& reader, const nsPDFData::CImage& picture, nsPDFData::CTextPage& page,
+void DivideImages(SPictureFiles& files, const nsPDFData::CImage& picture, nsPDFData::CTextPage& page,
                   bool iWorkNaming, float dpi);
 
 // Appends one picture per user image area of the page (m_vecAreas, in order), cut from a render that
 // includes text, each with the next graphic identifier. iWork files continue the page's count.
-void DivideImagesWithText(CMuInterface& reader, fz_context* ctx, fz_pixmap* render, nsPDFData::CTextPage& page,
+void DivideImagesWithText(SPictureFiles& files, fz_context* ctx, fz_pixmap* render, nsPDFData::CTextPage& page,
                           bool iWorkNaming, float dpi);
-void DivideImagesWithText(CMuInterface& reader, const nsPDFData::CImage& picture, nsPDFData::CTextPage& page,
+void DivideImagesWithText(SPictureFiles& files, const nsPDFData::CImage& picture, nsPDFData::CTextPage& page,
                           bool iWorkNaming, float dpi);
 
 // EPUB, tables as images: appends one picture per table area of the page (m_vecTables, in order),
 // numbered and written like every EPUB picture, each with the next graphic identifier.
-void DivideImagesWithTable(CMuInterface& reader, fz_context* ctx, fz_pixmap* render, nsPDFData::CTextPage& page,
+void DivideImagesWithTable(SPictureFiles& files, fz_context* ctx, fz_pixmap* render, nsPDFData::CTextPage& page,
                            float dpi);
-void DivideImagesWithTable(CMuInterface& reader, const nsPDFData::CImage& picture, nsPDFData::CTextPage& page,
+void DivideImagesWithTable(SPictureFiles& files, const nsPDFData::CImage& picture, nsPDFData::CTextPage& page,
                            float dpi);
 
-// EPUB, page 1: writes the whole render as "cover.jpg" in the reader's EPUB images folder. False
+// EPUB, page 1: writes the whole render as "cover.jpg" in the EPUB images folder. False
 // when there is no folder or the file cannot be written (no partial file is left). The page is not
 // changed: the cover belongs to the book, so the page must not delete it with its own image file.
-bool SetCoverImage(CMuInterface& reader, fz_context* ctx, fz_pixmap* render, nsPDFData::CTextPage& page);
-bool SetCoverImage(CMuInterface& reader, const nsPDFData::CImage& picture, nsPDFData::CTextPage& page);
-
-// Attaches a cover image of the 1-based page (a JPEG made by the page-image renderer, which is
-// created for the open document when the reader has none yet) to the reader's current page as its
-// image file; the page deletes it. An image file the page held before is deleted first. False, and
-// the page without an image file, when there is no current page or the cover cannot be made.
-bool GetCoverImage(CMuInterface& reader, int pageNum);
+bool SetCoverImage(SPictureFiles& files, fz_context* ctx, fz_pixmap* render, nsPDFData::CTextPage& page);
+bool SetCoverImage(SPictureFiles& files, const nsPDFData::CImage& picture, nsPDFData::CTextPage& page);
 
 }  // namespace nsCapture

@@ -280,11 +280,12 @@ TEST(FileRecord, CopyLayoutOfAnAreaWithoutTable) {
 TEST(FileRecord, DestroyingFreesAreasAndReader) {
     // The sanitizer build's leak checker fails this test if anything is left behind.
     auto file = std::make_unique<PDFFileInfo>();
+    file->setFilePathName(Fixture("text_two_pages.pdf"));
     file->userPassword = "user";
     file->setPageCount(2);
     file->addGrid(Area(1, 1));
     file->addGrid(Area(2, 2));
-    EXPECT_EQ(file->GetHorilizeRowPos(file->getGrids(1)[0], nsPDFData::CPoint(0, 0)), -1);
+    EXPECT_TRUE(file->detectTable(2, false, false));
     EXPECT_TRUE(file->hasReader());
     file.reset();
 }

@@ -56,8 +56,7 @@ protected:
     PDFFileInfo& Add(const char* fixture, int type) {
         auto file = std::make_unique<PDFFileInfo>();
         file->setFilePathName(Fixture(fixture));
-        CMuInterface probe(false);
-        file->setPageCount(probe.TryPassword(file->filePathName(), "", ""));
+        file->setPageCount(CMuInterface::TryPassword(file->filePathName(), "", ""));
         file->setDestType(type);
         file->index = static_cast<uint32_t>(queue.files.size() + 1);
         queue.files.push_back(std::move(file));

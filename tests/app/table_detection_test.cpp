@@ -12,7 +12,8 @@
 #include "Common/BaseData/Tables.h"
 #include "Common/BaseData/TextTree.h"
 #include "DesktopApp/PDFFileInfo.h"
-#include "PdfCapture/MuInterface.h"
+#include "DesktopApp/Preview/PreviewCommands.h"
+#include "Pipeline/PageReader.h"
 #include "area_dump.h"
 #include "desktop_fakes.h"
 
@@ -168,7 +169,8 @@ TEST(TableDetection, UncapturablePageLeavesTheAreaAsItWas) {
     EXPECT_EQ(grid->m_layout.siz.sx, 206.0f);
 }
 
-TEST(GridEditing, ForwardersWorkWithoutAnOpenDocument) {
+// The page view's grid edits go straight to the table editors: the record's document is never needed.
+TEST(GridEditing, EditsWorkWithoutAnOpenDocument) {
     // A table made on one record, copied into another that never opened its document.
     auto source = Record("ruled_table.pdf", 1);
     ASSERT_TRUE(source->detectTable(1, false, false));
@@ -182,6 +184,7 @@ TEST(GridEditing, ForwardersWorkWithoutAnOpenDocument) {
     bare->m_layout = nsPDFData::CLayout(0, 0, 100, 100);
     file.addGrid(bare);
     ASSERT_NE(grid->m_pLogicTable, nullptr);
+    PreviewCommands commands([&file] { return &file; }, [&file] { return &file; }, nullptr);
 
     // Row boundary 1 lies at y 75; x 100 is inside the table.
     struct RowCase {
@@ -190,34 +193,35 @@ TEST(GridEditing, ForwardersWorkWithoutAnOpenDocument) {
     };
     for (const RowCase& c : {RowCase{75.0f, 1}, RowCase{78.9f, 1}, RowCase{71.1f, 1}, RowCase{79.0f, -1},
                              RowCase{71.0f, -1}, RowCase{100.0f, 2}}) {
-        EXPECT_EQ(file.GetHorilizeRowPos(grid, nsPDFData::CPoint(100, c.y)), c.index) << c.y;
+        EXPECT_EQ(commands.GetHorilizeRowPos(grid, nsPDFData::CPoint(100, c.y)), c.index) << c.y;
     }
-    EXPECT_EQ(file.GetHorilizeRowPos(grid, nsPDFData::CPoint(300, 75)), -1) << "outside the table";
-    EXPECT_EQ(file.GetHorilizeRowPos(bare, nsPDFData::CPoint(50, 50)), -1) << "no table";
-    EXPECT_EQ(file.GetVerticalColPos(grid, nsPDFData::CPoint(150, 110)), 1);
+    EXPECT_EQ(commands.GetHorilizeRowPos(grid, nsPDFData::CPoint(300, 75)), -1) << "outside the table";
+    EXPECT_EQ(commands.GetHorilizeRowPos(bare, nsPDFData::CPoint(50, 50)), -1) << "no table";
+    EXPECT_EQ(commands.GetVerticalColPos(grid, nsPDFData::CPoint(150, 110)), 1);
 
     const size_t rows = grid->m_lstHoriLines.size();
     const size_t cols = grid->m_lstVertLines.size();
-    file.AddGridLine(grid, nsPDFData::CLayout(50, 90, 200, 0));  // wider than 2: a row line
+    commands.AddGridLine(grid, nsPDFData::CLayout(50, 90, 200, 0));  // wider than 2: a row line
     EXPECT_EQ(grid->m_lstHoriLines.size(), rows + 1);
-    file.AddGridLine(grid, nsPDFData::CLayout(100, 75, 2, 50));  // a column line
+    commands.AddGridLine(grid, nsPDFData::CLayout(100, 75, 2, 50));  // a column line
     EXPECT_EQ(grid->m_lstVertLines.size(), cols + 1);
-    file.AddGridLine(bare, nsPDFData::CLayout(0, 50, 100, 0));  // no table: nothing
+    commands.AddGridLine(bare, nsPDFData::CLayout(0, 50, 100, 0));  // no table: nothing
     EXPECT_TRUE(bare->m_lstHoriLines.empty());
 
     const size_t before = grid->m_lstHoriLines.size();
-    for (int index : {-1, 0, 3, 99}) file.RemoveRow(grid, index);
+    for (int index : {-1, 0, 3, 99}) commands.RemoveRow(grid, index);
     EXPECT_EQ(grid->m_lstHoriLines.size(), before);
 
     nsPDFData::CSelectedCellInfo selection;
     selection.m_pGrid = grid;
     selection.m_ptStart = nsPDFData::CPoint(60, 80);
     selection.m_ptEnd = nsPDFData::CPoint(240, 120);
-    file.GetSelectedCells(grid, &selection);
+    commands.GetSelectedCells(grid, &selection);
     EXPECT_EQ(selection.m_startUnitCell.m_iRowNum, 2);
-    file.MergeSelectedRows(grid, &selection);
+    commands.MergeSelectedRows(grid, &selection);
     EXPECT_EQ(grid->m_lstHoriLines.size(), before);
     EXPECT_EQ(grid->m_lstVertLines.size(), cols + 1);
+    EXPECT_FALSE(file.hasReader());
 }
 
 TEST(TableDetection, DetectionBesideAnotherReadersCapture) {
@@ -225,9 +229,10 @@ TEST(TableDetection, DetectionBesideAnotherReadersCapture) {
     // themselves, so neither waits on itself. A deadlock fails the wait below instead of hanging.
     std::atomic<bool> stop{false};
     std::thread reading([&stop] {
-        CMuInterface other;
-        if (other.Open(Fixture("text_two_pages.pdf"), "", "") < 0) return;
-        while (!stop.load()) other.Read(1, false, false, false);
+        nsPipeline::CPageReader other;
+        const nsPipeline::SReadSettings read;
+        if (other.Open(Fixture("text_two_pages.pdf"), "", "", read) < 0) return;
+        while (!stop.load()) other.Read(1, read);
     });
     auto detection = std::async(std::launch::async, [] {
         auto file = Record("ruled_table.pdf", 1);

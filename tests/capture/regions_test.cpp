@@ -71,18 +71,16 @@ std::vector<nsPDFData::CImage*> Images(const nsPDFData::CTextPage& page) {
     return {page.m_lstImages.begin(), page.m_lstImages.end()};
 }
 
-// A reader set up for one destination, with scratch folders for its temporary files and EPUB images.
+// The picture files of one destination, with scratch folders for the temporary files and EPUB images.
 struct Reader {
-    explicit Reader(nsPDFData::EFileType type) : reader(false) {
-        reader.setType(type, nsPDFData::emWordOptionNone);
-        std::wstring wide;
-        PathFromBytes(temp.path, wide);
-        reader.SetTempFilePath(wide);
-        reader.SetEPubImagePath(epub.path);
+    explicit Reader(nsPDFData::EFileType type) {
+        files.book = type == nsPDFData::emEpub;
+        files.tempFolder = temp.path;
+        files.epubFolder = epub.path;
     }
-    CMuInterface reader;
     ScratchFolder temp;
     ScratchFolder epub;
+    nsCapture::SPictureFiles files;
 };
 
 // Three pages of two pictures each, two of them off the page, numbered on in reading order.
@@ -94,7 +92,7 @@ TEST(Regions, EPubPicturesAreNumberedAcrossPagesOnlyWhenWritten) {
         AddImage(page, CLayout(100, 100, 50, 40));
         if (p == 1) AddImage(page, CLayout(700, 100, 50, 50));  // right of the page: no crop
         AddImage(page, CLayout(300, 500, 30, 30));
-        nsCapture::DivideImages(r.reader, render.picture, page, false, kDpi);
+        nsCapture::DivideImages(r.files, render.picture, page, false, kDpi);
         const auto images = Images(page);
         ASSERT_EQ(images.size(), 2u);
         EXPECT_EQ(images[0]->m_iImageNum, 2 * p + 1);
@@ -102,7 +100,7 @@ TEST(Regions, EPubPicturesAreNumberedAcrossPagesOnlyWhenWritten) {
         EXPECT_TRUE(images[0]->m_strJpegPath.empty());
         ASSERT_TRUE(LooksLikeJpeg(images[0]->m_pData, images[0]->m_nByteCount));
     }
-    EXPECT_EQ(r.reader.m_nextEPubImageNum, 7);
+    EXPECT_EQ(r.files.nextEPubImageNum, 7);
     EXPECT_EQ(FilesIn(r.epub.path), (std::vector<std::string>{"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg", "6.jpg"}));
     EXPECT_TRUE(FilesIn(r.temp.path).empty());
     // 50 x 40 pt at 120 dpi, and the block's black shows in it.
@@ -118,7 +116,7 @@ TEST(Regions, KeynoteCropsLiveInTheTempFolderUntilTheNextPage) {
     Render render;
     nsPDFData::CTextPage first;
     for (int i = 0; i < 3; ++i) AddImage(first, CLayout(100.0f + 100 * i, 100, 40, 40));
-    nsCapture::DivideImages(r.reader, render.picture, first, true, kDpi);
+    nsCapture::DivideImages(r.files, render.picture, first, true, kDpi);
     std::vector<std::string> paths;
     for (const nsPDFData::CImage* image : first.m_lstImages) {
         ASSERT_TRUE(Exists(image->m_strJpegPath));
@@ -131,19 +129,19 @@ TEST(Regions, KeynoteCropsLiveInTheTempFolderUntilTheNextPage) {
         paths.push_back(image->m_strJpegPath);
     }
     ASSERT_EQ(paths.size(), 3u);
-    EXPECT_EQ(std::list<std::string>(paths.begin(), paths.end()), r.reader.m_lstTempCropFiles);
-    EXPECT_EQ(r.reader.m_cropsOfPage, 3);
+    EXPECT_EQ(std::list<std::string>(paths.begin(), paths.end()), r.files.cropFiles);
+    EXPECT_EQ(r.files.cropsOfPage, 3);
 
     nsPDFData::CTextPage second;
     AddImage(second, CLayout(10, 10, 20, 20));
-    nsCapture::DivideImages(r.reader, render.picture, second, true, kDpi);
+    nsCapture::DivideImages(r.files, render.picture, second, true, kDpi);
     for (const std::string& path : paths) EXPECT_FALSE(Exists(path)) << path;
     ASSERT_EQ(second.m_lstImages.size(), 1u);
     EXPECT_TRUE(Exists(second.m_lstImages.front()->m_strJpegPath));
-    EXPECT_EQ(r.reader.m_cropsOfPage, 1);
+    EXPECT_EQ(r.files.cropsOfPage, 1);
     EXPECT_EQ(FilesIn(r.temp.path).size(), 1u);
 
-    r.reader.Close();
+    r.files.RemoveCrops();  // what the document's Close does
     EXPECT_TRUE(FilesIn(r.temp.path).empty());
 }
 
@@ -152,13 +150,13 @@ TEST(Regions, WordPicturesStayInMemory) {
     Render render;
     nsPDFData::CTextPage page;
     AddImage(page, CLayout(90, 90, 120, 120));
-    nsCapture::DivideImages(r.reader, render.picture, page, false, kDpi);
+    nsCapture::DivideImages(r.files, render.picture, page, false, kDpi);
     ASSERT_EQ(page.m_lstImages.size(), 1u);
     const nsPDFData::CImage* image = page.m_lstImages.front();
     ASSERT_TRUE(LooksLikeJpeg(image->m_pData, image->m_nByteCount));
     EXPECT_TRUE(image->m_strJpegPath.empty());
     EXPECT_EQ(image->m_iImageNum, 0);
-    EXPECT_EQ(r.reader.m_nextEPubImageNum, 1);
+    EXPECT_EQ(r.files.nextEPubImageNum, 1);
     EXPECT_TRUE(FilesIn(r.temp.path).empty());
     EXPECT_TRUE(FilesIn(r.epub.path).empty());
     EXPECT_EQ(DecodeMemory(image->m_pData, image->m_nByteCount).width, 200);
@@ -189,13 +187,13 @@ TEST(Regions, PicturesThatCannotBeDeliveredAreDropped) {
         SCOPED_TRACE(c.name);
         Reader r(c.type);
         if (c.epubFolder == "-")
-            r.reader.SetEPubImagePath("");
+            r.files.epubFolder = "";
         else if (!c.epubFolder.empty())
-            r.reader.SetEPubImagePath(c.epubFolder);
+            r.files.epubFolder = c.epubFolder;
         nsPDFData::CTextPage page;
         AddImage(page, c.where);
         AddImage(page, CLayout(300, 300, 20, 20));
-        nsCapture::DivideImages(r.reader, render.picture, page, c.iWork, kDpi);
+        nsCapture::DivideImages(r.files, render.picture, page, c.iWork, kDpi);
         if (c.epubFolder.empty()) {
             ASSERT_EQ(page.m_lstImages.size(), 1u);
             const nsPDFData::CImage* kept = page.m_lstImages.front();
@@ -203,15 +201,15 @@ TEST(Regions, PicturesThatCannotBeDeliveredAreDropped) {
             if (c.type == nsPDFData::emEpub) {
                 EXPECT_EQ(kept->m_iImageNum, 1);
             }
-            EXPECT_EQ(r.reader.m_cropsOfPage, 1);
+            EXPECT_EQ(r.files.cropsOfPage, 1);
             EXPECT_EQ(FilesIn(c.iWork ? r.temp.path : r.epub.path).size(), c.type == nsPDFData::emDocx ? 0u : 1u);
         } else {
             EXPECT_TRUE(page.m_lstImages.empty());
-            EXPECT_EQ(r.reader.m_nextEPubImageNum, 1);
+            EXPECT_EQ(r.files.nextEPubImageNum, 1);
             EXPECT_TRUE(FilesIn(r.epub.path).empty());
         }
-        EXPECT_EQ(r.reader.m_lstTempCropFiles.size(), c.iWork ? 1u : 0u);
-        EXPECT_EQ(r.reader.m_bPictureLost, c.lost);
+        EXPECT_EQ(r.files.cropFiles.size(), c.iWork ? 1u : 0u);
+        EXPECT_EQ(r.files.pictureLost, c.lost);
     }
 }
 
@@ -220,17 +218,15 @@ TEST(Regions, IWorkPathTheEncoderRefusesDropsThePictureAndItsFile) {
     // A temporary folder whose files have names of 512 bytes or more.
     std::string deep = r.temp.path + std::string(240, 'a') + "/" + std::string(240, 'b');
     std::filesystem::create_directories(deep);
-    std::wstring wide;
-    PathFromBytes(deep, wide);
-    r.reader.SetTempFilePath(wide);
+    r.files.tempFolder = deep;
     Render render;
     nsPDFData::CTextPage page;
     AddImage(page, CLayout(100, 100, 50, 50));
-    nsCapture::DivideImages(r.reader, render.picture, page, true, kDpi);
+    nsCapture::DivideImages(r.files, render.picture, page, true, kDpi);
     EXPECT_TRUE(page.m_lstImages.empty());
-    EXPECT_TRUE(r.reader.m_lstTempCropFiles.empty());
+    EXPECT_TRUE(r.files.cropFiles.empty());
     EXPECT_TRUE(FilesIn(deep).empty());
-    EXPECT_TRUE(r.reader.m_bPictureLost);
+    EXPECT_TRUE(r.files.pictureLost);
 }
 
 // A user image area over text becomes one picture of the text, after the page's other pictures.
@@ -239,7 +235,7 @@ TEST(Regions, ImageAreasAreCutFromTheRenderWithText) {
     Render render;
     nsPDFData::CTextPage page;
     AddImage(page, CLayout(400, 400, 30, 30));
-    nsCapture::DivideImages(r.reader, render.picture, page, true, kDpi);
+    nsCapture::DivideImages(r.files, render.picture, page, true, kDpi);
 
     nsPDFData::CGrid over, outside, also;
     over.m_gridType = outside.m_gridType = also.m_gridType = 2;
@@ -247,7 +243,7 @@ TEST(Regions, ImageAreasAreCutFromTheRenderWithText) {
     outside.m_layout = CLayout(1000, 90, 50, 50);
     also.m_layout = CLayout(10, 10, 20, 20);
     page.m_vecAreas = {&over, nullptr, &outside, &also};
-    nsCapture::DivideImagesWithText(r.reader, render.picture, page, true, kDpi);
+    nsCapture::DivideImagesWithText(r.files, render.picture, page, true, kDpi);
 
     const auto images = Images(page);
     ASSERT_EQ(images.size(), 3u);
@@ -263,8 +259,8 @@ TEST(Regions, ImageAreasAreCutFromTheRenderWithText) {
     // The iWork files continue the page's count.
     EXPECT_NE(area->m_strJpegPath.find("-2.jpg"), std::string::npos) << area->m_strJpegPath;
     EXPECT_NE(images[2]->m_strJpegPath.find("-3.jpg"), std::string::npos) << images[2]->m_strJpegPath;
-    EXPECT_EQ(r.reader.m_lstTempCropFiles.size(), 3u);
-    EXPECT_EQ(r.reader.m_cropsOfPage, 3);
+    EXPECT_EQ(r.files.cropFiles.size(), 3u);
+    EXPECT_EQ(r.files.cropsOfPage, 3);
     page.m_vecAreas.clear();
 }
 
@@ -273,13 +269,13 @@ TEST(Regions, TablesBecomeEPubPictures) {
     Render render;
     nsPDFData::CTextPage page;
     AddImage(page, CLayout(400, 400, 30, 30));
-    nsCapture::DivideImages(r.reader, render.picture, page, false, kDpi);
+    nsCapture::DivideImages(r.files, render.picture, page, false, kDpi);
     for (const CLayout& where : {CLayout(50, 50, 200, 100), CLayout(-300, 0, 100, 100), CLayout(50, 600, 300, 90)}) {
         auto* grid = new nsPDFData::CGrid();
         grid->m_layout = where;
         page.m_vecTables.push_back(grid);
     }
-    nsCapture::DivideImagesWithTable(r.reader, render.picture, page, kDpi);
+    nsCapture::DivideImagesWithTable(r.files, render.picture, page, kDpi);
     const auto images = Images(page);
     ASSERT_EQ(images.size(), 3u);
     EXPECT_EQ(images[1]->m_iImageNum, 2);
@@ -293,7 +289,7 @@ TEST(Regions, EPubCoverIsTheWholeRenderAndStaysWithTheBook) {
     Render render;
     {
         auto page = std::make_unique<nsPDFData::CTextPage>();
-        ASSERT_TRUE(nsCapture::SetCoverImage(r.reader, render.picture, *page));
+        ASSERT_TRUE(nsCapture::SetCoverImage(r.files, render.picture, *page));
         EXPECT_TRUE(page->m_wstrPageImageFile.empty());
     }
     const Decoded cover = DecodeFile(r.epub.path + "cover.jpg");
@@ -307,10 +303,10 @@ TEST(Regions, EPubCoverIsTheWholeRenderAndStaysWithTheBook) {
     EXPECT_EQ(render.picture.m_pData[0], 255);
 
     nsPDFData::CTextPage page;
-    r.reader.SetEPubImagePath("");
-    EXPECT_FALSE(nsCapture::SetCoverImage(r.reader, render.picture, page));
-    r.reader.SetEPubImagePath("/nonexistent/velmora/images");
-    EXPECT_FALSE(nsCapture::SetCoverImage(r.reader, render.picture, page));
+    r.files.epubFolder = "";
+    EXPECT_FALSE(nsCapture::SetCoverImage(r.files, render.picture, page));
+    r.files.epubFolder = "/nonexistent/velmora/images";
+    EXPECT_FALSE(nsCapture::SetCoverImage(r.files, render.picture, page));
 }
 
 // The pipeline hands over an engine pixmap; its alpha is dropped before cutting.
@@ -326,16 +322,16 @@ TEST(Regions, PixmapRendersAreCutLikePictures) {
     Reader r(nsPDFData::emEpub);
     nsPDFData::CTextPage page;
     AddImage(page, CLayout(30, 30, 60, 60));
-    nsCapture::DivideImages(r.reader, ctx, pixmap, page, false, kDpi);
+    nsCapture::DivideImages(r.files, ctx, pixmap, page, false, kDpi);
     ASSERT_EQ(page.m_lstImages.size(), 1u);
     EXPECT_EQ(page.m_lstImages.front()->m_fPixelWidth, 100.0f);
-    EXPECT_TRUE(nsCapture::SetCoverImage(r.reader, ctx, pixmap, page));
+    EXPECT_TRUE(nsCapture::SetCoverImage(r.files, ctx, pixmap, page));
     EXPECT_EQ(FilesIn(r.epub.path), (std::vector<std::string>{"1.jpg", "cover.jpg"}));
 
     // Without a render nothing can be cut: the pictures go.
     AddImage(page, CLayout(10, 10, 60, 60));
     testing::internal::CaptureStderr();
-    nsCapture::DivideImages(r.reader, ctx, nullptr, page, false, kDpi);
+    nsCapture::DivideImages(r.files, ctx, nullptr, page, false, kDpi);
     testing::internal::GetCapturedStderr();
     EXPECT_TRUE(page.m_lstImages.empty());
 
@@ -343,16 +339,15 @@ TEST(Regions, PixmapRendersAreCutLikePictures) {
     fz_drop_context(ctx);
 }
 
-TEST(Regions, CoverImageOfPageOneIsAJpegTheCurrentPageOwns) {
+TEST(Regions, CoverImageOfPageOneIsAJpegThePageOwns) {
     CMuInterface reader(false);
-    reader.setType(nsPDFData::emDocx, nsPDFData::emWordOption1);
-    ASSERT_EQ(reader.Open(Fixture("text_two_pages.pdf"), "", ""), 2);
-    EXPECT_FALSE(nsCapture::GetCoverImage(reader, 1));  // no current page yet
+    auto page = std::make_unique<nsPDFData::CTextPage>();
+    EXPECT_FALSE(reader.CaptureCoverImage(*page, 1, L""));  // no document open yet
+    ASSERT_EQ(reader.Open(Fixture("text_two_pages.pdf"), "", "", {}), 2);
 
-    reader.Read(1, true, false, false);
-    ASSERT_TRUE(nsCapture::GetCoverImage(reader, 1));
-    ASSERT_NE(reader.m_pImageOutputDev, nullptr);
-    const std::string first = Utf8(reader.getTextPage()->m_wstrPageImageFile);
+    ASSERT_TRUE(reader.CaptureCoverImage(*page, 1, L""));
+    ASSERT_TRUE(reader.HasRenderer());
+    const std::string first = Utf8(page->m_wstrPageImageFile);
     int w = 0, h = 0, format = 0;
     ASSERT_TRUE(jpeg_test::FileSize(first, w, h, format));
     EXPECT_EQ(format, IFF_JFIF_JPEG);
@@ -360,31 +355,31 @@ TEST(Regions, CoverImageOfPageOneIsAJpegTheCurrentPageOwns) {
     EXPECT_EQ(h, 594);
 
     // A second cover replaces the first, whose file goes.
-    ASSERT_TRUE(nsCapture::GetCoverImage(reader, 1));
-    const std::string second = Utf8(reader.getTextPage()->m_wstrPageImageFile);
+    ASSERT_TRUE(reader.CaptureCoverImage(*page, 1, L""));
+    const std::string second = Utf8(page->m_wstrPageImageFile);
     EXPECT_NE(second, first);
     EXPECT_FALSE(Exists(first));
     // A page the document does not have leaves the page without a cover.
-    EXPECT_FALSE(nsCapture::GetCoverImage(reader, 9));
-    EXPECT_TRUE(reader.getTextPage()->m_wstrPageImageFile.empty());
+    EXPECT_FALSE(reader.CaptureCoverImage(*page, 9, L""));
+    EXPECT_TRUE(page->m_wstrPageImageFile.empty());
     EXPECT_FALSE(Exists(second));
 
-    ASSERT_TRUE(nsCapture::GetCoverImage(reader, 1));
-    const std::string third = Utf8(reader.getTextPage()->m_wstrPageImageFile);
-    reader.Read(2, true, false, false);
+    ASSERT_TRUE(reader.CaptureCoverImage(*page, 1, L""));
+    const std::string third = Utf8(page->m_wstrPageImageFile);
+    page.reset();  // the page deletes its cover with itself
     EXPECT_FALSE(Exists(third));
     reader.Close();
-    EXPECT_EQ(reader.m_pImageOutputDev, nullptr);
+    EXPECT_FALSE(reader.HasRenderer());
 }
 
 TEST(Regions, CoverOfAnEncryptedDocumentUsesItsPassword) {
     CMuInterface reader(false);
-    reader.setType(nsPDFData::emPptx, nsPDFData::emWordOptionNone);
-    ASSERT_EQ(reader.Open(Fixture("enc_aes256.pdf"), "user", ""), 2);
-    reader.Read(1, true, false, false);
-    ASSERT_TRUE(nsCapture::GetCoverImage(reader, 1));
-    const std::string cover = Utf8(reader.getTextPage()->m_wstrPageImageFile);
+    ASSERT_EQ(reader.Open(Fixture("enc_aes256.pdf"), "user", "", {}), 2);
+    auto page = std::make_unique<nsPDFData::CTextPage>();
+    ASSERT_TRUE(reader.CaptureCoverImage(*page, 1, L""));
+    const std::string cover = Utf8(page->m_wstrPageImageFile);
     EXPECT_NE(jpeg_test::Describe(cover).find("JPEG"), std::string::npos);
+    page.reset();
     reader.Close();
     EXPECT_FALSE(Exists(cover));
 }

@@ -144,13 +144,15 @@ TEST_F(ConvertJobTest, EpubImagesFolderGoesToTheReaderBeforeTheFirstRead) {
     ASSERT_EQ(Run(job), ConvertModule::emConvertSucceeded);
     const std::vector<std::string> calls = fakes.world.log.All();
     const auto init = std::find(calls.begin(), calls.end(), Expand(WriterSequence(6, false, 2).front(), job));
-    const auto folder = std::find(calls.begin(), calls.end(), "reader.SetEPubImagePath(/book/OEBPS/Images)");
     const auto read = std::find(calls.begin(), calls.end(), "reader.Read(4,0,0,0)");
     ASSERT_NE(init, calls.end());
-    ASSERT_NE(folder, calls.end());
     ASSERT_NE(read, calls.end());
-    EXPECT_LT(init, folder);
-    EXPECT_LT(folder, read);
+    EXPECT_LT(init, read);
+    // The writer gave the folder at its start; the first read already has it.
+    const std::vector<nsPipeline::SReadSettings> reads = fakes.reader.Reads();
+    ASSERT_FALSE(reads.empty());
+    EXPECT_EQ(reads.front().epubImagePath, "/book/OEBPS/Images");
+    EXPECT_TRUE(fakes.reader.Opens().front().epubImagePath.empty());
 }
 
 TEST(NumbersOptionPacking, SixFlagsFromTheJobOptions) {
@@ -201,6 +203,10 @@ struct ReaderCase {
     bool jobAutoDetect;
     bool ownerAutoDetect;
     std::vector<std::string> calls;  // reader and owner calls of a one-page job (page 4, row 2)
+    std::vector<std::string> areas;  // the read's areas, "kind,page": image areas, then table areas
+    bool customized;                 // user-table mode
+    int rotation;                    // the page image's rotation
+    bool temp;                       // the temporary folder is handed over
     friend void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -225,6 +231,21 @@ TEST_P(ReaderSetupTest, AreasDetectionAndRotationPerPage) {
     for (const std::string& call : fakes.world.log.All())
         if (call.rfind("reader.", 0) == 0 || call.rfind("owner.", 0) == 0) got.push_back(call);
     EXPECT_EQ(got, Expand(c.calls, job));
+    const std::vector<nsPipeline::SReadSettings> opens = fakes.reader.Opens();
+    ASSERT_EQ(opens.size(), 1u);
+    EXPECT_EQ(opens[0].type, nsPDFData::emDocx);
+    EXPECT_EQ(opens[0].wordOption, nsPDFData::emWordOption1);
+    EXPECT_EQ(opens[0].useOCR, c.ocr);
+    if (c.ocr) EXPECT_EQ(opens[0].ocrLanguage, "deu");
+    const std::vector<nsPipeline::SReadSettings> reads = fakes.reader.Reads();
+    ASSERT_EQ(reads.size(), 1u);
+    const nsPipeline::SReadSettings& read = reads[0];
+    EXPECT_EQ(fakes.reader.ReadAreas()[0], c.areas);
+    EXPECT_FALSE(read.tableToImage);
+    EXPECT_TRUE(read.canReleasePage);
+    EXPECT_EQ(read.customizedTable, c.customized);
+    EXPECT_EQ(read.pageImageRotation, c.rotation);
+    EXPECT_EQ(read.tempPath, c.temp ? nsPlatform::GetTempDir() : std::wstring());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -232,30 +253,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Automatic detection on for the page: only the page's image areas.
         ReaderCase{"AutoDetectOn", false, true, true,
-                   {"reader.setType(1,1)", "reader.setUseOCR(0)", "reader.Open(/in/doc.pdf)",
-                    "reader.setTableToImage(0)", "reader.ClearGrids()", "reader.setCanReleasePage(1)",
-                    "owner.autoDetectTable(2,4)", "reader.setCustomizedTable(0)", "owner.getGrids(2,4)",
-                    "reader.AddGrid(2,4)", "reader.Read(4,1,0,0)", "reader.Close()"}},
+                   {"reader.Open(/in/doc.pdf)", "owner.autoDetectTable(2,4)", "owner.getGrids(2,4)",
+                    "reader.Read(4,1,0,0)", "reader.Close()"},
+                   {"2,4"}, false, 0, false},
         // Off for the page: its table areas too, and user-table mode.
         ReaderCase{"AutoDetectOffForPage", false, true, false,
-                   {"reader.setType(1,1)", "reader.setUseOCR(0)", "reader.Open(/in/doc.pdf)",
-                    "reader.setTableToImage(0)", "reader.ClearGrids()", "reader.setCanReleasePage(1)",
-                    "owner.autoDetectTable(2,4)", "reader.setCustomizedTable(1)", "owner.getGrids(2,4)",
-                    "reader.AddGrid(1,4)", "reader.AddGrid(2,4)", "reader.Read(4,1,0,0)", "reader.Close()"}},
+                   {"reader.Open(/in/doc.pdf)", "owner.autoDetectTable(2,4)", "owner.getGrids(2,4)",
+                    "reader.Read(4,1,0,0)", "reader.Close()"},
+                   {"2,4", "1,4"}, true, 0, false},
         // The file does not allow automatic detection: the owner is not asked.
         ReaderCase{"AutoDetectOffForFile", false, false, true,
-                   {"reader.setType(1,1)", "reader.setUseOCR(0)", "reader.Open(/in/doc.pdf)",
-                    "reader.setTableToImage(0)", "reader.ClearGrids()", "reader.setCanReleasePage(1)",
-                    "reader.setCustomizedTable(1)", "owner.getGrids(2,4)", "reader.AddGrid(1,4)",
-                    "reader.AddGrid(2,4)", "reader.Read(4,1,0,0)", "reader.Close()"}},
-        // OCR: every area handed over, the temporary folder and the page's rotation.
+                   {"reader.Open(/in/doc.pdf)", "owner.getGrids(2,4)", "reader.Read(4,1,0,0)", "reader.Close()"},
+                   {"2,4", "1,4"}, true, 0, false},
+        // OCR: every area handed over (of any page; unknown kinds left out), the temporary folder and
+        // the page's rotation.
         ReaderCase{"Ocr", true, true, true,
-                   {"reader.setType(1,1)", "reader.setUseOCR(1)", "reader.setOCRLanguage(deu)",
-                    "reader.Open(/in/doc.pdf)", "reader.setTableToImage(0)", "reader.ClearGrids()",
-                    "reader.setCanReleasePage(1)", "owner.getGrids(2,4)", "reader.AddGrid(1,4)", "reader.AddGrid(2,4)",
-                    "reader.AddGrid(1,5)", "reader.AddGrid(2,5)", "reader.AddGrid(3,4)", "reader.SetTempFilePath({T})",
-                    "owner.getPageImageRotation(4,2)", "reader.setPageImageRotation(90)", "reader.Read(4,1,0,0)",
-                    "reader.Close()"}}),
+                   {"reader.Open(/in/doc.pdf)", "owner.getGrids(2,4)", "owner.getPageImageRotation(4,2)",
+                    "reader.Read(4,1,0,0)", "reader.Close()"},
+                   {"2,4", "2,5", "1,4", "1,5"}, false, 90, true}),
     [](const ::testing::TestParamInfo<ReaderCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ConvertJobTest, WithoutOwnerNoAreasDetectionFromTheJobAndNoRotation) {
@@ -265,11 +280,13 @@ TEST_F(ConvertJobTest, WithoutOwnerNoAreasDetectionFromTheJobAndNoRotation) {
         Job job = MakeJob(1, ocr);
         job.m_vecPages = {4};
         ASSERT_EQ(Run(job), ConvertModule::emConvertSucceeded);
-        EXPECT_EQ(fakes.world.log.Count("reader.AddGrid"), 0u);
+        const std::vector<nsPipeline::SReadSettings> reads = fakes.reader.Reads();
+        ASSERT_FALSE(reads.empty());
+        EXPECT_TRUE(fakes.reader.ReadAreas().back().empty());
         if (ocr) {
-            EXPECT_EQ(fakes.world.log.Count("reader.setPageImageRotation(0)"), 1u);
+            EXPECT_EQ(reads.back().pageImageRotation, 0);
         } else {
-            EXPECT_EQ(fakes.world.log.Count("reader.setCustomizedTable(0)"), 1u);
+            EXPECT_FALSE(reads.back().customizedTable);
         }
     }
 }
@@ -281,7 +298,7 @@ struct RetentionCase {
     bool tablesAsImages;
     bool release;
     bool tables;
-    bool tempWithoutOcr;  // SetTempFilePath before each read without OCR
+    bool tempWithoutOcr;  // the temporary folder handed to each read without OCR
     bool allInOneSheet = false;
 };
 
@@ -302,6 +319,7 @@ TEST_F(ConvertJobTest, PageReleaseTableRequestAndTempFolderPerType) {
     for (const RetentionCase& c : cases) {
         SCOPED_TRACE("type " + std::to_string(c.type) + (c.ocr ? " ocr" : "") + " method " + std::to_string(c.method));
         fakes.world.log.Clear();
+        fakes.reader.ClearKept();
         Job job = MakeJob(c.type, c.ocr);
         job.m_vecPages = {4};
         job.m_excelOption.m_detectMethod = c.method;
@@ -310,28 +328,30 @@ TEST_F(ConvertJobTest, PageReleaseTableRequestAndTempFolderPerType) {
         job.m_bBaseOnData = true;
         job.m_bMinimunDivide = false;
         ASSERT_EQ(Run(job), ConvertModule::emConvertSucceeded);
-        EXPECT_EQ(fakes.world.log.Count(Call("reader.setCanReleasePage", c.release)), 1u);
         EXPECT_EQ(fakes.world.log.With("reader.Read("), std::vector<std::string>{Call("reader.Read", 4, c.tables, true, false)});
+        const std::vector<nsPipeline::SReadSettings> reads = fakes.reader.Reads();
+        ASSERT_EQ(reads.size(), 1u);
+        EXPECT_EQ(reads[0].canReleasePage, c.release);
         if (!c.ocr) {
-            EXPECT_EQ(fakes.world.log.Count("reader.SetTempFilePath("), c.tempWithoutOcr ? 1u : 0u);
+            EXPECT_EQ(reads[0].tempPath.empty(), !c.tempWithoutOcr);
         }
-        EXPECT_EQ(fakes.world.log.Count("reader.setTableToImage("), 1u);
-        EXPECT_EQ(fakes.world.log.Count(Call("reader.setTableToImage", c.type == 6 && c.tablesAsImages)), 1u);
+        EXPECT_EQ(reads[0].tableToImage, c.type == 6 && c.tablesAsImages);
     }
 }
 
 TEST_F(ConvertJobTest, EpubKeepsImagesOnlyWhenAsked) {
     for (bool keep : {false, true}) {
-        fakes.world.log.Clear();
+        fakes.reader.ClearKept();
         Job job = MakeJob(6);
         job.m_epubOption.m_bNeedImage = keep;
         ASSERT_EQ(Run(job), ConvertModule::emConvertSucceeded);
-        EXPECT_EQ(fakes.world.log.With("reader.setNeedImage("), std::vector<std::string>{Call("reader.setNeedImage", keep)});
+        for (const nsPipeline::SReadSettings& read : fakes.reader.Reads()) EXPECT_EQ(read.needImage, keep);
     }
-    fakes.world.log.Clear();
+    fakes.reader.ClearKept();
     Job word = MakeJob(1);
+    word.m_epubOption.m_bNeedImage = true;
     ASSERT_EQ(Run(word), ConvertModule::emConvertSucceeded);
-    EXPECT_EQ(fakes.world.log.Count("reader.setNeedImage("), 0u);
+    for (const nsPipeline::SReadSettings& read : fakes.reader.Reads()) EXPECT_FALSE(read.needImage);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -497,13 +517,19 @@ TEST_F(ConvertJobTest, SecondFlowingLayoutIsWrittenAsTheFirst) {
         for (int type : {1, 9, 10}) {
             SCOPED_TRACE("option " + std::to_string(given) + " type " + std::to_string(type));
             fakes.world.log.Clear();
+            fakes.reader.ClearKept();
             fakes.described.clear();
             Job job = MakeJob(type);
             job.m_wordOption = given;
             ASSERT_EQ(Run(job), ConvertModule::emConvertSucceeded);
             ASSERT_EQ(fakes.described.size(), 1u);
             EXPECT_EQ(fakes.described.front().wordOption, written);
-            EXPECT_EQ(fakes.world.log.Count("reader.setType(" + std::to_string(type) + "," + std::to_string(written) + ")"), 1u);
+            const std::vector<nsPipeline::SReadSettings> opens = fakes.reader.Opens();
+            ASSERT_EQ(opens.size(), 1u);
+            EXPECT_EQ(opens[0].type, static_cast<nsPDFData::EFileType>(type));
+            EXPECT_EQ(opens[0].wordOption, static_cast<nsPDFData::EWordOption>(written));
+            for (const nsPipeline::SReadSettings& read : fakes.reader.Reads())
+                EXPECT_EQ(read.wordOption, static_cast<nsPDFData::EWordOption>(written));
         }
     }
 }

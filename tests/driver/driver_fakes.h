@@ -23,7 +23,7 @@
 #include "Common/CommonFunction/FileHelpers.h"
 #include "Driver/ConvertModule.h"
 #include "Driver/PDFCreator.h"
-#include "PdfCapture/MuInterface.h"
+#include "Pipeline/PageReader.h"
 #include "Platform/NotificationCenter.h"
 #include "Writers/JobWriter.h"
 #include "support/convert_module_peer.h"
@@ -145,9 +145,20 @@ struct FakeWorld {
 // ---------------------------------------------------------------------------------------------
 // Reader
 
-class FakeReader : public CMuInterface {
+// The areas of a read as "kind,page" in the order the read was given them (image areas, then table
+// areas).
+inline std::vector<std::string> AreasOf(const nsPipeline::SReadSettings& s) {
+    std::vector<std::string> out;
+    for (const auto* areas : {&s.imageAreas, &s.tableAreas})
+        for (const nsPDFData::CGrid* g : *areas) out.push_back(Args(g->m_gridType, g->m_pageNum));
+    return out;
+}
+
+// Logs "reader.Open(path)" and "reader.Read(page,tables,byData,minDivide)", and keeps a copy of the
+// settings of every open and every read.
+class FakeReader : public nsPipeline::CPageReader {
 public:
-    explicit FakeReader(FakeWorld& world) : CMuInterface(false), m_world(world) {}
+    explicit FakeReader(FakeWorld& world) : nsPipeline::CPageReader(false), m_world(world) {}
     ~FakeReader() override { FreePages(); }
 
     int openResult = 3;
@@ -157,34 +168,21 @@ public:
     std::set<int> unreadablePages;  // pages Read gives back as the engine gives a page it cannot load
     std::string lastUserPassword, lastOwnerPassword;
 
-    void setType(nsPDFData::EFileType t, nsPDFData::EWordOption o) override { Log(Call("reader.setType", t, o)); }
-    void setUseOCR(bool v) override { Log(Call("reader.setUseOCR", v)); }
-    void setOCRLanguage(const std::string& v) override { Log(Call("reader.setOCRLanguage", v)); }
-    void setPageImageRotation(int v) override { Log(Call("reader.setPageImageRotation", v)); }
-    void setCustomizedTable(bool v) override { Log(Call("reader.setCustomizedTable", v)); }
-    void setImageDPI(int v) override { Log(Call("reader.setImageDPI", v)); }
-    void setCanReleasePage(bool v) override { Log(Call("reader.setCanReleasePage", v)); }
-    void setTableToImage(bool v) override { Log(Call("reader.setTableToImage", v)); }
-    void setNeedImage(bool v) override { Log(Call("reader.setNeedImage", v)); }
-    void SetTempFilePath(const std::wstring& v) override { Log(Call("reader.SetTempFilePath", v)); }
-    void SetDataPath(const std::wstring& v) override { Log(Call("reader.SetDataPath", v)); }
-    void SetGetStringWidthFunc(GetStringWidthFunc f) override { Log(Call("reader.SetGetStringWidthFunc", f)); }
-    void SetGetFontCanTakeString(GetFontCanTakeStringFunc f) override {
-        Log(Call("reader.SetGetFontCanTakeString", f == &GetFontCanTakeString ? "coverage" : "other"));
-    }
-    void SetEPubImagePath(const std::string& v) override { Log(Call("reader.SetEPubImagePath", v)); }
-    int Open(const std::wstring& path, const std::string& user, const std::string& owner) override {
+    int Open(const std::wstring& path, const std::string& user, const std::string& owner,
+             const nsPipeline::SReadSettings& settings) override {
         Log(Call("reader.Open", path));
         lastUserPassword = user;
         lastOwnerPassword = owner;
+        Keep(m_opens, settings);
         return openResult;
     }
     void Close() override {
         Log("reader.Close()");
         FreePages();
     }
-    nsPDFData::CTextPage* Read(int pageNum, bool tables, bool byData, bool minDivide) override {
-        Log(Call("reader.Read", pageNum, tables, byData, minDivide));
+    nsPDFData::CTextPage* Read(int pageNum, const nsPipeline::SReadSettings& settings) override {
+        Log(Call("reader.Read", pageNum, settings.buildTables, settings.byData, settings.minimunDivide));
+        Keep(m_reads, settings);
         if (returnNullPage) return nullptr;
         auto page = std::make_unique<nsPDFData::CTextPage>();
         // A page the engine loaded has its size; one it could not load comes back without.
@@ -193,17 +191,44 @@ public:
         m_pages.push_back(std::move(page));
         return m_pages.back().get();
     }
-    void AddGrid(nsPDFData::CGrid* grid) override {
-        Log(Call("reader.AddGrid", grid->m_gridType, grid->m_pageNum));
+
+    // The settings of every open and every read so far, in order; a read's areas as AreasOf gives them.
+    std::vector<nsPipeline::SReadSettings> Opens() const {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_opens;
     }
-    void ClearGrids() override { Log("reader.ClearGrids()"); }
+    std::vector<nsPipeline::SReadSettings> Reads() const {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_reads;
+    }
+    std::vector<std::vector<std::string>> ReadAreas() const {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_readAreas;
+    }
+    void ClearKept() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_opens.clear();
+        m_reads.clear();
+        m_readAreas.clear();
+    }
 
 private:
     void Log(const std::string& call) { m_world.log.Add(call); }
     void FreePages() { m_pages.clear(); }
+    // The areas are the owner's and may be gone after the read: they are kept as text.
+    void Keep(std::vector<nsPipeline::SReadSettings>& into, const nsPipeline::SReadSettings& settings) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        into.push_back(settings);
+        if (&into == &m_reads) m_readAreas.push_back(AreasOf(settings));
+        into.back().imageAreas.clear();
+        into.back().tableAreas.clear();
+    }
 
     FakeWorld& m_world;
     std::vector<std::unique_ptr<nsPDFData::CTextPage>> m_pages;
+    mutable std::mutex m_lock;
+    std::vector<nsPipeline::SReadSettings> m_opens, m_reads;
+    std::vector<std::vector<std::string>> m_readAreas;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -312,7 +337,7 @@ struct FakeServices {
 
     ConvertModule::Services Services() {
         ConvertModule::Services s;
-        s.muInterface = &reader;
+        s.reader = &reader;
         s.makeJobWriter = [this](const SJobDescription& job) -> std::unique_ptr<CJobWriter> {
             described.push_back(job);
             return std::make_unique<FakeJobWriter>(world);

@@ -66,13 +66,20 @@ protected:
     std::unique_ptr<ConvertModule> module;
 };
 
-TEST_F(JobQueueTest, InitModuleConfiguresTheReaderOnce) {
-    module->initModule(L"/res/", &fakes.owner);
-    module->initModule(L"/other/", nullptr);
-    EXPECT_EQ(fakes.world.log.All(),
-              (std::vector<std::string>{"reader.SetDataPath(/res/)", "reader.SetGetStringWidthFunc(measure)",
-                                        "reader.SetGetFontCanTakeString(coverage)"}));
+// The reader is not configured: each job hands its reads the resource folder (OCR data) and the
+// driver's callbacks of the first initModule.
+TEST_F(JobQueueTest, InitModuleTakesTheResourceFolderOnceForEveryJobsReads) {
+    module->initModule(L"/res/", nullptr);
+    module->initModule(L"/other/", &fakes.owner);
+    EXPECT_TRUE(fakes.world.log.All().empty());
     EXPECT_EQ(module->m_wstrResourcePath, L"/res/");
+    ASSERT_TRUE(module->pushTargets({MakeJob("a", 1)}));
+    notes.WaitForResults(1);
+    const std::vector<nsPipeline::SReadSettings> opens = fakes.reader.Opens();
+    ASSERT_EQ(opens.size(), 1u);
+    EXPECT_EQ(opens[0].ocrDataPath, "/res/");
+    EXPECT_EQ(opens[0].measure, &GetWidthOfString);
+    EXPECT_EQ(opens[0].fontCoverage, &GetFontCanTakeString);
     EXPECT_EQ(nsPDFData::ConvertData::GetInstance()->m_pfnGetStringWidth, &GetWidthOfString);
 }
 

@@ -100,6 +100,7 @@ TEST_F(PageImageOutputTest, EachFormatWritesOneFilePerSelectedPageByPosition) {
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.extension);
         fakes.world.log.Clear();
+        fakes.reader.ClearKept();
         Job job = MakeJob(c.format);
         ASSERT_EQ(ConvertModule::Convert(job, &module), ConvertModule::emConvertSucceeded);
         const std::string one = std::string("1.") + c.extension, two = std::string("2.") + c.extension;
@@ -111,10 +112,16 @@ TEST_F(PageImageOutputTest, EachFormatWritesOneFilePerSelectedPageByPosition) {
                 << name;
         }
         ExpectTemporaryImagesDeleted();
-        EXPECT_EQ(fakes.world.log.Count("reader.setImageDPI(150)"), 1u);
+        ASSERT_EQ(fakes.reader.Opens().size(), 1u);
+        EXPECT_EQ(fakes.reader.Opens()[0].imageDPI, 150);
         EXPECT_EQ(fakes.world.log.Count("reader.Read(5,1,0,0)"), 1u);
         EXPECT_EQ(fakes.world.log.Count("reader.Read(9,1,0,0)"), 1u);
-        EXPECT_EQ(fakes.world.log.Count("reader.SetTempFilePath("), 2u);
+        const std::vector<nsPipeline::SReadSettings> reads = fakes.reader.Reads();
+        ASSERT_EQ(reads.size(), 2u);
+        for (const nsPipeline::SReadSettings& read : reads) {
+            EXPECT_EQ(read.imageDPI, 150);
+            EXPECT_FALSE(read.tempPath.empty());
+        }
         std::filesystem::remove_all(dir.S("doc"));
     }
 }

@@ -18,7 +18,7 @@
 #include "DocxLib/DocxGenerate/Sections.h"
 #include "DocxLib/DocxGenerate/TableWriter.h"
 #include "Driver/PDFCreator.h"
-#include "PdfCapture/MuInterface.h"
+#include "Pipeline/PageReader.h"
 #include "writers/docx_package_kit.h"
 #include "writers/docx_table_support.h"
 
@@ -278,14 +278,17 @@ TEST(DocxTableEndToEnd, RuledTableFixture)
     docx_kit::DocxJob job;
     const std::string temp = job.scratch.at("reader");
     ::mkdir(temp.c_str(), 0700);
-    CMuInterface reader;
-    reader.SetGetStringWidthFunc(&GetWidthOfString);
-    reader.SetGetFontCanTakeString(&GetFontCanTakeString);
-    reader.SetTempFilePath(docx_kit::Wide(temp) + L"/");
-    reader.setType(nsPDFData::emDocx, nsPDFData::emWordOption1);
-    reader.setCustomizedTable(false);
-    ASSERT_EQ(reader.Open(docx_kit::Wide(VELMORA_FIXTURES_DIR "/ruled_table.pdf"), "", ""), 1);
-    const nsPDFData::CTextPage* page = reader.Read(1, true, false, false);
+    nsPipeline::SReadSettings read;
+    read.measure = &GetWidthOfString;
+    read.fontCoverage = &GetFontCanTakeString;
+    read.tempPath = docx_kit::Wide(temp) + L"/";
+    read.type = nsPDFData::emDocx;
+    read.wordOption = nsPDFData::emWordOption1;
+    read.customizedTable = false;
+    read.buildTables = true;
+    nsPipeline::CPageReader reader;
+    ASSERT_EQ(reader.Open(docx_kit::Wide(VELMORA_FIXTURES_DIR "/ruled_table.pdf"), "", "", read), 1);
+    const nsPDFData::CTextPage* page = reader.Read(1, read);
     ASSERT_NE(page, nullptr);
     bool found = false;
     for (const CTextBase* flow : page->m_lstTexts) found = found || HoldsTable(flow);

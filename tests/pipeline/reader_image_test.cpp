@@ -13,8 +13,9 @@
 #include "Common/CommonFunction/PathBytes.h"
 #include "Common/CommonFunction/StringConvert.h"
 #include "PdfCapture/MuInterface.h"
-#include "capture_paths.h"
-#include "jpeg_test_support.h"
+#include "pipeline/reader_support.h"
+#include "capture/capture_paths.h"
+#include "capture/jpeg_test_support.h"
 
 namespace {
 
@@ -30,11 +31,11 @@ bool Exists(const std::wstring& path) { return std::filesystem::exists(Utf8(path
 struct ImageReader {
     explicit ImageReader(int dpi) {
         reader.setType(nsPDFData::emImage, nsPDFData::emWordOptionNone);
-        reader.setImageDPI(dpi);
-        reader.SetTempFilePath(Wide(temp.path));
+        reader.settings.imageDPI = dpi;
+        reader.settings.tempPath = Wide(temp.path);
     }
     ScratchFolder temp;
-    CMuInterface reader{false};
+    reader_test::Reader reader{false};
 };
 
 struct SizeCase {
@@ -85,9 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReaderImage, OcrRequestedStillOnlyRenders) {
     ImageReader r(72);
-    r.reader.setUseOCR(true);
+    r.reader.settings.useOCR = true;
     ASSERT_EQ(r.reader.Open(Fixture("text_two_pages.pdf"), "", ""), 2);
-    EXPECT_FALSE(r.reader.HasEngineDocument());
+    EXPECT_FALSE(r.reader.Document().HasEngineDocument());
     nsPDFData::CTextPage* page = r.reader.Read(1, true, false, false);
     EXPECT_FALSE(page->m_vecPageImagePixels.empty());
     EXPECT_TRUE(page->m_lstTexts.empty());
@@ -120,18 +121,18 @@ TEST(ReaderImage, ClosedReaderRendersNothing) {
     ImageReader r(72);
     ASSERT_EQ(r.reader.Open(Fixture("three_pages.pdf"), "", ""), 3);
     r.reader.Close();
-    EXPECT_EQ(r.reader.m_pImageOutputDev, nullptr);
+    EXPECT_FALSE(r.reader.Document().HasRenderer());
     testing::internal::CaptureStderr();
     EXPECT_TRUE(r.reader.Read(1, true, false, false)->m_vecPageImagePixels.empty());
     testing::internal::GetCapturedStderr();
     // A failed open leaves no renderer either.
     EXPECT_EQ(r.reader.Open(Fixture("enc_aes256.pdf"), "wrong", ""), -4);
-    EXPECT_EQ(r.reader.m_pImageOutputDev, nullptr);
+    EXPECT_FALSE(r.reader.Document().HasRenderer());
 }
 
 TEST(ReaderImage, EachPageKeepsItsOwnRenderingAndNoFileIsMade) {
     ImageReader r(36);
-    r.reader.setCanReleasePage(false);
+    r.reader.settings.canReleasePage = false;
     ASSERT_EQ(r.reader.Open(Fixture("three_pages.pdf"), "", ""), 3);
     std::vector<std::vector<unsigned char>> pixels;
     for (int p = 1; p <= 3; ++p) pixels.push_back(r.reader.Read(p, true, false, false)->m_vecPageImagePixels);
@@ -151,10 +152,10 @@ TEST(ReaderImage, DiscardedPageImageIsGoneAndForgotten) {
     { std::ofstream(Utf8(file)) << "x"; }
     page->m_wstrPageImageFile = file;
     ASSERT_TRUE(Exists(file));
-    r.reader.DiscardPageImage(*page);
+    CMuInterface::DiscardPageImage(*page);
     EXPECT_FALSE(Exists(file));
     EXPECT_TRUE(page->m_wstrPageImageFile.empty());
-    r.reader.DiscardPageImage(*page);  // nothing left to discard
+    CMuInterface::DiscardPageImage(*page);  // nothing left to discard
 }
 
 }  // namespace

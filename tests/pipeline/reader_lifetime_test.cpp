@@ -11,8 +11,9 @@
 #include "Common/BaseData/BaseData.h"
 #include "PdfCapture/Fonts/GlyphNamePatch.h"
 #include "PdfCapture/MuInterface.h"
+#include "pipeline/reader_support.h"
 #include "Platform/TempDir.h"
-#include "capture_paths.h"
+#include "capture/capture_paths.h"
 #include "common/helpers_scratch.h"
 
 namespace {
@@ -33,60 +34,60 @@ bool Measure(const std::wstring&, const std::wstring&, float, bool, bool, float&
 }
 
 // A temporary file made by the reader, for a test to hang on a page or list.
-std::string MakeTempFile(CMuInterface& reader, const std::string& suffix) {
+std::string MakeTempFile(reader_test::Reader& reader, const std::string& suffix) {
     std::string path;
-    EXPECT_TRUE(reader.CreateTempFile(suffix, path));
+    EXPECT_TRUE(reader.Document().PictureFiles().CreateTempFile(suffix, path));
     EXPECT_TRUE(Exists(path));
     return path;
 }
 
 TEST(ReaderLifetime, CloseOnAClosedReaderAndTwiceIsHarmless) {
-    CMuInterface never;
+    reader_test::Reader never;
     never.Close();
     never.Close();
 
-    CMuInterface reader(false);
+    reader_test::Reader reader(false);
     ASSERT_EQ(reader.Open(Fixture("text_two_pages.pdf"), "", "owner"), 2);
     reader.Read(1, true, false, false);
     reader.Close();
     EXPECT_EQ(reader.getTextPage(), nullptr);
-    EXPECT_FALSE(reader.HasEngineDocument());
-    EXPECT_EQ(reader.m_pContext, nullptr);
-    EXPECT_EQ(reader.m_pGlyphNames, nullptr);
-    EXPECT_TRUE(reader.m_strPassword.empty());
+    EXPECT_FALSE(reader.Document().HasEngineDocument());
+    EXPECT_EQ(reader.Document().Context(), nullptr);
+    EXPECT_EQ(reader.Document().GlyphNames(), nullptr);
+    EXPECT_FALSE(reader.Document().HoldsPassword());
     reader.Close();
 }
 
-TEST(ReaderLifetime, CloseKeepsTheSettings) {
-    CMuInterface reader;
+// The reader keeps nothing of a read's settings: each read takes the ones it is given, and opening
+// and closing leave the caller's value as it was.
+TEST(ReaderLifetime, EachReadTakesItsOwnSettings) {
+    reader_test::Reader reader;
     nsPDFData::CGrid area;
     area.m_gridType = 2;
-    reader.setType(nsPDFData::emEpub, nsPDFData::emWordOption2);
-    reader.setUseOCR(true);
-    reader.setOCRLanguage("deu");
-    reader.setImageDPI(150);
-    reader.setCanReleasePage(false);
-    reader.setNeedImage(true);
-    reader.setTableToImage(true);
-    reader.SetGetStringWidthFunc(&Measure);
+    reader.setType(nsPDFData::emTxt, nsPDFData::emWordOption2);
+    reader.settings.canReleasePage = false;
+    reader.settings.measure = &Measure;
     reader.AddGrid(&area);
     ASSERT_EQ(reader.Open(Fixture("three_pages.pdf"), "", ""), 3);
+    nsPDFData::CTextPage* first = reader.Read(1, true, false, false);
+    EXPECT_EQ(first->m_pfnGetStringWidth, &Measure);
+    EXPECT_EQ(first->m_vecAreas, std::vector<nsPDFData::CGrid*>{&area});
+
+    reader.ClearGrids();
+    reader.settings.measure = nullptr;
+    nsPDFData::CTextPage* second = reader.Read(2, true, false, false);
+    EXPECT_EQ(second->m_pfnGetStringWidth, nullptr);
+    EXPECT_TRUE(second->m_vecAreas.empty());
+    EXPECT_EQ(reader.reader.KeptPageCount(), 1u);
     reader.Close();
-    EXPECT_EQ(reader.m_fileType, nsPDFData::emEpub);
-    EXPECT_EQ(reader.m_wordOption, nsPDFData::emWordOption2);
-    EXPECT_TRUE(reader.m_bUseOCR);
-    EXPECT_EQ(reader.m_strOCRLanguage, "deu");
-    EXPECT_EQ(reader.m_imageDPI, 150);
-    EXPECT_FALSE(reader.m_bCanReleasePage);
-    EXPECT_TRUE(reader.m_bNeedImage);
-    EXPECT_TRUE(reader.m_bTableToImage);
-    EXPECT_EQ(reader.m_pfnGetStringWidth, &Measure);
-    EXPECT_EQ(reader.m_vecImageGrids.size(), 1u);
+    EXPECT_EQ(reader.settings.type, nsPDFData::emTxt);
+    EXPECT_EQ(reader.settings.wordOption, nsPDFData::emWordOption2);
+    EXPECT_FALSE(reader.settings.canReleasePage);
 }
 
 TEST(ReaderLifetime, KeptPagesAndTheirImagesLiveUntilClose) {
-    CMuInterface reader(false);
-    reader.setCanReleasePage(false);
+    reader_test::Reader reader(false);
+    reader.settings.canReleasePage = false;
     ASSERT_EQ(reader.Open(Fixture("three_pages.pdf"), "", ""), 3);
     std::vector<nsPDFData::CTextPage*> pages;
     std::vector<std::string> images;
@@ -98,64 +99,66 @@ TEST(ReaderLifetime, KeptPagesAndTheirImagesLiveUntilClose) {
         page->m_wstrPageImageFile = Wide(images.back());
         pages.push_back(page);
     }
-    EXPECT_EQ(reader.m_lstKeptPages.size(), 2u);
+    EXPECT_EQ(reader.reader.KeptPageCount(), 2u);
     for (const std::string& image : images) EXPECT_TRUE(Exists(image));
     // The kept pages are still whole (ASan reports any use after free here).
     for (int n = 0; n < 3; ++n) EXPECT_EQ(pages[n]->m_layout.siz.sx, 300.0f);
 
     reader.Close();
-    EXPECT_TRUE(reader.m_lstKeptPages.empty());
+    EXPECT_EQ(reader.reader.KeptPageCount(), 0u);
     for (const std::string& image : images) EXPECT_FALSE(Exists(image)) << image;
 }
 
 TEST(ReaderLifetime, ReleasedPagesGoAtTheNextRead) {
-    CMuInterface reader(false);
+    reader_test::Reader reader(false);
     ASSERT_EQ(reader.Open(Fixture("three_pages.pdf"), "", ""), 3);
     nsPDFData::CTextPage* first = reader.Read(1, true, false, false);
     const std::string image = MakeTempFile(reader, ".tiff");
     first->m_wstrPageImageFile = Wide(image);
     reader.Read(2, true, false, false);
     EXPECT_FALSE(Exists(image));
-    EXPECT_TRUE(reader.m_lstKeptPages.empty());
+    EXPECT_EQ(reader.reader.KeptPageCount(), 0u);
 }
 
 TEST(ReaderLifetime, OpenAndCloseDeleteTheDocumentsTemporaryFiles) {
-    CMuInterface reader(false);
+    reader_test::Reader reader(false);
     ASSERT_EQ(reader.Open(Fixture("text_two_pages.pdf"), "", ""), 2);
     const std::string crop = MakeTempFile(reader, ".jpg");
-    reader.m_lstTempCropFiles.push_back(crop);
+    reader.Document().PictureFiles().cropFiles.push_back(crop);
 
     ASSERT_EQ(reader.Open(Fixture("three_pages.pdf"), "", ""), 3);
     EXPECT_FALSE(Exists(crop));
-    EXPECT_TRUE(reader.m_lstTempCropFiles.empty());
+    EXPECT_TRUE(reader.Document().PictureFiles().cropFiles.empty());
 
     const std::string later = MakeTempFile(reader, ".jpg");
-    reader.m_lstTempCropFiles.push_back(later);
+    reader.Document().PictureFiles().cropFiles.push_back(later);
     reader.Close();
     EXPECT_FALSE(Exists(later));
 }
 
 TEST(ReaderLifetime, TemporaryFilesAreMadeFreshInsideTheTemporaryFolder) {
     ScratchDir dir;
-    CMuInterface reader(false);
-    reader.SetTempFilePath(Wide(dir.path));
-    EXPECT_EQ(reader.m_strTempPath, dir.path);
+    reader_test::Reader reader(false);
+    reader.settings.tempPath = Wide(dir.path);
+    reader.Read(1, false, false, false);  // a read hands its folder to the picture files
+    const nsCapture::SPictureFiles& files = reader.Document().PictureFiles();
+    EXPECT_EQ(files.tempFolder, dir.path);
     std::string a, b;
-    ASSERT_TRUE(reader.CreateTempFile(".jpg", a));
-    ASSERT_TRUE(reader.CreateTempFile(".jpg", b));
+    ASSERT_TRUE(files.CreateTempFile(".jpg", a));
+    ASSERT_TRUE(files.CreateTempFile(".jpg", b));
     EXPECT_NE(a, b);
     for (const std::string& path : {a, b}) {
         EXPECT_EQ(path.rfind(dir.path + "/", 0), 0u) << path;
         EXPECT_EQ(path.substr(path.size() - 4), ".jpg");
     }
     std::string refused;
-    EXPECT_FALSE(reader.CreateTempFile("/../x.jpg", refused));
+    EXPECT_FALSE(files.CreateTempFile("/../x.jpg", refused));
     EXPECT_TRUE(refused.empty());
 
     // Without a folder of its own the reader writes into the process's private folder.
-    CMuInterface fresh(false);
+    reader_test::Reader fresh(false);
     std::string inPrivate;
-    ASSERT_TRUE(fresh.CreateTempFile(".tmp", inPrivate));
+    ASSERT_TRUE(fresh.Document().PictureFiles().CreateTempFile(".tmp", inPrivate));
     std::string privateFolder;
     wstring_to_utf8string(nsPlatform::GetTempDir(), privateFolder);
     EXPECT_EQ(inPrivate.rfind(privateFolder, 0), 0u) << inPrivate;
@@ -163,10 +166,10 @@ TEST(ReaderLifetime, TemporaryFilesAreMadeFreshInsideTheTemporaryFolder) {
 }
 
 TEST(ReaderPages, PagesCarryBoundsCallbackAndImageAreas) {
-    CMuInterface reader(false);
+    reader_test::Reader reader(false);
     nsPDFData::CGrid imageArea, tableArea;
     imageArea.m_gridType = 2;
-    reader.SetGetStringWidthFunc(&Measure);
+    reader.settings.measure = &Measure;
     reader.AddGrid(&imageArea);
     reader.AddGrid(&tableArea);
     ASSERT_EQ(reader.Open(Fixture("text_two_pages.pdf"), "", ""), 2);
@@ -182,7 +185,7 @@ TEST(ReaderPages, PagesCarryBoundsCallbackAndImageAreas) {
 }
 
 TEST(ReaderPages, AMissingPageComesBackEmptyAndTheNextOneReads) {
-    CMuInterface reader(false);
+    reader_test::Reader reader(false);
     ASSERT_EQ(reader.Open(Fixture("text_two_pages.pdf"), "", ""), 2);
     for (int bad : {3, 0, -1}) {
         testing::internal::CaptureStderr();
@@ -200,23 +203,23 @@ TEST(ReaderPages, AMissingPageComesBackEmptyAndTheNextOneReads) {
 }
 
 TEST(ReaderPages, LoadingAPagePatchesItsFontsForThisDocument) {
-    CMuInterface reader;
+    reader_test::Reader reader;
     ASSERT_EQ(reader.Open(Fixture("glyphnames.pdf"), "", ""), 1);
-    ASSERT_NE(reader.m_pGlyphNames, nullptr);
-    EXPECT_EQ(reader.m_pGlyphNames->PatchedCount(), 0u);
+    ASSERT_NE(reader.Document().GlyphNames(), nullptr);
+    EXPECT_EQ(reader.Document().GlyphNames()->PatchedCount(), 0u);
     reader.Read(1, true, false, false);
-    EXPECT_EQ(reader.m_pGlyphNames->PatchedCount(), 1u);
-    EXPECT_TRUE(reader.m_pGlyphNames->m_decision.bCheck);
+    EXPECT_EQ(reader.Document().GlyphNames()->PatchedCount(), 1u);
+    EXPECT_TRUE(reader.Document().GlyphNames()->m_decision.bCheck);
 
     // Another document starts with a decision of its own.
     ASSERT_EQ(reader.Open(Fixture("text_two_pages.pdf"), "", ""), 2);
-    EXPECT_EQ(reader.m_pGlyphNames->PatchedCount(), 0u);
+    EXPECT_EQ(reader.Document().GlyphNames()->PatchedCount(), 0u);
 }
 
 TEST(ReaderPages, ReadersOnTwoThreadsKeepTheirOwnDocuments) {
     std::atomic<int> failures{0};
     auto readAll = [&failures](const std::string& file, int pages, float width) {
-        CMuInterface reader;
+        reader_test::Reader reader;
         for (int round = 0; round < 5; ++round) {
             if (reader.Open(Fixture(file), "user", "") != pages) ++failures;
             for (int n = 1; n <= pages; ++n)
@@ -232,8 +235,8 @@ TEST(ReaderPages, ReadersOnTwoThreadsKeepTheirOwnDocuments) {
 }
 
 TEST(ReaderGrids, AllocAddClearDelete) {
-    CMuInterface reader(false);
-    nsPDFData::CGrid* grid = reader.AllocGrid();
+    reader_test::Reader reader(false);
+    nsPDFData::CGrid* grid = new nsPDFData::CGrid();
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->m_layout.pos.x, 0.0f);
     EXPECT_EQ(grid->m_layout.siz.sy, 0.0f);
@@ -248,45 +251,45 @@ TEST(ReaderGrids, AllocAddClearDelete) {
     EXPECT_EQ(grid->m_pLogicTable, nullptr);
     EXPECT_FALSE(grid->m_bFromTable);
 
-    nsPDFData::CGrid* image = reader.AllocGrid();
+    nsPDFData::CGrid* image = new nsPDFData::CGrid();
     image->m_gridType = 2;
-    nsPDFData::CGrid* other = reader.AllocGrid();
+    nsPDFData::CGrid* other = new nsPDFData::CGrid();
     other->m_gridType = 3;
     reader.AddGrid(grid);
     reader.AddGrid(image);
     reader.AddGrid(other);
     reader.AddGrid(nullptr);
-    EXPECT_EQ(reader.m_vecTableGrids, std::vector<nsPDFData::CGrid*>{grid});
-    EXPECT_EQ(reader.m_vecImageGrids, std::vector<nsPDFData::CGrid*>{image});
+    EXPECT_EQ(reader.settings.tableAreas, std::vector<nsPDFData::CGrid*>{grid});
+    EXPECT_EQ(reader.settings.imageAreas, std::vector<nsPDFData::CGrid*>{image});
 
     // Clearing frees nothing: the grids stay usable (ASan reports otherwise) and are the caller's.
     reader.ClearGrids();
-    EXPECT_TRUE(reader.m_vecTableGrids.empty());
-    EXPECT_TRUE(reader.m_vecImageGrids.empty());
+    EXPECT_TRUE(reader.settings.tableAreas.empty());
+    EXPECT_TRUE(reader.settings.imageAreas.empty());
     grid->m_layout = nsPDFData::CLayout(1, 2, 3, 4);
-    reader.DeleteGrid(grid);
-    reader.DeleteGrid(image);
-    reader.DeleteGrid(other);
-    reader.DeleteGrid(nullptr);
+    delete grid;
+    delete image;
+    delete other;
 }
 
 TEST(ReaderSettings, FoldersAreStoredWhole) {
-    CMuInterface reader(false);
+    reader_test::Reader reader(false);
     const std::wstring data = L"/opt/Programme/\u00DCbersicht \u6587\u5B57/Resource/";
-    reader.SetDataPath(data);
+    WideStringToMultiBytesString(data, reader.settings.ocrDataPath);
     std::wstring back;
-    utf8string_to_wstring(reader.m_strDataPath, back);
+    utf8string_to_wstring(reader.settings.ocrDataPath, back);
     EXPECT_EQ(back, data);
 
-    reader.SetTempFilePath(L"/tmp/caf\u00E9/");
-    EXPECT_EQ(reader.m_wstrTempPath, L"/tmp/caf\u00E9/");
-    EXPECT_EQ(reader.m_strTempPath, "/tmp/caf\xC3\xA9/");
+    reader.settings.tempPath = L"/tmp/caf\u00E9/";
+    reader.Read(1, false, false, false);
+    EXPECT_EQ(reader.Document().PictureFiles().tempFolder, "/tmp/caf\xC3\xA9/");
 
     // A reader without a font matcher takes the coverage callback without one.
-    reader.SetGetFontCanTakeString(nullptr);
-    EXPECT_EQ(reader.m_pFontMatcher, nullptr);
-    CMuInterface withMatcher;
-    EXPECT_NE(withMatcher.m_pFontMatcher, nullptr);
+    reader.settings.fontCoverage = nullptr;
+    ASSERT_EQ(reader.Open(Fixture("three_pages.pdf"), "", ""), 3);
+    EXPECT_EQ(reader.Document().FontMatcher(), nullptr);
+    reader_test::Reader withMatcher;
+    EXPECT_NE(withMatcher.Document().FontMatcher(), nullptr);
 }
 
 }  // namespace

@@ -13,10 +13,10 @@
 #include "Common/BaseData/BaseData.h"
 #include "PdfCapture/Capture/CaptureState.h"
 #include "PdfCapture/MuInterface.h"
-#include "PdfCapture/PageAnalysis.h"
+#include "pipeline/reader_support.h"
 #include "Pipeline/PagePasses.h"
 #include "Pipeline/PassTable.h"
-#include "page_dump.h"
+#include "capture/page_dump.h"
 
 using namespace nsPipeline;
 using namespace nsPDFData;
@@ -327,9 +327,9 @@ TEST(PipelinePasses, ImageDivisionAndCoverChoice) {
 // A real read: decoration candidates first, link binding before the layout pass, and nothing left
 // in the capture registries afterwards.
 TEST(PipelineRead, PlainTextReadRunsItsPassesAroundLinkBinding) {
-    CMuInterface reader;
-    reader.m_pPassTable = &kRecording;
-    reader.SetGetStringWidthFunc(capture_test::StubMeasure);
+    reader_test::Reader reader;
+    reader.settings.passes = &kRecording;
+    reader.settings.measure = capture_test::StubMeasure;
     reader.setType(emTxt, emWordOption1);
     ASSERT_EQ(reader.Open(Fixture("links.pdf"), "", ""), 3);
     g_calls.clear();
@@ -350,27 +350,24 @@ TEST(PipelineRead, PlainTextReadRunsItsPassesAroundLinkBinding) {
     reader.Close();
 }
 
-// The capture runs only the analysis it is handed: with the composed page read removed, a captured
-// page keeps its rectangle and nothing else, and no pass runs; put back, the same read analyses it.
-TEST(PipelineRead, CaptureRunsOnlyTheInstalledAnalysis) {
-    CMuInterface reader;
-    reader.m_pPassTable = &kRecording;
-    reader.SetGetStringWidthFunc(capture_test::StubMeasure);
+// A read runs only the passes its settings hand it: with a table of no-op passes nothing is recorded
+// (the page is still captured and converted); with the recording table the same read runs them.
+TEST(PipelineRead, ReadRunsOnlyThePassesOfItsSettings) {
+    reader_test::Reader reader;
+    const SPassTable none = NoOpPassTable();
+    reader.settings.passes = &none;
+    reader.settings.measure = capture_test::StubMeasure;
     reader.setType(emTxt, emWordOption1);
     ASSERT_EQ(reader.Open(Fixture("links.pdf"), "", ""), 3);
-    const SPageAnalysis* composed = InstalledPageAnalysis();
-    ASSERT_NE(composed, nullptr);
 
-    InstallPageAnalysis(nullptr);
     g_calls.clear();
     CTextPage* bare = reader.Read(1, true, false, false);
-    InstallPageAnalysis(composed);
     ASSERT_NE(bare, nullptr);
     EXPECT_TRUE(g_calls.empty());
     EXPECT_GT(bare->m_layout.siz.sx, 0.0f);
-    EXPECT_TRUE(bare->m_lstTexts.empty());
-    EXPECT_TRUE(bare->m_vecGraphics.empty());
+    EXPECT_FALSE(bare->m_lstTexts.empty());
 
+    reader.settings.passes = &kRecording;
     g_calls.clear();
     CTextPage* analysed = reader.Read(1, true, false, false);
     EXPECT_FALSE(g_calls.empty());
@@ -379,12 +376,12 @@ TEST(PipelineRead, CaptureRunsOnlyTheInstalledAnalysis) {
 }
 
 TEST(PipelineRead, UserTableModeAndEpubWithoutImages) {
-    CMuInterface reader;
-    reader.m_pPassTable = &kRecording;
-    reader.SetGetStringWidthFunc(capture_test::StubMeasure);
+    reader_test::Reader reader;
+    reader.settings.passes = &kRecording;
+    reader.settings.measure = capture_test::StubMeasure;
     reader.setType(emDocx, emWordOption3);
-    reader.setCustomizedTable(true);
-    CGrid* area = reader.AllocGrid();
+    reader.settings.customizedTable = true;
+    CGrid* area = new CGrid();
     reader.AddGrid(area);
     ASSERT_EQ(reader.Open(Fixture("images.pdf"), "", ""), 1);
     g_calls.clear();
@@ -394,13 +391,13 @@ TEST(PipelineRead, UserTableModeAndEpubWithoutImages) {
                                                  "GraphicsFilter"}));
     reader.Close();
     reader.ClearGrids();
-    reader.DeleteGrid(area);
+    delete area;
 
     // EPUB without images: the page's image is not even converted.
-    CMuInterface epub;
-    epub.m_pPassTable = &kRecording;
+    reader_test::Reader epub;
+    epub.settings.passes = &kRecording;
     epub.setType(emEpub, emWordOption1);
-    epub.setNeedImage(false);
+    epub.settings.needImage = false;
     ASSERT_EQ(epub.Open(Fixture("images.pdf"), "", ""), 1);
     g_calls.clear();
     CTextPage* page = epub.Read(1, false, false, false);
@@ -414,8 +411,8 @@ TEST(PipelineRead, UserTableModeAndEpubWithoutImages) {
 TEST(PipelineRead, PositionedWordPageKeepsTheRuledTable) {
     const std::vector<std::wstring> expected = {L"North", L"Quarter", L"Seven", L"South", L"Twelve"};
     for (EFileType type : {emDocx, emRtf, emDoc}) {
-        CMuInterface reader;
-        reader.SetGetStringWidthFunc(capture_test::StubMeasure);
+        reader_test::Reader reader;
+        reader.settings.measure = capture_test::StubMeasure;
         reader.setType(type, emWordOption3);
         ASSERT_EQ(reader.Open(Fixture("ruled_table.pdf"), "", ""), 1);
         CTextPage* page = reader.Read(1, true, false, false);
@@ -436,8 +433,8 @@ TEST(PipelineRead, PositionedWordPageKeepsTheRuledTable) {
 // size, no space glyph) stay apart, a word drawn one glyph per text object stays whole, and every
 // printed line is a line of the page's tree.
 TEST(PipelineRead, WordsOfAPlainTextPageFollowThePrintedLines) {
-    CMuInterface reader;
-    reader.SetGetStringWidthFunc(capture_test::StubMeasure);
+    reader_test::Reader reader;
+    reader.settings.measure = capture_test::StubMeasure;
     reader.setType(emTxt, emWordOption1);
     ASSERT_EQ(reader.Open(Fixture("word_gaps.pdf"), "", ""), 1);
     CTextPage* page = reader.Read(1, true, false, false);
@@ -464,8 +461,8 @@ TEST(PipelineRead, WordsOfAPlainTextPageFollowThePrintedLines) {
 }
 
 TEST(PipelineRead, PageBeyondTheDocumentIsEmptyAndTheNextReadsNormally) {
-    CMuInterface reader;
-    reader.SetGetStringWidthFunc(capture_test::StubMeasure);
+    reader_test::Reader reader;
+    reader.settings.measure = capture_test::StubMeasure;
     reader.setType(emTxt, emWordOption1);
     ASSERT_EQ(reader.Open(Fixture("text_two_pages.pdf"), "", ""), 2);
     testing::internal::CaptureStderr();
@@ -486,7 +483,7 @@ TEST(PipelineRead, PageBeyondTheDocumentIsEmptyAndTheNextReadsNormally) {
 }
 
 TEST(PipelineRead, HugePageIsCapturedScaledDown) {
-    CMuInterface reader;
+    reader_test::Reader reader;
     reader.setType(emDocx, emWordOption1);
     ASSERT_EQ(reader.Open(Fixture("huge_page.pdf"), "", ""), 1);
     CTextPage* page = reader.Read(1, true, false, false);
@@ -508,13 +505,13 @@ TEST(PipelineRead, HugePageIsCapturedScaledDown) {
 TEST(PipelineRead, RecognisedPageTakesItsSizeFromTheRendering) {
     const char* resources = std::getenv("VELMORA_RESOURCE_DIR");
     if (resources == nullptr) GTEST_SKIP() << "VELMORA_RESOURCE_DIR is not set";
-    CMuInterface reader;
-    reader.m_pPassTable = &kRecording;
+    reader_test::Reader reader;
+    reader.settings.passes = &kRecording;
     std::wstring data;
     utf8string_to_wstring(resources, data);
-    reader.SetDataPath(data);
+    WideStringToMultiBytesString(data, reader.settings.ocrDataPath);
     reader.setType(emPptx, emWordOption1);
-    reader.setUseOCR(true);
+    reader.settings.useOCR = true;
     ASSERT_EQ(reader.Open(Fixture("text_two_pages.pdf"), "", ""), 2);
     g_calls.clear();
     CTextPage* page = reader.Read(1, true, false, false);
@@ -530,11 +527,11 @@ TEST(PipelineRead, RecognisedPageTakesItsSizeFromTheRendering) {
 // Image output only renders, with or without OCR.
 TEST(PipelineRead, ImageOutputOnlyRenders) {
     for (bool ocr : {false, true}) {
-        CMuInterface reader;
-        reader.m_pPassTable = &kRecording;
+        reader_test::Reader reader;
+        reader.settings.passes = &kRecording;
         reader.setType(emImage, emWordOption1);
-        reader.setImageDPI(72);
-        reader.setUseOCR(ocr);
+        reader.settings.imageDPI = 72;
+        reader.settings.useOCR = ocr;
         ASSERT_EQ(reader.Open(Fixture("text_two_pages.pdf"), "", ""), 2) << ocr;
         g_calls.clear();
         CTextPage* page = reader.Read(1, true, false, false);

@@ -1,6 +1,4 @@
-// The reader's services for the page view: a light capture of one page for table recognition, and
-// the forwarders to the table builders and grid editors of the analysis library. They are reader
-// members, but they run analysis passes, so they belong to the composed page read.
+// The page view's light capture of one page for table recognition.
 //
 // The recognition capture differs from a page read: the drawing pass runs at 72 dots per inch, the
 // text pass does not look for fake bold, the page gets its page number, the reader's current page
@@ -14,7 +12,6 @@
 
 #include <mupdf/fitz.h>
 
-#include "Analysis/Table/GridEdit.h"
 #include "Analysis/Table/TableRecognize.h"
 #include "Common/BaseData/BaseData.h"
 #include "PdfCapture/Capture/CaptureLock.h"
@@ -26,7 +23,12 @@
 #include "PdfCapture/Model/GraphicsToModel.h"
 #include "PdfCapture/Model/TextToModel.h"
 #include "PdfCapture/MuInterface.h"
+#include "Pipeline/CaptureRegistries.h"
 #include "Pipeline/PagePipeline.h"
+#include "Pipeline/PageReader.h"
+#include "Pipeline/PageRecognition.h"
+
+namespace nsPipeline {
 
 namespace {
 
@@ -36,14 +38,6 @@ using nsPDFData::CTextPage;
 
 // Resolution of the recognition capture's drawing pass: one pixel per point.
 constexpr float kRecognizeDpi = 72.0f;
-
-// Nothing in the registries outlives the capture that filled them.
-void ClearRegistries(nsCapture::CaptureState& state) {
-    state.clearPaintedAreas();
-    state.clearClippedGlyphs();
-    state.clearBoldText();
-    state.clearTableLines();
-}
 
 // Drops everything a failed capture put on the page; its rectangle stays.
 void EmptyPage(CTextPage& page) {
@@ -81,8 +75,9 @@ int RecognitionTextPass(fz_context* ctx, const nsCapture::CCommandList& list, co
 
 // Captures and converts the page's content into page; false when the engine failed on the way (the
 // page may then hold part of its content). The capture lock is held and enginePage is loaded.
-bool CaptureRecognitionPage(CMuInterface& reader, fz_page* enginePage, int pageNum, CTextPage& page) {
-    fz_context* ctx = reader.m_pContext;
+bool CaptureRecognitionPage(CMuInterface& document, fz_page* enginePage, int pageNum, const SReadSettings& settings,
+                            CTextPage& page) {
+    fz_context* ctx = document.Context();
     nsCapture::CaptureState& state = nsCapture::ProcessCaptureState();
     const nsPDFData::CLayout& r = page.m_layout;
     const fz_rect bounds = fz_make_rect(r.pos.x, r.pos.y, r.pos.x + r.siz.sx, r.pos.y + r.siz.sy);
@@ -92,7 +87,7 @@ bool CaptureRecognitionPage(CMuInterface& reader, fz_page* enginePage, int pageN
     nsCapture::text_page textPage;
     nsCapture::CPageCapture capture(ctx, state);
     if (capture.Record(enginePage) != 0) return false;
-    if (RecognitionTextPass(ctx, capture.commandList(), bounds, reader.m_pGlyphNames.get(), state, sheet, textPage) !=
+    if (RecognitionTextPass(ctx, capture.commandList(), bounds, document.GlyphNames(), state, sheet, textPage) !=
         0) {
         return false;
     }
@@ -104,20 +99,21 @@ bool CaptureRecognitionPage(CMuInterface& reader, fz_page* enginePage, int pageN
     const std::vector<CGrid*> noAreas;
     nsCapture::ConvertCapturedDrawing(*capture.drawLists(), &page, noAreas, true);
 
-    const nsPipeline::SPassTable& passes = nsPipeline::PassesOf(reader);
+    const SPassTable& passes = PassesOf(settings);
+    CFontMatcher* fontMatcher = document.FontMatcher();
     std::vector<CGraphicsLine*> decorationLines;
     std::vector<CGraphicsLine*> decorationRects;
     passes.GetTextAttrGraphics(&page, decorationLines, decorationRects, true);
 
-    if (reader.m_pFontMatcher) reader.m_pFontMatcher->ResetFontStatus();
+    if (fontMatcher) fontMatcher->ResetFontStatus();
     nsCapture::STextModelInputs inputs;
     inputs.ctx = ctx;
     inputs.state = &state;
-    inputs.fontMatcher = reader.m_pFontMatcher.get();
-    inputs.measure = reader.m_pfnGetStringWidth;
+    inputs.fontMatcher = fontMatcher;
+    inputs.measure = settings.measure;
     std::vector<CGraphicsLine*> noRects;
     nsCapture::fz_set_text_page_for_table(textPage, noRects, &page, false, inputs);
-    if (reader.m_pFontMatcher) reader.m_pFontMatcher->ResetFontStatus();
+    if (fontMatcher) fontMatcher->ResetFontStatus();
     state.clearClippedGlyphs();
     state.clearBoldText();
     if (!page.m_vecFonts.empty()) nsCapture::ResetWordsFont(page);
@@ -129,40 +125,38 @@ bool CaptureRecognitionPage(CMuInterface& reader, fz_page* enginePage, int pageN
 // The recognition capture of 1-based page pageNum into a new page for the caller, never null. A page
 // that cannot be loaded ("cannot load page N" on standard error) or interpreted comes back empty.
 // The capture lock must be held.
-CTextPage* RecognizeLocked(CMuInterface& reader, int pageNum) {
+CTextPage* RecognizeLocked(CMuInterface& document, int pageNum, const SReadSettings& settings) {
     nsCapture::CaptureState& state = nsCapture::ProcessCaptureState();
     state.BeginPageCapture(kRecognizeDpi);
     ClearRegistries(state);
 
     auto page = std::make_unique<CTextPage>();
-    page->m_pfnGetStringWidth = reader.m_pfnGetStringWidth;
+    page->m_pfnGetStringWidth = settings.measure;
     fz_page* enginePage = nullptr;
-    if (!reader.LoadEnginePage(pageNum, enginePage, page->m_layout)) return page.release();
+    if (!document.LoadEnginePage(pageNum, enginePage, page->m_layout)) return page.release();
     try {
-        if (!CaptureRecognitionPage(reader, enginePage, pageNum, *page)) EmptyPage(*page);
+        if (!CaptureRecognitionPage(document, enginePage, pageNum, settings, *page)) EmptyPage(*page);
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "out of memory reading page %d\n", pageNum);
         EmptyPage(*page);
     }
     ClearRegistries(state);
-    reader.DropEnginePage(enginePage);
+    document.DropEnginePage(enginePage);
     return page.release();
 }
 
 }  // namespace
 
-// ---- Recognition ---------------------------------------------------------------------------------
-
-CTextPage* CMuInterface::RecognizePage(int pageNum) {
+CTextPage* RecognizePage(CPageReader& reader, int pageNum, const SReadSettings& settings) {
     nsCapture::CCaptureLock lock;
-    return RecognizeLocked(*this, pageNum);
+    return RecognizeLocked(reader.Document(), pageNum, settings);
 }
 
-CTextPage* CMuInterface::RecognizeTable(int pageNum, bool baseOnData, bool minimunDivide) {
+CTextPage* RecognizeTable(CPageReader& reader, int pageNum, const SReadSettings& settings) {
     nsCapture::CCaptureLock lock;
-    CTextPage* page = RecognizeLocked(*this, pageNum);
+    CTextPage* page = RecognizeLocked(reader.Document(), pageNum, settings);
     try {
-        nsAnalysis::RecognizeTableFilter(page, baseOnData, minimunDivide);
+        nsAnalysis::RecognizeTableFilter(page, settings.byData, settings.minimunDivide);
     } catch (const std::bad_alloc&) {
         // The tables found so far stay with the page; the rest are not offered.
         std::fprintf(stderr, "out of memory recognising tables of page %d\n", pageNum);
@@ -170,44 +164,4 @@ CTextPage* CMuInterface::RecognizeTable(int pageNum, bool baseOnData, bool minim
     return page;
 }
 
-void CMuInterface::RecognizeTableArea(CTextPage* page, CGrid* grid, bool baseOnData, bool minimunDivide) {
-    nsAnalysis::RecognizeTableArea(page, grid, baseOnData, minimunDivide);
-}
-
-void CMuInterface::RebuildTableArea(CGrid* grid) { nsAnalysis::RebuildTableArea(grid); }
-
-// ---- Grid editing --------------------------------------------------------------------------------
-
-void CMuInterface::AddGridLine(CGrid* grid, float x, float y, float width, float height) {
-    nsAnalysis::AddGridLine(grid, x, y, width, height);
-}
-
-int CMuInterface::GetHorilizeRowPos(CGrid* grid, float x, float y) { return nsAnalysis::GetHorilizeRowPos(grid, x, y); }
-
-int CMuInterface::GetVerticalColPos(CGrid* grid, float x, float y) { return nsAnalysis::GetVerticalColPos(grid, x, y); }
-
-void CMuInterface::RemoveRow(CGrid* grid, int index) { nsAnalysis::RemoveRow(grid, index); }
-
-void CMuInterface::RemoveColumn(CGrid* grid, int index) { nsAnalysis::RemoveColumn(grid, index); }
-
-void CMuInterface::DeleteGridLine(CGrid* grid, nsPDFData::CLineObject* line) { nsAnalysis::DeleteGridLine(grid, line); }
-
-void CMuInterface::MoveHorilizeLine(CGrid* grid, int index, float y) { nsAnalysis::MoveHorilizeLine(grid, index, y); }
-
-void CMuInterface::MoveVerticalLine(CGrid* grid, int index, float x) { nsAnalysis::MoveVerticalLine(grid, index, x); }
-
-void CMuInterface::GetSelectedCells(CGrid* grid, nsPDFData::CSelectedCellInfo* selection) {
-    nsAnalysis::GetSelectedCells(grid, selection);
-}
-
-void CMuInterface::MergeSelectedCells(CGrid* grid, nsPDFData::CSelectedCellInfo* selection) {
-    nsAnalysis::MergeSelectedCells(grid, selection);
-}
-
-void CMuInterface::MergeSelectedRows(CGrid* grid, nsPDFData::CSelectedCellInfo* selection) {
-    nsAnalysis::MergeSelectedRows(grid, selection);
-}
-
-void CMuInterface::SplitSelectedCells(CGrid* grid, nsPDFData::CSelectedCellInfo* selection) {
-    nsAnalysis::SplitSelectedCells(grid, selection);
-}
+}  // namespace nsPipeline

@@ -17,7 +17,8 @@
 
 #include "Common/BaseData/BaseData.h"
 #include "PdfCapture/MuInterface.h"
-#include "page_dump.h"
+#include "pipeline/reader_support.h"
+#include "capture/page_dump.h"
 
 namespace {
 
@@ -119,8 +120,8 @@ std::vector<Shape> FindTables(const fs::path& pdf, const char* password, bool pa
     std::vector<Shape> found;
     std::wstring wide;
     utf8string_to_wstring(pdf.string(), wide);
-    CMuInterface reader;
-    reader.SetGetStringWidthFunc(capture_test::StubMeasure);
+    reader_test::Reader reader;
+    reader.settings.measure = capture_test::StubMeasure;
     // No layout pass: each table stays whole, in its grid or in a flow of its own.
     reader.setType(nsPDFData::emDocx, nsPDFData::emWordOption3);
     const int pages = reader.Open(wide, password, "");
@@ -131,7 +132,7 @@ std::vector<Shape> FindTables(const fs::path& pdf, const char* password, bool pa
             if (page == nullptr) continue;
             for (nsPDFData::CGrid* g : page->m_vecTables) {
                 AddShape(found, g != nullptr ? g->m_pLogicTable : nullptr);
-                reader.DeleteGrid(g);
+                delete g;
             }
             page->m_vecTables.clear();
             delete page;

@@ -11,9 +11,10 @@
 
 #include "Common/BaseData/BaseData.h"
 #include "PdfCapture/MuInterface.h"
-#include "capture_paths.h"
-#include "command_list_support.h"
-#include "page_dump.h"
+#include "pipeline/reader_support.h"
+#include "capture/capture_paths.h"
+#include "capture/command_list_support.h"
+#include "capture/page_dump.h"
 
 namespace {
 
@@ -81,8 +82,8 @@ size_t PageWords(const CTextBase* t) {
 TEST(TablePipelineRuled, DetectedTableTakesTextRulesAndFill) {
     capture_test::TempPdf file(RuledTablePdf());
     ASSERT_FALSE(file.path.empty());
-    CMuInterface reader;
-    reader.SetGetStringWidthFunc(capture_test::StubMeasure);
+    reader_test::Reader reader;
+    reader.settings.measure = capture_test::StubMeasure;
     reader.setType(emDocx, emWordOption3);
     ASSERT_EQ(reader.Open(file.wpath(), "", ""), 1);
     const CTextPage* page = reader.Read(1, true, false, false);
@@ -129,10 +130,10 @@ TEST(TablePipelineRuled, UserAreaBuildsInACopyAndLeavesTheAreaAlone) {
     area.m_pLeftLine = add(50, 50, 1, 75, false);
     area.m_pRightLine = add(350, 50, 1, 75, false);
 
-    CMuInterface reader;
-    reader.SetGetStringWidthFunc(capture_test::StubMeasure);
+    reader_test::Reader reader;
+    reader.settings.measure = capture_test::StubMeasure;
     reader.setType(emDocx, emWordOption3);
-    reader.setCustomizedTable(true);
+    reader.settings.customizedTable = true;
     reader.AddGrid(&area);
     ASSERT_EQ(reader.Open(file.wpath(), "", ""), 1);
     const CTextPage* page = reader.Read(1, true, false, false);
@@ -167,8 +168,8 @@ std::vector<std::pair<std::wstring, bool>> CellUnderlines(const CLogicTable* t, 
 }
 
 // Reads page 1 of a fixture with table detection on; the page's one table, or null (with the reason).
-const CLogicTable* ReadOneTable(CMuInterface& reader, const char* name, const CTextPage*& page) {
-    reader.SetGetStringWidthFunc(capture_test::StubMeasure);
+const CLogicTable* ReadOneTable(reader_test::Reader& reader, const char* name, const CTextPage*& page) {
+    reader.settings.measure = capture_test::StubMeasure;
     reader.setType(emDocx, emWordOption3);
     page = reader.Open(capture_paths::Fixture(name), "", "") == 1 ? reader.Read(1, true, false, false) : nullptr;
     if (page == nullptr) {
@@ -185,7 +186,7 @@ const CLogicTable* ReadOneTable(CMuInterface& reader, const char* name, const CT
 
 // Every rule a 0.5 pt filled rectangle (one fill path each), a grey header row behind the first row.
 TEST(TablePipelineThinRules, FilledRectangleRulesMakeTheTableAndLeaveThePage) {
-    CMuInterface reader;
+    reader_test::Reader reader;
     const CTextPage* page = nullptr;
     const CLogicTable* t = ReadOneTable(reader, "thin_rule_table.pdf", page);
     ASSERT_NE(t, nullptr);
@@ -220,7 +221,7 @@ TEST(TablePipelineThinRules, FilledRectangleRulesMakeTheTableAndLeaveThePage) {
 // A word inside a table cell underlined by a 0.5 pt filled rectangle that meets no column rule: the
 // rectangle underlines the word and gives the table no rule; the table's own rules make it 2 x 2.
 TEST(TablePipelineThinRules, UnderlineDrawnAsAThinRectangleStaysAnUnderline) {
-    CMuInterface reader;
+    reader_test::Reader reader;
     const CTextPage* page = nullptr;
     const CLogicTable* t = ReadOneTable(reader, "thin_rule_underline.pdf", page);
     ASSERT_NE(t, nullptr);
@@ -238,8 +239,8 @@ TEST(TablePipelineThinRules, UnderlineDrawnAsAThinRectangleStaysAnUnderline) {
 // The page view finds the table the conversion finds, whole-page and in a drawn area, by border,
 // by data and by minimum division.
 TEST(TablePipelineThinRules, PageViewFindsTheSameTable) {
-    CMuInterface reader;
-    reader.SetGetStringWidthFunc(capture_test::StubMeasure);
+    reader_test::Reader reader;
+    reader.settings.measure = capture_test::StubMeasure;
     reader.setType(emDocx, emWordOption3);
     ASSERT_EQ(reader.Open(capture_paths::Fixture("thin_rule_table.pdf"), "", ""), 1);
     const struct {
@@ -253,21 +254,21 @@ TEST(TablePipelineThinRules, PageViewFindsTheSameTable) {
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->m_vecRowBounds.size(), 4u);
         EXPECT_EQ(t->m_vecColBounds.size(), 5u);
-        for (CGrid* g : page->m_vecTables) reader.DeleteGrid(g);
+        for (CGrid* g : page->m_vecTables) delete g;
         page->m_vecTables.clear();
         delete page;
 
         std::unique_ptr<CTextPage> view(reader.RecognizePage(1));
         ASSERT_NE(view, nullptr);
-        CGrid* grid = reader.AllocGrid();
+        CGrid* grid = new CGrid();
         grid->m_layout = CLayout(38, 48, 224, 79);
         grid->m_pageNum = 1;
-        reader.RecognizeTableArea(view.get(), grid, m.byData, m.minDivide);
+        nsAnalysis::RecognizeTableArea(view.get(), grid, m.byData, m.minDivide);
         ASSERT_NE(grid->m_pLogicTable, nullptr);
         EXPECT_EQ(grid->m_pLogicTable->m_vecRowBounds.size(), 4u) << m.byData << m.minDivide;
         EXPECT_EQ(grid->m_pLogicTable->m_vecColBounds.size(), 5u) << m.byData << m.minDivide;
         EXPECT_EQ(grid->m_pLogicTable->m_vecCells.size(), 12u) << m.byData << m.minDivide;
-        reader.DeleteGrid(grid);
+        delete grid;
     }
     reader.Close();
 }

@@ -12,9 +12,11 @@
 #include "Analysis/Table/Rules.h"
 #include "Common/BaseData/BaseData.h"
 #include "PdfCapture/MuInterface.h"
+#include "pipeline/reader_support.h"
+#include "Analysis/Table/GridEdit.h"
 #include "Pipeline/PassTable.h"
-#include "capture_paths.h"
-#include "page_dump.h"
+#include "capture/capture_paths.h"
+#include "capture/page_dump.h"
 
 namespace {
 
@@ -73,15 +75,15 @@ std::vector<std::unique_ptr<CGrid>> TakeGrids(CTextPage* page) {
 
 class Recognize : public ::testing::Test {
 protected:
-    void OpenReader(CMuInterface& reader, const std::string& file, int pages) {
-        reader.SetGetStringWidthFunc(capture_test::StubMeasure);
+    void OpenReader(reader_test::Reader& reader, const std::string& file, int pages) {
+        reader.settings.measure = capture_test::StubMeasure;
         reader.setType(emDocx, emWordOption3);
         ASSERT_EQ(reader.Open(Fixture(file), "", ""), pages);
     }
 };
 
 TEST_F(Recognize, PageGetsItsNumberAndLeavesTheReadersPageAlone) {
-    CMuInterface reader;
+    reader_test::Reader reader;
     OpenReader(reader, "ruled_table.pdf", 1);
     CTextPage* read = reader.Read(1, false, false, false);
     EXPECT_EQ(read->m_iPageNum, 0);
@@ -100,8 +102,8 @@ TEST_F(Recognize, PageGetsItsNumberAndLeavesTheReadersPageAlone) {
 
 TEST_F(Recognize, GraphicsLieWhereAPageReadPutsThem) {
     const nsPipeline::SPassTable noPasses = nsPipeline::NoOpPassTable();
-    CMuInterface reader;
-    reader.m_pPassTable = &noPasses;  // the graphics as converted, untouched by any pass
+    reader_test::Reader reader;
+    reader.settings.passes = &noPasses;  // the graphics as converted, untouched by any pass
     OpenReader(reader, "ruled_table.pdf", 1);
     std::unique_ptr<CTextPage> recognised(reader.RecognizePage(1));
     const CTextPage* read = reader.Read(1, false, false, false);
@@ -127,7 +129,7 @@ TEST_F(Recognize, GraphicsLieWhereAPageReadPutsThem) {
 }
 
 TEST_F(Recognize, FillThenStrokeTextIsNotTakenForBold) {
-    CMuInterface reader;
+    reader_test::Reader reader;
     OpenReader(reader, "fake_bold.pdf", 1);
     std::unique_ptr<CTextPage> page(reader.RecognizePage(1));
     const CTextWord* word = FindWord(page.get(), L"Bold");
@@ -144,7 +146,7 @@ TEST_F(Recognize, FillThenStrokeTextIsNotTakenForBold) {
 // the fonts' own descriptors, in a page read and in recognition alike. An unknown fixed-pitch font
 // takes the monospace row; an unknown proportional one keeps the default.
 TEST_F(Recognize, TypeStylesComeFromTheFontsThemselves) {
-    CMuInterface reader;
+    reader_test::Reader reader;
     OpenReader(reader, "tex_styles.pdf", 1);
     struct Case {
         const wchar_t* word;
@@ -176,7 +178,7 @@ TEST_F(Recognize, TypeStylesComeFromTheFontsThemselves) {
 // descriptor) and a subset grotesque whose descriptor has no serif flag take the sans-serif row, with
 // its italic face; a subset font whose descriptor sets the serif flag keeps the serif default.
 TEST_F(Recognize, UnknownSansSerifFontsTakeTheSansRow) {
-    CMuInterface reader;
+    reader_test::Reader reader;
     OpenReader(reader, "sans_fallback.pdf", 1);
     struct Case {
         const wchar_t* word;
@@ -203,7 +205,7 @@ TEST_F(Recognize, UnknownSansSerifFontsTakeTheSansRow) {
 }
 
 TEST_F(Recognize, PagesThatCannotBeLoadedComeBackEmpty) {
-    CMuInterface reader;
+    reader_test::Reader reader;
     OpenReader(reader, "text_two_pages.pdf", 2);
     for (int n : {3, 0, -1}) {
         testing::internal::CaptureStderr();
@@ -221,7 +223,7 @@ TEST_F(Recognize, PagesThatCannotBeLoadedComeBackEmpty) {
     ASSERT_NE(tables, nullptr);
     EXPECT_TRUE(tables->m_vecTables.empty());
 
-    CMuInterface closed;  // no document at all
+    reader_test::Reader closed;  // no document at all
     testing::internal::CaptureStderr();
     std::unique_ptr<CTextPage> none(closed.RecognizePage(1));
     testing::internal::GetCapturedStderr();
@@ -230,7 +232,7 @@ TEST_F(Recognize, PagesThatCannotBeLoadedComeBackEmpty) {
 }
 
 TEST_F(Recognize, TableOfARuledPageOutlivesThePageAndCanBeEdited) {
-    CMuInterface reader;
+    reader_test::Reader reader;
     OpenReader(reader, "ruled_table.pdf", 1);
     std::unique_ptr<CTextPage> plain(reader.RecognizePage(1));
     CTextPage* page = reader.RecognizeTable(1, false, false);
@@ -250,30 +252,30 @@ TEST_F(Recognize, TableOfARuledPageOutlivesThePageAndCanBeEdited) {
                                                              {3, 2, 3, 2}}));
 
     // Remove the rule between "North" and "South" (PDF y 100 is 100 from the top) and rebuild.
-    const int row = reader.GetHorilizeRowPos(grid, 100, 100);
+    const int row = nsAnalysis::GetHorilizeRowPos(grid, 100, 100);
     ASSERT_EQ(row, 2);
-    reader.RemoveRow(grid, row);
-    reader.RebuildTableArea(grid);
+    nsAnalysis::RemoveRow(grid, row);
+    nsAnalysis::RebuildTableArea(grid);
     ASSERT_NE(grid->m_pLogicTable, nullptr);
     EXPECT_EQ(Spans(grid->m_pLogicTable), (std::vector<Span>{{1, 1, 1, 2}, {2, 1, 2, 1}, {2, 2, 2, 2}}));
 
     // Put a column line back into the top row and merge the two lower cells instead.
-    reader.AddGridLine(grid, 150, 50, 1, 25);
+    nsAnalysis::AddGridLine(grid, 150, 50, 1, 25);
     nsPDFData::CSelectedCellInfo sel;
     sel.m_pGrid = grid;
     sel.m_ptStart = CPoint(60, 110);
     sel.m_ptEnd = CPoint(200, 110);
-    reader.GetSelectedCells(grid, &sel);
+    nsAnalysis::GetSelectedCells(grid, &sel);
     EXPECT_EQ(sel.m_startUnitCell.m_iRowNum, 2);
     EXPECT_EQ(sel.m_endUnitCell.m_iColNum, 2);
-    reader.MergeSelectedCells(grid, &sel);
-    reader.RebuildTableArea(grid);
+    nsAnalysis::MergeSelectedCells(grid, &sel);
+    nsAnalysis::RebuildTableArea(grid);
     ASSERT_NE(grid->m_pLogicTable, nullptr);
     EXPECT_EQ(Spans(grid->m_pLogicTable), (std::vector<Span>{{1, 1, 1, 1}, {1, 2, 1, 2}, {2, 1, 2, 2}}));
 }
 
 TEST_F(Recognize, PageWithoutRulesHasNoTables) {
-    CMuInterface reader;
+    reader_test::Reader reader;
     OpenReader(reader, "text_two_pages.pdf", 2);
     for (int n : {1, 2}) {
         std::unique_ptr<CTextPage> page(reader.RecognizeTable(n, false, false));
@@ -285,21 +287,21 @@ TEST_F(Recognize, PageWithoutRulesHasNoTables) {
 }
 
 TEST_F(Recognize, DrawnAreaGetsItsTableFromThePage) {
-    CMuInterface reader;
+    reader_test::Reader reader;
     OpenReader(reader, "ruled_table.pdf", 1);
     std::unique_ptr<CTextPage> page(reader.RecognizePage(1));
     const std::string before = capture_test::DumpPage(*page);
-    CGrid* grid = reader.AllocGrid();
+    CGrid* grid = new CGrid();
     grid->m_layout = CLayout(48, 48, 204, 79);
     grid->m_pageNum = 1;
 
-    reader.RecognizeTableArea(page.get(), grid, false, false);
+    nsAnalysis::RecognizeTableArea(page.get(), grid, false, false);
     EXPECT_EQ(capture_test::DumpPage(*page), before);
     page.reset();
     ASSERT_NE(grid->m_pLogicTable, nullptr);
     EXPECT_EQ(Spans(grid->m_pLogicTable), (std::vector<Span>{{1, 1, 1, 2}, {2, 1, 2, 1}, {2, 2, 2, 2}, {3, 1, 3, 1},
                                                              {3, 2, 3, 2}}));
-    reader.DeleteGrid(grid);
+    delete grid;
 }
 
 // Grid positions as the rule rectangles give them: y of horizontal lines, x of vertical ones.
@@ -309,9 +311,8 @@ std::vector<float> Positions(const std::list<CLineObject*>& lines, bool horizont
     return out;
 }
 
-TEST(RecognizeForwarders, GridWithoutTableIsLeftAlone) {
-    CMuInterface reader(false);  // never opened: the forwarders need no document
-    std::unique_ptr<CGrid> grid(reader.AllocGrid());
+TEST(GridEditors, GridWithoutTableIsLeftAlone) {
+    std::unique_ptr<CGrid> grid(new CGrid());
     grid->m_layout = CLayout(100, 100, 100, 60);
     for (float y : {100.0f, 130.0f, 160.0f})
         grid->m_lstHoriLines.push_back(nsAnalysis::CreateFakeLineObject(100, y, 100, 1));
@@ -320,34 +321,34 @@ TEST(RecognizeForwarders, GridWithoutTableIsLeftAlone) {
     const std::vector<float> hori = Positions(grid->m_lstHoriLines, true);
     const std::vector<float> vert = Positions(grid->m_lstVertLines, false);
 
-    EXPECT_EQ(reader.GetHorilizeRowPos(grid.get(), 150, 130), -1);
-    EXPECT_EQ(reader.GetVerticalColPos(grid.get(), 150, 130), -1);
-    reader.AddGridLine(grid.get(), 100, 145, 100, 1);
-    reader.RemoveRow(grid.get(), 1);
-    reader.RemoveColumn(grid.get(), 1);
-    reader.MoveHorilizeLine(grid.get(), 1, 140);
-    reader.MoveVerticalLine(grid.get(), 1, 170);
-    reader.DeleteGridLine(grid.get(), grid->m_lstHoriLines.front());
+    EXPECT_EQ(nsAnalysis::GetHorilizeRowPos(grid.get(), 150, 130), -1);
+    EXPECT_EQ(nsAnalysis::GetVerticalColPos(grid.get(), 150, 130), -1);
+    nsAnalysis::AddGridLine(grid.get(), 100, 145, 100, 1);
+    nsAnalysis::RemoveRow(grid.get(), 1);
+    nsAnalysis::RemoveColumn(grid.get(), 1);
+    nsAnalysis::MoveHorilizeLine(grid.get(), 1, 140);
+    nsAnalysis::MoveVerticalLine(grid.get(), 1, 170);
+    nsAnalysis::DeleteGridLine(grid.get(), grid->m_lstHoriLines.front());
     CSelectedCellInfo sel;
     sel.m_pGrid = grid.get();
     sel.m_ptStart = CPoint(110, 110);
     sel.m_ptEnd = CPoint(190, 150);
-    reader.GetSelectedCells(grid.get(), &sel);
+    nsAnalysis::GetSelectedCells(grid.get(), &sel);
     EXPECT_EQ(sel.m_startUnitCell.m_iRowNum, -1);
     EXPECT_EQ(sel.m_endUnitCell.m_iColNum, -1);
-    reader.MergeSelectedCells(grid.get(), &sel);
-    reader.MergeSelectedRows(grid.get(), &sel);
-    reader.SplitSelectedCells(grid.get(), &sel);
+    nsAnalysis::MergeSelectedCells(grid.get(), &sel);
+    nsAnalysis::MergeSelectedRows(grid.get(), &sel);
+    nsAnalysis::SplitSelectedCells(grid.get(), &sel);
 
     EXPECT_EQ(Positions(grid->m_lstHoriLines, true), hori);
     EXPECT_EQ(Positions(grid->m_lstVertLines, false), vert);
     EXPECT_EQ(grid->m_pLogicTable, nullptr);
 
     // Null grids are ignored as well.
-    EXPECT_EQ(reader.GetHorilizeRowPos(nullptr, 0, 0), -1);
-    reader.AddGridLine(nullptr, 0, 0, 10, 1);
-    reader.RebuildTableArea(nullptr);
-    reader.RecognizeTableArea(nullptr, nullptr, false, false);
+    EXPECT_EQ(nsAnalysis::GetHorilizeRowPos(nullptr, 0, 0), -1);
+    nsAnalysis::AddGridLine(nullptr, 0, 0, 10, 1);
+    nsAnalysis::RebuildTableArea(nullptr);
+    nsAnalysis::RecognizeTableArea(nullptr, nullptr, false, false);
 }
 
 }  // namespace

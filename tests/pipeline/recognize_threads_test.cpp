@@ -9,8 +9,9 @@
 
 #include "Common/BaseData/BaseData.h"
 #include "PdfCapture/MuInterface.h"
-#include "capture_paths.h"
-#include "page_dump.h"
+#include "pipeline/reader_support.h"
+#include "capture/capture_paths.h"
+#include "capture/page_dump.h"
 
 namespace {
 
@@ -18,14 +19,14 @@ using capture_paths::Fixture;
 
 using namespace nsPDFData;
 
-bool OpenReader(CMuInterface& reader, const std::string& file, int pages) {
-    reader.SetGetStringWidthFunc(capture_test::StubMeasure);
+bool OpenReader(reader_test::Reader& reader, const std::string& file, int pages) {
+    reader.settings.measure = capture_test::StubMeasure;
     reader.setType(emDocx, emWordOption3);
     return reader.Open(Fixture(file), "", "") == pages;
 }
 
 // The conversion worker's reads: both pages of text_two_pages.pdf with tables on.
-std::vector<std::string> WorkerReads(CMuInterface& reader) {
+std::vector<std::string> WorkerReads(reader_test::Reader& reader) {
     std::vector<std::string> out;
     for (int n = 1; n <= 2; ++n) out.push_back(capture_test::DumpPage(*reader.Read(n, true, false, false)));
     return out;
@@ -33,7 +34,7 @@ std::vector<std::string> WorkerReads(CMuInterface& reader) {
 
 // The page view's commands on ruled_table.pdf: a recognised page, and detected tables taken over
 // from their page.
-std::vector<std::string> PageViewCommands(CMuInterface& reader) {
+std::vector<std::string> PageViewCommands(reader_test::Reader& reader) {
     std::vector<std::string> out;
     CTextPage* page = reader.RecognizePage(1);
     out.push_back(capture_test::DumpPage(*page) + " page " + std::to_string(page->m_iPageNum));
@@ -52,7 +53,7 @@ std::vector<std::string> PageViewCommands(CMuInterface& reader) {
                       std::to_string(g->m_pLogicTable->m_vecCells.size());
         }
         tables += "\n";
-        reader.DeleteGrid(g);
+        delete g;
     }
     out.push_back(tables);
     return out;
@@ -62,10 +63,10 @@ TEST(RecognizeThreads, PageViewAndWorkerRunSideBySide) {
     std::vector<std::string> soloRead;
     std::vector<std::string> soloView;
     {
-        CMuInterface worker;
+        reader_test::Reader worker;
         ASSERT_TRUE(OpenReader(worker, "text_two_pages.pdf", 2));
         soloRead = WorkerReads(worker);
-        CMuInterface view;
+        reader_test::Reader view;
         ASSERT_TRUE(OpenReader(view, "ruled_table.pdf", 1));
         soloView = PageViewCommands(view);
     }
@@ -75,14 +76,14 @@ TEST(RecognizeThreads, PageViewAndWorkerRunSideBySide) {
     std::vector<std::vector<std::string>> reads;
     bool workerOpened = false;
     std::thread workerThread([&]() {
-        CMuInterface worker;
+        reader_test::Reader worker;
         workerOpened = OpenReader(worker, "text_two_pages.pdf", 2);
         if (!workerOpened) return;
         for (int i = 0; i < kRounds; ++i) reads.push_back(WorkerReads(worker));
     });
 
     // The page view on this thread, with a reader of its own.
-    CMuInterface view;
+    reader_test::Reader view;
     const bool viewOpened = OpenReader(view, "ruled_table.pdf", 1);
     std::vector<std::vector<std::string>> views;
     if (viewOpened) {

@@ -14,10 +14,11 @@
 
 #include "Common/BaseData/BaseData.h"
 #include "PdfCapture/MuInterface.h"
+#include "pipeline/reader_support.h"
 #include "PdfCapture/Capture/PageCapture.h"
 #include "Pipeline/PassTable.h"
-#include "command_list_support.h"
-#include "page_dump.h"
+#include "capture/command_list_support.h"
+#include "capture/page_dump.h"
 
 using namespace nsPDFData;
 using capture_test::BuildPdf;
@@ -167,9 +168,9 @@ TEST(PipelineGolden, PageDumps) {
     for (const Fixture& f : Fixtures()) {
         capture_test::TempPdf file(f.pdf);
         ASSERT_FALSE(file.path.empty());
-        CMuInterface reader;
-        reader.m_pPassTable = &CaptureOnlyTable();
-        reader.SetGetStringWidthFunc(capture_test::StubMeasure);
+        reader_test::Reader reader;
+        reader.settings.passes = &CaptureOnlyTable();
+        reader.settings.measure = capture_test::StubMeasure;
         reader.setType(emDocx, emWordOption3);
         const int pages = reader.Open(file.wpath(), "", "");
         ASSERT_GT(pages, 0) << f.name;
@@ -191,9 +192,9 @@ TEST(PipelineGolden, WordsAgreeWithPdftotext) {
     for (const Fixture& f : Fixtures()) {
         if (!f.checkWithPdftotext) continue;
         capture_test::TempPdf file(f.pdf);
-        CMuInterface reader;
-        reader.m_pPassTable = &CaptureOnlyTable();
-        reader.SetGetStringWidthFunc(capture_test::StubMeasure);
+        reader_test::Reader reader;
+        reader.settings.passes = &CaptureOnlyTable();
+        reader.settings.measure = capture_test::StubMeasure;
         reader.setType(emTxt, emWordOption1);
         const int pages = reader.Open(file.wpath(), "", "");
         ASSERT_GT(pages, 0) << f.name;
