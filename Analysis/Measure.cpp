@@ -40,11 +40,7 @@ void MeasureCached(const CTextWord& word, const std::wstring& text, CSize& cache
 }  // namespace
 
 GetStringWidthFunc GetMeasureCallback(const nsPDFData::CTextPage* page) {
-    if (page != nullptr && page->m_pfnGetStringWidth != nullptr) {
-        return page->m_pfnGetStringWidth;
-    }
-    const nsPDFData::ConvertData* data = nsPDFData::ConvertData::m_pInstance;
-    return data != nullptr ? data->m_pfnGetStringWidth : nullptr;
+    return page != nullptr ? page->m_pfnGetStringWidth : nullptr;
 }
 
 void CalculateWordSize(CTextBase* word, float& width, float& height, GetStringWidthFunc callback) {

@@ -7,8 +7,8 @@
 
 namespace nsAnalysis {
 
-// The callback a pass should measure with: the page's own, else the current job's, else null.
-// Never creates the process-wide settings instance.
+// The callback a pass should measure with: the one the page read gave the page (the read settings'
+// measuring function), or null for no page.
 GetStringWidthFunc GetMeasureCallback(const nsPDFData::CTextPage* page);
 
 // Width and height of the word's text in points. A cached width above 0 is returned without calling

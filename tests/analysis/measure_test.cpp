@@ -150,14 +150,12 @@ TEST_F(MeasureTest, LineHeight) {
 TEST_F(MeasureTest, CallbackChoice) {
     auto page = pb::MakePage();
     EXPECT_EQ(GetMeasureCallback(page.get()), cb);
-    page->m_pfnGetStringWidth = nullptr;
-    nsPDFData::ConvertData::Release();
-    EXPECT_EQ(GetMeasureCallback(page.get()), nullptr);
-    EXPECT_EQ(nsPDFData::ConvertData::m_pInstance, nullptr);  // asking creates nothing
-    nsPDFData::ConvertData::GetInstance()->m_pfnGetStringWidth = &Seen::Record;
+    page->m_pfnGetStringWidth = &Seen::Record;
     EXPECT_EQ(GetMeasureCallback(page.get()), &Seen::Record);
-    EXPECT_EQ(GetMeasureCallback(nullptr), &Seen::Record);
-    nsPDFData::ConvertData::Release();
+    // Only what the page read gave the page: nothing stands in for a page without one.
+    page->m_pfnGetStringWidth = nullptr;
+    EXPECT_EQ(GetMeasureCallback(page.get()), nullptr);
+    EXPECT_EQ(GetMeasureCallback(nullptr), nullptr);
 }
 
 }  // namespace
