@@ -14,26 +14,12 @@
 #include "PdfCapture/Model/GraphicsToModel.h"
 #include "PdfCapture/Model/TextToModel.h"
 #include "PdfCapture/MuInterface.h"
-#include "Pipeline/CaptureRegistries.h"
+#include "Pipeline/CaptureCleanup.h"
 #include "Pipeline/PagePictures.h"
 
 namespace nsPipeline {
 
 namespace {
-
-// Drops everything a failed capture put on the page; its rectangle stays.
-void EmptyPage(nsPDFData::CTextPage& page) {
-    for (nsPDFData::CTextBase* t : page.m_lstTexts) delete t;
-    page.m_lstTexts.clear();
-    for (nsPDFData::CGraphicsLine* g : page.m_vecGraphics) delete g;
-    page.m_vecGraphics.clear();
-    for (nsPDFData::CImage* i : page.m_lstImages) delete i;
-    page.m_lstImages.clear();
-    for (nsPDFData::CTextBox* b : page.m_vecTextBoxes) delete b;
-    page.m_vecTextBoxes.clear();
-    page.m_vecFonts.clear();
-    page.m_lstLinks.clear();
-}
 
 // After a successful capture: conversion into the page model, analysis passes, link binding,
 // layout pass and picture cuts.
@@ -121,7 +107,7 @@ void ReadCapturedPage(CMuInterface& document, nsPDFData::CTextPage& page, int pa
         }
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "out of memory reading page %d\n", pageNum);
-        EmptyPage(page);
+        EmptyPage(page, false);
     }
     ClearRegistries(state);
     document.DropEnginePage(enginePage);

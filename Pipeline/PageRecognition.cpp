@@ -23,7 +23,7 @@
 #include "PdfCapture/Model/GraphicsToModel.h"
 #include "PdfCapture/Model/TextToModel.h"
 #include "PdfCapture/MuInterface.h"
-#include "Pipeline/CaptureRegistries.h"
+#include "Pipeline/CaptureCleanup.h"
 #include "Pipeline/PagePipeline.h"
 #include "Pipeline/PageReader.h"
 #include "Pipeline/PageRecognition.h"
@@ -38,24 +38,6 @@ using nsPDFData::CTextPage;
 
 // Resolution of the recognition capture's drawing pass: one pixel per point.
 constexpr float kRecognizeDpi = 72.0f;
-
-// Drops everything a failed capture put on the page; its rectangle stays.
-void EmptyPage(CTextPage& page) {
-    for (nsPDFData::CTextBase* t : page.m_lstTexts) delete t;
-    page.m_lstTexts.clear();
-    for (CGraphicsLine* g : page.m_vecGraphics) delete g;
-    page.m_vecGraphics.clear();
-    for (nsPDFData::CImage* i : page.m_lstImages) delete i;
-    page.m_lstImages.clear();
-    for (nsPDFData::CTextBox* b : page.m_vecTextBoxes) delete b;
-    page.m_vecTextBoxes.clear();
-    for (CGrid* g : page.m_vecTables) delete g;
-    page.m_vecTables.clear();
-    page.m_lstHoriRules.clear();
-    page.m_lstVertRules.clear();
-    page.m_bRulesExtracted = false;
-    page.m_vecFonts.clear();
-}
 
 // The text pass of a recognition capture: like a page read's, but with text extraction mode off, so
 // no fill-and-stroke pair is taken for fake bold. The sheet must outlive every use of textPage (its
@@ -135,10 +117,10 @@ CTextPage* RecognizeLocked(CMuInterface& document, int pageNum, const SReadSetti
     fz_page* enginePage = nullptr;
     if (!document.LoadEnginePage(pageNum, enginePage, page->m_layout)) return page.release();
     try {
-        if (!CaptureRecognitionPage(document, enginePage, pageNum, settings, *page)) EmptyPage(*page);
+        if (!CaptureRecognitionPage(document, enginePage, pageNum, settings, *page)) EmptyPage(*page, true);
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "out of memory reading page %d\n", pageNum);
-        EmptyPage(*page);
+        EmptyPage(*page, true);
     }
     ClearRegistries(state);
     document.DropEnginePage(enginePage);
