@@ -22,6 +22,7 @@
 #include "PdfCapture/Links/LinkFilter.h"
 #include "PdfCapture/MuInterface.h"
 #include "PdfCapture/Ocr/OcrRecognize.h"
+#include "PdfCapture/Reader/EngineDocument.h"
 #include "PdfCapture/Render/ImageOutputDev.h"
 
 namespace {
@@ -69,7 +70,9 @@ void CMuInterface::DropEnginePage(fz_page*& page) {
     page = nullptr;
     if (m_pContext == nullptr) return;
     fz_context* ctx = m_pContext;
+    const int index = dropped->number;
     nsCapture::MuTry(ctx, [&]() noexcept { fz_drop_page(ctx, dropped); });
+    nsReader::ReleaseUnheldObjectsAfterPage(ctx, m_pDocument, index);
 }
 
 void CMuInterface::FileBackwardLinks(const std::vector<int>& selectedPages) {

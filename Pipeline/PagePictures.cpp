@@ -52,8 +52,12 @@ void CutPagePictures(CMuInterface& document, nsCapture::CPageCapture& capture, C
             nsCapture::DivideImages(files, ctx, withoutRules != nullptr ? withoutRules : capture.pixmap(), page,
                                     iWorkNaming, dpi);
             DropPixmap(ctx, withoutRules);
-        } else {
+        } else if (capture.pixmap() != nullptr) {
             nsCapture::DivideImages(files, ctx, capture.pixmap(), page, iWorkNaming, dpi);
+        } else {
+            // Not painted: the page holds no picture to cut (see PaintsPage); this
+            // still clears the previous page's crops.
+            nsCapture::DivideImages(files, CImage{}, page, iWorkNaming, dpi);
         }
 
         const bool epubTables = row.book && s.tableToImage && !page.m_vecTables.empty();

@@ -80,6 +80,13 @@ SPassSettings PassSettingsOf(const SReadSettings& read) {
     return s;
 }
 
+bool PaintsPage(const SReadSettings& read) {
+    const nsPDFData::SDestinationType& row = nsPDFData::DestinationTypeOf(read.type);
+    // A book that keeps neither images nor tables as pictures cuts nothing from the page render; its
+    // cover is cut from a render of its own.
+    return row.dividesImages && !(row.book && !read.needImage && !read.tableToImage);
+}
+
 void ReadCapturedPage(CMuInterface& document, nsPDFData::CTextPage& page, int pageNum, const SReadSettings& read) {
     const nsPDFData::SDestinationType& row = nsPDFData::DestinationTypeOf(read.type);
     if (row.book) document.FileBackwardLinks(read.selectedPages);
@@ -99,7 +106,7 @@ void ReadCapturedPage(CMuInterface& document, nsPDFData::CTextPage& page, int pa
             std::fprintf(stderr, "page %d left out: drawing it takes more than %zu commands\n", pageNum,
                          nsCapture::kMaxPageCommands);
         } else if (recorded != 0 || capture.TextPass(bounds, document.GlyphNames()) != 0 ||
-                   capture.GraphicsPass(bounds, row.dividesImages) != 0 || capture.drawLists() == nullptr) {
+                   capture.GraphicsPass(bounds, PaintsPage(read)) != 0 || capture.drawLists() == nullptr) {
             // A canceled run says nothing: the driver reports the cancel.
             if (!nsCapture::CaptureCancelRequested()) std::fprintf(stderr, "cannot interpret page %d\n", pageNum);
         } else {

@@ -19,6 +19,9 @@ namespace nsPipeline {
 const SPassTable& PassesOf(const SReadSettings& settings);
 SPassSettings PassSettingsOf(const SReadSettings& settings);
 
+// Whether the graphics pass paints the page render the picture cuts are taken from.
+bool PaintsPage(const SReadSettings& settings);
+
 // Capture branch of a read (OCR off, type other than 8), under the capture lock: a page that cannot
 // be loaded or interpreted comes back empty (with its bounds when known).
 void ReadCapturedPage(CMuInterface& document, nsPDFData::CTextPage& page, int pageNum, const SReadSettings& settings);
