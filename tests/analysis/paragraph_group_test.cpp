@@ -72,6 +72,7 @@ struct StopCase {
     std::wstring font;      // its first word's font ("" keeps it)
     float dx;               // shift of its x
     std::vector<int> expected;
+    std::wstring aboveLast = L"";  // the last word of the line above it ("" keeps it)
 };
 
 void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
@@ -86,6 +87,7 @@ TEST_P(ParagraphStopRules, SplitsWhereExpected) {
     if (!c.last.empty()) m.last = c.last;
     if (!c.font.empty()) m.font = c.font;
     m.x += c.dx;
+    if (!c.aboveLast.empty() && c.line > 0) s[c.line - 1].last = c.aboveLast;
     auto block = Block(s);
     EXPECT_EQ(pt::Group(block.get()), c.expected) << c.name;
 }
@@ -116,9 +118,14 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"starts with ellipsis", 1, L"\u2026aaa", L"", L"", 0.0f, {1, 2}},
                       StopCase{"starts with full-width colon", 1, L"\uFF1Aaaa", L"", L"", 0.0f, {1, 2}},
                       StopCase{"starts with full-width semicolon", 1, L"\uFF1Baaa", L"", L"", 0.0f, {1, 2}},
-                      StopCase{"list item second line", 1, L"1.", L"", L"", 0.0f, {1, 2}},
+                      StopCase{"list item second line", 1, L"1.", L"", L"", 0.0f, {1, 2}, L"aaa."},
                       // A list item at the run's end sends the whole run back to one line.
-                      StopCase{"list item third line", 2, L"(1)", L"", L"", 0.0f, {1, 1, 1}}),
+                      StopCase{"list item third line", 2, L"(1)", L"", L"", 0.0f, {1, 1, 1}, L"aaa:"},
+                      StopCase{"list item after a closing quote", 1, L"2.", L"", L"", 0.0f, {1, 2}, L"aaa.\u201D"},
+                      // A line that starts like a marker but follows a full line whose sentence has not
+                      // ended carries that sentence on ("... in 14 CFR" / "11.43 and 11.45").
+                      StopCase{"section number runs on", 1, L"11.43", L"", L"", 0.0f, {3}, L"CFR"},
+                      StopCase{"number runs on after a comma", 2, L"(1)", L"", L"", 0.0f, {3}, L"paragraph,"}),
     [](const ::testing::TestParamInfo<StopCase>& info) {
         std::string n = info.param.name;
         for (char& ch : n) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';

@@ -69,6 +69,36 @@ CASES = {
          "count of the breeding pairs is taken by volunteers over three mornings before the grass is cut.",
          "Times New Roman"),
     ],
+    # Three columns on two pages: a sentence the foot of a column cuts runs on at the head of the next as one
+    # paragraph (twice on each page, once at "14 CFR" | "11.43 and 11.45", a line that starts like a list
+    # marker); the column that ends its paragraph with a full stop on a short line stays cut from the next.
+    "three_columns.pdf": [(t, "Times New Roman") for t in [
+        "The agency proposes to amend the rules that govern the inspection of small aircraft engines, as described "
+        "in the notice published last spring. The amendment would shorten the interval between inspections for "
+        "engines that have run more than two thousand hours since their last overhaul.",
+        "Several operators asked the agency to explain how the new interval would apply to engines already in "
+        "service. The agency answers that an engine already past the limit on the effective date would have to be "
+        "inspected within ninety days, and that an engine below the limit would follow the new interval from its "
+        "next inspection onward. Operators that cannot meet the ninety day period may petition for an exemption "
+        "under the procedures in 14 CFR 11.43 and 11.45, which describe what a petition must contain and where it "
+        "must be sent so that it reaches the right office in time for a decision.",
+        "One commenter noted that the cost estimate in the notice counted only the labour of the inspection itself "
+        "and left out the time an aircraft spends on the ground while it waits for a mechanic. The agency agrees "
+        "that the waiting time is a real cost for operators in remote areas, where a qualified mechanic may visit "
+        "only once a month, and has added an estimate of that cost to the final analysis, which now counts each day "
+        "an aircraft cannot fly at the average daily revenue that such an aircraft earns for its operator during "
+        "the busy summer season of the year.",
+        "The agency received no comments on the reporting form and adopts it as proposed.",
+        "The rule takes effect on the first day of the month that follows its publication. Engines that were "
+        "overhauled within the last year are not affected until their next scheduled inspection falls due under "
+        "the old interval, whichever of the two dates comes first for the engine in question.",
+        "Questions about this rule may be sent to the office named at the head of this notice by mail.",
+        "Comments that arrive after the closing date will be considered as far as possible, but the agency cannot "
+        "promise to answer each of them in the preamble of the final rule. A commenter who wants the agency to "
+        "acknowledge receipt should enclose a stamped postcard that lists the docket number, and a person who "
+        "wants to petition for an exemption from the rule should follow the procedures set out in 14 CFR 11.43 "
+        "and 11.45, which list the information that the petition must hold.",
+    ]],
     # Fonts the matcher does not know: sans-serif ones in the sans-serif stand-in, serif ones in the serif one.
     "sans_fallback.pdf": [
         ("Bookish serif words.", "Times New Roman"),
@@ -90,7 +120,7 @@ SHADING = {
 SHADE_REACH = 3
 PANEL_REACH = 2
 # Fixtures whose CASES paragraphs must come in the order given.
-ORDERED = {"footnote_under_paragraph.pdf", "footnote_drawn_first.pdf"}
+ORDERED = {"footnote_under_paragraph.pdf", "footnote_drawn_first.pdf", "three_columns.pdf"}
 # Linked words underlined by separately stroked lines: (words, address). The words, and no others, must be
 # hyperlinks to the address, every run of them underlined; a line shape left behind would cross other words
 # once the text reflows, so the page must keep none.
@@ -100,7 +130,7 @@ LINKS = {
 }
 SHAPE_TAGS = (b"<v:line", b"<v:shape", b"<v:rect", b"<w:drawing", b"<w:pict")
 # Fixtures LibreOffice must lay out on as many pages as the source has.
-SAME_PAGES = {"boxed_side_column.pdf"}
+SAME_PAGES = {"boxed_side_column.pdf", "three_columns.pdf"}
 LO_TIMEOUT = 300
 
 
