@@ -6,6 +6,7 @@
 #include <cwctype>
 #include <string>
 
+#include "Analysis/FixedPitch.h"
 #include "Analysis/Paragraph/Paragraph.h"
 #include "Analysis/Paragraph/ParagraphDetail.h"
 
@@ -82,6 +83,45 @@ bool EvenlySpreadWideGaps(const std::vector<CTextWord*>& words, double firstRati
     return space > 0.0 && narrowest > kWideGap * space;
 }
 
+// A justified line whose gaps are uneven: a browser's print or a typesetter that sets every word at a
+// position of its own rounds and shares the stretch unevenly, so a line's gaps may range from one
+// space to several. In running text they are still one space each; a gap that counts several spaces
+// or a tab would stay when the paragraph reflows. Tab-aligned columns keep theirs: their gaps reach
+// far beyond what justification stretches, or some stand far wider than the others, as a column's
+// gap stands beside the spaces of the words in it.
+constexpr size_t kMinUnevenGaps = 3;
+constexpr double kUnevenGapRatio = 2.5;  // widest gap to narrowest
+constexpr double kOneSpace = 0.35;       // of a space: the narrowest gap that still counts one
+
+bool UnevenlySpreadGaps(const std::vector<CTextWord*>& words, double firstRatio, GetStringWidthFunc callback) {
+    if (words.size() < kMinUnevenGaps + 1 || IsFixedPitchFont(words.front()->m_font.m_wstrName)) {
+        return false;
+    }
+    double narrowest = 0.0, widest = 0.0;
+    for (size_t i = 0; i + 1 < words.size(); ++i) {
+        const double gap = static_cast<double>(words[i + 1]->m_layout.pos.x) - Right(words[i]);
+        if (!std::isfinite(gap) || !(gap > 0.0) || gap > kMaxJustifiedGap * words[i]->m_font.m_fSize) {
+            return false;
+        }
+        narrowest = i == 0 ? gap : std::min(narrowest, gap);
+        widest = std::max(widest, gap);
+    }
+    if (widest > kUnevenGapRatio * narrowest) {
+        return false;
+    }
+    size_t lettered = 0;
+    for (const CTextWord* w : words) lettered += HasLetter(w->m_wstrText) ? 1 : 0;
+    if (2 * lettered < words.size()) {
+        return false;
+    }
+    double space = 0.0;
+    for (size_t i = 0; i + 1 < words.size(); ++i) {
+        space = std::max(space, firstRatio * MeasuredSpaceWidth(words[i], callback));
+    }
+    // Only a line with a gap wider than one space has anything to change.
+    return space > 0.0 && narrowest > kOneSpace * space && widest > kWideGap * space;
+}
+
 }  // namespace
 
 float paragraph_detail::PreMeasureLine(CTextLine* line, bool& bTab, float tabOrigin, CompressedFontList& fonts,
@@ -112,7 +152,8 @@ float paragraph_detail::PreMeasureLine(CTextLine* line, bool& bTab, float tabOri
     wchar_t marker[kMarkerChars] = {};
     int collected = 0;
     bool collecting = true;
-    const bool justified = EvenlySpreadWideGaps(words, firstRatio, callback);
+    const bool justified =
+        EvenlySpreadWideGaps(words, firstRatio, callback) || UnevenlySpreadGaps(words, firstRatio, callback);
     for (size_t i = 0; i + 1 < words.size(); ++i) {
         CTextWord* w = words[i];
         CTextWord* x = words[i + 1];

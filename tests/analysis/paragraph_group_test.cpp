@@ -394,6 +394,7 @@ TEST(LineMeasure, EvenlySpreadWideGapsAreOneSpace) {
         std::vector<float> gaps;  // in spaces (2.5 pt each)
         std::vector<int> counts;  // trailing spaces of every word but the last
         const wchar_t* text = L"aaaa";
+        const wchar_t* font = L"Arial";
     };
     const Row rows[] = {
         {"justified with tab-wide gaps", {4.2f, 4.2f, 4.3f, 4.2f}, {1, 1, 1, 1}},
@@ -406,12 +407,18 @@ TEST(LineMeasure, EvenlySpreadWideGapsAreOneSpace) {
         {"even gaps of two ems", {8.0f, 8.0f, 8.0f}, {-1, -1, -1}},
         // Evenly spaced numbers: a chart's axis labels.
         {"even gaps between numbers", {4.2f, 4.2f, 4.2f}, {-1, -1, -1}, L"2024"},
+        // A line whose stretch was shared out unevenly (a browser's print) is still one space a gap, but
+        // not where one gap stands far wider than the rest, nor in code, nor between numbers.
+        {"justified with uneven gaps", {1.6f, 3.9f, 2.2f, 3.1f}, {1, 1, 1, 1}},
+        {"uneven gaps, one far wider", {1.5f, 4.5f, 1.5f}, {1, -1, 1}},
+        {"uneven gaps in a fixed-pitch line", {1.6f, 3.9f, 2.2f, 3.1f}, {1, -1, 2, 3}, L"aaaa", L"Courier New"},
+        {"uneven gaps between numbers", {1.6f, 3.9f, 2.2f, 3.1f}, {1, -1, 2, 3}, L"2024"},
     };
     for (const Row& r : rows) {
         std::vector<CTextWord*> words;
         float x = 10.0f;
         for (size_t i = 0; i <= r.gaps.size(); ++i) {
-            words.push_back(pb::Word(r.text, CLayout(x, 0, 20, 12), static_cast<int>(i + 1), pb::Font(L"Arial", 10)));
+            words.push_back(pb::Word(r.text, CLayout(x, 0, 20, 12), static_cast<int>(i + 1), pb::Font(r.font, 10)));
             if (i < r.gaps.size()) x += 20.0f + 2.5f * r.gaps[i];
         }
         std::unique_ptr<CTextLine> line(new CTextLine(CTextBase::emLine));

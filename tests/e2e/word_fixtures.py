@@ -99,6 +99,13 @@ CASES = {
         "wants to petition for an exemption from the rule should follow the procedures set out in 14 CFR 11.43 "
         "and 11.45, which list the information that the petition must hold.",
     ]],
+    # A justified paragraph whose gaps are uneven, one to nearly four spaces wide: still one paragraph.
+    "justified_uneven_gaps.pdf": [
+        ("The reserve was set up to keep the wet meadows along the river open for the birds that nest there, and for "
+         "years the work was done by hand: reeds were cut each autumn, the ditches were kept clear and the sluices "
+         "were opened whenever the water rose too high, so that the nests on the low banks were not drowned.",
+         "Arial"),
+    ],
     # Fonts the matcher does not know: sans-serif ones in the sans-serif stand-in, serif ones in the serif one.
     "sans_fallback.pdf": [
         ("Bookish serif words.", "Times New Roman"),
@@ -119,6 +126,9 @@ SHADING = {
 }
 SHADE_REACH = 3
 PANEL_REACH = 2
+# Fixtures whose CASES paragraphs must hold one space between words as they stand: no tab, no run of spaces (the
+# gaps of a justified line are one space each in flowing text, whatever their widths on the page).
+SINGLE_SPACED = {"justified_uneven_gaps.pdf"}
 # Fixtures whose CASES paragraphs must come in the order given.
 ORDERED = {"footnote_under_paragraph.pdf", "footnote_drawn_first.pdf", "three_columns.pdf"}
 # Linked words underlined by separately stroked lines: (words, address). The words, and no others, must be
@@ -254,6 +264,8 @@ def check(tool, name, work):
     at = []
     for text, font in CASES.get(name, []):
         found = [i for i, t in enumerate(texts) if t == text]
+        if found and name in SINGLE_SPACED and paras[found[0]][0].rstrip() != text:
+            problems.append("%r not single-spaced: %r" % (text[:30], paras[found[0]][0]))
         if not found:
             near = [p[0] for p in paras if text[:12] in p[0]]
             problems.append("no paragraph %r (near: %r)" % (text, near[:2]))
