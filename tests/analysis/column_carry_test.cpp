@@ -117,52 +117,36 @@ TEST_P(CarryRules, JoinsOnlyACutSentence) {
     }
 }
 
-CarryCase Case(const char* name) {
+// One row: the default case with `edit` applied.
+template <typename Edit>
+CarryCase Row(const char* name, bool joins, Edit edit) {
     CarryCase c;
     c.name = name;
+    c.joins = joins;
+    edit(c);
     return c;
 }
 
 std::vector<CarryCase> Cases() {
-    std::vector<CarryCase> out;
-    out.push_back(Case("cut sentence joins"));
-    CarryCase c = Case("a number line after an unfinished sentence joins");
-    c.tailText = L"exemption under the procedures in 14 CFR";
-    out.push_back(c);
-    c = Case("full stop ends it");
-    c.tailText = L"the agency adopts the reporting form as proposed.";
-    c.joins = false;
-    out.push_back(c);
-    c = Case("colon ends it");
-    c.tailText = L"the agency answers the comments as follows:";
-    c.joins = false;
-    out.push_back(c);
-    c = Case("short last line ends it");
-    c.tailText = L"within ninety days and that an";  // "engine" would have fitted after it
-    c.tailFull = false;
-    c.joins = false;
-    out.push_back(c);
-    c = Case("indented first line opens a paragraph");
-    c.headIndent = 9.0f;
-    c.joins = false;
-    out.push_back(c);
-    c = Case("bold head is not the same text");
-    c.headFont = pb::Font(L"Arial", kSize, true);
-    c.joins = false;
-    out.push_back(c);
-    c = Case("larger head is not the same text");
-    c.headFont = pb::Font(L"Arial", 14.0f);
-    c.joins = false;
-    out.push_back(c);
-    c = Case("a column of two lines shows no edge");
-    c.tailLines = 2;
-    c.joins = false;
-    out.push_back(c);
-    c = Case("a last line of two words is not a cut");
-    c.tailText = L"total amount";
-    c.joins = false;
-    out.push_back(c);
-    return out;
+    return {
+        Row("cut sentence joins", true, [](CarryCase&) {}),
+        Row("a number line after an unfinished sentence joins", true,
+            [](CarryCase& c) { c.tailText = L"exemption under the procedures in 14 CFR"; }),
+        Row("full stop ends it", false,
+            [](CarryCase& c) { c.tailText = L"the agency adopts the reporting form as proposed."; }),
+        Row("colon ends it", false, [](CarryCase& c) { c.tailText = L"the agency answers the comments as follows:"; }),
+        // "engine" would have fitted after it.
+        Row("short last line ends it", false,
+            [](CarryCase& c) {
+                c.tailText = L"within ninety days and that an";
+                c.tailFull = false;
+            }),
+        Row("indented first line opens a paragraph", false, [](CarryCase& c) { c.headIndent = 9.0f; }),
+        Row("bold head is not the same text", false, [](CarryCase& c) { c.headFont = pb::Font(L"Arial", kSize, true); }),
+        Row("larger head is not the same text", false, [](CarryCase& c) { c.headFont = pb::Font(L"Arial", 14.0f); }),
+        Row("a column of two lines shows no edge", false, [](CarryCase& c) { c.tailLines = 2; }),
+        Row("a last line of two words is not a cut", false, [](CarryCase& c) { c.tailText = L"total amount"; }),
+    };
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, CarryRules, ::testing::ValuesIn(Cases()),
