@@ -9,7 +9,8 @@ read as one), every run of it in the expected font, and in the order given where
 words must sit in runs of a given font, or on shading of a given colour with no highlight (their run's, or their
 paragraph's where the shading is a panel's); linked words must be hyperlinks to their address, underlined as runs,
 with no line shape left on the page. The fixtures of SAME_PAGES also go through LibreOffice, whose PDF of the .docx
-must have the source's page count. Prints one line per fixture, then "N passed, M failed"; exits 1 when anything
+must have the source's page count; those of RTF_CASES are converted to RTF too, where each expected paragraph must
+stand within one RTF paragraph. Paragraphs of SINGLE_SPACED fixtures must hold single spaces as they stand. Prints one line per fixture, then "N passed, M failed"; exits 1 when anything
 failed.
 """
 import os
@@ -141,6 +142,9 @@ LINKS = {
 SHAPE_TAGS = (b"<v:line", b"<v:shape", b"<v:rect", b"<w:drawing", b"<w:pict")
 # Fixtures LibreOffice must lay out on as many pages as the source has.
 SAME_PAGES = {"boxed_side_column.pdf", "three_columns.pdf"}
+# Fixtures whose CASES paragraphs must also stand whole in the RTF (type 9): each within one "\\par"-ended
+# paragraph, and no two of them in one.
+RTF_CASES = {"three_columns.pdf"}
 LO_TIMEOUT = 300
 
 
@@ -245,6 +249,37 @@ def page_width(docx):
     return int(size.get(W + "w")) / 20
 
 
+def rtf_paragraph_texts(rtf):
+    """The texts of an RTF body's paragraphs, control words and groups' braces dropped, spaces as one."""
+    out = []
+    for chunk in re.split(r"\\par(?![a-z])", rtf):
+        chunk = re.sub(r"\\'([0-9a-f]{2})", lambda m: chr(int(m.group(1), 16)), chunk)
+        chunk = re.sub(r"\\[a-z]+-?\d* ?", "", chunk)
+        out.append(" ".join(chunk.replace("{", "").replace("}", "").split()))
+    return out
+
+
+def rtf_problems(tool, name, work, env):
+    out_dir = tempfile.mkdtemp(dir=work)
+    res = subprocess.run([tool, "--type", "9", "--out", out_dir, os.path.join(FIXTURES, name)], capture_output=True,
+                         text=True, env=env, timeout=300)
+    line = res.stdout.strip().splitlines()[-1] if res.stdout.strip() else ""
+    if res.returncode != 0 or not line.startswith("succeeded "):
+        return ["velmora-convert (RTF): result %d: %s" % (res.returncode, res.stderr.strip()[-300:])]
+    texts = rtf_paragraph_texts(open(line[len("succeeded "):], encoding="latin-1").read())
+    problems = []
+    expected = [text for text, _ in CASES.get(name, [])]
+    for text in expected:
+        if not any(text in t for t in texts):
+            near = [t for t in texts if text[:12] in t]
+            problems.append("RTF: no paragraph %r (near: %r)" % (text, near[:2]))
+    for t in texts:
+        held = [text[:20] for text in expected if text[:20] in t]
+        if len(held) > 1:
+            problems.append("RTF: one paragraph holds %r" % held)
+    return problems
+
+
 def check(tool, name, work):
     env = dict(os.environ)
     env.setdefault("FONTCONFIG_FILE", os.path.join(REPO, "tests", "fonts", "fonts.conf"))
@@ -297,6 +332,8 @@ def check(tool, name, work):
         problems += link_problems(docx, LINKS[name])
     if name in SAME_PAGES:
         problems += lo_page_problems(os.path.join(FIXTURES, name), docx, work)
+    if name in RTF_CASES:
+        problems += rtf_problems(tool, name, work, env)
     return problems
 
 
