@@ -132,15 +132,7 @@ std::wstring CKeynoteStyleSheetHelepr::GetCurLineStyleStr(float spacing, const s
 {
     std::wstring map = CreateLineSpacingStr(m_xml.ConvertValueToWStrByWStream(spacing), L"absolute", slideIndex);
     if (!tabStops.empty()) {
-        std::wstring stops;
-        for (float pos : tabStops)
-            stops += m_xml.GetNodeWithAttriWStr(true, L"sf:tabstop", L"sf:pos", m_xml.ConvertValueToWStrByWStream(pos),
-                                                L"sf:align", L"left");
-        std::wstring tabs = m_xml.GetNodeWithAttriWStr(false, L"sf:tabs", L"sfa:ID",
-                                                       L"sf:tabs-" + m_xml.ConvertValueToWStrByWStream(tabSetCounter));
-        ++tabSetCounter;
-        m_xml.CombineWStr(tabs, stops, L"</");
-        map += Wrap(L"sf:tabs", tabs);
+        map += CreateTabStopsStr(tabStops, tabSetCounter);
         map += Wrap(L"sf:defaultTabStops", CreateNumberStr(L"36", L"f"));
     }
     map += L"<sf:alignment/>";

@@ -166,15 +166,7 @@ std::wstring CNumbersStyleSheetHelepr::GetCurLineStyleStr(float lineSpacing, con
 {
     std::wstring props = CreateLineSpacingStr(m_xml.ConvertValueToWStrByWStream(lineSpacing), L"absolute");
     if (!tabStops.empty()) {
-        std::wstring stops;
-        for (float pos : tabStops)
-            stops += m_xml.GetNodeWithAttriWStr(true, L"sf:tabstop", L"sf:pos", m_xml.ConvertValueToWStrByWStream(pos),
-                                                L"sf:align", L"left");
-        std::wstring tabs =
-            m_xml.GetNodeWithAttriWStr(false, L"sf:tabs", L"sfa:ID", L"sf:tabs-" + m_xml.ConvertValueToWStrByWStream(tabsNum));
-        ++tabsNum;
-        m_xml.CombineWStr(tabs, stops, L"</");
-        props += m_xml.GetNodeWithContentWStr(L"sf:tabs", tabs);
+        props += CreateTabStopsStr(tabStops, tabsNum);
         props += m_xml.GetNodeWithContentWStr(L"sf:defaultTabStops", CreateNumberStr(L"36", L"f"));
     }
     std::wstring style =

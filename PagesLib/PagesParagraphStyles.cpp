@@ -47,16 +47,6 @@ std::wstring CPageStyleSheetHelepr::GetCurLineStyleStr(float lineSpacing, const 
     return style;
 }
 
-std::wstring CPageStyleSheetHelepr::CreateTabStopsStr(const std::vector<float>& positions) const
-{
-    const nsPagesWriter::CXmlHelper& x = *m_pXmlHelper;
-    std::wstring stops;
-    for (float pos : positions)
-        stops += x.GetNodeWithAttriWStr(true, L"sf:tabstop", L"sf:pos", x.ConvertValueToWStrByWStream(pos), L"sf:align",
-                                        L"left");
-    return x.GetNodeWithContentWStr(L"sf:tabs", x.GetNodeWithContentWStr(L"sf:tabs", stops));
-}
-
 std::wstring CPageStyleSheetHelepr::GetEmptyLineStyleNameStr(float height, std::wstring& styleText)
 {
     for (size_t k = 0; k < m_vecEmptyLineHeight.size(); ++k) {
