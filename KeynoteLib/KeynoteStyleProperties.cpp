@@ -3,11 +3,8 @@
 
 namespace nsKeynoteWriter {
 
-CKeynoteStyleSheetHelepr::CKeynoteStyleSheetHelepr(int slideIndex) : nsIWork::CNumberedStyleProperties(slideIndex) {}
-
-std::wstring CKeynoteStyleSheetHelepr::FormatColorPart(double value) const
+CKeynoteStyleSheetHelepr::CKeynoteStyleSheetHelepr(int slideIndex) : nsIWork::CStyleProperties(nsIWork::NumberedRules(slideIndex))
 {
-    return nsIWork::FormatFloat(static_cast<float>(value) / 255.0f);
 }
 
 }  // namespace nsKeynoteWriter

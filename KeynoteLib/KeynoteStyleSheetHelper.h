@@ -16,7 +16,7 @@ class CTextWord;
 
 namespace nsKeynoteWriter {
 
-class CKeynoteStyleSheetHelepr : public nsIWork::CNumberedStyleProperties {
+class CKeynoteStyleSheetHelepr : public nsIWork::CStyleProperties {
 public:
     // slideIndex names the per-slide stroke and pattern objects, so no two slides repeat an id.
     explicit CKeynoteStyleSheetHelepr(int slideIndex = 0);
@@ -43,8 +43,7 @@ public:
                                   bool filled, bool stroked);
     std::wstring GetTableCellStyle(const std::wstring& id, bool filled, float r, float g, float b, float a,
                                    int tableNum, int cellIndex, const std::wstring& unused, int slideIndex);
-    std::wstring GetTableBorderStyle(float r, float g, float b, float a, float width, int dashStyle,
-                                     const std::wstring& id);
+    // (The border style, GetTableBorderStyle, is the shared one.)
 
     // The slide's style sheet and the table defaults: fixed text around the slide index.
     std::wstring GetSlideStyleSheetAndStyleRef(const std::wstring& anonStyles, int styleSheetNum, int slideIndex);
@@ -62,8 +61,6 @@ private:
         std::vector<float> tabs;
         bool inTextBox;
     };
-
-    std::wstring FormatColorPart(double value) const;  // component / 255 in single precision
 
     CXmlHelper m_xml;
     std::vector<nsPDFData::CharacterInfo> m_vecCharacterInfo;

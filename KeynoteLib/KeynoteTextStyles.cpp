@@ -12,8 +12,6 @@ namespace nsKeynoteWriter {
 
 namespace {
 
-const wchar_t* const kRgb = L"sfa:calibrated-rgb-color-type";
-
 bool SameCharacter(const nsPDFData::CharacterInfo& info, bool highlighted, const nsPDFData::CTextWord& word)
 {
     const nsPDFData::CFont& f = word.m_font;
@@ -76,30 +74,10 @@ std::wstring CKeynoteStyleSheetHelepr::GetCharacterStyleStr(const nsPDFData::CTe
                                                             bool bNoStrike)
 {
     const nsPDFData::CFont& f = word->m_font;
-    std::wstring map;
-    map += CreateBoldOrItalicOrStrikeOrUnderLineStr(L"sf:bold", f.m_bBold ? L"1" : L"0", L"c");
-    map += CreateBoldOrItalicOrStrikeOrUnderLineStr(L"sf:italic", f.m_bItalic ? L"1" : L"0", L"c");
-    if (!bNoDecoration) {
-        map += CreateBoldOrItalicOrStrikeOrUnderLineStr(L"sf:strikethru", f.m_bStrike && !bNoStrike ? L"1" : L"0",
-                                                        L"c");
-        map += CreateBoldOrItalicOrStrikeOrUnderLineStr(L"sf:underline",
-                                                        f.m_bUnderLine && !bNoUnderline ? L"1" : L"0", L"c");
-    }
-    map += CreateStrikeColorStr(L"");
-    map += CreateStrikeWidthStr(L"");
-    map += CreateUnderLineColorStr(L"");
-    map += CreateUnderLineWidthStr(L"");
-    map += CreateFontName(WrittenFontName(f.m_wstrName));
-    map += CreateFontSize(ConvertIntToWstring(WholePoints(f.m_fSize), 10), L"f");
-    // Word text colours are already on 0..1; only their alpha is on 0..255.
-    const nsPDFData::CColor& c = word->m_textColor;
-    map += CreateFontColor(kRgb, static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b),
-                           static_cast<float>(c.a));
-    if (!bNoDecoration && !bNoHighlight && word->m_bHighlighted) {
-        const nsPDFData::CColor& h = word->m_highlightColor;
-        map += Wrap(L"sf:textBackground", CreateColorStr(kRgb, FormatColorPart(h.r), FormatColorPart(h.g),
-                                                         FormatColorPart(h.b), FormatColorPart(h.a)));
-    }
+    std::wstring map = FontProperties(*word, WrittenFontName(f.m_wstrName),
+                                      ConvertIntToWstring(WholePoints(f.m_fSize), 10), !bNoDecoration, bNoStrike,
+                                      bNoUnderline);
+    if (!bNoDecoration && !bNoHighlight && word->m_bHighlighted) map += TextBackgroundStr(word->m_highlightColor);
     std::wstring style = m_xml.GetNodeWithAttriWStr(false, L"sf:characterstyle", L"sf:parent-ident",
                                                     L"character-style-null", L"sfa:ID", id);
     m_xml.CombineWStr(style, CreatePropertyMapStr(map), L"</");

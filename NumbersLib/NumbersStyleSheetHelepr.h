@@ -20,8 +20,10 @@ namespace nsNumbersWriter {
 // The colour type of every RGB colour the writer writes.
 extern const wchar_t kRgbColorType[];
 
-class CNumbersStyleSheetHelepr : public nsIWork::CNumberedStyleProperties {
+class CNumbersStyleSheetHelepr : public nsIWork::CStyleProperties {
 public:
+    CNumbersStyleSheetHelepr();
+
     // The default style sheet block (sf:styles), written before the document's anonymous styles.
     std::wstring GetXmlDefaultSheetStyleDefaultStyleStr() const;
     // The same text.
@@ -57,8 +59,7 @@ public:
 
     // Table styles.
     std::wstring GetXmlTableStyleStr() const;
-    std::wstring GetTableBorderStyle(float r, float g, float b, float a, float width, int dashStyle,
-                                     const std::wstring& styleId);
+    // (The border style, GetTableBorderStyle, is the shared one.)
     std::wstring GetTableCellStyle(const std::wstring& styleId, bool hasFill, float fillR, float fillG, float fillB,
                                    float fillA, bool isNumberCell, int tableNumber, int cellIndex,
                                    const std::wstring& numberParagraphStyleId) const;
@@ -69,8 +70,6 @@ public:
     std::vector<float> m_vecEmptyLineSpacings;
 
 private:
-    // The dash pattern of a visible stroke by its dash style (dashed, dotted, else solid).
-    std::wstring DashPattern(int dashStyle);
     // Character properties shared by character and number-cell styles.
     std::wstring CharacterProperties(const nsPDFData::CTextWord& word, bool plain, bool noBackground,
                                      bool noUnderline, bool noStrikethru, bool decorationsAlways) const;

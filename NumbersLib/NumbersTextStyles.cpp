@@ -72,30 +72,11 @@ std::wstring CNumbersStyleSheetHelepr::CharacterProperties(const nsPDFData::CTex
                                                            bool decorationsAlways) const
 {
     const nsPDFData::CFont& f = word.m_font;
-    auto flag = [&](const wchar_t* name, bool on) {
-        return CreateBoldOrItalicOrStrikeOrUnderLineStr(name, on ? L"1" : L"0", L"c");
-    };
-    std::wstring p = flag(L"sf:bold", f.m_bBold) + flag(L"sf:italic", f.m_bItalic);
-    if (decorationsAlways) {
-        p += flag(L"sf:strikethru", f.m_bStrike) + flag(L"sf:underline", f.m_bUnderLine);
-    } else if (!plain) {
-        p += flag(L"sf:strikethru", f.m_bStrike && !noStrikethru) + flag(L"sf:underline", f.m_bUnderLine && !noUnderline);
-    }
-    p += CreateStrikeColorStr(L"") + CreateStrikeWidthStr(L"") + CreateUnderLineColorStr(L"") +
-         CreateUnderLineWidthStr(L"");
-    p += CreateFontName(NumbersFontName(f.m_wstrName));
-    p += CreateFontSize(ConvertIntToWstring(WholePoints(f.m_fSize), 10), L"f");
-    // Text colours are on the page model's 0..1 scale already.
-    const nsPDFData::CColor& c = word.m_textColor;
-    p += CreateFontColor(kRgbColorType, static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b),
-                         static_cast<float>(c.a));
+    std::wstring p = FontProperties(word, NumbersFontName(f.m_wstrName), ConvertIntToWstring(WholePoints(f.m_fSize), 10),
+                                    decorationsAlways || !plain, !decorationsAlways && noStrikethru,
+                                    !decorationsAlways && noUnderline);
     const bool background = decorationsAlways ? word.m_bHighlighted : (!plain && !noBackground && word.m_bHighlighted);
-    if (background) {
-        const nsPDFData::CColor& h = word.m_highlightColor;
-        auto part = [&](double v) { return m_xml.ConvertValueToWStrByWStream(static_cast<float>(v) / 255.0f); };
-        p += m_xml.GetNodeWithContentWStr(L"sf:textBackground",
-                                          CreateColorStr(kRgbColorType, part(h.r), part(h.g), part(h.b), part(h.a)));
-    }
+    if (background) p += TextBackgroundStr(word.m_highlightColor);
     return p;
 }
 

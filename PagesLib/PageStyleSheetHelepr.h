@@ -85,8 +85,7 @@ public:
 
     // ---- Table, shape and image styles (defined with the table, graphics and image writers).
     // Colours on 0..255; style 1 and 2 are the dash kinds.
-    std::wstring GetTableBorderStyle(float red, float green, float blue, float alpha, float width, int style,
-                                     const std::wstring& id) const;
+    // (The border style, GetTableBorderStyle, is the shared one.)
     std::wstring GetTableCellStyle(const std::wstring& id, bool hasFill, float red, float green, float blue,
                                    float alpha) const;
     // id receives "shape-style-" and number.

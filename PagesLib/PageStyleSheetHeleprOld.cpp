@@ -9,8 +9,6 @@ namespace {
 
 const wchar_t kRgb[] = L"sfa:calibrated-rgb-color-type";
 
-const wchar_t* Flag(bool on) { return on ? L"1" : L"0"; }
-
 std::wstring Numbered(const wchar_t* prefix, size_t index, long first)
 {
     return prefix + ConvertIntToWstring(first + static_cast<long>(index), 10);
@@ -53,20 +51,11 @@ std::wstring CPageStyleSheetHeleprOld::GetCharacterStyleStr(const nsPDFData::CTe
     const nsPagesWriter::CXmlHelper& x = *m_pXmlHelper;
     auto f = [&](double v) { return x.ConvertValueToWStrByWStream(static_cast<float>(v)); };
     const nsPDFData::CFont& font = word->m_font;
-    std::wstring props = CreateBoldOrItalicOrStrikeOrUnderLineStr(L"sf:bold", Flag(font.m_bBold), L"c") +
-                         CreateBoldOrItalicOrStrikeOrUnderLineStr(L"sf:italic", Flag(font.m_bItalic), L"c");
-    if (!noDecoration) {
-        props += CreateBoldOrItalicOrStrikeOrUnderLineStr(L"sf:strikethru", Flag(font.m_bStrike && !strikeOff), L"c");
-        props += CreateBoldOrItalicOrStrikeOrUnderLineStr(L"sf:underline", Flag(font.m_bUnderLine && !underlineOff),
-                                                          L"c");
-    }
-    props += CreateStrikeColorStr(std::wstring()) + CreateStrikeWidthStr(std::wstring()) +
-             CreateUnderLineColorStr(std::wstring()) + CreateUnderLineWidthStr(std::wstring());
-    props += CreateFontName(CPaegsTextHelperOld::WrittenFontName(font.m_wstrName));
-    props += CreateFontSize(ConvertIntToWstring(nsPagesWriter::TruncateToInt(font.m_fSize), 10), L"f");
-    const nsPDFData::CColor& c = word->m_textColor;
-    props += CreateFontColor(kRgb, static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b),
-                             static_cast<float>(c.a));
+    std::wstring props =
+        FontProperties(*word, CPaegsTextHelperOld::WrittenFontName(font.m_wstrName),
+                       ConvertIntToWstring(nsPagesWriter::TruncateToInt(font.m_fSize), 10), !noDecoration, strikeOff,
+                       underlineOff);
+    // The highlight is divided by 255 in double precision here, unlike the other writers.
     if (word->m_bHighlighted && !noDecoration && !noHighlight) {
         const nsPDFData::CColor& h = word->m_highlightColor;
         props += x.GetNodeWithContentWStr(
@@ -117,10 +106,7 @@ std::wstring CPageStyleSheetHeleprOld::GetTableCellStyle(const std::wstring& id,
                                                          float green, float blue, float alpha) const
 {
     const nsPagesWriter::CXmlHelper& x = *m_pXmlHelper;
-    auto f = [&](float v) { return x.ConvertValueToWStrByWStream(v); };
-    const std::wstring fill = hasFill ? CreateFillColorStr(kRgb, f(red / 255.0f), f(green / 255.0f), f(blue / 255.0f),
-                                                           f(alpha / 255.0f))
-                                      : x.GetNodeWithContentWStr(L"sf:fill", CreateNullStr());
+    const std::wstring fill = CellFillStr(hasFill, red, green, blue, alpha);
     std::wstring cell = x.GetNodeWithAttriWStr(false, L"sf:cell-style", L"sf:parent-ident",
                                                L"tabular-default-body-cell-style-id", L"sfa:ID", id);
     x.CombineWStr(cell, CreatePropertyMapStr(fill), L"</");

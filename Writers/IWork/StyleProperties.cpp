@@ -4,7 +4,16 @@
 
 namespace nsIWork {
 
-CStyleProperties::CStyleProperties(bool inlineWrapAttribute) : m_inlineWrapAttribute(inlineWrapAttribute) {}
+StyleRules NumberedRules(int page)
+{
+    StyleRules rules;
+    rules.numberObjects = true;
+    rules.page = page;
+    rules.inlineWrapAttribute = true;
+    return rules;
+}
+
+CStyleProperties::CStyleProperties(StyleRules rules) : m_rules(rules) {}
 
 std::wstring CStyleProperties::CreateNumberStr(const std::wstring& number, const std::wstring& type) const
 {
@@ -104,19 +113,25 @@ std::wstring CStyleProperties::CreateUnderLineColorStr(const std::wstring& conte
 
 std::wstring CStyleProperties::CreatePatternStr(const std::wstring& phase, const std::wstring& type) const
 {
-    return PatternElement(std::wstring(), phase, type, nullptr);
+    return PatternElement(phase, type, nullptr);
 }
 
 std::wstring CStyleProperties::CreatePatternStr(const std::wstring& phase, const std::wstring& type,
                                                 const std::wstring& elements) const
 {
-    return PatternElement(std::wstring(), phase, type, &elements);
+    return PatternElement(phase, type, &elements);
 }
 
 std::wstring CStyleProperties::CreateStrokeStr(const std::wstring& miterLimit, const std::wstring& width,
                                                const std::wstring& cap, const std::wstring& join) const
 {
-    return StrokeElement(std::wstring(), miterLimit, width, cap, join);
+    static const std::wstring kNames[] = {L"sfa:ID", L"sf:miter-limit", L"sf:width", L"sf:cap", L"sf:join"};
+    if (!m_rules.numberObjects) {
+        const std::wstring values[] = {miterLimit, width, cap, join};
+        return m_builder.GetNodeWithAttriWStr(false, 4, L"sf:stroke", kNames + 1, values);
+    }
+    const std::wstring values[] = {NextId(L"sf:strok-", m_strokeNum, m_rules.page), miterLimit, width, cap, join};
+    return m_builder.GetNodeWithAttriWStr(false, 5, L"sf:stroke", kNames, values);
 }
 
 std::wstring CStyleProperties::CreateExternalTextWrapStr(
@@ -129,7 +144,7 @@ std::wstring CStyleProperties::CreateExternalTextWrapStr(
                                           L"sf:alpha-threshold",    L"sf:inline-wrap-enabled"};
     const std::wstring values[] = {wrapStyle,        floatingWrapEnabled, direction,      attachmentWrapType,
                                    floatingWrapType, margin,              alphaThreshold, L"false"};
-    const int count = m_inlineWrapAttribute ? 8 : 7;
+    const int count = m_rules.inlineWrapAttribute ? 8 : 7;
     return m_builder.GetNodeWithContentWStr(
         L"sf:externalTextWrap", m_builder.GetNodeWithAttriWStr(true, count, L"sf:external-text-wrap", kNames, values));
 }
@@ -145,7 +160,19 @@ std::wstring CStyleProperties::CreatePaddingStr(const std::wstring& top, const s
 
 std::wstring CStyleProperties::CreateLineSpacingStr(const std::wstring& amount, const std::wstring& mode) const
 {
-    return LineSpacingElement(std::wstring(), amount, mode);
+    return CreateLineSpacingStr(amount, mode, m_rules.page);
+}
+
+std::wstring CStyleProperties::CreateLineSpacingStr(const std::wstring& amount, const std::wstring& mode,
+                                                    int page) const
+{
+    const std::wstring spacing =
+        m_rules.numberObjects
+            ? m_builder.GetNodeWithAttriWStr(true, L"sf:linespacing", L"sfa:ID",
+                                             NextId(L"sf:linespacing-", m_lineSpacingNum, page), L"sf:amt", amount,
+                                             L"sf:mode", mode)
+            : m_builder.GetNodeWithAttriWStr(true, L"sf:linespacing", L"sf:amt", amount, L"sf:mode", mode);
+    return m_builder.GetNodeWithContentWStr(L"sf:lineSpacing", spacing);
 }
 
 std::wstring CStyleProperties::CreateIndentStr(float value, const std::wstring& type, const std::wstring& name) const
@@ -158,37 +185,24 @@ std::wstring CStyleProperties::CreateTabStopsStr(const std::vector<float>& posit
     return TabStopsElement(std::wstring(), positions);
 }
 
-std::wstring CStyleProperties::PatternElement(const std::wstring& id, const std::wstring& phase,
-                                              const std::wstring& type, const std::wstring* elements) const
+std::wstring CStyleProperties::CreateTabStopsStr(const std::vector<float>& positions, int& tabSetNum) const
+{
+    return TabStopsElement(NextId(L"sf:tabs-", tabSetNum, -1), positions);
+}
+
+std::wstring CStyleProperties::PatternElement(const std::wstring& phase, const std::wstring& type,
+                                              const std::wstring* elements) const
 {
     std::wstring pattern =
-        id.empty() ? m_builder.GetNodeWithAttriWStr(false, L"sf:pattern", L"sf:phase", phase, L"sf:type", type)
-                   : m_builder.GetNodeWithAttriWStr(false, L"sf:pattern", L"sfa:ID", id, L"sf:phase", phase, L"sf:type",
-                                                    type);
+        m_rules.numberObjects
+            ? m_builder.GetNodeWithAttriWStr(false, L"sf:pattern", L"sfa:ID",
+                                             NextId(L"sf:pattern-", m_patternNum, m_rules.page), L"sf:phase", phase,
+                                             L"sf:type", type)
+            : m_builder.GetNodeWithAttriWStr(false, L"sf:pattern", L"sf:phase", phase, L"sf:type", type);
     const std::wstring inner = elements == nullptr ? m_builder.CreateSubNodeWStr(L"sf:pattern")
                                                    : m_builder.GetNodeWithContentWStr(L"sf:pattern", *elements);
     m_builder.CombineWStr(pattern, inner, L"</");
     return pattern;
-}
-
-std::wstring CStyleProperties::StrokeElement(const std::wstring& id, const std::wstring& miterLimit,
-                                             const std::wstring& width, const std::wstring& cap,
-                                             const std::wstring& join) const
-{
-    static const std::wstring kNames[] = {L"sfa:ID", L"sf:miter-limit", L"sf:width", L"sf:cap", L"sf:join"};
-    const std::wstring values[] = {id, miterLimit, width, cap, join};
-    const int skip = id.empty() ? 1 : 0;
-    return m_builder.GetNodeWithAttriWStr(false, 5 - skip, L"sf:stroke", kNames + skip, values + skip);
-}
-
-std::wstring CStyleProperties::LineSpacingElement(const std::wstring& id, const std::wstring& amount,
-                                                  const std::wstring& mode) const
-{
-    const std::wstring spacing =
-        id.empty() ? m_builder.GetNodeWithAttriWStr(true, L"sf:linespacing", L"sf:amt", amount, L"sf:mode", mode)
-                   : m_builder.GetNodeWithAttriWStr(true, L"sf:linespacing", L"sfa:ID", id, L"sf:amt", amount,
-                                                    L"sf:mode", mode);
-    return m_builder.GetNodeWithContentWStr(L"sf:lineSpacing", spacing);
 }
 
 std::wstring CStyleProperties::TabStopsElement(const std::wstring& id, const std::vector<float>& positions) const
@@ -202,42 +216,7 @@ std::wstring CStyleProperties::TabStopsElement(const std::wstring& id, const std
     return m_builder.GetNodeWithContentWStr(L"sf:tabs", tabs);
 }
 
-CNumberedStyleProperties::CNumberedStyleProperties(int page) : CStyleProperties(true), m_page(page) {}
-
-std::wstring CNumberedStyleProperties::CreatePatternStr(const std::wstring& phase, const std::wstring& type)
-{
-    return PatternElement(NextId(L"sf:pattern-", m_patternNum, m_page), phase, type, nullptr);
-}
-
-std::wstring CNumberedStyleProperties::CreatePatternStr(const std::wstring& phase, const std::wstring& type,
-                                                        const std::wstring& elements)
-{
-    return PatternElement(NextId(L"sf:pattern-", m_patternNum, m_page), phase, type, &elements);
-}
-
-std::wstring CNumberedStyleProperties::CreateStrokeStr(const std::wstring& miterLimit, const std::wstring& width,
-                                                       const std::wstring& cap, const std::wstring& join)
-{
-    return StrokeElement(NextId(L"sf:strok-", m_strokeNum, m_page), miterLimit, width, cap, join);
-}
-
-std::wstring CNumberedStyleProperties::CreateLineSpacingStr(const std::wstring& amount, const std::wstring& mode)
-{
-    return CreateLineSpacingStr(amount, mode, m_page);
-}
-
-std::wstring CNumberedStyleProperties::CreateLineSpacingStr(const std::wstring& amount, const std::wstring& mode,
-                                                            int page)
-{
-    return LineSpacingElement(NextId(L"sf:linespacing-", m_lineSpacingNum, page), amount, mode);
-}
-
-std::wstring CNumberedStyleProperties::CreateTabStopsStr(const std::vector<float>& positions, int& tabSetNum) const
-{
-    return TabStopsElement(NextId(L"sf:tabs-", tabSetNum, -1), positions);
-}
-
-std::wstring CNumberedStyleProperties::NextId(const wchar_t* prefix, int& counter, int page) const
+std::wstring CStyleProperties::NextId(const wchar_t* prefix, int& counter, int page) const
 {
     std::wstring id = prefix + std::to_wstring(counter);
     if (page >= 0) id += L"-page-" + std::to_wstring(page);
