@@ -7,20 +7,11 @@
 #include "KeynoteLib/KeynoteFontRules.h"
 #include "KeynoteLib/KeynoteStyleSheetHelper.h"
 #include "KeynoteLib/MarkupEmitter.h"
+#include "Writers/IWork/CharacterLook.h"
 
 namespace nsKeynoteWriter {
 
 namespace {
-
-bool SameCharacter(const nsPDFData::CharacterInfo& info, bool highlighted, const nsPDFData::CTextWord& word)
-{
-    const nsPDFData::CFont& f = word.m_font;
-    return info.m_wstrPSName == f.m_wstrName && info.m_bBold == f.m_bBold && info.m_bItalic == f.m_bItalic &&
-           info.m_bUnderLine == f.m_bUnderLine && info.m_bStrike == f.m_bStrike && info.m_fSize == f.m_fSize &&
-           info.m_textColor == word.m_textColor && info.m_underLineColor == f.m_underLineColor &&
-           info.m_underLineType == f.m_iUnderLineType && info.m_strikeType == f.m_iStrikeType &&
-           info.m_highlightColor == word.m_highlightColor && highlighted == word.m_bHighlighted;
-}
 
 // Font sizes are written as whole points, truncated.
 long WholePoints(float size)
@@ -38,7 +29,7 @@ std::wstring CKeynoteStyleSheetHelepr::GetCurWordCharacterInfoName(const nsPDFDa
 {
     const std::wstring page = L"-page-" + m_xml.ConvertValueToWStrByWStream(slideIndex);
     for (size_t i = 0; i < m_vecCharacterInfo.size(); ++i) {
-        if (SameCharacter(m_vecCharacterInfo[i], m_vecHighlighted[i], *word)) {
+        if (nsIWork::SameLook(m_vecCharacterInfo[i], *word) && m_vecHighlighted[i] == word->m_bHighlighted) {
             styleXml.clear();
             return L"character-new-style-" + m_xml.ConvertValueToWStrByWStream(static_cast<int>(33 + i)) + page;
         }
@@ -51,20 +42,7 @@ std::wstring CKeynoteStyleSheetHelepr::GetCurWordCharacterInfoName(const nsPDFDa
 
 int CKeynoteStyleSheetHelepr::AddCharacterInfoToVec(const nsPDFData::CTextWord* word)
 {
-    nsPDFData::CharacterInfo info;
-    const nsPDFData::CFont& f = word->m_font;
-    info.m_wstrPSName = f.m_wstrName;
-    info.m_fSize = f.m_fSize;
-    info.m_bBold = f.m_bBold;
-    info.m_bItalic = f.m_bItalic;
-    info.m_bStrike = f.m_bStrike;
-    info.m_bUnderLine = f.m_bUnderLine;
-    info.m_underLineColor = f.m_underLineColor;
-    info.m_textColor = word->m_textColor;
-    info.m_underLineType = f.m_iUnderLineType;
-    info.m_strikeType = f.m_iStrikeType;
-    info.m_highlightColor = word->m_highlightColor;
-    m_vecCharacterInfo.push_back(info);
+    m_vecCharacterInfo.push_back(nsIWork::CharacterInfoOf(*word, word->m_font.m_wstrName));
     m_vecHighlighted.push_back(word->m_bHighlighted);
     return static_cast<int>(m_vecCharacterInfo.size()) - 1;
 }

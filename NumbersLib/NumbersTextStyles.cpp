@@ -5,6 +5,7 @@
 #include "Common/BaseData/TextTree.h"
 #include "Common/CommonFunction/NumberFormat.h"
 #include "NumbersLib/NumbersStyleSheetHelepr.h"
+#include "Writers/IWork/CharacterLook.h"
 #include "Writers/IWork/WordGaps.h"
 
 namespace nsNumbersWriter {
@@ -12,32 +13,6 @@ namespace nsNumbersWriter {
 namespace {
 
 const wchar_t kParagraphParent[] = L"graphic-textbox-paragraph-style-default";
-
-nsPDFData::CharacterInfo InfoOf(const nsPDFData::CTextWord& word)
-{
-    nsPDFData::CharacterInfo info;
-    info.m_wstrPSName = word.m_font.m_wstrName;
-    info.m_fSize = word.m_font.m_fSize;
-    info.m_bBold = word.m_font.m_bBold;
-    info.m_bItalic = word.m_font.m_bItalic;
-    info.m_bStrike = word.m_font.m_bStrike;
-    info.m_bUnderLine = word.m_font.m_bUnderLine;
-    info.m_underLineColor = word.m_font.m_underLineColor;
-    info.m_textColor = word.m_textColor;
-    info.m_underLineType = word.m_font.m_iUnderLineType;
-    info.m_strikeType = word.m_font.m_iStrikeType;
-    info.m_highlightColor = word.m_highlightColor;
-    return info;
-}
-
-bool SameStyle(const nsPDFData::CharacterInfo& a, const nsPDFData::CharacterInfo& b)
-{
-    return a.m_wstrPSName == b.m_wstrPSName && a.m_bBold == b.m_bBold && a.m_bItalic == b.m_bItalic &&
-           a.m_bUnderLine == b.m_bUnderLine && a.m_bStrike == b.m_bStrike && a.m_fSize == b.m_fSize &&
-           a.m_textColor == b.m_textColor && a.m_underLineColor == b.m_underLineColor &&
-           a.m_highlightColor == b.m_highlightColor && a.m_underLineType == b.m_underLineType &&
-           a.m_strikeType == b.m_strikeType;
-}
 
 // Whole points, cut toward zero (10.7 gives 10); sizes that are not numbers give 0.
 long WholePoints(float size)
@@ -83,9 +58,8 @@ std::wstring CNumbersStyleSheetHelepr::CharacterProperties(const nsPDFData::CTex
 std::wstring CNumbersStyleSheetHelepr::GetCurWordCharacterInfoName(const nsPDFData::CTextWord* word,
                                                                    std::wstring& xmlOut)
 {
-    const nsPDFData::CharacterInfo info = InfoOf(*word);
     for (size_t i = 0; i < m_vecCharacterInfos.size(); ++i) {
-        if (SameStyle(m_vecCharacterInfos[i], info)) {
+        if (nsIWork::SameLook(m_vecCharacterInfos[i], *word)) {
             xmlOut.clear();
             return L"character-new-style-" + ConvertIntToWstring(static_cast<long>(33 + i), 10);
         }
@@ -98,7 +72,7 @@ std::wstring CNumbersStyleSheetHelepr::GetCurWordCharacterInfoName(const nsPDFDa
 
 int CNumbersStyleSheetHelepr::AddCharacterInfoToVec(const nsPDFData::CTextWord* word)
 {
-    m_vecCharacterInfos.push_back(InfoOf(*word));
+    m_vecCharacterInfos.push_back(nsIWork::CharacterInfoOf(*word, word->m_font.m_wstrName));
     return static_cast<int>(m_vecCharacterInfos.size()) - 1;
 }
 

@@ -4,6 +4,7 @@
 #include "Common/CommonFunction/NumberFormat.h"
 #include "PagesLib/PaegsTextHelperOld.h"
 #include "PagesLib/PagesNumber.h"
+#include "Writers/IWork/CharacterLook.h"
 
 namespace {
 
@@ -26,14 +27,8 @@ int CPageStyleSheetHeleprOld::AddCharacterInfoToVec(const nsPDFData::CTextWord* 
 std::wstring CPageStyleSheetHeleprOld::GetCurWordCharacterInfoName(const nsPDFData::CTextWord* word,
                                                                    std::wstring& styleText)
 {
-    const nsPDFData::CFont& font = word->m_font;
     for (size_t i = 0; i < m_vecCharacterInfo.size(); ++i) {
-        const nsPDFData::CharacterInfo& r = *m_vecCharacterInfo[i];
-        if (r.m_wstrPSName == font.m_wstrName && r.m_bBold == font.m_bBold && r.m_bItalic == font.m_bItalic &&
-            r.m_bUnderLine == font.m_bUnderLine && r.m_bStrike == font.m_bStrike && r.m_fSize == font.m_fSize &&
-            r.m_textColor == word->m_textColor && r.m_underLineColor == font.m_underLineColor &&
-            r.m_underLineType == font.m_iUnderLineType && r.m_strikeType == font.m_iStrikeType &&
-            r.m_highlightColor == word->m_highlightColor && m_vecHighlighted[i] == word->m_bHighlighted) {
+        if (nsIWork::SameLook(*m_vecCharacterInfo[i], *word) && m_vecHighlighted[i] == word->m_bHighlighted) {
             styleText.clear();
             return Numbered(L"character-new-style-", i, 33);
         }

@@ -4,6 +4,7 @@
 #include "Common/CommonFunction/NumberFormat.h"
 #include "PagesLib/PageStyleSheetHelepr.h"
 #include "PagesLib/PagesNumber.h"
+#include "Writers/IWork/CharacterLook.h"
 
 int CPageStyleSheetHelepr::AddCharacterInfoToVec(const nsPDFData::CTextWord* word)
 {
@@ -12,18 +13,7 @@ int CPageStyleSheetHelepr::AddCharacterInfoToVec(const nsPDFData::CTextWord* wor
 
 int CPageStyleSheetHelepr::AddCharacterInfoToVec(const nsPDFData::CTextWord* word, const std::wstring& fontName)
 {
-    auto info = std::make_unique<nsPDFData::CharacterInfo>();
-    info->m_wstrPSName = fontName;
-    info->m_fSize = word->m_font.m_fSize;
-    info->m_bBold = word->m_font.m_bBold;
-    info->m_bItalic = word->m_font.m_bItalic;
-    info->m_bStrike = word->m_font.m_bStrike;
-    info->m_bUnderLine = word->m_font.m_bUnderLine;
-    info->m_underLineColor = word->m_font.m_underLineColor;
-    info->m_textColor = word->m_textColor;
-    info->m_underLineType = word->m_font.m_iUnderLineType;
-    info->m_strikeType = word->m_font.m_iStrikeType;
-    info->m_highlightColor = word->m_highlightColor;
+    auto info = std::make_unique<nsPDFData::CharacterInfo>(nsIWork::CharacterInfoOf(*word, fontName));
     m_vecCharacterInfo.push_back(std::move(info));
     return static_cast<int>(m_vecCharacterInfo.size()) - 1;
 }
