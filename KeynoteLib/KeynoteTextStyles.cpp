@@ -87,10 +87,7 @@ std::wstring CKeynoteStyleSheetHelepr::GetCurLineStyleStr(float spacing, const s
                                                            bool inTextBox, int slideIndex)
 {
     std::wstring map = CreateLineSpacingStr(m_xml.ConvertValueToWStrByWStream(spacing), L"absolute", slideIndex);
-    if (!tabStops.empty()) {
-        map += CreateTabStopsStr(tabStops, tabSetCounter);
-        map += Wrap(L"sf:defaultTabStops", CreateNumberStr(L"36", L"f"));
-    }
+    map += CreateTabStopsStr(tabStops, tabSetCounter);
     map += L"<sf:alignment/>";
     std::wstring style = m_xml.GetNodeWithAttriWStr(
         false, L"sf:paragraphstyle", L"sf:parent-ident",

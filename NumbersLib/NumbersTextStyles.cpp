@@ -120,10 +120,7 @@ std::wstring CNumbersStyleSheetHelepr::GetCurLineStyleStr(float lineSpacing, con
                                                           const std::vector<float>& tabStops, int& tabsNum)
 {
     std::wstring props = CreateLineSpacingStr(m_xml.ConvertValueToWStrByWStream(lineSpacing), L"absolute");
-    if (!tabStops.empty()) {
-        props += CreateTabStopsStr(tabStops, tabsNum);
-        props += m_xml.GetNodeWithContentWStr(L"sf:defaultTabStops", CreateNumberStr(L"36", L"f"));
-    }
+    props += CreateTabStopsStr(tabStops, tabsNum);
     std::wstring style =
         m_xml.GetNodeWithAttriWStr(false, L"sf:paragraphstyle", L"sf:parent-ident", kParagraphParent, L"sfa:ID", id);
     m_xml.CombineWStr(style, CreatePropertyMapStr(props), L"</");

@@ -87,10 +87,7 @@ std::wstring CPageStyleSheetHeleprOld::GetCurLineStyleStr(float lineSpacing, con
     // The parent style puts 6 points after every paragraph: a line's height is all it may take, or
     // the lines drift down their page and out of their text boxes.
     props += CreateIndentStr(0.0f, L"f", L"sf:spaceBefore") + CreateIndentStr(0.0f, L"f", L"sf:spaceAfter");
-    if (!tabStops.empty()) {
-        props += CreateTabStopsStr(tabStops);
-        props += x.GetNodeWithContentWStr(L"sf:defaultTabStops", CreateNumberStr(L"36", L"f"));
-    }
+    props += CreateTabStopsStr(tabStops);
     std::wstring style = x.GetNodeWithAttriWStr(false, L"sf:paragraphstyle", L"sf:parent-ident",
                                                 L"paragraph-style-32", L"sfa:ID", name);
     x.CombineWStr(style, CreatePropertyMapStr(props), L"</");

@@ -37,10 +37,7 @@ std::wstring CPageStyleSheetHelepr::GetCurLineStyleStr(float lineSpacing, const 
     props += CreateIndentStr(firstLineIndent, L"f", L"sf:firstLineIndent");
     props += CreateIndentStr(spaceBefore, L"f", L"sf:spaceBefore");
     props += CreateIndentStr(spaceAfter, L"f", L"sf:spaceAfter");
-    if (!tabStops.empty()) {
-        props += CreateTabStopsStr(tabStops);
-        props += x.GetNodeWithContentWStr(L"sf:defaultTabStops", CreateNumberStr(L"36", L"f"));
-    }
+    props += CreateTabStopsStr(tabStops);
     std::wstring style = x.GetNodeWithAttriWStr(false, L"sf:paragraphstyle", L"sf:parent-ident",
                                                 L"paragraph-style-32", L"sfa:ID", id);
     x.CombineWStr(style, CreatePropertyMapStr(props), L"</");

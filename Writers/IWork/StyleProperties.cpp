@@ -182,11 +182,13 @@ std::wstring CStyleProperties::CreateIndentStr(float value, const std::wstring& 
 
 std::wstring CStyleProperties::CreateTabStopsStr(const std::vector<float>& positions) const
 {
+    if (positions.empty()) return std::wstring();
     return TabStopsElement(std::wstring(), positions);
 }
 
 std::wstring CStyleProperties::CreateTabStopsStr(const std::vector<float>& positions, int& tabSetNum) const
 {
+    if (positions.empty()) return std::wstring();
     return TabStopsElement(NextId(L"sf:tabs-", tabSetNum, -1), positions);
 }
 
@@ -213,7 +215,8 @@ std::wstring CStyleProperties::TabStopsElement(const std::wstring& id, const std
     std::wstring tabs = id.empty() ? m_builder.CreateNodeWStr(L"sf:tabs")
                                    : m_builder.GetNodeWithAttriWStr(false, L"sf:tabs", L"sfa:ID", id);
     m_builder.CombineWStr(tabs, stops, L"</");
-    return m_builder.GetNodeWithContentWStr(L"sf:tabs", tabs);
+    return m_builder.GetNodeWithContentWStr(L"sf:tabs", tabs) +
+           m_builder.GetNodeWithContentWStr(L"sf:defaultTabStops", CreateNumberStr(L"36", L"f"));
 }
 
 std::wstring CStyleProperties::NextId(const wchar_t* prefix, int& counter, int page) const

@@ -92,9 +92,12 @@ public:
     std::wstring CreateLineSpacingStr(const std::wstring& amount, const std::wstring& mode, int page) const;
     // <name><sf:number sfa:number="value" sfa:type="type"/></name>
     std::wstring CreateIndentStr(float value, const std::wstring& type, const std::wstring& name) const;
-    // <sf:tabs><sf:tabs> one left-aligned sf:tabstop per position </sf:tabs></sf:tabs>
+    // A paragraph's tab stops: nothing without positions, else
+    // <sf:tabs><sf:tabs> one left-aligned sf:tabstop per position </sf:tabs></sf:tabs> and the
+    // 36-point default tab stops.
     std::wstring CreateTabStopsStr(const std::vector<float>& positions) const;
-    // The same with the inner sf:tabs numbered by the caller's counter ("sf:tabs-N"), which it advances.
+    // The same with the inner sf:tabs numbered by the caller's counter ("sf:tabs-N"), which it
+    // advances when there are positions.
     std::wstring CreateTabStopsStr(const std::vector<float>& positions, int& tabSetNum) const;
 
     // ---- Parts of the styles every family builds alike (StyleParts.cpp). Colours on 0..255 are
