@@ -4,6 +4,8 @@
 
 namespace nsIWork {
 
+std::wstring FormatColorPart(double value) { return FormatFloat(static_cast<float>(value) / 255.0f); }
+
 StyleRules NumberedRules(int page)
 {
     StyleRules rules;

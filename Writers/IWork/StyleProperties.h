@@ -2,7 +2,7 @@
 // The property elements every iWork style (Pages, Numbers, Keynote) is assembled from: values,
 // colours and fills, opacity, the font properties, strike-through and underline, dash patterns,
 // strokes, text wrap, line spacing, indents, padding and tab stops; and the styles the three
-// families build alike from them (StyleParts.cpp). The families differ in the rules below only.
+// families build alike from them (DrawableStyles.cpp, CharacterLook.cpp). The families differ in the rules below only.
 //
 // Values are inserted as given, except the font name, which comes from the PDF and is escaped for
 // its attribute. Floats are written with FormatFloat.
@@ -29,6 +29,12 @@ struct StyleRules {
     // The external text wrap ends with sf:inline-wrap-enabled="false" - Numbers and Keynote.
     bool inlineWrapAttribute = false;
 };
+
+// The colour type of every RGB colour the styles write.
+inline constexpr wchar_t kRgbColorType[] = L"sfa:calibrated-rgb-color-type";
+
+// A colour component on 0..255 as the styles write it: divided by 255 in single precision.
+std::wstring FormatColorPart(double value);
 
 // The rules of the families that number their objects; page as in StyleRules.
 StyleRules NumberedRules(int page = -1);
@@ -100,8 +106,8 @@ public:
     // advances when there are positions.
     std::wstring CreateTabStopsStr(const std::vector<float>& positions, int& tabSetNum) const;
 
-    // ---- Parts of the styles every family builds alike (StyleParts.cpp). Colours on 0..255 are
-    // written divided by 255.
+    // ---- Parts of the drawable and table styles every family builds alike (DrawableStyles.cpp).
+    // Colours on 0..255 are written divided by 255.
     // The dash elements of dash styles 1 (dashed) and 2 (dotted); empty for any other.
     std::wstring DashElements(int dashStyle) const;
     // The pattern of a visible stroke: the dashes, else solid.
@@ -123,7 +129,7 @@ public:
     // A cell's sf:fill: the colour, or sf:null when not filled.
     std::wstring CellFillStr(bool filled, float r, float g, float b, float a) const;
 
-    // ---- Character properties (StyleParts.cpp).
+    // ---- Character properties (CharacterLook.cpp).
     // Bold and italic, strike-through and underline (left out with writeDecorations clear, and
     // written 0 where strikeOff / underlineOff), their empty colours and widths, the font name,
     // the size as given and the text colour.

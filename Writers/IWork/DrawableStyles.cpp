@@ -1,20 +1,8 @@
-// The parts of the generated styles that Pages, Numbers and Keynote build alike: dash patterns,
-// shape and picture properties, table borders and cell fills, and the font properties of text.
-#include "Common/BaseData/TextTree.h"
+// The parts of the drawable and table styles that Pages, Numbers and Keynote build alike: dash
+// patterns, shape and picture properties, table borders and cell fills.
 #include "Writers/IWork/StyleProperties.h"
 
 namespace nsIWork {
-
-namespace {
-
-const wchar_t kRgb[] = L"sfa:calibrated-rgb-color-type";
-
-// A component on 0..255 as written: divided by 255 in single precision.
-std::wstring Part(double value) { return FormatFloat(static_cast<float>(value) / 255.0f); }
-
-const wchar_t* Flag(bool on) { return on ? L"1" : L"0"; }
-
-}  // namespace
 
 std::wstring CStyleProperties::DashElements(int dashStyle) const
 {
@@ -50,9 +38,9 @@ std::wstring CStyleProperties::ShapeStyleProperties(float strokeWidth, float str
     props += m_builder.GetNodeWithContentWStr(L"sf:tailLineEnd", CreateNullStr());
     const bool nearWhite = fillR >= 250.0f && fillG >= 250.0f && fillB >= 250.0f;
     if (filled && !nearWhite)
-        props += CreateFillColorStr(kRgb, Part(fillR), Part(fillG), Part(fillB), L"1");
+        props += CreateFillColorStr(kRgbColorType, FormatColorPart(fillR), FormatColorPart(fillG), FormatColorPart(fillB), L"1");
     else if (clearNoFill)
-        props += CreateFillColorStr(kRgb, L"0", L"0", L"0", L"0");
+        props += CreateFillColorStr(kRgbColorType, L"0", L"0", L"0", L"0");
     else
         props += m_builder.GetNodeWithContentWStr(L"sf:fill", CreateNullStr());
 
@@ -63,7 +51,7 @@ std::wstring CStyleProperties::ShapeStyleProperties(float strokeWidth, float str
     const bool visible = stroked && (strokeR < 180.0f || strokeG < 180.0f || strokeB < 180.0f);
     std::wstring inner;
     if (visible)
-        inner = DashPatternStr(dashStyle) + CreateColorStr(kRgb, Part(strokeR), Part(strokeG), Part(strokeB), L"1");
+        inner = DashPatternStr(dashStyle) + CreateColorStr(kRgbColorType, FormatColorPart(strokeR), FormatColorPart(strokeG), FormatColorPart(strokeB), L"1");
     else
         inner = CreatePatternStr(L"0", L"empty") + WhiteColorStr(L"1");
     m_builder.CombineWStr(stroke, inner, L"</");
@@ -75,10 +63,10 @@ std::wstring CStyleProperties::PictureStyleProperties(const std::wstring& wrapSt
                                                       const std::wstring& alphaThreshold) const
 {
     std::wstring stroke = CreateStrokeStr(L"4", L"1", L"butt", L"miter");
-    m_builder.CombineWStr(stroke, CreatePatternStr(L"0", L"empty") + CreateColorStr(kRgb, L"0", L"0", L"0", L"0"),
+    m_builder.CombineWStr(stroke, CreatePatternStr(L"0", L"empty") + CreateColorStr(kRgbColorType, L"0", L"0", L"0", L"0"),
                           L"</");
     std::wstring props = m_builder.GetNodeWithContentWStr(L"sf:stroke", stroke);
-    props += CreateFillColorStr(kRgb, L"0.41568627450980394", L"0.66274509803921566", L"0.39215686274509803", L"1");
+    props += CreateFillColorStr(kRgbColorType, L"0.41568627450980394", L"0.66274509803921566", L"0.39215686274509803", L"1");
     props += CreateOpacityStr(L"1", L"f");
     props += CreateExternalTextWrapStr(wrapStyle, L"false", L"both", L"aligned", L"directional", margin, alphaThreshold);
     return props;
@@ -91,9 +79,9 @@ std::wstring CStyleProperties::GetTableBorderStyle(float r, float g, float b, fl
     std::wstring color;
     // A light border keeps its own colour: white level 0 would draw pale rules black.
     if (r == 0.0f && g == 0.0f && b == 0.0f)
-        color = WhiteColorStr(Part(a));
+        color = WhiteColorStr(FormatColorPart(a));
     else
-        color = CreateColorStr(kRgb, Part(r), Part(g), Part(b), Part(a));
+        color = CreateColorStr(kRgbColorType, FormatColorPart(r), FormatColorPart(g), FormatColorPart(b), FormatColorPart(a));
     const std::wstring pattern = dashStyle == 1 || dashStyle == 2
                                      ? DashPatternStr(dashStyle)
                                      : CreatePatternStr(L"0", a != 0.0f ? L"solid" : L"empty");
@@ -108,37 +96,7 @@ std::wstring CStyleProperties::GetTableBorderStyle(float r, float g, float b, fl
 std::wstring CStyleProperties::CellFillStr(bool filled, float r, float g, float b, float a) const
 {
     if (!filled) return m_builder.GetNodeWithContentWStr(L"sf:fill", CreateNullStr());
-    return CreateFillColorStr(kRgb, Part(r), Part(g), Part(b), Part(a));
-}
-
-std::wstring CStyleProperties::FontProperties(const nsPDFData::CTextWord& word, const std::wstring& fontName,
-                                              const std::wstring& fontSize, bool writeDecorations, bool strikeOff,
-                                              bool underlineOff) const
-{
-    const nsPDFData::CFont& f = word.m_font;
-    std::wstring p = CreateBoldOrItalicOrStrikeOrUnderLineStr(L"sf:bold", Flag(f.m_bBold), L"c");
-    p += CreateBoldOrItalicOrStrikeOrUnderLineStr(L"sf:italic", Flag(f.m_bItalic), L"c");
-    if (writeDecorations) {
-        p += CreateBoldOrItalicOrStrikeOrUnderLineStr(L"sf:strikethru", Flag(f.m_bStrike && !strikeOff), L"c");
-        p += CreateBoldOrItalicOrStrikeOrUnderLineStr(L"sf:underline", Flag(f.m_bUnderLine && !underlineOff), L"c");
-    }
-    p += CreateStrikeColorStr(std::wstring());
-    p += CreateStrikeWidthStr(std::wstring());
-    p += CreateUnderLineColorStr(std::wstring());
-    p += CreateUnderLineWidthStr(std::wstring());
-    p += CreateFontName(fontName);
-    p += CreateFontSize(fontSize, L"f");
-    // Text colours are on the page model's 0..1 scale already; only their alpha is on 0..255.
-    const nsPDFData::CColor& c = word.m_textColor;
-    p += CreateFontColor(kRgb, static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b),
-                         static_cast<float>(c.a));
-    return p;
-}
-
-std::wstring CStyleProperties::TextBackgroundStr(const nsPDFData::CColor& h) const
-{
-    return m_builder.GetNodeWithContentWStr(L"sf:textBackground",
-                                            CreateColorStr(kRgb, Part(h.r), Part(h.g), Part(h.b), Part(h.a)));
+    return CreateFillColorStr(kRgbColorType, FormatColorPart(r), FormatColorPart(g), FormatColorPart(b), FormatColorPart(a));
 }
 
 }  // namespace nsIWork
