@@ -4,8 +4,6 @@
 
 namespace nsNumbersWriter {
 
-const wchar_t kRgbColorType[] = L"sfa:calibrated-rgb-color-type";
-
 CNumbersStyleSheetHelepr::CNumbersStyleSheetHelepr() : nsIWork::CStyleProperties(nsIWork::NumberedRules()) {}
 
 }  // namespace nsNumbersWriter

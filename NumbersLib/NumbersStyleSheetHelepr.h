@@ -17,8 +17,7 @@ class CTextWord;
 
 namespace nsNumbersWriter {
 
-// The colour type of every RGB colour the writer writes.
-extern const wchar_t kRgbColorType[];
+using nsIWork::kRgbColorType;
 
 class CNumbersStyleSheetHelepr : public nsIWork::CStyleProperties {
 public:
