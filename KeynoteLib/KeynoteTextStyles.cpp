@@ -87,6 +87,8 @@ std::wstring CKeynoteStyleSheetHelepr::GetCurLineStyleStr(float spacing, const s
                                                            bool inTextBox, int slideIndex)
 {
     std::wstring map = CreateLineSpacingStr(m_xml.ConvertValueToWStrByWStream(spacing), L"absolute", slideIndex);
+    // LibreOffice's import loses these stops between its two converters and sets each tab at its
+    // own default stop; Keynote reads them as written.
     map += CreateTabStopsStr(tabStops, tabSetCounter);
     map += L"<sf:alignment/>";
     std::wstring style = m_xml.GetNodeWithAttriWStr(

@@ -37,7 +37,7 @@ std::array<SDestinationType, 13> MakeTable() {
     pptx.tracked = pptx.presentation = true;
 
     SDestinationType& xlsx = t[2] = Row(emXlsx, "xlsx", L".xlsx", W::Sheet);
-    xlsx.ocrAllowed = xlsx.tablePasses = xlsx.coverOnFirstPage = true;
+    xlsx.ocrAllowed = xlsx.tablePasses = true;
     xlsx.layout = L::Sheet;
     xlsx.ocrTableAreas = true, xlsx.ocrPass = O::Sheet, xlsx.ocrText = T::Positioned;
     xlsx.sheet = xlsx.tracked = xlsx.keepsPagesWithOCR = true;
@@ -57,7 +57,7 @@ std::array<SDestinationType, 13> MakeTable() {
     txt.takesPageBanners = true;
 
     SDestinationType& epub = t[5] = Row(emEpub, "epub", L".epub", W::Book);
-    epub.ocrAllowed = epub.book = epub.dividesImages = epub.coverOnFirstPage = true;
+    epub.ocrAllowed = epub.book = epub.dividesImages = true;
     epub.layout = L::Book;
     epub.ocrTableAreas = true, epub.ocrText = T::Positioned, epub.ocrWordFonts = true;
 
@@ -80,7 +80,7 @@ std::array<SDestinationType, 13> MakeTable() {
     rtf.takesWordOption = true;
 
     SDestinationType& doc = t[9] = Row(emDoc, "doc", L".doc", W::Rtf);
-    doc.ocrAllowed = doc.tablePasses = doc.dividesImages = doc.coverOnFirstPage = true;
+    doc.ocrAllowed = doc.tablePasses = doc.dividesImages = true;
     doc.layout = L::Flowing;
     doc.ocrTableAreas = true, doc.ocrPass = O::Words, doc.ocrText = T::Positioned, doc.ocrWordFonts = true;
     doc.tracked = true;
