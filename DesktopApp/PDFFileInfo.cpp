@@ -218,9 +218,9 @@ void PDFFileInfo::copyLayout(int page) {
 CMuInterface& PDFFileInfo::reader() {
     if (!m_pMuInterface) {
         m_pMuInterface = std::make_unique<CMuInterface>();
-        // The page view measures with the detection form, so a table found here is the one the
-        // command-line dump prints for the same area.
-        m_pMuInterface->SetGetStringWidthFunc(GetWidthOfStringForDetect);
+        // The page view measures without the presentation height, so a table found here is the one
+        // the command-line dump prints for the same area.
+        m_pMuInterface->SetGetStringWidthFunc(GetWidthOfString);
         m_pMuInterface->SetGetFontCanTakeString(GetFontCanTakeString);
         m_bReaderOpen = false;
     }

@@ -132,7 +132,6 @@ ConvertModule::EConvertRetType CJobRun::Run() {
         RemoveOutput();
     }
     RemoveOutputStage(m_stage);
-    if (m_row.presentation) g_bConvertPpt.store(false);
     return result;
 }
 
@@ -148,13 +147,15 @@ ConvertModule::EConvertRetType CJobRun::RunOpened() {
         return Fail("the output could not be started in the private temporary folder");
 
     const int count = static_cast<int>(m_job.m_vecPages.size());
-    if (m_row.presentation) g_bConvertPpt.store(true);
+    // The job's pages are measured with its own callback: by the reader and by its writer alike.
+    const GetStringWidthFunc measure = MeasureFunctionFor(m_row.presentation);
+    m_reader.SetGetStringWidthFunc(measure);
     if (m_row.writer != nsPDFData::EWriter::None) {
         JobWriterContext context;
         context.pageCount = count;
         context.tempPath = m_temp;
         context.resourcePath = m_module.m_wstrResourcePath;
-        context.measure = &GetWidthOfString;
+        context.measure = measure;
         SJobDescription description = DescribeJob(m_job, context);
         description.destFile = m_stage.output;
         description.destDir = m_stage.folder;

@@ -536,13 +536,13 @@ int main(int argc, char** argv) {
     const auto type = static_cast<EFileType>(options.type);
     // Measured as a conversion measures: the driver's text-metrics bridge.
     PDFCreator::getInstance();
-    ConvertData::GetInstance()->m_pfnGetStringWidth = &GetWidthOfString;
+    const GetStringWidthFunc measure = MeasureFunctionFor(type == emPptx);
+    ConvertData::GetInstance()->m_pfnGetStringWidth = measure;
     ConvertData::GetInstance()->m_wordOption = static_cast<EWordOption>(options.wordOption);
-    g_bConvertPpt.store(type == emPptx);
 
     nsPipeline::InstallPagePipeline();
     CMuInterface reader;
-    reader.SetGetStringWidthFunc(&GetWidthOfString);
+    reader.SetGetStringWidthFunc(measure);
     reader.SetGetFontCanTakeString(&GetFontCanTakeString);
     reader.setType(type, static_cast<EWordOption>(options.wordOption));
     const int pageCount = reader.Open(input, userPassword, ownerPassword);

@@ -95,11 +95,12 @@ protected:
 // ---------------------------------------------------------------------------------------------
 // The writer's description and call sequence
 
-// Every call a writer gets from a job of the type: the pages, each marked while the presentation
-// height rule is on, the final write and the close.
+// Every call a writer gets from a job of the type: the pages, each marked when the job measures
+// with the presentation height, the final write and the close.
 std::vector<std::string> WriterSequence(int type, bool ocr, int pages) {
+    const std::string measure = type == 2 ? "ppt-measure," : "measure,";
     std::vector<std::string> calls = {"writer.Init(" + std::to_string(type) + ",1," + std::to_string(pages) +
-                                      ",{D},{DIR},{R},{T},measure," + Arg(ocr) + ")"};
+                                      ",{D},{DIR},{R},{T}," + measure + Arg(ocr) + ")"};
     for (int page = 1; page <= pages; ++page)
         calls.push_back(type == 2 ? Call("writer.WritePage", page, "ppt") : Call("writer.WritePage", page));
     calls.push_back("writer.FinalWrite()");
@@ -119,7 +120,10 @@ TEST_P(WriterSelectionTest, DescribesTheJobToItsWriterAndCallsItInOrder) {
     EXPECT_EQ(WriterCalls(fakes.world.log),
               Expand(hasWriter ? WriterSequence(c.type, c.ocr, 2) : std::vector<std::string>{}, job));
     EXPECT_EQ(fakes.world.log.Count("reader.Read("), 2u);
-    EXPECT_FALSE(g_bConvertPpt.load());
+    EXPECT_EQ(fakes.world.log.Count(std::string("reader.SetGetStringWidthFunc(") +
+                                    (c.type == 2 ? "ppt-measure)" : "measure)")),
+              1u)
+        << "the reader measures as the job's writer does";
 
     ASSERT_EQ(fakes.described.size(), hasWriter ? 1u : 0u) << "the writer is asked for once, and only where there is one";
     if (!hasWriter) return;
@@ -233,25 +237,25 @@ INSTANTIATE_TEST_SUITE_P(
         // Automatic detection on for the page: only the page's image areas.
         ReaderCase{"AutoDetectOn", false, true, true,
                    {"reader.setType(1,1)", "reader.setUseOCR(0)", "reader.Open(/in/doc.pdf)",
-                    "reader.setTableToImage(0)", "reader.ClearGrids()", "reader.setCanReleasePage(1)",
+                    "reader.setTableToImage(0)", "reader.SetGetStringWidthFunc(measure)", "reader.ClearGrids()", "reader.setCanReleasePage(1)",
                     "owner.autoDetectTable(2,4)", "reader.setCustomizedTable(0)", "owner.getGrids(2,4)",
                     "reader.AddGrid(2,4)", "reader.Read(4,1,0,0)", "reader.Close()"}},
         // Off for the page: its table areas too, and user-table mode.
         ReaderCase{"AutoDetectOffForPage", false, true, false,
                    {"reader.setType(1,1)", "reader.setUseOCR(0)", "reader.Open(/in/doc.pdf)",
-                    "reader.setTableToImage(0)", "reader.ClearGrids()", "reader.setCanReleasePage(1)",
+                    "reader.setTableToImage(0)", "reader.SetGetStringWidthFunc(measure)", "reader.ClearGrids()", "reader.setCanReleasePage(1)",
                     "owner.autoDetectTable(2,4)", "reader.setCustomizedTable(1)", "owner.getGrids(2,4)",
                     "reader.AddGrid(1,4)", "reader.AddGrid(2,4)", "reader.Read(4,1,0,0)", "reader.Close()"}},
         // The file does not allow automatic detection: the owner is not asked.
         ReaderCase{"AutoDetectOffForFile", false, false, true,
                    {"reader.setType(1,1)", "reader.setUseOCR(0)", "reader.Open(/in/doc.pdf)",
-                    "reader.setTableToImage(0)", "reader.ClearGrids()", "reader.setCanReleasePage(1)",
+                    "reader.setTableToImage(0)", "reader.SetGetStringWidthFunc(measure)", "reader.ClearGrids()", "reader.setCanReleasePage(1)",
                     "reader.setCustomizedTable(1)", "owner.getGrids(2,4)", "reader.AddGrid(1,4)",
                     "reader.AddGrid(2,4)", "reader.Read(4,1,0,0)", "reader.Close()"}},
         // OCR: every area handed over, the temporary folder and the page's rotation.
         ReaderCase{"Ocr", true, true, true,
                    {"reader.setType(1,1)", "reader.setUseOCR(1)", "reader.setOCRLanguage(deu)",
-                    "reader.Open(/in/doc.pdf)", "reader.setTableToImage(0)", "reader.ClearGrids()",
+                    "reader.Open(/in/doc.pdf)", "reader.setTableToImage(0)", "reader.SetGetStringWidthFunc(measure)", "reader.ClearGrids()",
                     "reader.setCanReleasePage(1)", "owner.getGrids(2,4)", "reader.AddGrid(1,4)", "reader.AddGrid(2,4)",
                     "reader.AddGrid(1,5)", "reader.AddGrid(2,5)", "reader.AddGrid(3,4)", "reader.SetTempFilePath({T})",
                     "owner.getPageImageRotation(4,2)", "reader.setPageImageRotation(90)", "reader.Read(4,1,0,0)",
@@ -508,18 +512,24 @@ TEST_F(ConvertJobTest, SecondFlowingLayoutIsWrittenAsTheFirst) {
     }
 }
 
-TEST_F(ConvertJobTest, PresentationFlagOnlyDuringAPresentationJob) {
+TEST_F(ConvertJobTest, PresentationHeightOnlyInAPresentationJob) {
     Job ppt = MakeJob(2);
     ASSERT_EQ(Run(ppt), ConvertModule::emConvertSucceeded);
     EXPECT_EQ(fakes.world.log.Count("writer.WritePage(1,ppt)"), 1u);
-    EXPECT_FALSE(g_bConvertPpt.load());
+
+    fakes.world.log.Clear();
+    Job word = MakeJob(1);
+    ASSERT_EQ(Run(word), ConvertModule::emConvertSucceeded);
+    EXPECT_EQ(fakes.world.log.Count("writer.WritePage(1,ppt)"), 0u) << "a job after a presentation job";
+    EXPECT_EQ(fakes.world.log.Count("reader.SetGetStringWidthFunc(measure)"), 1u);
 
     notes.onNote = [this](const Note& n) {
         if (n.value == 0.25) module.requestCancel();
     };
+    fakes.world.log.Clear();
     Job canceled = MakeJob(2);
     ASSERT_EQ(Run(canceled), ConvertModule::emConvertCanceled);
-    EXPECT_FALSE(g_bConvertPpt.load()) << "a canceled presentation job clears it too";
+    EXPECT_EQ(fakes.world.log.Count("reader.SetGetStringWidthFunc(ppt-measure)"), 1u);
 }
 
 // ---------------------------------------------------------------------------------------------
