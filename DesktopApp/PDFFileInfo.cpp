@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Common/BaseData/DestinationTypes.h"
 #include "Common/BaseData/Tables.h"
 #include "Common/BaseData/TextTree.h"
 #include "DesktopApp/AppSeams.h"
@@ -87,12 +88,7 @@ void PDFFileInfo::getConvertPagesIndex(std::vector<int>& pages) const {
     getPagesIndex(m_convertPages, m_pageCount, pages);
 }
 
-std::wstring PDFFileInfo::shortNameForType(int32_t type) {
-    static const wchar_t* const names[] = {L"docx", L"pptx",  L"xlsx", L"csv", L"txt",     L"epub",   L"html",
-                                           L"image", L"rtf", L"doc", L"pages", L"numbers", L"keynote"};
-    if (type < 1 || type > static_cast<int32_t>(std::size(names))) return {};
-    return names[type - 1];
-}
+std::wstring PDFFileInfo::shortNameForType(int32_t type) { return nsPDFData::DestinationTypeOf(type).shortName; }
 
 void PDFFileInfo::setStateIndex(int32_t state) {
     m_stateIndex = state;
