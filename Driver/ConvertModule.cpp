@@ -106,7 +106,6 @@ void ConvertModule::initModule(const std::wstring& resourcePath, ConvertModuleOw
     m_muInterface.SetDataPath(resourcePath);
     m_muInterface.SetGetStringWidthFunc(&GetWidthOfString);
     m_muInterface.SetGetFontCanTakeString(&GetFontCanTakeString);
-    nsPDFData::ConvertData::GetInstance()->m_pfnGetStringWidth = &GetWidthOfString;
     m_bStarted = true;
     m_worker = std::thread(&ConvertModule::ConvertFunction, this);
 }

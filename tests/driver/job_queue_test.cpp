@@ -73,7 +73,7 @@ TEST_F(JobQueueTest, InitModuleConfiguresTheReaderOnce) {
               (std::vector<std::string>{"reader.SetDataPath(/res/)", "reader.SetGetStringWidthFunc(measure)",
                                         "reader.SetGetFontCanTakeString(coverage)"}));
     EXPECT_EQ(module->m_wstrResourcePath, L"/res/");
-    EXPECT_EQ(nsPDFData::ConvertData::GetInstance()->m_pfnGetStringWidth, &GetWidthOfString);
+    EXPECT_EQ(nsPDFData::ConvertData::m_pInstance, nullptr) << "the measuring callback goes to the reader only";
 }
 
 TEST_F(JobQueueTest, TwoJobsRunInOrderWithOneResultEach) {

@@ -100,7 +100,7 @@ TEST_F(PackageTreeTest, InitResetsJobState) {
     EXPECT_TRUE(writer.relationships.empty());
     EXPECT_EQ(writer.pageCount, 7);
     EXPECT_TRUE(writer.writePageNumber);
-    EXPECT_EQ(nsPDFData::ConvertData::GetInstance()->m_wordOption, nsPDFData::emWordOption3);
+    EXPECT_EQ(writer.wordOption, nsPDFData::emWordOption3);
     EXPECT_EQ(nsPDFData::ConvertData::GetInstance()->m_pfnGetStringWidth, &pb::FakeMeasure::Measure);
 }
 
