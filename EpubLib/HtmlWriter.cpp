@@ -60,8 +60,8 @@ std::wstring CHtmlWriter::Init(int pageCount, const std::wstring& destPath, cons
     m_nPageCount = pageCount;
     m_nImageCount = 0;
     m_bCoverExpected = false;
-    m_vecPages.clear();
-    m_vecPages.reserve(pageCount > 0 ? static_cast<size_t>(pageCount) : 0);
+    m_pages.Reset(JoinPackagePath(m_wstrRootDir, L"PageSpill"));
+    m_anchorPages.clear();
     m_wstrBookId = nsEPubPackage::NewBookId();
     m_wstrImageDir = JoinPackagePath(m_wstrRootDir, L"OEBPS/Images");
     m_wstrTextDir = JoinPackagePath(m_wstrRootDir, L"OEBPS/Text");
@@ -86,38 +86,40 @@ void CHtmlWriter::SetCoverExpected(bool expected) { m_bCoverExpected = expected;
 void CHtmlWriter::WritePage(const nsPDFData::CTextPage* page, int /*position*/) {
     // Files are assembled at the final write, once every anchor's file is known: the pages are kept
     // without the file start and end.
-    m_vecPages.push_back(CHtmlPageWriter::WritePage(page, m_nImageCount, false, false, m_bAddWhiteLine,
-                                                    m_wstrImageDir));
+    std::string markup =
+        CHtmlPageWriter::WritePage(page, m_nImageCount, false, false, m_bAddWhiteLine, m_wstrImageDir);
+    nsEPubLinks::CollectAnchors(markup, static_cast<int>(m_pages.Count() + 1), m_anchorPages);
+    m_pages.Add(std::move(markup));
 }
 
 bool CHtmlWriter::WriteHtmlFile(const std::wstring& /*destDir*/) {
-    bool ok = m_bFolderReady;
-    const auto ranges = nsEPubPackage::PageFileRanges(m_vecPages.size());
+    bool ok = m_bFolderReady && !m_pages.Failed();
+    const auto ranges = nsEPubPackage::PageFileRanges(m_pages.Count());
     m_nPageCount = static_cast<int>(ranges.size());
 
     if (ok) {
+        // Pages come in order, so the first page that placed an anchor lies in the first file that holds it.
+        std::vector<int> fileOfPage(m_pages.Count() + 1, 0);
+        for (size_t j = 0; j < ranges.size(); ++j)
+            for (size_t d = ranges[j].first; d < ranges[j].second; ++d) fileOfPage[d + 1] = static_cast<int>(j + 1);
         nsEPubLinks::AnchorFiles anchors;
-        for (size_t j = 0; j < ranges.size(); ++j) {
-            for (size_t d = ranges[j].first; d < ranges[j].second; ++d) {
-                nsEPubLinks::CollectAnchors(m_vecPages[d], static_cast<int>(j + 1), anchors);
-            }
-        }
+        for (const auto& [anchor, page] : m_anchorPages) anchors.emplace(anchor, fileOfPage[static_cast<size_t>(page)]);
         const std::string fileStart = CHtmlPageWriter::writeFileStart();
         const std::string fileEnd = CHtmlPageWriter::writeFileEnd();
+        std::string markup;
         for (size_t j = 0; ok && j < ranges.size(); ++j) {
-            size_t size = fileStart.size() + fileEnd.size();
-            for (size_t d = ranges[j].first; d < ranges[j].second; ++d) size += m_vecPages[d].size() + 16;
-            std::string file;
-            file.reserve(size);
-            file += fileStart;
-            for (size_t d = ranges[j].first; d < ranges[j].second; ++d) {
-                nsEPubLinks::AppendResolved(m_vecPages[d], static_cast<int>(j + 1), anchors, file);
-                std::string().swap(m_vecPages[d]);
+            std::string file = fileStart;
+            for (size_t d = ranges[j].first; ok && d < ranges[j].second; ++d) {
+                ok = m_pages.Take(d, markup);
+                if (ok) nsEPubLinks::AppendResolved(markup, static_cast<int>(j + 1), anchors, file);
             }
             file += fileEnd;
-            ok = htmlFileFromString(JoinPackagePath(m_wstrTextDir, std::to_wstring(j + 1) + L".html"), file);
+            ok = ok && htmlFileFromString(JoinPackagePath(m_wstrTextDir, std::to_wstring(j + 1) + L".html"), file);
         }
+        if (m_pages.Failed()) std::fputs("the book's pages could not be kept until its final write\n", stderr);
     }
+    // The page spill is no part of the book.
+    m_pages.Remove();
 
     if (ok) {
         nsEPubPackage::PackageContents contents;
@@ -141,7 +143,7 @@ bool CHtmlWriter::WriteHtmlFile(const std::wstring& /*destDir*/) {
     } else if (!m_wstrRootDir.empty()) {
         deletePathDir(m_wstrRootDir);
     }
-    m_vecPages.clear();
+    m_anchorPages.clear();
     m_bFolderReady = false;
     return ok;
 }

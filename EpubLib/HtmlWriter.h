@@ -5,13 +5,16 @@
 //
 // One job: Init builds the book folder inside the temporary folder (mimetype, container, table of
 // contents, the Images and Text folders) and returns the Images folder, where the reader saves the
-// pictures it keeps and the cover while it reads the pages. WritePage renders each page's markup and
-// keeps it; WriteHtmlFile groups the pages into files of fifty (a remainder of twenty or fewer joins
+// pictures it keeps and the cover while it reads the pages. WritePage renders each page's markup,
+// notes its anchors and keeps it (in spill files inside the book folder past fifty pages); WriteHtmlFile groups the pages into files of fifty (a remainder of twenty or fewer joins
 // the file before it), points each page link at the file that holds its anchor, writes the files and
 // the package document, archives the folder into the destination and removes the folder.
 
 #include <string>
 #include <vector>
+
+#include "EpubLib/EpubPageLinks.h"
+#include "EpubLib/EpubPageSpill.h"
 
 namespace nsPDFData {
 class CTextPage;
@@ -51,7 +54,8 @@ public:
     int m_nPageCount = 0;               // pages of the book; the final write makes it the number of files
     int m_nImageCount = 0;              // largest image number placed on a page of this book
     std::wstring m_wstrBookId;          // version-4 UUID of this book, in the package and the table of contents
-    std::vector<std::string> m_vecPages;  // each page's markup (UTF-8), page d at index d - 1
+    CPageMarkupSpill m_pages;           // each page's markup (UTF-8), page d at index d - 1
+    nsEPubLinks::AnchorFiles m_anchorPages;  // anchor number -> 1-based page that first placed it
 };
 
 }  // namespace nsEPubWriter

@@ -40,6 +40,8 @@ const wchar_t* const kEmptyMap = L"<sf:property-map/>";
 
 // The default paragraph style gives text without a font of its own a readable face and size;
 // text boxes and table cells have no inset, so their text stands where it stood on the page.
+// LibreOffice's import drops the cells' inset on its way to Impress, which then pads every cell
+// by its own default: its rows run taller than these, and no other property of the file helps.
 std::wstring StyleMap(const SThemeStyle& s)
 {
     const std::wstring_view ident = s.ident;

@@ -132,6 +132,8 @@ std::wstring CKeynoteStyleSheetHelepr::GetCurLineStyleStr(float spacing, const s
 {
     std::wstring map = CreateLineSpacingStr(m_xml.ConvertValueToWStrByWStream(spacing), L"absolute", slideIndex);
     if (!tabStops.empty()) {
+        // LibreOffice's import loses these stops between its two converters and sets each tab at its
+        // own default stop; Keynote reads them as written.
         std::wstring stops;
         for (float pos : tabStops)
             stops += m_xml.GetNodeWithAttriWStr(true, L"sf:tabstop", L"sf:pos", m_xml.ConvertValueToWStrByWStream(pos),

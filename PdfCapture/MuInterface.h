@@ -177,6 +177,8 @@ public:
     // Retires the current page by the page-release rule and makes a new current page carrying the
     // measuring callback and the user's image areas. Called by Read under the capture lock.
     nsPDFData::CTextPage* StartNewPage();
+    // Whether the graphics pass paints the page render the picture cuts are taken from.
+    bool PaintsPage() const;
     // Capture branch (OCR off, type other than 8): capture the page, then hand it to the installed page
     // analysis (PageAnalysis.h) to convert, analyse and lay out. A page that cannot be loaded or
     // interpreted comes back empty (with its bounds when known).

@@ -26,6 +26,7 @@
 #include "PdfCapture/Links/LinkFilter.h"
 #include "PdfCapture/MuInterface.h"
 #include "PdfCapture/Ocr/OcrRecognize.h"
+#include "PdfCapture/Reader/EngineDocument.h"
 #include "PdfCapture/PageAnalysis.h"
 #include "PdfCapture/Render/ImageOutputDev.h"
 
@@ -127,7 +128,9 @@ void CMuInterface::DropEnginePage(fz_page*& page) {
     page = nullptr;
     if (m_pContext == nullptr) return;
     fz_context* ctx = m_pContext;
+    const int index = dropped->number;
     nsCapture::MuTry(ctx, [&]() noexcept { fz_drop_page(ctx, dropped); });
+    nsReader::ReleaseUnheldObjectsAfterPage(ctx, m_pDocument, index);
 }
 
 void CMuInterface::FileBackwardLinks() {
@@ -161,6 +164,13 @@ void CMuInterface::FileBackwardLinks() {
     m_nextBookmarkId = nextBookmarkId > static_cast<uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(nextBookmarkId);
 }
 
+bool CMuInterface::PaintsPage() const {
+    const nsPDFData::SDestinationType& row = nsPDFData::DestinationTypeOf(m_fileType);
+    // A book that keeps neither images nor tables as pictures cuts nothing from the page render; its
+    // cover is cut from a render of its own.
+    return row.dividesImages && !(row.book && !m_bNeedImage && !m_bTableToImage);
+}
+
 void CMuInterface::ReadCapturedPage(nsPDFData::CTextPage& page, int pageNum, bool buildTables, bool baseOnData,
                                     bool minimunDivide) {
     if (nsPDFData::DestinationTypeOf(m_fileType).book && !m_bBackwardLinksFiled) FileBackwardLinks();
@@ -181,7 +191,7 @@ void CMuInterface::ReadCapturedPage(nsPDFData::CTextPage& page, int pageNum, boo
             std::fprintf(stderr, "page %d left out: drawing it takes more than %zu commands\n", pageNum,
                          nsCapture::kMaxPageCommands);
         } else if (recorded != 0 || capture.TextPass(bounds, m_pGlyphNames.get()) != 0 ||
-                   capture.GraphicsPass(bounds, nsPDFData::DestinationTypeOf(m_fileType).dividesImages) != 0 ||
+                   capture.GraphicsPass(bounds, PaintsPage()) != 0 ||
                    capture.drawLists() == nullptr) {
             // A canceled run says nothing: the driver reports the cancel.
             if (!nsCapture::CaptureCancelRequested()) std::fprintf(stderr, "cannot interpret page %d\n", pageNum);

@@ -50,8 +50,12 @@ void CutPagePictures(CMuInterface& reader, nsCapture::CPageCapture& capture, CTe
             nsCapture::DivideImages(reader, ctx, withoutRules != nullptr ? withoutRules : capture.pixmap(), page,
                                     iWorkNaming, dpi);
             DropPixmap(ctx, withoutRules);
-        } else {
+        } else if (capture.pixmap() != nullptr) {
             nsCapture::DivideImages(reader, ctx, capture.pixmap(), page, iWorkNaming, dpi);
+        } else {
+            // Not painted: the page holds no picture to cut (see CMuInterface::PaintsPage); this
+            // still clears the previous page's crops.
+            nsCapture::DivideImages(reader, CImage{}, page, iWorkNaming, dpi);
         }
 
         const bool epubTables = row.book && s.tableToImage && !page.m_vecTables.empty();

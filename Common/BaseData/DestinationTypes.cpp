@@ -48,7 +48,7 @@ std::array<SDestinationType, 13> MakeTable() {
     Window(pptx, "PowerPoint Presentation (.pptx)", 3, L"pptx", true, EOcrButton::Ocr);
 
     SDestinationType& xlsx = t[2] = Row(emXlsx, "xlsx", L".xlsx", W::Sheet);
-    xlsx.ocrAllowed = xlsx.tablePasses = xlsx.coverOnFirstPage = true;
+    xlsx.ocrAllowed = xlsx.tablePasses = true;
     xlsx.layout = L::Sheet;
     xlsx.ocrTableAreas = true, xlsx.ocrPass = O::Sheet, xlsx.ocrText = T::Positioned;
     xlsx.sheet = xlsx.tracked = xlsx.keepsPagesWithOCR = true;
@@ -71,7 +71,7 @@ std::array<SDestinationType, 13> MakeTable() {
     Window(txt, "Plain Text (.txt)", 11, L"txt", true, EOcrButton::Ocr);
 
     SDestinationType& epub = t[5] = Row(emEpub, "epub", L".epub", W::Book);
-    epub.ocrAllowed = epub.book = epub.dividesImages = epub.coverOnFirstPage = true;
+    epub.ocrAllowed = epub.book = epub.dividesImages = true;
     epub.layout = L::Book;
     epub.ocrTableAreas = true, epub.ocrText = T::Positioned, epub.ocrWordFonts = true;
     Window(epub, "EPUB(.epub)", 8, L"epub", false, EOcrButton::None);
@@ -98,7 +98,7 @@ std::array<SDestinationType, 13> MakeTable() {
     Window(rtf, "Rich Text Format (.rtf)", 9, L"rtf", true, EOcrButton::Ocr);
 
     SDestinationType& doc = t[9] = Row(emDoc, "doc", L".doc", W::Rtf);
-    doc.ocrAllowed = doc.tablePasses = doc.dividesImages = doc.coverOnFirstPage = true;
+    doc.ocrAllowed = doc.tablePasses = doc.dividesImages = true;
     doc.layout = L::Flowing;
     doc.ocrTableAreas = true, doc.ocrPass = O::Words, doc.ocrText = T::Positioned, doc.ocrWordFonts = true;
     doc.tracked = true;

@@ -72,7 +72,9 @@ struct SDestinationType {
     bool book = false;              // EPUB: tables as pictures, images kept on request, a cover,
                                     // and links back to pages already written
     bool dividesImages = false;     // image regions are cut from the page render
-    bool coverOnFirstPage = false;  // reading page 1 makes a cover image
+    // Reading page 1 renders the package thumbnail: only for the writers that store one (Word and
+    // PowerPoint); the EPUB cover is cut from the page render instead.
+    bool coverOnFirstPage = false;
     bool iWorkPictureNames = false; // pictures are named for the iWork packages
     bool savesPageImages = false;   // the page is rendered to an image file (type 8)
     ELayoutPass layout = ELayoutPass::None;

@@ -419,11 +419,16 @@ bool RemoveDuplicatedGlyphsInLine(const CTextLine& line, CTextWord& word) {
         bool removed = false;
         for (size_t i = 0; i < w->m_wstrText.size(); ++i) {
             const CLayout& ri = w->m_vecCharRects[i];
+            const wchar_t ci = w->m_wstrText[i];
             for (size_t j = 0; j < word.m_wstrText.size() && j < word.m_vecCharRects.size();) {
+                // Only the same character can be a duplicate, so the overlap is measured for those alone.
+                if (ci != word.m_wstrText[j]) {
+                    ++j;
+                    continue;
+                }
                 const CLayout& rj = word.m_vecCharRects[j];
                 const CLayout common = nsPageGeometry::CommonRect(ri, rj);
-                if (w->m_wstrText[i] == word.m_wstrText[j] &&
-                    common.siz.sx > kDuplicateOverlap * std::min(ri.siz.sx, rj.siz.sx) &&
+                if (common.siz.sx > kDuplicateOverlap * std::min(ri.siz.sx, rj.siz.sx) &&
                     common.siz.sy > kDuplicateOverlap * std::min(ri.siz.sy, rj.siz.sy)) {
                     RemoveCharacterInWord(word, j);
                     removed = true;

@@ -66,6 +66,15 @@ void DropEngineDocument(fz_context* ctx, pdf_document*& doc) {
     nsCapture::MuTry(ctx, [&]() noexcept { fz_drop_document(ctx, &dropped->super); });
 }
 
+void ReleaseUnheldObjects(fz_context* ctx, pdf_document* doc) {
+    if (ctx == nullptr || doc == nullptr || doc->repair_attempted) return;
+    nsCapture::MuTry(ctx, [&]() noexcept { pdf_clear_xref(ctx, doc); });
+}
+
+void ReleaseUnheldObjectsAfterPage(fz_context* ctx, pdf_document* doc, int pageIndex) {
+    if ((pageIndex + 1) % kReleaseObjectsEveryPages == 0) ReleaseUnheldObjects(ctx, doc);
+}
+
 int ProbeEngineDocument(const std::string& pathBytes, const std::string& password) {
     fz_context* ctx = NewEngineContext();
     if (ctx == nullptr) return kNoEngine;

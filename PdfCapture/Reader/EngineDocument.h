@@ -37,6 +37,22 @@ const std::string& ChoosePassword(const std::string& userPassword, const std::st
 int OpenEngineDocument(fz_context* ctx, const std::string& pathBytes, const std::string& password,
                        pdf_document*& doc);
 
+// Every this many pages the reader drops the parsed objects that nothing but the document's object
+// table holds. Objects shared by pages (page-tree nodes, resources) are parsed again after each drop,
+// so dropping after every page would cost more than the objects weigh.
+inline constexpr int kReleaseObjectsEveryPages = 32;
+
+// Drops the parsed objects of the document that only the engine's object table still holds (pages
+// done with, their resources and page-tree nodes); the engine parses them again from the file when
+// they are asked for. Without it the table keeps every object ever read and grows with the number
+// of pages. A repaired document keeps its objects: some of them exist only in memory. Null
+// arguments are ignored.
+void ReleaseUnheldObjects(fz_context* ctx, pdf_document* doc);
+
+// ReleaseUnheldObjects once every kReleaseObjectsEveryPages pages, after the page of 0-based
+// pageIndex was dropped.
+void ReleaseUnheldObjectsAfterPage(fz_context* ctx, pdf_document* doc, int pageIndex);
+
 // Drops the document (null is ignored) and sets the pointer to null.
 void DropEngineDocument(fz_context* ctx, pdf_document*& doc);
 

@@ -16,6 +16,7 @@
 #include "PdfCapture/PageAnalysis.h"
 #include "Pipeline/PagePasses.h"
 #include "Pipeline/PassTable.h"
+#include "jpeg_test_support.h"
 #include "page_dump.h"
 
 using namespace nsPipeline;
@@ -317,11 +318,12 @@ TEST(PipelinePasses, PositionedWordOutputKeepsItsTables) {
 TEST(PipelinePasses, ImageDivisionAndCoverChoice) {
     for (EFileType t : {emXlsx, emCsv, emTxt}) EXPECT_FALSE(DividesImages(t)) << t;
     for (EFileType t : {emDocx, emPptx, emEpub, emRtf, emDoc, emPages, emNumbers, emKeynote}) EXPECT_TRUE(DividesImages(t)) << t;
-    for (EFileType t : {emDocx, emPptx, emXlsx, emEpub, emDoc}) {
+    // The thumbnail goes only where a writer stores it in its package.
+    for (EFileType t : {emDocx, emPptx}) {
         EXPECT_TRUE(MakesCover(t, 1)) << t;
         EXPECT_FALSE(MakesCover(t, 2)) << t;
     }
-    for (EFileType t : {emCsv, emTxt, emRtf, emPages}) EXPECT_FALSE(MakesCover(t, 1)) << t;
+    for (EFileType t : {emXlsx, emEpub, emDoc, emCsv, emTxt, emRtf, emPages}) EXPECT_FALSE(MakesCover(t, 1)) << t;
 }
 
 // A real read: decoration candidates first, link binding before the layout pass, and nothing left
@@ -407,6 +409,49 @@ TEST(PipelineRead, UserTableModeAndEpubWithoutImages) {
     EXPECT_TRUE(page->m_lstImages.empty());
     EXPECT_EQ(g_calls, std::vector<std::string>({"GetTextAttrGraphics(false)", "EPubTextFilter", "linesToSectionForEPub"}));
     epub.Close();
+}
+
+// What page 1 of a picture page leaves for each book setting and for Word: the book's cover is cut
+// from a render of its own whether or not the page was painted, its pictures only when it keeps
+// them, and only Word's package gets the page thumbnail.
+TEST(PipelineRead, PageOnePicturesCoverAndThumbnailPerDestination) {
+    struct Case {
+        EFileType type;
+        bool needImage, tableToImage;
+        bool paints, thumbnail;
+        size_t images;
+        std::vector<std::string> files;  // in the book's picture folder
+    };
+    const Case cases[] = {
+        {emEpub, false, false, false, false, 0, {"cover.jpg"}},
+        {emEpub, true, false, true, false, 1, {"1.jpg", "cover.jpg"}},
+        {emEpub, false, true, true, false, 0, {"cover.jpg"}},
+        {emDocx, false, false, true, true, 1, {}},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.type) + B(c.needImage) + B(c.tableToImage);
+        jpeg_test::ScratchFolder pictures;
+        ASSERT_FALSE(pictures.path.empty());
+        CMuInterface reader;
+        reader.SetGetStringWidthFunc(capture_test::StubMeasure);
+        reader.setType(c.type, emWordOption1);
+        reader.setNeedImage(c.needImage);
+        reader.setTableToImage(c.tableToImage);
+        if (c.type == emEpub) reader.SetEPubImagePath(pictures.path);
+        ASSERT_EQ(reader.Open(Fixture("images.pdf"), "", ""), 1);
+        EXPECT_EQ(reader.PaintsPage(), c.paints) << name;
+        CTextPage* page = reader.Read(1, false, false, false);
+        ASSERT_NE(page, nullptr);
+        EXPECT_FALSE(reader.m_bPictureLost) << name;
+        EXPECT_EQ(page->m_lstImages.size(), c.images) << name;
+        EXPECT_EQ(!page->m_wstrPageImageFile.empty(), c.thumbnail) << name;
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(pictures.path))
+            files.push_back(entry.path().filename().string());
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, c.files) << name;
+        reader.Close();
+    }
 }
 
 // A ruled table read for positioned Word, RTF and DOC output with the real passes: its cells' text
