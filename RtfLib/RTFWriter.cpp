@@ -191,12 +191,14 @@ std::string CRTFWriter::GetPdfTextBlocksStr(const CTextLine& flow, bool pageOpen
         if (b == nullptr) continue;
         if (m_bFlowMultiColumn)
             columns += m_pCreate->CreateColumnsStr(c, b->m_layout.siz.sx, true, b->m_layout.pos.x - prevRight);
+        // A carried block's break stands inside the previous block's last paragraph.
+        const bool carried = b->m_type == CTextBase::emBlock && static_cast<const CTextLine*>(b)->m_bColumnCarried;
+        if (m_bFlowMultiColumn && c > 1 && !carried) body += "\\column";
         if (b->m_type == CTextBase::emBlock || b->m_type == CTextBase::emFlow) {
             body += GetPdfTextSectionsStr(*static_cast<const CTextLine*>(b), false, false);
         } else if (b->m_type == CTextBase::emSection) {
             body += GetPdfTextLinesStr(*static_cast<const CTextLine*>(b), false, true, false);
         }
-        if (m_bFlowMultiColumn && c < n) body += "\\column";
         prevRight = b->m_layout.pos.x + b->m_layout.siz.sx;
         ++c;
     }
@@ -243,7 +245,10 @@ std::string CRTFWriter::GetPdfTextLinesStr(const CTextLine& s, bool inTable, boo
             out += ChildTableStr(*child, positioned);
             continue;
         }
-        out += GetPdfCurrentLineStr(*static_cast<const CTextLine*>(child));
+        const auto& line = *static_cast<const CTextLine*>(child);
+        // A paragraph the column cut runs on in the next column: the break stands inside it.
+        if (line.m_bColumnBreakBefore && !inTable) out += "\\column ";
+        out += GetPdfCurrentLineStr(line);
         const bool endPar = inTable ? !last : i == count;
         if (endPar) out += "\\par";
     }

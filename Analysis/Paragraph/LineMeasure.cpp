@@ -6,6 +6,7 @@
 #include <cwctype>
 #include <string>
 
+#include "Analysis/FixedPitch.h"
 #include "Analysis/Paragraph/Paragraph.h"
 #include "Analysis/Paragraph/ParagraphDetail.h"
 
@@ -53,7 +54,16 @@ bool HasLetter(const std::wstring& text) {
     return std::any_of(text.begin(), text.end(), [](wchar_t c) { return std::iswalpha(static_cast<wint_t>(c)) != 0; });
 }
 
-bool EvenlySpreadWideGaps(const std::vector<CTextWord*>& words, double firstRatio, GetStringWidthFunc callback) {
+// A justified line whose gaps are uneven: a browser's print or a typesetter that sets every word at a
+// position of its own rounds and shares the stretch unevenly, so a line's gaps may range from one
+// space to several. In running text they are still one space each; a gap that counts several spaces
+// or a tab would stay when the paragraph reflows. Tab-aligned columns keep theirs: their gaps reach
+// far beyond what justification stretches, or some stand far wider than the others, as a column's
+// gap stands beside the spaces of the words in it.
+constexpr double kUnevenGapRatio = 2.5;  // widest gap to narrowest
+constexpr double kOneSpace = 0.35;       // of a space: the narrowest gap that still counts one
+
+bool OneSpaceAGap(const std::vector<CTextWord*>& words, double firstRatio, GetStringWidthFunc callback) {
     if (words.size() < kMinEvenGaps + 1) {
         return false;
     }
@@ -67,7 +77,9 @@ bool EvenlySpreadWideGaps(const std::vector<CTextWord*>& words, double firstRati
         narrowest = i == 0 ? gap : std::min(narrowest, gap);
         widest = std::max(widest, gap);
     }
-    if (widest - narrowest > std::max(1.0, kEvenGapSpread * narrowest)) {
+    const bool even = widest - narrowest <= std::max(1.0, kEvenGapSpread * narrowest);
+    const bool uneven = widest <= kUnevenGapRatio * narrowest && !IsFixedPitchFont(words.front()->m_font.m_wstrName);
+    if (!even && !uneven) {
         return false;
     }
     size_t lettered = 0;
@@ -79,7 +91,12 @@ bool EvenlySpreadWideGaps(const std::vector<CTextWord*>& words, double firstRati
     for (size_t i = 0; i + 1 < words.size(); ++i) {
         space = std::max(space, firstRatio * MeasuredSpaceWidth(words[i], callback));
     }
-    return space > 0.0 && narrowest > kWideGap * space;
+    if (!(space > 0.0)) {
+        return false;
+    }
+    // Even gaps must all be wide; uneven ones may start at one space, but a line with no gap wider than
+    // one space has nothing to change.
+    return even ? narrowest > kWideGap * space : narrowest > kOneSpace * space && widest > kWideGap * space;
 }
 
 }  // namespace
@@ -112,7 +129,7 @@ float paragraph_detail::PreMeasureLine(CTextLine* line, bool& bTab, float tabOri
     wchar_t marker[kMarkerChars] = {};
     int collected = 0;
     bool collecting = true;
-    const bool justified = EvenlySpreadWideGaps(words, firstRatio, callback);
+    const bool justified = OneSpaceAGap(words, firstRatio, callback);
     for (size_t i = 0; i + 1 < words.size(); ++i) {
         CTextWord* w = words[i];
         CTextWord* x = words[i + 1];

@@ -35,6 +35,11 @@ inline constexpr float kMaxPageHeight = 14400.0f;
 // `bPpt` and `bPages` choose how line spacing is derived (and `bPages` moves lines to it).
 void ParagraphFilter(nsPDFData::CTextPage* page, bool bFirst, bool bWord, bool bPpt, bool bPages);
 
+// Joins a column's last paragraph with the next column's first one where the column cut it mid-sentence
+// (Word and RTF only: their writers put the column break inside the paragraph). The first line of the
+// carried part gets m_bColumnBreakBefore, the block it came from m_bColumnCarried. Needs `cb` to measure.
+void CarryParagraphsAcrossColumns(nsPDFData::CTextPage* page, GetStringWidthFunc cb);
+
 // ---- Grouping and list items -------------------------------------------------------------------
 
 // Replaces the lines and tables of `block` by sections, in order. `rightBound` is the x the block's

@@ -61,7 +61,7 @@ public:
         if (e > j && Words(AsLine(j)).size() < 2) {
             e = j;
         }
-        if (e > j && IsLine(e) && AsLine(e)->m_bListItem) {
+        if (e > j && IsLine(e) && AsLine(e)->m_bListItem && !SentenceRunsOn(e - 1)) {
             e = j;
         }
         if (e == j + 1) {
@@ -105,6 +105,12 @@ private:
         }
         return e;
     }
+
+    // A line that starts like a list marker ("11.43 and 11.45 ...", "14 CFR") but follows a line whose
+    // sentence has not ended is the sentence's next line, not an item: a list item starts after a
+    // full stop, a colon or a line that stopped short, and the fit test has already found that the
+    // line above did not stop short.
+    bool SentenceRunsOn(int above) const { return IsLine(above) && !EndsSentence(LastWord(AsLine(above))); }
 
     // Scan of the lines that follow at an even pitch and left edge.
     int Scan(int j) {
@@ -207,7 +213,7 @@ private:
             const float lwRight = Right(lw);
             if (k == j) {
                 lineEnd = lwRight + (cjk ? 0.0f : MeasuredSpaceWidth(lw, cb));
-            } else if (lk->m_bListItem) {
+            } else if (lk->m_bListItem && !SentenceRunsOn(k - 1)) {
                 return k - 1;
             }
 

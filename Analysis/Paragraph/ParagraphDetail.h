@@ -60,6 +60,23 @@ inline std::vector<CTextWord*> Words(const CTextLine* line) {
 inline wchar_t FirstChar(const CTextWord* w) { return (w != nullptr && !w->m_wstrText.empty()) ? w->m_wstrText.front() : 0; }
 inline wchar_t LastChar(const CTextWord* w) { return (w != nullptr && !w->m_wstrText.empty()) ? w->m_wstrText.back() : 0; }
 
+// True when the word ends a sentence or a clause that may end a paragraph: a full stop, colon,
+// semicolon, exclamation or question mark (or their full-width forms), closing quotes and brackets
+// after it not counting. A missing or empty word counts as an end: nothing is known to run on.
+inline bool EndsSentence(const CTextWord* w) {
+    if (w == nullptr || w->m_wstrText.empty()) return true;
+    const std::wstring& t = w->m_wstrText;
+    size_t at = t.size();
+    while (at > 0 && (t[at - 1] == L')' || t[at - 1] == L']' || t[at - 1] == L'"' || t[at - 1] == L'\'' ||
+                      t[at - 1] == 0x2019 || t[at - 1] == 0x201D)) {
+        --at;
+    }
+    if (at == 0) return true;
+    const wchar_t c = t[at - 1];
+    return c == L'.' || c == L':' || c == L';' || c == L'!' || c == L'?' || c == 0x3002 || c == 0xFF0E ||
+           c == 0xFF1A || c == 0xFF1B || c == 0xFF01 || c == 0xFF1F;
+}
+
 inline bool InFont(const CTextWord* w, const wchar_t* name) { return w != nullptr && w->m_font.m_wstrName == name; }
 
 // The line's first character, for a line; 0 for anything else.

@@ -237,6 +237,7 @@ void ParagraphFilter(CTextPage* page, bool bFirst, bool bWord, bool bPpt, bool b
     for (CTextBase* e : texts) {
         if (CTextLine* flow = AsFlow(e)) CompressFlowLines(ctx, flow);
     }
+    if (ctx.bWord) CarryParagraphsAcrossColumns(page, ctx.cb);
 
     for (nsPDFData::CTextBox* box : page->m_vecTextBoxes) {
         calculateTextboxFormat(box, ctx.fonts, ctx.bWord, ctx.cb, ctx.bPpt, ctx.bPages);

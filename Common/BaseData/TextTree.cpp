@@ -57,6 +57,8 @@ CTextLine::CTextLine(const CTextLine& src)
       m_fLineSpacing(src.m_fLineSpacing),
       m_fMaxFontSize(src.m_fMaxFontSize),
       m_bListItem(src.m_bListItem),
+      m_bColumnBreakBefore(src.m_bColumnBreakBefore),
+      m_bColumnCarried(src.m_bColumnCarried),
       m_sectionLayout(src.m_sectionLayout),
       // The elements stay owned by the source; this copy only reads them.
       m_bSharesContent(true) {}

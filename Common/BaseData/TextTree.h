@@ -125,6 +125,8 @@ public:
     float m_fLineSpacing = 0.0f;           // 12 single; twelfths of a line for multiple; points for exact
     float m_fMaxFontSize = -1.0f;          // largest font size among the words; -1 until computed
     bool m_bListItem = false;              // starts with a list-item marker
+    bool m_bColumnBreakBefore = false;     // a paragraph's line that opens the next column: the break stands before it
+    bool m_bColumnCarried = false;         // a block whose column break stands inside the previous block's last paragraph
     CLayout m_sectionLayout;               // rectangle the paragraph's lines cover
     bool m_bSharesContent = false;         // the containers are borrowed: destruction frees none of their elements
 };

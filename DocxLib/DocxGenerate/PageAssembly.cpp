@@ -236,8 +236,8 @@ void CBlockWriter::appendBlock(std::wstring& out, const CTextLine& block, bool s
         return;
     }
     // The column break belongs to the first child that writes something, so it is not lost with an
-    // empty first paragraph.
-    bool opening = true;
+    // empty first paragraph; a carried block's break stands inside the previous block's last paragraph.
+    bool opening = !block.m_bColumnCarried;
     for (const CTextBase* child : block.m_lstChildren) {
         if (child == nullptr) continue;
         const size_t before = out.size();

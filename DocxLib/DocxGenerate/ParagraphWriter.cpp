@@ -207,9 +207,12 @@ void CSectionWriter::appendParagraphLines(std::wstring& out, const CTextBase* pa
     ParagraphFormat format = FormatOf(*p);
     float panelRight = 0.0f;
     format.shaded = nsPDFData::PanelOf(*p, format.shade, panelRight);
-    for (const CTextBase* child : p->m_lstChildren)
-        appendLineWords(runs, dynamic_cast<const CTextLine*>(child), tabStops, eastAsian, relationships, false,
-                        format.shaded);
+    for (const CTextBase* child : p->m_lstChildren) {
+        const auto* line = dynamic_cast<const CTextLine*>(child);
+        // A paragraph the column cut runs on in the next column: the break stands inside it.
+        if (line != nullptr && line->m_bColumnBreakBefore) runs += kColumnBreak;
+        appendLineWords(runs, line, tabStops, eastAsian, relationships, false, format.shaded);
+    }
     AppendParagraph(out, format, breakHere, tabStops, eastAsian, runs);
 }
 

@@ -72,6 +72,7 @@ struct StopCase {
     std::wstring font;      // its first word's font ("" keeps it)
     float dx;               // shift of its x
     std::vector<int> expected;
+    std::wstring aboveLast = L"";  // the last word of the line above it ("" keeps it)
 };
 
 void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
@@ -86,6 +87,7 @@ TEST_P(ParagraphStopRules, SplitsWhereExpected) {
     if (!c.last.empty()) m.last = c.last;
     if (!c.font.empty()) m.font = c.font;
     m.x += c.dx;
+    if (!c.aboveLast.empty() && c.line > 0) s[c.line - 1].last = c.aboveLast;
     auto block = Block(s);
     EXPECT_EQ(pt::Group(block.get()), c.expected) << c.name;
 }
@@ -116,9 +118,14 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"starts with ellipsis", 1, L"\u2026aaa", L"", L"", 0.0f, {1, 2}},
                       StopCase{"starts with full-width colon", 1, L"\uFF1Aaaa", L"", L"", 0.0f, {1, 2}},
                       StopCase{"starts with full-width semicolon", 1, L"\uFF1Baaa", L"", L"", 0.0f, {1, 2}},
-                      StopCase{"list item second line", 1, L"1.", L"", L"", 0.0f, {1, 2}},
+                      StopCase{"list item second line", 1, L"1.", L"", L"", 0.0f, {1, 2}, L"aaa."},
                       // A list item at the run's end sends the whole run back to one line.
-                      StopCase{"list item third line", 2, L"(1)", L"", L"", 0.0f, {1, 1, 1}}),
+                      StopCase{"list item third line", 2, L"(1)", L"", L"", 0.0f, {1, 1, 1}, L"aaa:"},
+                      StopCase{"list item after a closing quote", 1, L"2.", L"", L"", 0.0f, {1, 2}, L"aaa.\u201D"},
+                      // A line that starts like a marker but follows a full line whose sentence has not
+                      // ended carries that sentence on ("... in 14 CFR" / "11.43 and 11.45").
+                      StopCase{"section number runs on", 1, L"11.43", L"", L"", 0.0f, {3}, L"CFR"},
+                      StopCase{"number runs on after a comma", 2, L"(1)", L"", L"", 0.0f, {3}, L"paragraph,"}),
     [](const ::testing::TestParamInfo<StopCase>& info) {
         std::string n = info.param.name;
         for (char& ch : n) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
@@ -387,6 +394,7 @@ TEST(LineMeasure, EvenlySpreadWideGapsAreOneSpace) {
         std::vector<float> gaps;  // in spaces (2.5 pt each)
         std::vector<int> counts;  // trailing spaces of every word but the last
         const wchar_t* text = L"aaaa";
+        const wchar_t* font = L"Arial";
     };
     const Row rows[] = {
         {"justified with tab-wide gaps", {4.2f, 4.2f, 4.3f, 4.2f}, {1, 1, 1, 1}},
@@ -399,12 +407,18 @@ TEST(LineMeasure, EvenlySpreadWideGapsAreOneSpace) {
         {"even gaps of two ems", {8.0f, 8.0f, 8.0f}, {-1, -1, -1}},
         // Evenly spaced numbers: a chart's axis labels.
         {"even gaps between numbers", {4.2f, 4.2f, 4.2f}, {-1, -1, -1}, L"2024"},
+        // A line whose stretch was shared out unevenly (a browser's print) is still one space a gap, but
+        // not where one gap stands far wider than the rest, nor in code, nor between numbers.
+        {"justified with uneven gaps", {1.6f, 3.9f, 2.2f, 3.1f}, {1, 1, 1, 1}},
+        {"uneven gaps, one far wider", {1.5f, 4.5f, 1.5f}, {1, -1, 1}},
+        {"uneven gaps in a fixed-pitch line", {1.6f, 3.9f, 2.2f, 3.1f}, {1, -1, 2, 3}, L"aaaa", L"Courier New"},
+        {"uneven gaps between numbers", {1.6f, 3.9f, 2.2f, 3.1f}, {1, -1, 2, 3}, L"2024"},
     };
     for (const Row& r : rows) {
         std::vector<CTextWord*> words;
         float x = 10.0f;
         for (size_t i = 0; i <= r.gaps.size(); ++i) {
-            words.push_back(pb::Word(r.text, CLayout(x, 0, 20, 12), static_cast<int>(i + 1), pb::Font(L"Arial", 10)));
+            words.push_back(pb::Word(r.text, CLayout(x, 0, 20, 12), static_cast<int>(i + 1), pb::Font(r.font, 10)));
             if (i < r.gaps.size()) x += 20.0f + 2.5f * r.gaps[i];
         }
         std::unique_ptr<CTextLine> line(new CTextLine(CTextBase::emLine));

@@ -9,7 +9,8 @@ read as one), every run of it in the expected font, and in the order given where
 words must sit in runs of a given font, or on shading of a given colour with no highlight (their run's, or their
 paragraph's where the shading is a panel's); linked words must be hyperlinks to their address, underlined as runs,
 with no line shape left on the page. The fixtures of SAME_PAGES also go through LibreOffice, whose PDF of the .docx
-must have the source's page count. Prints one line per fixture, then "N passed, M failed"; exits 1 when anything
+must have the source's page count; those of RTF_CASES are converted to RTF too, where each expected paragraph must
+stand within one RTF paragraph. Paragraphs of SINGLE_SPACED fixtures must hold single spaces as they stand. Prints one line per fixture, then "N passed, M failed"; exits 1 when anything
 failed.
 """
 import os
@@ -69,6 +70,43 @@ CASES = {
          "count of the breeding pairs is taken by volunteers over three mornings before the grass is cut.",
          "Times New Roman"),
     ],
+    # Three columns on two pages: a sentence the foot of a column cuts runs on at the head of the next as one
+    # paragraph (twice on each page, once at "14 CFR" | "11.43 and 11.45", a line that starts like a list
+    # marker); the column that ends its paragraph with a full stop on a short line stays cut from the next.
+    "three_columns.pdf": [(t, "Times New Roman") for t in [
+        "The agency proposes to amend the rules that govern the inspection of small aircraft engines, as described "
+        "in the notice published last spring. The amendment would shorten the interval between inspections for "
+        "engines that have run more than two thousand hours since their last overhaul.",
+        "Several operators asked the agency to explain how the new interval would apply to engines already in "
+        "service. The agency answers that an engine already past the limit on the effective date would have to be "
+        "inspected within ninety days, and that an engine below the limit would follow the new interval from its "
+        "next inspection onward. Operators that cannot meet the ninety day period may petition for an exemption "
+        "under the procedures in 14 CFR 11.43 and 11.45, which describe what a petition must contain and where it "
+        "must be sent so that it reaches the right office in time for a decision.",
+        "One commenter noted that the cost estimate in the notice counted only the labour of the inspection itself "
+        "and left out the time an aircraft spends on the ground while it waits for a mechanic. The agency agrees "
+        "that the waiting time is a real cost for operators in remote areas, where a qualified mechanic may visit "
+        "only once a month, and has added an estimate of that cost to the final analysis, which now counts each day "
+        "an aircraft cannot fly at the average daily revenue that such an aircraft earns for its operator during "
+        "the busy summer season of the year.",
+        "The agency received no comments on the reporting form and adopts it as proposed.",
+        "The rule takes effect on the first day of the month that follows its publication. Engines that were "
+        "overhauled within the last year are not affected until their next scheduled inspection falls due under "
+        "the old interval, whichever of the two dates comes first for the engine in question.",
+        "Questions about this rule may be sent to the office named at the head of this notice by mail.",
+        "Comments that arrive after the closing date will be considered as far as possible, but the agency cannot "
+        "promise to answer each of them in the preamble of the final rule. A commenter who wants the agency to "
+        "acknowledge receipt should enclose a stamped postcard that lists the docket number, and a person who "
+        "wants to petition for an exemption from the rule should follow the procedures set out in 14 CFR 11.43 "
+        "and 11.45, which list the information that the petition must hold.",
+    ]],
+    # A justified paragraph whose gaps are uneven, one to nearly four spaces wide: still one paragraph.
+    "justified_uneven_gaps.pdf": [
+        ("The reserve was set up to keep the wet meadows along the river open for the birds that nest there, and for "
+         "years the work was done by hand: reeds were cut each autumn, the ditches were kept clear and the sluices "
+         "were opened whenever the water rose too high, so that the nests on the low banks were not drowned.",
+         "Arial"),
+    ],
     # Fonts the matcher does not know: sans-serif ones in the sans-serif stand-in, serif ones in the serif one.
     "sans_fallback.pdf": [
         ("Bookish serif words.", "Times New Roman"),
@@ -89,8 +127,11 @@ SHADING = {
 }
 SHADE_REACH = 3
 PANEL_REACH = 2
+# Fixtures whose CASES paragraphs must hold one space between words as they stand: no tab, no run of spaces (the
+# gaps of a justified line are one space each in flowing text, whatever their widths on the page).
+SINGLE_SPACED = {"justified_uneven_gaps.pdf"}
 # Fixtures whose CASES paragraphs must come in the order given.
-ORDERED = {"footnote_under_paragraph.pdf", "footnote_drawn_first.pdf"}
+ORDERED = {"footnote_under_paragraph.pdf", "footnote_drawn_first.pdf", "three_columns.pdf"}
 # Linked words underlined by separately stroked lines: (words, address). The words, and no others, must be
 # hyperlinks to the address, every run of them underlined; a line shape left behind would cross other words
 # once the text reflows, so the page must keep none.
@@ -100,7 +141,10 @@ LINKS = {
 }
 SHAPE_TAGS = (b"<v:line", b"<v:shape", b"<v:rect", b"<w:drawing", b"<w:pict")
 # Fixtures LibreOffice must lay out on as many pages as the source has.
-SAME_PAGES = {"boxed_side_column.pdf"}
+SAME_PAGES = {"boxed_side_column.pdf", "three_columns.pdf"}
+# Fixtures whose CASES paragraphs must also stand whole in the RTF (type 9): each within one "\\par"-ended
+# paragraph, and no two of them in one.
+RTF_CASES = {"three_columns.pdf"}
 LO_TIMEOUT = 300
 
 
@@ -205,6 +249,37 @@ def page_width(docx):
     return int(size.get(W + "w")) / 20
 
 
+def rtf_paragraph_texts(rtf):
+    """The texts of an RTF body's paragraphs, control words and groups' braces dropped, spaces as one."""
+    out = []
+    for chunk in re.split(r"\\par(?![a-z])", rtf):
+        chunk = re.sub(r"\\'([0-9a-f]{2})", lambda m: chr(int(m.group(1), 16)), chunk)
+        chunk = re.sub(r"\\[a-z]+-?\d* ?", "", chunk)
+        out.append(" ".join(chunk.replace("{", "").replace("}", "").split()))
+    return out
+
+
+def rtf_problems(tool, name, work, env):
+    out_dir = tempfile.mkdtemp(dir=work)
+    res = subprocess.run([tool, "--type", "9", "--out", out_dir, os.path.join(FIXTURES, name)], capture_output=True,
+                         text=True, env=env, timeout=300)
+    line = res.stdout.strip().splitlines()[-1] if res.stdout.strip() else ""
+    if res.returncode != 0 or not line.startswith("succeeded "):
+        return ["velmora-convert (RTF): result %d: %s" % (res.returncode, res.stderr.strip()[-300:])]
+    texts = rtf_paragraph_texts(open(line[len("succeeded "):], encoding="latin-1").read())
+    problems = []
+    expected = [text for text, _ in CASES.get(name, [])]
+    for text in expected:
+        if not any(text in t for t in texts):
+            near = [t for t in texts if text[:12] in t]
+            problems.append("RTF: no paragraph %r (near: %r)" % (text, near[:2]))
+    for t in texts:
+        held = [text[:20] for text in expected if text[:20] in t]
+        if len(held) > 1:
+            problems.append("RTF: one paragraph holds %r" % held)
+    return problems
+
+
 def check(tool, name, work):
     env = dict(os.environ)
     env.setdefault("FONTCONFIG_FILE", os.path.join(REPO, "tests", "fonts", "fonts.conf"))
@@ -224,6 +299,8 @@ def check(tool, name, work):
     at = []
     for text, font in CASES.get(name, []):
         found = [i for i, t in enumerate(texts) if t == text]
+        if found and name in SINGLE_SPACED and paras[found[0]][0].rstrip() != text:
+            problems.append("%r not single-spaced: %r" % (text[:30], paras[found[0]][0]))
         if not found:
             near = [p[0] for p in paras if text[:12] in p[0]]
             problems.append("no paragraph %r (near: %r)" % (text, near[:2]))
@@ -255,6 +332,8 @@ def check(tool, name, work):
         problems += link_problems(docx, LINKS[name])
     if name in SAME_PAGES:
         problems += lo_page_problems(os.path.join(FIXTURES, name), docx, work)
+    if name in RTF_CASES:
+        problems += rtf_problems(tool, name, work, env)
     return problems
 
 

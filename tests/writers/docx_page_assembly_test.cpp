@@ -221,6 +221,35 @@ TEST(DocxPageAssembly, BlankChildrenAndColumnBreaks)
     EXPECT_EQ(Count(s, L"<w:br w:type=\"column\"/>"), 2u);
 }
 
+// A paragraph that the foot of the first column cut runs on in the second: its break stands inside the
+// paragraph, the carried block opens with none, and the third column still opens with its own.
+TEST(DocxPageAssembly, ParagraphCarriedIntoTheNextColumn)
+{
+    auto page = pb::MakePage();
+    CTextLine* carriedLine = pb::Line({pb::Word(L"two", {320, 100, 40, 12})});
+    carriedLine->m_bColumnBreakBefore = true;
+    CTextLine* first = pb::Block({pb::Node(nsPDFData::CTextBase::emSection,
+                                           {pb::Line({pb::Word(L"one", {36, 700, 40, 12})}), carriedLine})});
+    CTextLine* second = pb::Block({pb::Node(nsPDFData::CTextBase::emSection,
+                                            {pb::Line({pb::Word(L"three", {320, 112, 40, 12})})})});
+    second->m_bColumnCarried = true;
+    CTextLine* third = pb::Block({pb::Node(nsPDFData::CTextBase::emSection,
+                                           {pb::Line({pb::Word(L"four", {500, 100, 40, 12})})})});
+    page->m_lstTexts.push_back(pb::Flow({first, second, third}));
+    const std::wstring s = Page(*page, true, 1);
+    const std::wstring br = L"<w:r><w:br w:type=\"column\"/></w:r>";
+    EXPECT_EQ(Count(s, br), 2u) << docx_kit::Utf8(s);
+    const size_t one = s.find(L">one<");
+    const size_t firstBreak = s.find(br);
+    const size_t two = s.find(L">two<");
+    ASSERT_TRUE(one < firstBreak && firstBreak < two) << docx_kit::Utf8(s);
+    // One paragraph from "one" to "two".
+    EXPECT_EQ(s.substr(one, two - one).find(L"</w:p>"), std::wstring::npos);
+    const size_t secondBreak = s.find(br, firstBreak + 1);
+    EXPECT_LT(s.find(L">three<"), secondBreak);
+    EXPECT_LT(secondBreak, s.find(L">four<"));
+}
+
 TEST(DocxPageAssembly, PaintingOrderAndOverlap)
 {
     auto page = pb::MakePage();

@@ -128,6 +128,29 @@ TEST(RtfWriter, ColumnsOfAFlowAndTheResetOnLaterPages) {
     EXPECT_NE(doc.find("\\paperh15840\\cols1\\colno1\\colw12240\\pard"), std::string::npos);
 }
 
+// A paragraph that the foot of the first column cut runs on in the second: the break stands inside the
+// paragraph, and the carried block adds none of its own.
+TEST(RtfWriter, ParagraphCarriedIntoTheNextColumn) {
+    CTextPage* page = Page();
+    pb::CTextLine* carried = TextLine(L"two", 236, 72);
+    carried->m_bColumnBreakBefore = true;
+    auto* b1 = pb::Block({Section({TextLine(L"one", 36, 700), carried})});
+    auto* b2 = pb::Block({Section({TextLine(L"three", 236, 84)})});
+    b2->m_bColumnCarried = true;
+    auto* b3 = pb::Block({Section({TextLine(L"four", 436, 72)})});
+    page->m_lstTexts.push_back(pb::Flow({b1, b2, b3}));
+    const std::string doc = Convert({page});
+    EXPECT_EQ(CountWord(doc, "\\column"), 2u) << doc;
+    const size_t one = doc.find("one");
+    const size_t two = doc.find("two");
+    ASSERT_TRUE(one != std::string::npos && two != std::string::npos && one < two) << doc;
+    const std::string between = doc.substr(one, two - one);
+    EXPECT_EQ(CountWord(between, "\\column"), 1u) << between;
+    EXPECT_EQ(CountWord(between, "\\par"), 0u) << between;
+    const std::string after = doc.substr(doc.find("three"), doc.find("four") - doc.find("three"));
+    EXPECT_EQ(CountWord(after, "\\column"), 1u) << after;
+}
+
 TEST(RtfWriter, ParagraphEndsOutsideAndInsideCells) {
     CTextPage* p = Page();
     p->m_lstTexts.push_back(pb::Flow({pb::Block({Section({TextLine(L"a", 72, 72), TextLine(L"b", 72, 86),
