@@ -9,6 +9,7 @@
 
 #include "Common/BaseData/CharacterInfo.h"
 #include "NumbersLib/XmlHelper.h"
+#include "Writers/IWork/StyleProperties.h"
 
 namespace nsPDFData {
 class CTextWord;
@@ -16,11 +17,12 @@ class CTextWord;
 
 namespace nsNumbersWriter {
 
-// The colour type of every RGB colour the writer writes.
-extern const wchar_t kRgbColorType[];
+using nsIWork::kRgbColorType;
 
-class CNumbersStyleSheetHelepr {
+class CNumbersStyleSheetHelepr : public nsIWork::CStyleProperties {
 public:
+    CNumbersStyleSheetHelepr();
+
     // The default style sheet block (sf:styles), written before the document's anonymous styles.
     std::wstring GetXmlDefaultSheetStyleDefaultStyleStr() const;
     // The same text.
@@ -29,38 +31,8 @@ public:
     // sheets and before the root's end tag.
     std::wstring GetXmlDefaultSectionType() const;
 
-    // Value and property builders. Values are inserted as given.
-    std::wstring CreateNumberStr(const std::wstring& number, const std::wstring& type) const;
-    std::wstring CreateStringStr(const std::wstring& text) const;
-    std::wstring CreateNullStr() const;
-    std::wstring CreateColorStr(const std::wstring& type, const std::wstring& r, const std::wstring& g,
-                                const std::wstring& b, const std::wstring& a) const;
-    std::wstring CreateFillColorStr(const std::wstring& type, const std::wstring& r, const std::wstring& g,
-                                    const std::wstring& b, const std::wstring& a) const;
-    std::wstring CreateFontColor(const std::wstring& type, const std::wstring& r, const std::wstring& g,
-                                 const std::wstring& b, const std::wstring& a) const;
-    // Components as they stand (0..1); alpha "1" only for exactly 255 or 1, else "0".
-    std::wstring CreateFontColor(const std::wstring& type, float r, float g, float b, float a) const;
-    std::wstring CreateOpacityStr(const std::wstring& number, const std::wstring& type) const;
-    std::wstring CreateFontSize(const std::wstring& number, const std::wstring& type) const;
-    // The name escaped for an attribute.
-    std::wstring CreateFontName(const std::wstring& name) const;
-    std::wstring CreateBoldOrItalicOrStrikeOrUnderLineStr(const std::wstring& element, const std::wstring& number,
-                                                         const std::wstring& type) const;
-    std::wstring CreatePropertyMapStr(const std::wstring& content) const;
-    std::wstring CreateStrikeWidthStr(const std::wstring& content) const;
-    std::wstring CreateUnderLineWidthStr(const std::wstring& content) const;
-    std::wstring CreateStrikeColorStr(const std::wstring& content) const;
-    std::wstring CreateUnderLineColorStr(const std::wstring& content) const;
-    std::wstring CreatePatternStr(const std::wstring& phase, const std::wstring& type);
-    std::wstring CreatePatternStr(const std::wstring& phase, const std::wstring& type, const std::wstring& content);
-    std::wstring CreateStrokeStr(const std::wstring& miterLimit, const std::wstring& width, const std::wstring& cap,
-                                 const std::wstring& join);
-    std::wstring CreateExternalTextWrapStr(const std::wstring& wrapStyle, const std::wstring& floatingWrapEnabled,
-                                           const std::wstring& direction, const std::wstring& attachmentWrapType,
-                                           const std::wstring& floatingWrapType, const std::wstring& margin,
-                                           const std::wstring& alphaThreshold) const;
-    std::wstring CreateLineSpacingStr(const std::wstring& amount, const std::wstring& mode);
+    // The property builders (CreateNumberStr, CreateFontName, CreateStrokeStr, ...) are the shared
+    // iWork ones, numbering the document's pattern, stroke and line-spacing objects.
 
     // Character and paragraph styles.
     std::wstring GetCurWordCharacterInfoName(const nsPDFData::CTextWord* word, std::wstring& xmlOut);
@@ -86,8 +58,7 @@ public:
 
     // Table styles.
     std::wstring GetXmlTableStyleStr() const;
-    std::wstring GetTableBorderStyle(float r, float g, float b, float a, float width, int dashStyle,
-                                     const std::wstring& styleId);
+    // (The border style, GetTableBorderStyle, is the shared one.)
     std::wstring GetTableCellStyle(const std::wstring& styleId, bool hasFill, float fillR, float fillG, float fillB,
                                    float fillA, bool isNumberCell, int tableNumber, int cellIndex,
                                    const std::wstring& numberParagraphStyleId) const;
@@ -96,13 +67,8 @@ public:
     std::vector<nsPDFData::CharacterInfo> m_vecCharacterInfos;
     std::vector<float> m_vecLineSpacings;
     std::vector<float> m_vecEmptyLineSpacings;
-    int m_lineSpacingNum = 0;
-    int m_patternNum = 225;
-    int m_strokeNum = 225;
 
 private:
-    // The dash pattern of a visible stroke by its dash style (dashed, dotted, else solid).
-    std::wstring DashPattern(int dashStyle);
     // Character properties shared by character and number-cell styles.
     std::wstring CharacterProperties(const nsPDFData::CTextWord& word, bool plain, bool noBackground,
                                      bool noUnderline, bool noStrikethru, bool decorationsAlways) const;

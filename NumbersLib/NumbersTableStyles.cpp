@@ -6,8 +6,6 @@ namespace nsNumbersWriter {
 
 namespace {
 
-const wchar_t kWhiteColorType[] = L"sfa:calibrated-white-color-type";
-
 // The default style sheet's table-name paragraph style, defined before the anonymous styles.
 const wchar_t kTableNameParagraphStyle[] = L"sf:paragraphstyle-36";
 
@@ -85,45 +83,14 @@ std::wstring CNumbersStyleSheetHelepr::GetXmlTableStyleStr() const
     return layout + table;
 }
 
-std::wstring CNumbersStyleSheetHelepr::GetTableBorderStyle(float r, float g, float b, float a, float width,
-                                                           int dashStyle, const std::wstring& styleId)
-{
-    auto part = [&](float v) { return m_xml.ConvertValueToWStrByWStream(v / 255.0f); };
-    std::wstring stroke = CreateStrokeStr(L"4", m_xml.ConvertValueToWStrByWStream(width),
-                                          dashStyle == 2 ? L"round" : L"butt", L"miter");
-    std::wstring color;
-    // A light border keeps its own colour: white level 0 would draw pale rules black.
-    if (r == 0.0f && g == 0.0f && b == 0.0f)
-        color = m_xml.GetNodeWithAttriWStr(true, L"sf:color", L"xsi:type", kWhiteColorType, L"sfa:w", L"0", L"sfa:a",
-                                           part(a));
-    else
-        color = CreateColorStr(kRgbColorType, part(r), part(g), part(b), part(a));
-    std::wstring pattern;
-    if (dashStyle == 1 || dashStyle == 2)
-        pattern = DashPattern(dashStyle);
-    else
-        pattern = CreatePatternStr(L"0", a != 0.0f ? L"solid" : L"empty");
-    m_xml.CombineWStr(stroke, color + pattern, L"</");
-    std::wstring style = m_xml.GetNodeWithAttriWStr(false, L"sf:vector-style", L"sf:parent-ident",
-                                                    L"tabular-default-border-vector-style-id", L"sfa:ID", styleId);
-    m_xml.CombineWStr(style, CreatePropertyMapStr(m_xml.GetNodeWithContentWStr(L"sf:SFTStrokeProperty", stroke)), L"</");
-    return style;
-}
-
 std::wstring CNumbersStyleSheetHelepr::GetTableCellStyle(const std::wstring& styleId, bool hasFill, float fillR,
                                                          float fillG, float fillB, float fillA, bool isNumberCell,
                                                          int tableNumber, int cellIndex,
                                                          const std::wstring& numberParagraphStyleId) const
 {
     const CXmlHelper& x = m_xml;
-    auto part = [&](float v) { return x.ConvertValueToWStrByWStream(v / 255.0f); };
-    std::wstring props;
-    if (fillR > 250.0f && fillG > 250.0f && fillB > 250.0f)
-        props = x.GetNodeWithContentWStr(L"sf:fill", CreateNullStr());
-    else if (hasFill)
-        props = CreateFillColorStr(kRgbColorType, part(fillR), part(fillG), part(fillB), part(fillA));
-    else
-        props = x.GetNodeWithContentWStr(L"sf:fill", CreateNullStr());
+    const bool white = fillR > 250.0f && fillG > 250.0f && fillB > 250.0f;
+    std::wstring props = CellFillStr(hasFill && !white, fillR, fillG, fillB, fillA);
     const std::wstring layout = x.GetNodeWithContentWStr(
         L"sf:SFTCellStylePropertyLayoutStyle",
         x.GetNodeWithAttriWStr(true, L"sf:layoutstyle-ref", L"sfa:IDREF", L"sf:layoutstyle-4"));

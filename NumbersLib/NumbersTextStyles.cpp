@@ -5,6 +5,7 @@
 #include "Common/BaseData/TextTree.h"
 #include "Common/CommonFunction/NumberFormat.h"
 #include "NumbersLib/NumbersStyleSheetHelepr.h"
+#include "Writers/IWork/CharacterLook.h"
 #include "Writers/IWork/WordGaps.h"
 
 namespace nsNumbersWriter {
@@ -12,32 +13,6 @@ namespace nsNumbersWriter {
 namespace {
 
 const wchar_t kParagraphParent[] = L"graphic-textbox-paragraph-style-default";
-
-nsPDFData::CharacterInfo InfoOf(const nsPDFData::CTextWord& word)
-{
-    nsPDFData::CharacterInfo info;
-    info.m_wstrPSName = word.m_font.m_wstrName;
-    info.m_fSize = word.m_font.m_fSize;
-    info.m_bBold = word.m_font.m_bBold;
-    info.m_bItalic = word.m_font.m_bItalic;
-    info.m_bStrike = word.m_font.m_bStrike;
-    info.m_bUnderLine = word.m_font.m_bUnderLine;
-    info.m_underLineColor = word.m_font.m_underLineColor;
-    info.m_textColor = word.m_textColor;
-    info.m_underLineType = word.m_font.m_iUnderLineType;
-    info.m_strikeType = word.m_font.m_iStrikeType;
-    info.m_highlightColor = word.m_highlightColor;
-    return info;
-}
-
-bool SameStyle(const nsPDFData::CharacterInfo& a, const nsPDFData::CharacterInfo& b)
-{
-    return a.m_wstrPSName == b.m_wstrPSName && a.m_bBold == b.m_bBold && a.m_bItalic == b.m_bItalic &&
-           a.m_bUnderLine == b.m_bUnderLine && a.m_bStrike == b.m_bStrike && a.m_fSize == b.m_fSize &&
-           a.m_textColor == b.m_textColor && a.m_underLineColor == b.m_underLineColor &&
-           a.m_highlightColor == b.m_highlightColor && a.m_underLineType == b.m_underLineType &&
-           a.m_strikeType == b.m_strikeType;
-}
 
 // Whole points, cut toward zero (10.7 gives 10); sizes that are not numbers give 0.
 long WholePoints(float size)
@@ -72,39 +47,19 @@ std::wstring CNumbersStyleSheetHelepr::CharacterProperties(const nsPDFData::CTex
                                                            bool decorationsAlways) const
 {
     const nsPDFData::CFont& f = word.m_font;
-    auto flag = [&](const wchar_t* name, bool on) {
-        return CreateBoldOrItalicOrStrikeOrUnderLineStr(name, on ? L"1" : L"0", L"c");
-    };
-    std::wstring p = flag(L"sf:bold", f.m_bBold) + flag(L"sf:italic", f.m_bItalic);
-    if (decorationsAlways) {
-        p += flag(L"sf:strikethru", f.m_bStrike) + flag(L"sf:underline", f.m_bUnderLine);
-    } else if (!plain) {
-        p += flag(L"sf:strikethru", f.m_bStrike && !noStrikethru) + flag(L"sf:underline", f.m_bUnderLine && !noUnderline);
-    }
-    p += CreateStrikeColorStr(L"") + CreateStrikeWidthStr(L"") + CreateUnderLineColorStr(L"") +
-         CreateUnderLineWidthStr(L"");
-    p += CreateFontName(NumbersFontName(f.m_wstrName));
-    p += CreateFontSize(ConvertIntToWstring(WholePoints(f.m_fSize), 10), L"f");
-    // Text colours are on the page model's 0..1 scale already.
-    const nsPDFData::CColor& c = word.m_textColor;
-    p += CreateFontColor(kRgbColorType, static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b),
-                         static_cast<float>(c.a));
+    std::wstring p = FontProperties(word, NumbersFontName(f.m_wstrName), ConvertIntToWstring(WholePoints(f.m_fSize), 10),
+                                    decorationsAlways || !plain, !decorationsAlways && noStrikethru,
+                                    !decorationsAlways && noUnderline);
     const bool background = decorationsAlways ? word.m_bHighlighted : (!plain && !noBackground && word.m_bHighlighted);
-    if (background) {
-        const nsPDFData::CColor& h = word.m_highlightColor;
-        auto part = [&](double v) { return m_xml.ConvertValueToWStrByWStream(static_cast<float>(v) / 255.0f); };
-        p += m_xml.GetNodeWithContentWStr(L"sf:textBackground",
-                                          CreateColorStr(kRgbColorType, part(h.r), part(h.g), part(h.b), part(h.a)));
-    }
+    if (background) p += TextBackgroundStr(word.m_highlightColor);
     return p;
 }
 
 std::wstring CNumbersStyleSheetHelepr::GetCurWordCharacterInfoName(const nsPDFData::CTextWord* word,
                                                                    std::wstring& xmlOut)
 {
-    const nsPDFData::CharacterInfo info = InfoOf(*word);
     for (size_t i = 0; i < m_vecCharacterInfos.size(); ++i) {
-        if (SameStyle(m_vecCharacterInfos[i], info)) {
+        if (nsIWork::SameLook(m_vecCharacterInfos[i], *word)) {
             xmlOut.clear();
             return L"character-new-style-" + ConvertIntToWstring(static_cast<long>(33 + i), 10);
         }
@@ -117,7 +72,7 @@ std::wstring CNumbersStyleSheetHelepr::GetCurWordCharacterInfoName(const nsPDFDa
 
 int CNumbersStyleSheetHelepr::AddCharacterInfoToVec(const nsPDFData::CTextWord* word)
 {
-    m_vecCharacterInfos.push_back(InfoOf(*word));
+    m_vecCharacterInfos.push_back(nsIWork::CharacterInfoOf(*word, word->m_font.m_wstrName));
     return static_cast<int>(m_vecCharacterInfos.size()) - 1;
 }
 
@@ -165,18 +120,7 @@ std::wstring CNumbersStyleSheetHelepr::GetCurLineStyleStr(float lineSpacing, con
                                                           const std::vector<float>& tabStops, int& tabsNum)
 {
     std::wstring props = CreateLineSpacingStr(m_xml.ConvertValueToWStrByWStream(lineSpacing), L"absolute");
-    if (!tabStops.empty()) {
-        std::wstring stops;
-        for (float pos : tabStops)
-            stops += m_xml.GetNodeWithAttriWStr(true, L"sf:tabstop", L"sf:pos", m_xml.ConvertValueToWStrByWStream(pos),
-                                                L"sf:align", L"left");
-        std::wstring tabs =
-            m_xml.GetNodeWithAttriWStr(false, L"sf:tabs", L"sfa:ID", L"sf:tabs-" + m_xml.ConvertValueToWStrByWStream(tabsNum));
-        ++tabsNum;
-        m_xml.CombineWStr(tabs, stops, L"</");
-        props += m_xml.GetNodeWithContentWStr(L"sf:tabs", tabs);
-        props += m_xml.GetNodeWithContentWStr(L"sf:defaultTabStops", CreateNumberStr(L"36", L"f"));
-    }
+    props += CreateTabStopsStr(tabStops, tabsNum);
     std::wstring style =
         m_xml.GetNodeWithAttriWStr(false, L"sf:paragraphstyle", L"sf:parent-ident", kParagraphParent, L"sfa:ID", id);
     m_xml.CombineWStr(style, CreatePropertyMapStr(props), L"</");

@@ -15,63 +15,21 @@
 #include "Common/BaseData/CharacterInfo.h"
 #include "PagesLib/SectionInfo.h"
 #include "PagesLib/XmlHelper.h"
+#include "Writers/IWork/StyleProperties.h"
 
 namespace nsPDFData {
 class CTextWord;
 }
 
-class CPageStyleSheetHelepr {
+class CPageStyleSheetHelepr : public nsIWork::CStyleProperties {
 public:
     CPageStyleSheetHelepr();
     ~CPageStyleSheetHelepr();
     CPageStyleSheetHelepr(const CPageStyleSheetHelepr&) = delete;
     CPageStyleSheetHelepr& operator=(const CPageStyleSheetHelepr&) = delete;
 
-    // ---- Property builders: each returns one complete element (CreateStrokeStr excepted).
-    // <sf:number sfa:number="36" sfa:type="f"/>
-    std::wstring CreateNumberStr(const std::wstring& number, const std::wstring& type) const;
-    std::wstring CreateOpacityStr(const std::wstring& number, const std::wstring& type) const;
-    // <sf:pattern sf:phase=".." sf:type=".."><sf:pattern/></sf:pattern>
-    std::wstring CreatePatternStr(const std::wstring& phase, const std::wstring& type) const;
-    // The inner sf:pattern holds the dash elements.
-    std::wstring CreatePatternStr(const std::wstring& phase, const std::wstring& type,
-                                  const std::wstring& elements) const;
-    std::wstring CreateColorStr(const std::wstring& colorType, const std::wstring& r, const std::wstring& g,
-                                const std::wstring& b, const std::wstring& a) const;
-    std::wstring CreateFillColorStr(const std::wstring& colorType, const std::wstring& r, const std::wstring& g,
-                                    const std::wstring& b, const std::wstring& a) const;
-    // <sf:property-map/> for empty content.
-    std::wstring CreatePropertyMapStr(const std::wstring& content) const;
-    // Left open: the caller inserts the colour and pattern before its end tag.
-    std::wstring CreateStrokeStr(const std::wstring& miterLimit, const std::wstring& width, const std::wstring& cap,
-                                 const std::wstring& join) const;
-    std::wstring CreateExternalTextWrapStr(const std::wstring& wrapStyle, const std::wstring& floatingWrapEnabled,
-                                           const std::wstring& direction, const std::wstring& attachmentWrapType,
-                                           const std::wstring& floatingWrapType, const std::wstring& margin,
-                                           const std::wstring& alphaThreshold) const;
-    std::wstring CreatePaddingStr(const std::wstring& top, const std::wstring& left, const std::wstring& bottom,
-                                  const std::wstring& right) const;
-    std::wstring CreateBoldOrItalicOrStrikeOrUnderLineStr(const std::wstring& name, const std::wstring& number,
-                                                          const std::wstring& type) const;
-    std::wstring CreateNullStr() const;
-    // Empty content gives <sf:strikethruWidth/> / <sf:underlineWidth/>.
-    std::wstring CreateStrikeWidthStr(const std::wstring& content) const;
-    std::wstring CreateUnderLineWidthStr(const std::wstring& content) const;
-    // Empty content gives the element holding <sf:null/>.
-    std::wstring CreateStrikeColorStr(const std::wstring& content) const;
-    std::wstring CreateUnderLineColorStr(const std::wstring& content) const;
-    // <sf:string sfa:string=".."/>, the value escaped for an attribute.
-    std::wstring CreateStringStr(const std::wstring& value) const;
-    std::wstring CreateFontName(const std::wstring& fontName) const;
-    std::wstring CreateFontSize(const std::wstring& number, const std::wstring& type) const;
-    std::wstring CreateFontColor(const std::wstring& colorType, const std::wstring& r, const std::wstring& g,
-                                 const std::wstring& b, const std::wstring& a) const;
-    // A page-model text colour: r, g, b (0..1) as given; alpha "1" for exactly 255 or 1, else "0".
-    std::wstring CreateFontColor(const std::wstring& colorType, float r, float g, float b, float a) const;
-    std::wstring CreateLineSpacingStr(const std::wstring& amount, const std::wstring& mode) const;
-    std::wstring CreateIndentStr(float value, const std::wstring& type, const std::wstring& name) const;
-    // <sf:tabs><sf:tabs> one left-aligned sf:tabstop per position </sf:tabs></sf:tabs>
-    std::wstring CreateTabStopsStr(const std::vector<float>& positions) const;
+    // The property builders (CreateNumberStr, CreateFontName, CreateStrokeStr, ...) are the shared
+    // iWork ones: Pages numbers none of its pattern, stroke or line-spacing objects.
 
     // ---- Character styles ("character-new-style-" 33 + record index, parent "character-style-null").
     // Registers the word's formatting; returns the record's 0-based position.
@@ -127,8 +85,7 @@ public:
 
     // ---- Table, shape and image styles (defined with the table, graphics and image writers).
     // Colours on 0..255; style 1 and 2 are the dash kinds.
-    std::wstring GetTableBorderStyle(float red, float green, float blue, float alpha, float width, int style,
-                                     const std::wstring& id) const;
+    // (The border style, GetTableBorderStyle, is the shared one.)
     std::wstring GetTableCellStyle(const std::wstring& id, bool hasFill, float red, float green, float blue,
                                    float alpha) const;
     // id receives "shape-style-" and number.

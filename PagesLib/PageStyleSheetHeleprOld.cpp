@@ -4,12 +4,11 @@
 #include "Common/CommonFunction/NumberFormat.h"
 #include "PagesLib/PaegsTextHelperOld.h"
 #include "PagesLib/PagesNumber.h"
+#include "Writers/IWork/CharacterLook.h"
 
 namespace {
 
 const wchar_t kRgb[] = L"sfa:calibrated-rgb-color-type";
-
-const wchar_t* Flag(bool on) { return on ? L"1" : L"0"; }
 
 std::wstring Numbered(const wchar_t* prefix, size_t index, long first)
 {
@@ -28,14 +27,8 @@ int CPageStyleSheetHeleprOld::AddCharacterInfoToVec(const nsPDFData::CTextWord* 
 std::wstring CPageStyleSheetHeleprOld::GetCurWordCharacterInfoName(const nsPDFData::CTextWord* word,
                                                                    std::wstring& styleText)
 {
-    const nsPDFData::CFont& font = word->m_font;
     for (size_t i = 0; i < m_vecCharacterInfo.size(); ++i) {
-        const nsPDFData::CharacterInfo& r = *m_vecCharacterInfo[i];
-        if (r.m_wstrPSName == font.m_wstrName && r.m_bBold == font.m_bBold && r.m_bItalic == font.m_bItalic &&
-            r.m_bUnderLine == font.m_bUnderLine && r.m_bStrike == font.m_bStrike && r.m_fSize == font.m_fSize &&
-            r.m_textColor == word->m_textColor && r.m_underLineColor == font.m_underLineColor &&
-            r.m_underLineType == font.m_iUnderLineType && r.m_strikeType == font.m_iStrikeType &&
-            r.m_highlightColor == word->m_highlightColor && m_vecHighlighted[i] == word->m_bHighlighted) {
+        if (nsIWork::SameLook(*m_vecCharacterInfo[i], *word) && m_vecHighlighted[i] == word->m_bHighlighted) {
             styleText.clear();
             return Numbered(L"character-new-style-", i, 33);
         }
@@ -53,20 +46,11 @@ std::wstring CPageStyleSheetHeleprOld::GetCharacterStyleStr(const nsPDFData::CTe
     const nsPagesWriter::CXmlHelper& x = *m_pXmlHelper;
     auto f = [&](double v) { return x.ConvertValueToWStrByWStream(static_cast<float>(v)); };
     const nsPDFData::CFont& font = word->m_font;
-    std::wstring props = CreateBoldOrItalicOrStrikeOrUnderLineStr(L"sf:bold", Flag(font.m_bBold), L"c") +
-                         CreateBoldOrItalicOrStrikeOrUnderLineStr(L"sf:italic", Flag(font.m_bItalic), L"c");
-    if (!noDecoration) {
-        props += CreateBoldOrItalicOrStrikeOrUnderLineStr(L"sf:strikethru", Flag(font.m_bStrike && !strikeOff), L"c");
-        props += CreateBoldOrItalicOrStrikeOrUnderLineStr(L"sf:underline", Flag(font.m_bUnderLine && !underlineOff),
-                                                          L"c");
-    }
-    props += CreateStrikeColorStr(std::wstring()) + CreateStrikeWidthStr(std::wstring()) +
-             CreateUnderLineColorStr(std::wstring()) + CreateUnderLineWidthStr(std::wstring());
-    props += CreateFontName(CPaegsTextHelperOld::WrittenFontName(font.m_wstrName));
-    props += CreateFontSize(ConvertIntToWstring(nsPagesWriter::TruncateToInt(font.m_fSize), 10), L"f");
-    const nsPDFData::CColor& c = word->m_textColor;
-    props += CreateFontColor(kRgb, static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b),
-                             static_cast<float>(c.a));
+    std::wstring props =
+        FontProperties(*word, CPaegsTextHelperOld::WrittenFontName(font.m_wstrName),
+                       ConvertIntToWstring(nsPagesWriter::TruncateToInt(font.m_fSize), 10), !noDecoration, strikeOff,
+                       underlineOff);
+    // The highlight is divided by 255 in double precision here, unlike the other writers.
     if (word->m_bHighlighted && !noDecoration && !noHighlight) {
         const nsPDFData::CColor& h = word->m_highlightColor;
         props += x.GetNodeWithContentWStr(
@@ -103,10 +87,7 @@ std::wstring CPageStyleSheetHeleprOld::GetCurLineStyleStr(float lineSpacing, con
     // The parent style puts 6 points after every paragraph: a line's height is all it may take, or
     // the lines drift down their page and out of their text boxes.
     props += CreateIndentStr(0.0f, L"f", L"sf:spaceBefore") + CreateIndentStr(0.0f, L"f", L"sf:spaceAfter");
-    if (!tabStops.empty()) {
-        props += CreateTabStopsStr(tabStops);
-        props += x.GetNodeWithContentWStr(L"sf:defaultTabStops", CreateNumberStr(L"36", L"f"));
-    }
+    props += CreateTabStopsStr(tabStops);
     std::wstring style = x.GetNodeWithAttriWStr(false, L"sf:paragraphstyle", L"sf:parent-ident",
                                                 L"paragraph-style-32", L"sfa:ID", name);
     x.CombineWStr(style, CreatePropertyMapStr(props), L"</");
@@ -117,10 +98,7 @@ std::wstring CPageStyleSheetHeleprOld::GetTableCellStyle(const std::wstring& id,
                                                          float green, float blue, float alpha) const
 {
     const nsPagesWriter::CXmlHelper& x = *m_pXmlHelper;
-    auto f = [&](float v) { return x.ConvertValueToWStrByWStream(v); };
-    const std::wstring fill = hasFill ? CreateFillColorStr(kRgb, f(red / 255.0f), f(green / 255.0f), f(blue / 255.0f),
-                                                           f(alpha / 255.0f))
-                                      : x.GetNodeWithContentWStr(L"sf:fill", CreateNullStr());
+    const std::wstring fill = CellFillStr(hasFill, red, green, blue, alpha);
     std::wstring cell = x.GetNodeWithAttriWStr(false, L"sf:cell-style", L"sf:parent-ident",
                                                L"tabular-default-body-cell-style-id", L"sfa:ID", id);
     x.CombineWStr(cell, CreatePropertyMapStr(fill), L"</");

@@ -4,14 +4,7 @@
 #include "Common/CommonFunction/NumberFormat.h"
 #include "PagesLib/PageStyleSheetHelepr.h"
 #include "PagesLib/PagesNumber.h"
-
-namespace {
-
-const wchar_t* const kRgb = L"sfa:calibrated-rgb-color-type";
-
-const wchar_t* Flag(bool on) { return on ? L"1" : L"0"; }
-
-}  // namespace
+#include "Writers/IWork/CharacterLook.h"
 
 int CPageStyleSheetHelepr::AddCharacterInfoToVec(const nsPDFData::CTextWord* word)
 {
@@ -20,18 +13,7 @@ int CPageStyleSheetHelepr::AddCharacterInfoToVec(const nsPDFData::CTextWord* wor
 
 int CPageStyleSheetHelepr::AddCharacterInfoToVec(const nsPDFData::CTextWord* word, const std::wstring& fontName)
 {
-    auto info = std::make_unique<nsPDFData::CharacterInfo>();
-    info->m_wstrPSName = fontName;
-    info->m_fSize = word->m_font.m_fSize;
-    info->m_bBold = word->m_font.m_bBold;
-    info->m_bItalic = word->m_font.m_bItalic;
-    info->m_bStrike = word->m_font.m_bStrike;
-    info->m_bUnderLine = word->m_font.m_bUnderLine;
-    info->m_underLineColor = word->m_font.m_underLineColor;
-    info->m_textColor = word->m_textColor;
-    info->m_underLineType = word->m_font.m_iUnderLineType;
-    info->m_strikeType = word->m_font.m_iStrikeType;
-    info->m_highlightColor = word->m_highlightColor;
+    auto info = std::make_unique<nsPDFData::CharacterInfo>(nsIWork::CharacterInfoOf(*word, fontName));
     m_vecCharacterInfo.push_back(std::move(info));
     return static_cast<int>(m_vecCharacterInfo.size()) - 1;
 }
@@ -54,23 +36,11 @@ std::wstring CPageStyleSheetHelepr::GetCharacterStyleStr(const nsPDFData::CTextW
 {
     const nsPagesWriter::CXmlHelper& x = *m_pXmlHelper;
     const nsPDFData::CFont& font = word->m_font;
-    std::wstring props;
-    props += CreateBoldOrItalicOrStrikeOrUnderLineStr(L"sf:bold", Flag(font.m_bBold), L"c");
-    props += CreateBoldOrItalicOrStrikeOrUnderLineStr(L"sf:italic", Flag(font.m_bItalic), L"c");
-    if (!noDecoration) {
-        props += CreateBoldOrItalicOrStrikeOrUnderLineStr(L"sf:strikethru", Flag(font.m_bStrike && !strikeOff), L"c");
-        props += CreateBoldOrItalicOrStrikeOrUnderLineStr(L"sf:underline", Flag(font.m_bUnderLine && !underlineOff),
-                                                          L"c");
-    }
-    props += CreateStrikeColorStr(std::wstring());
-    props += CreateStrikeWidthStr(std::wstring());
-    props += CreateUnderLineColorStr(std::wstring());
-    props += CreateUnderLineWidthStr(std::wstring());
-    props += CreateFontName(font.m_wstrPSName);
-    // Sizes are written in whole points (12.5 as 12); the tracking below keeps the true size.
-    props += CreateFontSize(ConvertIntToWstring(nsPagesWriter::TruncateToInt(font.m_fSize), 10), L"f");
-    props += CreateFontColor(kRgb, static_cast<float>(word->m_textColor.r), static_cast<float>(word->m_textColor.g),
-                             static_cast<float>(word->m_textColor.b), static_cast<float>(word->m_textColor.a));
+    std::wstring props = FontProperties(*word, font.m_wstrPSName,
+                                        // Sizes are written in whole points (12.5 as 12); the tracking
+                                        // below keeps the true size.
+                                        ConvertIntToWstring(nsPagesWriter::TruncateToInt(font.m_fSize), 10),
+                                        !noDecoration, strikeOff, underlineOff);
 
     const float spacing = spacingKind == 2 ? word->m_fSpaceCharSpacing : word->m_fCharSpacing;
     // Tracking is relative to the font size; a size of 0 has none.
@@ -78,15 +48,7 @@ std::wstring CPageStyleSheetHelepr::GetCharacterStyleStr(const nsPDFData::CTextW
     std::wstring number = x.GetNodeWithAttriWStr(false, L"sf:number", L"sfa:number", x.ConvertValueToWStrByWStream(tracking));
     props += x.GetNodeWithContentWStr(L"sf:tracking", number);
 
-    if (!noDecoration && word->m_bHighlighted && !noBackground) {
-        const nsPDFData::CColor& h = word->m_highlightColor;
-        props += x.GetNodeWithContentWStr(
-            L"sf:textBackground",
-            CreateColorStr(kRgb, x.ConvertValueToWStrByWStream(static_cast<float>(h.r) / 255.0f),
-                           x.ConvertValueToWStrByWStream(static_cast<float>(h.g) / 255.0f),
-                           x.ConvertValueToWStrByWStream(static_cast<float>(h.b) / 255.0f),
-                           x.ConvertValueToWStrByWStream(static_cast<float>(h.a) / 255.0f)));
-    }
+    if (!noDecoration && word->m_bHighlighted && !noBackground) props += TextBackgroundStr(word->m_highlightColor);
 
     std::wstring style = x.GetNodeWithAttriWStr(false, L"sf:characterstyle", L"sf:parent-ident",
                                                 L"character-style-null", L"sfa:ID", id);

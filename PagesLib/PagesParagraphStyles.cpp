@@ -37,24 +37,11 @@ std::wstring CPageStyleSheetHelepr::GetCurLineStyleStr(float lineSpacing, const 
     props += CreateIndentStr(firstLineIndent, L"f", L"sf:firstLineIndent");
     props += CreateIndentStr(spaceBefore, L"f", L"sf:spaceBefore");
     props += CreateIndentStr(spaceAfter, L"f", L"sf:spaceAfter");
-    if (!tabStops.empty()) {
-        props += CreateTabStopsStr(tabStops);
-        props += x.GetNodeWithContentWStr(L"sf:defaultTabStops", CreateNumberStr(L"36", L"f"));
-    }
+    props += CreateTabStopsStr(tabStops);
     std::wstring style = x.GetNodeWithAttriWStr(false, L"sf:paragraphstyle", L"sf:parent-ident",
                                                 L"paragraph-style-32", L"sfa:ID", id);
     x.CombineWStr(style, CreatePropertyMapStr(props), L"</");
     return style;
-}
-
-std::wstring CPageStyleSheetHelepr::CreateTabStopsStr(const std::vector<float>& positions) const
-{
-    const nsPagesWriter::CXmlHelper& x = *m_pXmlHelper;
-    std::wstring stops;
-    for (float pos : positions)
-        stops += x.GetNodeWithAttriWStr(true, L"sf:tabstop", L"sf:pos", x.ConvertValueToWStrByWStream(pos), L"sf:align",
-                                        L"left");
-    return x.GetNodeWithContentWStr(L"sf:tabs", x.GetNodeWithContentWStr(L"sf:tabs", stops));
 }
 
 std::wstring CPageStyleSheetHelepr::GetEmptyLineStyleNameStr(float height, std::wstring& styleText)
