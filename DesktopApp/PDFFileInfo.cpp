@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "Analysis/Table/TableRecognize.h"
+#include "Common/BaseData/DestinationTypes.h"
 #include "Common/BaseData/Tables.h"
 #include "Common/BaseData/TextTree.h"
 #include "DesktopApp/AppSeams.h"
@@ -89,12 +90,7 @@ void PDFFileInfo::getConvertPagesIndex(std::vector<int>& pages) const {
     getPagesIndex(m_convertPages, m_pageCount, pages);
 }
 
-std::wstring PDFFileInfo::shortNameForType(int32_t type) {
-    static const wchar_t* const names[] = {L"docx", L"pptx",  L"xlsx", L"csv", L"txt",     L"epub",   L"html",
-                                           L"image", L"rtf", L"doc", L"pages", L"numbers", L"keynote"};
-    if (type < 1 || type > static_cast<int32_t>(std::size(names))) return {};
-    return names[type - 1];
-}
+std::wstring PDFFileInfo::shortNameForType(int32_t type) { return nsPDFData::DestinationTypeOf(type).shortName; }
 
 void PDFFileInfo::setStateIndex(int32_t state) {
     m_stateIndex = state;
@@ -219,13 +215,13 @@ void PDFFileInfo::copyLayout(int page) {
 
 namespace {
 
-// How the page view reads a page for table detection. It measures with the detection form, so a
-// table found here is the one the command-line dump prints for the same area.
+// How the page view reads a page for table detection. It measures without the presentation height,
+// so a table found here is the one the command-line dump prints for the same area.
 nsPipeline::SReadSettings DetectionRead(bool byData, bool minimumDivide) {
     nsPipeline::SReadSettings read;
     read.byData = byData;
     read.minimunDivide = minimumDivide;
-    read.measure = GetWidthOfStringForDetect;
+    read.measure = GetWidthOfString;
     read.fontCoverage = GetFontCanTakeString;
     return read;
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "Common/BaseData/DestinationTypes.h"
 #include "DesktopApp/FailureReason.h"
 #include "DesktopApp/FileQueue.h"
 #include "DesktopApp/LocalizedStrings.h"
@@ -34,8 +35,7 @@ double DoubleOf(const NotificationInfo& info, const char* key) {
 
 // The types whose jobs read pages with OCR when the file asks for it (the others clear the flag).
 bool ReadsWithOcr(const PDFFileInfo& file) {
-    const int type = file.destType();
-    return file.useOCR && type != 8 && type != 11 && type != 12 && type != 13;
+    return file.useOCR && nsPDFData::DestinationTypeOf(file.destType()).ocrAllowed;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "Common/CommonFunction/PathBytes.h"
 #include "DesktopApp/PDFFileInfo.h"
 #include "Driver/DestinationName.h"
+#include "Driver/JobBuilder.h"
 #include "Platform/TempDir.h"
 
 namespace {
@@ -40,56 +41,29 @@ bool BuildTarget(PDFFileInfo& file, const DestinationChoice& choice, ConvertModu
     const std::wstring destination = FreeDestinationPath(base, DestinationExtension(type));
     file.setDestFilePathName(destination);
 
-    target = ConvertModule::TargetObj();
+    const nsPDFData::SDestinationType& row = nsPDFData::DestinationTypeOf(type);
     bool ok = true;
-    switch (type) {
-        case 1:
-        case 9:
-        case 10:
-            target.m_wordOption = static_cast<nsPDFData::EWordOption>(file.wordOption);
-            break;
-        case 3:
-        case 4:
-            target.m_excelOption = file.excelOption;
-            break;
-        case 5:
-            target.m_bShowPageNumber = file.showPageNumber;
-            break;
-        case 6:
-            target.m_wstrTitle = NameWithoutExtension(destination);
-            target.m_epubOption = file.epubOption;
-            break;
-        case 8:
-            if (!fileExist(destination)) ok = MakeFolderWithParents(destination);
-            target.m_imageDPI = file.imageDPI;
-            target.m_imageFormat = file.imageFormat;
-            target.m_imageQuality = file.imageQuality;
-            break;
-        case 11:
-            target.m_bPagesUseTextbox = file.pagesUseTextbox;
-            break;
-        case 12:
-            target.m_numbersOption = file.numbersOption;
-            break;
-        default:
-            break;
-    }
+    if (row.savesPageImages && !fileExist(destination)) ok = MakeFolderWithParents(destination);
 
-    target.m_wstrSrcFile = source;
-    target.m_wstrDestFile = destination;
-    target.m_wstrDestDir = ParentFolder(destination);
-    file.getConvertPagesIndex(target.m_vecPages);
-    target.m_strUserPassword = file.userPassword;
-    target.m_strOwnerPassword = file.ownerPassword;
-    target.m_fileType = static_cast<nsPDFData::EFileType>(type);
-    target.m_fileIndex = file.index;
-    if (nsPDFData::DestinationTypeOf(type).ocrAllowed) {
-        target.m_bUseOCR = file.useOCR;
-        // Set with OCR off too; the driver reads it only with OCR on.
-        target.m_strOCRLanguage = file.ocrLanguageString();
-    }
-    target.m_bAutoDetect = file.m_bEnableAutoDetect;
-    target.m_bBaseOnData = false;
-    target.m_bMinimunDivide = false;
+    SJobChoices choices;
+    choices.source = source;
+    choices.destination = destination;
+    file.getConvertPagesIndex(choices.pages);
+    choices.userPassword = file.userPassword;
+    choices.ownerPassword = file.ownerPassword;
+    choices.fileIndex = file.index;
+    choices.wordOption = static_cast<nsPDFData::EWordOption>(file.wordOption);
+    choices.sheet = file.excelOption;
+    choices.pageBanners = file.showPageNumber;
+    choices.book = file.epubOption;
+    choices.imageDPI = file.imageDPI;
+    choices.imageFormat = file.imageFormat;
+    choices.imageQuality = file.imageQuality;
+    choices.textInTextBoxes = file.pagesUseTextbox;
+    choices.numbers = file.numbersOption;
+    choices.useOCR = file.useOCR;
+    choices.ocrLanguage = file.ocrLanguageString();
+    choices.autoDetect = file.m_bEnableAutoDetect;
+    target = BuildJob(row, choices);
     return ok;
 }

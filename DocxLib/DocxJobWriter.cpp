@@ -13,8 +13,7 @@ public:
         m_job = job;
         m_writer.initConvert(job.pageCount, job.fileType, job.wordOption, job.destFile, job.resourcePath,
                              job.tempPath, job.showPageNumber, job.measure);
-        // The writer-wide whitespace flag follows the job's OCR flag.
-        CDocxWriter::setUseLessWhitespace(job.useOCR);
+        m_writer.useLessWhitespace = job.useOCR;
     }
     void WritePage(const nsPDFData::CTextPage& page, int position) override { m_writer.writePage(page, position); }
     bool FinalWrite() override { return m_writer.writeDocxFile(m_job.destDir); }

@@ -1,6 +1,5 @@
 #include "DocxLibOld/DocxJobWriterOld.h"
 
-#include "DocxLib/DocxGenerate/DocxWriter.h"
 #include "DocxLibOld/DocxGenerate/DocxWriterOld.h"
 
 namespace nsDocxWriterOld {
@@ -14,8 +13,7 @@ public:
         m_job = job;
         m_writer.initConvert(job.pageCount, job.fileType, job.wordOption, job.destFile, job.resourcePath,
                              job.tempPath, job.showPageNumber, job.measure);
-        // The flag is writer-wide and shared with the current Word writer.
-        nsDocxWriter::CDocxWriter::setUseLessWhitespace(job.useOCR);
+        m_writer.useLessWhitespace = job.useOCR;
     }
     void WritePage(const nsPDFData::CTextPage& page, int position) override { m_writer.writePage(page, position); }
     bool FinalWrite() override {

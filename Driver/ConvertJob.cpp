@@ -124,7 +124,8 @@ ConvertModule::EConvertRetType CJobRun::Run() {
     if (m_job.m_bUseOCR) m_read.ocrLanguage = m_job.m_strOCRLanguage;
     WideStringToMultiBytesString(m_module.m_wstrResourcePath, m_read.ocrDataPath);
     if (m_job.m_imageDPI > 0) m_read.imageDPI = m_job.m_imageDPI;
-    m_read.measure = &GetWidthOfString;
+    // The job's pages are measured with its own callback: by the reader and by its writer alike.
+    m_read.measure = MeasureFunctionFor(m_row.presentation);
     m_read.fontCoverage = &GetFontCanTakeString;
 
     const int pageCount =
@@ -147,7 +148,6 @@ ConvertModule::EConvertRetType CJobRun::Run() {
         RemoveOutput();
     }
     RemoveOutputStage(m_stage);
-    if (m_row.presentation) g_bConvertPpt.store(false);
     return result;
 }
 
@@ -165,13 +165,12 @@ ConvertModule::EConvertRetType CJobRun::RunOpened() {
         return Fail("the output could not be started in the private temporary folder");
 
     const int count = static_cast<int>(m_job.m_vecPages.size());
-    if (m_row.presentation) g_bConvertPpt.store(true);
     if (m_row.writer != nsPDFData::EWriter::None) {
         JobWriterContext context;
         context.pageCount = count;
         context.tempPath = m_temp;
         context.resourcePath = m_module.m_wstrResourcePath;
-        context.measure = &GetWidthOfString;
+        context.measure = m_read.measure;
         SJobDescription description = DescribeJob(m_job, context);
         description.destFile = m_stage.output;
         description.destDir = m_stage.folder;

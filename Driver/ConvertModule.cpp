@@ -99,7 +99,6 @@ void ConvertModule::initModule(const std::wstring& resourcePath, ConvertModuleOw
     m_pdfCreator = PDFCreator::getInstance();
     m_owner = owner;
     m_wstrResourcePath = resourcePath;
-    nsPDFData::ConvertData::GetInstance()->m_pfnGetStringWidth = &GetWidthOfString;
     m_bStarted = true;
     m_worker = std::thread(&ConvertModule::ConvertFunction, this);
 }

@@ -6,10 +6,8 @@
 #include "Platform/FontMetrics.h"
 
 static_assert(std::is_same_v<decltype(&GetWidthOfString), GetStringWidthFunc>);
-static_assert(std::is_same_v<decltype(&GetWidthOfStringForDetect), GetStringWidthFunc>);
+static_assert(std::is_same_v<decltype(&GetWidthOfStringForPresentation), GetStringWidthFunc>);
 static_assert(std::is_same_v<decltype(&GetFontCanTakeString), GetFontCanTakeStringFunc>);
-
-std::atomic<bool> g_bConvertPpt{false};
 
 namespace {
 
@@ -40,7 +38,7 @@ bool MeasureString(const std::wstring& text, const std::wstring& fontName, float
     // Beyond float range the result would be meaningless to every caller.
     if (measured.width > FLT_MAX || h > FLT_MAX) return false;
     width = static_cast<float>(measured.width);
-    height = presentation && g_bConvertPpt.load() ? 1.2f * size : static_cast<float>(h);
+    height = presentation ? 1.2f * size : static_cast<float>(h);
     return true;
 }
 
@@ -65,12 +63,16 @@ int PDFCreator::GetFont(const std::wstring& fontName, const std::wstring& text) 
 
 bool GetWidthOfString(const std::wstring& text, const std::wstring& fontName, float size, bool bold, bool italic,
                       float& width, float& height) {
+    return MeasureString(text, fontName, size, bold, italic, false, width, height);
+}
+
+bool GetWidthOfStringForPresentation(const std::wstring& text, const std::wstring& fontName, float size, bool bold,
+                                     bool italic, float& width, float& height) {
     return MeasureString(text, fontName, size, bold, italic, true, width, height);
 }
 
-bool GetWidthOfStringForDetect(const std::wstring& text, const std::wstring& fontName, float size, bool bold,
-                               bool italic, float& width, float& height) {
-    return MeasureString(text, fontName, size, bold, italic, false, width, height);
+GetStringWidthFunc MeasureFunctionFor(bool presentationHeight) {
+    return presentationHeight ? &GetWidthOfStringForPresentation : &GetWidthOfString;
 }
 
 int GetFontCanTakeString(const std::wstring& text, const std::wstring& fontName) {

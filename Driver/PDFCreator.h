@@ -2,14 +2,9 @@
 // The text-metrics bridge: the host's implementations of the page model's text-measuring and
 // font-coverage callbacks, over the platform's font metrics.
 
-#include <atomic>
 #include <string>
 
 #include "Common/BaseData/DataTypes.h"
-
-// Set by the driver while it converts to a presentation; read by the driver's measuring form on
-// any thread.
-extern std::atomic<bool> g_bConvertPpt;
 
 // Process-wide measuring object. It keeps no state of its own: the font caches it relies on are
 // shared and thread-safe, so every thread may call it.
@@ -34,14 +29,17 @@ public:
     int GetFont(const std::wstring& fontName, const std::wstring& text) const;
 };
 
-// The driver's measuring callback: while g_bConvertPpt is set a successful measurement reports
-// the height 1.2 x size. Implements GetStringWidthFunc.
+// The measuring callback: the measured width and height. Implements GetStringWidthFunc.
 bool GetWidthOfString(const std::wstring& text, const std::wstring& fontName, float size, bool bold, bool italic,
                       float& width, float& height);
 
-// The table-detection measuring callback: the same without the presentation height.
-bool GetWidthOfStringForDetect(const std::wstring& text, const std::wstring& fontName, float size, bool bold,
-                               bool italic, float& width, float& height);
+// The measuring callback of a presentation: the same, but a successful measurement reports the
+// height 1.2 x size.
+bool GetWidthOfStringForPresentation(const std::wstring& text, const std::wstring& fontName, float size, bool bold,
+                                     bool italic, float& width, float& height);
+
+// The callback a job measures with: presentationHeight picks the presentation form.
+GetStringWidthFunc MeasureFunctionFor(bool presentationHeight);
 
 // The font-coverage callback. Implements GetFontCanTakeStringFunc.
 int GetFontCanTakeString(const std::wstring& text, const std::wstring& fontName);

@@ -1,8 +1,6 @@
 // The fixed parts of a book page and the escaping of page text.
 #include "EpubLib/HtmlPageWriter.h"
 
-std::string CHtmlPageWriter::m_strTitle;
-
 std::string CHtmlPageWriter::writeHead() {
     std::string head;
     head.reserve(400);
@@ -13,7 +11,8 @@ std::string CHtmlPageWriter::writeHead() {
     head += "\t<head>\n";
     // XHTML 1.1 has no charset attribute on meta; the http-equiv form is the valid one.
     head += "\t\t<meta http-equiv=\"Content-Type\" content=\"application/xhtml+xml; charset=utf-8\"/>\n";
-    head += "\t\t<title>" + HtmlFilter(m_strTitle) + "</title>\n";
+    // A page file has no title of its own: the book's title is in the package's metadata.
+    head += "\t\t<title></title>\n";
     head += "\t</head>\n";
     return head;
 }

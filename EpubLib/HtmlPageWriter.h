@@ -40,9 +40,6 @@ public:
     // Takes the next image to place before the area out of images (sorted by top edge) and returns
     // it, or null when none is due yet.
     static nsPDFData::CImage* FindImage(nsPDFData::CLayout area, std::list<nsPDFData::CImage*>& images);
-
-    // The page title; nothing sets it, so the title element stays empty.
-    static std::string m_strTitle;
 };
 
 // The order FindImage picks among its candidates: the leftmost first.

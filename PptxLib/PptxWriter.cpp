@@ -13,7 +13,7 @@ CPptxWriter::~CPptxWriter() = default;
 void CPptxWriter::initConvert(int pageCount, const std::wstring& destPath, const std::wstring& resourcePath,
                               const std::wstring& tempPath, GetStringWidthFunc measure)
 {
-    nsPDFData::ConvertData::GetInstance()->m_pfnGetStringWidth = measure;
+    m_measure = measure;
     m_pageCount = pageCount > 0 ? pageCount : 0;
     m_mediaIndex = 0;
     m_slideWidth = 0.0f;
@@ -51,7 +51,7 @@ void CPptxWriter::writePage(const nsPDFData::CTextPage& page, int position)
         if (width > m_slideWidth) m_slideWidth = width;
         if (height > m_slideHeight) m_slideHeight = height;
     }
-    if (!CSlideWriter::getPageString(page, m_wstrTempDir, m_mediaIndex, position, m_jumps)) m_bPackageOk = false;
+    if (!CSlideWriter::getPageString(page, m_wstrTempDir, m_mediaIndex, position, m_jumps, m_measure)) m_bPackageOk = false;
 }
 
 bool CPptxWriter::writeThirdpartyFiles()

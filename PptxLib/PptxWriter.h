@@ -43,6 +43,7 @@ public:
     std::wstring m_wstrOutputPath;   // the destination file
     int m_pageCount = 0;             // slides the package declares
     int64_t m_mediaIndex = 0;        // last media number handed out
+    GetStringWidthFunc m_measure = nullptr;  // the job's measuring callback
     float m_slideWidth = 0.0f;       // largest page width so far, points
     float m_slideHeight = 0.0f;      // largest page height so far, points
     bool m_bPackageOk = false;       // every folder, template and part so far was written

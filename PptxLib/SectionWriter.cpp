@@ -128,13 +128,12 @@ namespace {
 // One paragraph. indented tells whether an earlier paragraph of the same text body wrote a
 // non-zero first-line indent, and becomes true once this one does.
 std::wstring WriteParagraph(bool isFirstParagraph, const nsPDFData::CLayout& textArea, const CTextLine& sectionLine,
-                            SlideRelationList& slideRelations, bool& indented)
+                            SlideRelationList& slideRelations, bool& indented, GetStringWidthFunc measure)
 {
     if (sectionLine.m_bBlank)
         return CSectionWriter::writeBlackSection(sectionLine.m_fLineSpacing, FirstWordSize(sectionLine));
 
     const std::vector<const CTextLine*> lines = LinesOf(sectionLine);
-    GetStringWidthFunc measure = nsPDFData::ConvertData::GetInstance()->m_pfnGetStringWidth;
     std::wstring runs;
     std::vector<float> tabs;
     float first = 0.0f;
@@ -201,7 +200,8 @@ std::wstring WriteParagraph(bool isFirstParagraph, const nsPDFData::CLayout& tex
 
 }  // namespace
 
-std::wstring CBlockWriter::writeBlock(const CTextLine& textBlock, SlideRelationList& slideRelations, bool inCell)
+std::wstring CBlockWriter::writeBlock(const CTextLine& textBlock, SlideRelationList& slideRelations, bool inCell,
+                                      GetStringWidthFunc measure)
 {
     std::wstring result;
     bool pending = !inCell;
@@ -215,7 +215,7 @@ std::wstring CBlockWriter::writeBlock(const CTextLine& textBlock, SlideRelationL
             result += CSectionWriter::writeBlackSection(paragraph.m_fLineSpacing, textSize);
             continue;
         }
-        result += WriteParagraph(pending, textBlock.m_sectionLayout, paragraph, slideRelations, indented);
+        result += WriteParagraph(pending, textBlock.m_sectionLayout, paragraph, slideRelations, indented, measure);
         if (!paragraph.m_bBlank) pending = false;
     }
     return result;
@@ -233,11 +233,12 @@ std::wstring CSectionWriter::writeBlackSection(float blankHeight, float textSize
 }
 
 std::wstring CSectionWriter::writeSection(bool isFirstParagraph, const nsPDFData::CLayout& textArea,
-                                          const CTextLine& sectionLine, SlideRelationList& slideRelations)
+                                          const CTextLine& sectionLine, SlideRelationList& slideRelations,
+                                          GetStringWidthFunc measure)
 {
     // Alone, a paragraph cannot tell what it would inherit: both indents are written.
     bool indented = true;
-    return WriteParagraph(isFirstParagraph, textArea, sectionLine, slideRelations, indented);
+    return WriteParagraph(isFirstParagraph, textArea, sectionLine, slideRelations, indented, measure);
 }
 
 float CSectionWriter::getTextWordContinueWidth(const CTextLine* nextLine, GetStringWidthFunc measureFunc)
@@ -281,10 +282,10 @@ const std::wstring& CSectionWriter::EmptyCellParagraph()
 }
 
 std::wstring CSectionWriter::writeLogicUnitCell(const nsPDFData::CLogicUnitCell* logicCell,
-                                                SlideRelationList& slideRelations)
+                                                SlideRelationList& slideRelations, GetStringWidthFunc measure)
 {
     if (logicCell == nullptr || logicCell->m_pContent == nullptr) return EmptyCellParagraph();
-    return CBlockWriter::writeBlock(*logicCell->m_pContent, slideRelations, true);
+    return CBlockWriter::writeBlock(*logicCell->m_pContent, slideRelations, true, measure);
 }
 
 }  // namespace PptxWriter

@@ -19,8 +19,9 @@ class CBlockWriter {
 public:
     // The paragraphs of the block, concatenated. In a text box (inCell false) leading blank
     // paragraphs are dropped and the first written paragraph gets no space before.
+    // measure is the job's measuring callback (may be null: nothing is measured).
     static std::wstring writeBlock(const nsPDFData::CTextLine& textBlock, SlideRelationList& slideRelations,
-                                   bool inCell);
+                                   bool inCell, GetStringWidthFunc measure);
 };
 
 class CSectionWriter {
@@ -28,7 +29,8 @@ public:
     // One paragraph. A child that is a plain line (no section around it) is written as a paragraph
     // of that one line.
     static std::wstring writeSection(bool isFirstParagraph, const nsPDFData::CLayout& textArea,
-                                     const nsPDFData::CTextLine& sectionLine, SlideRelationList& slideRelations);
+                                     const nsPDFData::CTextLine& sectionLine, SlideRelationList& slideRelations,
+                                     GetStringWidthFunc measure);
     // An empty paragraph of the given height in points, its end mark textSize points (the renderer's
     // default when 0).
     static std::wstring writeBlackSection(float blankHeight, float textSize = 0.0f);
@@ -37,7 +39,7 @@ public:
     // The paragraphs of one table cell; a cell without content gives a fixed 6-point space paragraph.
     // Cell links go into the slide's list, so every link a run names exists on the slide.
     static std::wstring writeLogicUnitCell(const nsPDFData::CLogicUnitCell* logicCell,
-                                           SlideRelationList& slideRelations);
+                                           SlideRelationList& slideRelations, GetStringWidthFunc measure);
     // The paragraph of a cell without content.
     static const std::wstring& EmptyCellParagraph();
 };

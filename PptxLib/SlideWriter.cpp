@@ -96,7 +96,7 @@ std::wstring CSlideWriter::RelationshipsPart(const SlideRelationList& relations)
 }
 
 bool CSlideWriter::getPageString(const nsPDFData::CTextPage& page, const std::wstring& packageDir,
-                                 int64_t& mediaIndex, int n, const CSlideJumps& jumps)
+                                 int64_t& mediaIndex, int n, const CSlideJumps& jumps, GetStringWidthFunc measure)
 {
     SlideRelationList relations;
     int64_t shapeId = 2;  // 1 is the slide's group
@@ -139,7 +139,7 @@ bool CSlideWriter::getPageString(const nsPDFData::CTextPage& page, const std::ws
         for (const CTextBase* child : static_cast<const CTextLine*>(flow)->m_lstChildren) {
             if (child == nullptr || child->m_type == CTextBase::emWord) continue;
             const auto& block = static_cast<const CTextLine&>(*child);
-            const std::wstring shape = CTextboxWriter::writeTextbox(block.m_sectionLayout, block, shapeId, relations, 0, 0);
+            const std::wstring shape = CTextboxWriter::writeTextbox(block.m_sectionLayout, block, shapeId, relations, 0, 0, measure);
             if (!shape.empty()) {
                 shapes += shape;
                 ++shapeId;
@@ -148,7 +148,7 @@ bool CSlideWriter::getPageString(const nsPDFData::CTextPage& page, const std::ws
     }
     for (const nsPDFData::CTextBox* box : page.m_vecTextBoxes) {
         if (box == nullptr) continue;
-        const std::wstring shape = CTextboxWriter::writeRotatedTextbox(*box, shapeId, relations);
+        const std::wstring shape = CTextboxWriter::writeRotatedTextbox(*box, shapeId, relations, measure);
         if (!shape.empty()) {
             shapes += shape;
             ++shapeId;

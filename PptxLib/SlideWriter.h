@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Common/BaseData/DataTypes.h"
 #include "PptxLib/PptxUnits.h"
 
 namespace nsPDFData {
@@ -19,9 +20,9 @@ class CSlideWriter {
 public:
     // Writes slide n. mediaIndex (last media number used) runs on across the document; shape ids
     // are handed out per slide from 2 (1 is the slide's group). False when a part or a media file
-    // could not be written.
+    // could not be written. The text is measured with measure, the job's callback.
     static bool getPageString(const nsPDFData::CTextPage& page, const std::wstring& packageDir, int64_t& mediaIndex,
-                              int n, const CSlideJumps& jumps);
+                              int n, const CSlideJumps& jumps, GetStringWidthFunc measure);
 
     // The slide part's text for the shape fragments given.
     static std::wstring SlidePart(const std::wstring& shapes);

@@ -122,7 +122,8 @@ int CTextboxWriter::SnapRotation(int r)
     return r;
 }
 
-std::wstring CTextboxWriter::TableMarkup(const nsPDFData::CLogicTable& table, SlideRelationList& slideRelations)
+std::wstring CTextboxWriter::TableMarkup(const nsPDFData::CLogicTable& table, SlideRelationList& slideRelations,
+                                        GetStringWidthFunc measure)
 {
     const int rows = static_cast<int>(table.m_vecRowBounds.size()) - 1;
     const int columns = static_cast<int>(table.m_vecColBounds.size()) - 1;
@@ -130,21 +131,22 @@ std::wstring CTextboxWriter::TableMarkup(const nsPDFData::CLogicTable& table, Sl
     CPptxTable builder(rows, columns);
     for (const nsPDFData::CLogicUnitCell* cell : table.m_vecCells) {
         if (cell == nullptr) continue;
-        builder.SetLogicCellStrInVec(cell, CSectionWriter::writeLogicUnitCell(cell, slideRelations), columns,
+        builder.SetLogicCellStrInVec(cell, CSectionWriter::writeLogicUnitCell(cell, slideRelations, measure), columns,
                                      table.m_vecRowBounds);
     }
     return builder.GetTableStr(table.m_vecColBounds);
 }
 
 std::wstring CTextboxWriter::writeTextbox(nsPDFData::CLayout rect, const CTextLine& content, int64_t shapeId,
-                                          SlideRelationList& slideRelations, int boxFlag, int rotation)
+                                          SlideRelationList& slideRelations, int boxFlag, int rotation,
+                                          GetStringWidthFunc measure)
 {
     const std::wstring id = DecimalText(shapeId);
     if (boxFlag == 1) {
         const CTextLine* item =
             content.m_type == CTextBase::emTable ? &content : FirstChildLine(FirstChildLine(&content));
         if (item != nullptr && item->m_type == CTextBase::emTable) {
-            const std::wstring table = TableMarkup(static_cast<const nsPDFData::CLogicTable&>(*item), slideRelations);
+            const std::wstring table = TableMarkup(static_cast<const nsPDFData::CLogicTable&>(*item), slideRelations, measure);
             if (table.empty()) return std::wstring();
             return TableFrame(Place(rect, rotation, 0.0f), id, table);
         }
@@ -158,18 +160,18 @@ std::wstring CTextboxWriter::writeTextbox(nsPDFData::CLayout rect, const CTextLi
     }
     // A bare line (no block around it) is one paragraph of that line.
     const std::wstring paragraphs = content.m_type == CTextBase::emLine
-                                        ? CSectionWriter::writeSection(true, content.m_layout, content, slideRelations)
-                                        : CBlockWriter::writeBlock(content, slideRelations, false);
+                                        ? CSectionWriter::writeSection(true, content.m_layout, content, slideRelations, measure)
+                                        : CBlockWriter::writeBlock(content, slideRelations, false, measure);
     return TextShape(Place(rect, rotation, extra), rotation, id, paragraphs);
 }
 
 std::wstring CTextboxWriter::writeRotatedTextbox(const nsPDFData::CTextBox& box, int64_t shapeId,
-                                                 SlideRelationList& slideRelations)
+                                                 SlideRelationList& slideRelations, GetStringWidthFunc measure)
 {
     const CTextBase* content = box.m_pContent;
     if (content == nullptr || content->m_type == CTextBase::emWord) return std::wstring();
     const auto& line = static_cast<const CTextLine&>(*content);
-    return writeTextbox(line.m_layout, line, shapeId, slideRelations, 1, SnapRotation(box.m_iRotation));
+    return writeTextbox(line.m_layout, line, shapeId, slideRelations, 1, SnapRotation(box.m_iRotation), measure);
 }
 
 }  // namespace PptxWriter

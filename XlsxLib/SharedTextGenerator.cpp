@@ -71,14 +71,14 @@ std::wstring WrapSi(const std::wstring& body) { return L"\n\t<si>" + body + L"\n
 // Calls visit(word, spaces) for each word of the line, spaces counted in the gap after the previous word's
 // right edge (x0 for the first word).
 template <class Visit>
-void ForEachWord(float x0, const CTextLine& line, Visit visit)
+void ForEachWord(float x0, const CTextLine& line, GetStringWidthFunc measure, Visit visit)
 {
     float previousRight = x0;
     for (const CTextBase* w : line.m_lstWords) {
         if (w == nullptr || w->m_type != CTextBase::emWord) continue;
         const auto& word = static_cast<const CTextWord&>(*w);
         visit(word, SharedTextGenerator::SpacesInGap(word.m_layout.pos.x - previousRight,
-                                                     SharedTextGenerator::SpaceWidth(word)));
+                                                     SharedTextGenerator::SpaceWidth(word, measure)));
         previousRight = Right(word);
     }
 }
@@ -105,7 +105,7 @@ bool IsBlockCell(const CTextBase* element)
     return node != nullptr && !node->m_lstChildren.empty();
 }
 
-float SharedTextGenerator::SpaceWidth(const CTextWord& word)
+float SharedTextGenerator::SpaceWidth(const CTextWord& word, GetStringWidthFunc measure)
 {
     const nsPDFData::CFont& f = word.m_font;
     // One worker thread writes a file and words of one font follow each other: remember the last font.
@@ -114,8 +114,6 @@ float SharedTextGenerator::SpaceWidth(const CTextWord& word)
     thread_local bool lastBold = false, lastItalic = false;
     thread_local GetStringWidthFunc lastMeasure = nullptr;
     thread_local float lastWidth = 0.0f;
-    nsPDFData::ConvertData* data = nsPDFData::ConvertData::GetInstance();
-    GetStringWidthFunc measure = data != nullptr ? data->m_pfnGetStringWidth : nullptr;
     if (measure == lastMeasure && f.m_fSize == lastSize && f.m_bBold == lastBold && f.m_bItalic == lastItalic &&
         f.m_wstrName == lastName)
         return lastWidth;
@@ -140,24 +138,27 @@ int SharedTextGenerator::SpacesInGap(float gap, float spaceWidth)
     return static_cast<int>(n);
 }
 
-std::wstring SharedTextGenerator::letsGetSiString(int64_t& count, float x, float y, const CTextBase* text)
+std::wstring SharedTextGenerator::letsGetSiString(int64_t& count, float x, float y, const CTextBase* text,
+                                                  GetStringWidthFunc measure)
 {
     const CTextLine* node = AsLine(text);
     if (node == nullptr) {
         ++count;
         return WrapSi(std::wstring());
     }
-    if (node->m_lstChildren.empty()) return letsGetTextLineSiString(count, *node, node->m_layout.pos.x);
-    return letsGetBlockSiString(count, x, y, *node);
+    if (node->m_lstChildren.empty()) return letsGetTextLineSiString(count, *node, node->m_layout.pos.x, measure);
+    return letsGetBlockSiString(count, x, y, *node, measure);
 }
 
-std::wstring SharedTextGenerator::letsGetTextLineSiString(int64_t& count, const CTextLine& line, float x0)
+std::wstring SharedTextGenerator::letsGetTextLineSiString(int64_t& count, const CTextLine& line, float x0,
+                                                          GetStringWidthFunc measure)
 {
     ++count;
-    return WrapSi(letsGetNormalPaString(x0, line));
+    return WrapSi(letsGetNormalPaString(x0, line, measure));
 }
 
-std::wstring SharedTextGenerator::letsGetBlockSiString(int64_t& count, float x, float y, const CTextLine& block)
+std::wstring SharedTextGenerator::letsGetBlockSiString(int64_t& count, float x, float y, const CTextLine& block,
+                                                       GetStringWidthFunc measure)
 {
     ++count;
     std::vector<const CTextLine*> lines;
@@ -168,15 +169,15 @@ std::wstring SharedTextGenerator::letsGetBlockSiString(int64_t& count, float x, 
         const float previousBottom = i == 0 ? y : Bottom(*lines[i - 1]);
         const int h = BreakSteps(line.m_layout.pos.y - previousBottom);
         if (h > 0) body += letsGetNullPaString(10.0f, i == 0 ? h : h + 1, line);
-        body += letsGetNormalPaString(x, line);
+        body += letsGetNormalPaString(x, line, measure);
     }
     return WrapSi(body);
 }
 
-std::wstring SharedTextGenerator::letsGetNormalPaString(float x0, const CTextLine& line)
+std::wstring SharedTextGenerator::letsGetNormalPaString(float x0, const CTextLine& line, GetStringWidthFunc measure)
 {
     std::wstring runs;
-    ForEachWord(x0, line, [&runs](const CTextWord& word, int spaces) { runs += letsGetWordString(word, spaces); });
+    ForEachWord(x0, line, measure, [&runs](const CTextWord& word, int spaces) { runs += letsGetWordString(word, spaces); });
     return runs;
 }
 
@@ -205,13 +206,15 @@ std::wstring SharedTextGenerator::letsGetNullPaString(float size, int count, con
     return Run(props, std::wstring(static_cast<size_t>(count > 0 ? count : 0), L'\n'));
 }
 
-std::wstring SharedTextGenerator::letsGetCellLineCsvText(float x, float, const nsPDFData::CShowCell& cell)
+std::wstring SharedTextGenerator::letsGetCellLineCsvText(float x, float, const nsPDFData::CShowCell& cell,
+                                                         GetStringWidthFunc measure)
 {
     const CTextLine* line = AsLine(cell.m_pText);
-    return line != nullptr ? letsGetCsvNormalPaString(x, *line) : std::wstring();
+    return line != nullptr ? letsGetCsvNormalPaString(x, *line, measure) : std::wstring();
 }
 
-std::wstring SharedTextGenerator::letsGetCellBlockCsvText(float x, float y, const nsPDFData::CShowCell& cell)
+std::wstring SharedTextGenerator::letsGetCellBlockCsvText(float x, float y, const nsPDFData::CShowCell& cell,
+                                                          GetStringWidthFunc measure)
 {
     std::vector<const CTextLine*> lines;
     CollectCellLines(cell.m_pText, lines);
@@ -219,16 +222,16 @@ std::wstring SharedTextGenerator::letsGetCellBlockCsvText(float x, float y, cons
     for (size_t i = 0; i < lines.size(); ++i) {
         const float previousBottom = i == 0 ? y : Bottom(*lines[i - 1]);
         if (BreakSteps(lines[i]->m_layout.pos.y - previousBottom) > 0) text += letsGetChangeLineCsvText();
-        text += letsGetCsvNormalPaString(x, *lines[i]);
+        text += letsGetCsvNormalPaString(x, *lines[i], measure);
     }
     return text;
 }
 
-std::wstring SharedTextGenerator::letsGetCsvNormalPaString(float x0, const CTextLine& line)
+std::wstring SharedTextGenerator::letsGetCsvNormalPaString(float x0, const CTextLine& line, GetStringWidthFunc measure)
 {
     std::wstring text;
     // A CSV field keeps one space for any gap worth a space or more.
-    ForEachWord(x0, line, [&text](const CTextWord& word, int spaces) {
+    ForEachWord(x0, line, measure, [&text](const CTextWord& word, int spaces) {
         if (spaces > 0) text += L' ';
         text += letsGetCsvWordString(word);
     });

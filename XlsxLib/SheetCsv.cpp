@@ -10,10 +10,10 @@ namespace XlsxGenerator {
 using nsPDFData::CShowCell;
 using nsPDFData::CTable;
 
-std::wstring SheetGenerator::letsGetCellCsvText(float x, float y, const CShowCell& cell)
+std::wstring SheetGenerator::letsGetCellCsvText(float x, float y, const CShowCell& cell, GetStringWidthFunc measure)
 {
-    std::wstring text = IsBlockCell(cell.m_pText) ? SharedTextGenerator::letsGetCellBlockCsvText(x, y, cell)
-                                                  : SharedTextGenerator::letsGetCellLineCsvText(x, y, cell);
+    std::wstring text = IsBlockCell(cell.m_pText) ? SharedTextGenerator::letsGetCellBlockCsvText(x, y, cell, measure)
+                                                  : SharedTextGenerator::letsGetCellLineCsvText(x, y, cell, measure);
     std::wstring number = text;
     text = nsXlsxPackage::GuardCsvFormula(text, isFloathString(number));
     std::wstring field = L"\"";
@@ -22,7 +22,7 @@ std::wstring SheetGenerator::letsGetCellCsvText(float x, float y, const CShowCel
     return field;
 }
 
-std::wstring SheetGenerator::TableCsv(const CTable& table)
+std::wstring SheetGenerator::TableCsv(const CTable& table, GetStringWidthFunc measure)
 {
     if (table.Empty()) return L"\"\"";
     std::wstring content;
@@ -32,7 +32,7 @@ std::wstring SheetGenerator::TableCsv(const CTable& table)
             if (index >= 1 && index <= static_cast<int64_t>(table.m_vecShowCells.size())) {
                 const CShowCell& cell = *table.m_vecShowCells[static_cast<size_t>(index - 1)];
                 const nsPDFData::CLayout own = cell.m_pText != nullptr ? cell.m_pText->m_layout : nsPDFData::CLayout();
-                content += letsGetCellCsvText(own.pos.x, own.pos.y, cell);
+                content += letsGetCellCsvText(own.pos.x, own.pos.y, cell, measure);
             }
             content += L',';
         }
@@ -41,11 +41,12 @@ std::wstring SheetGenerator::TableCsv(const CTable& table)
     return content;
 }
 
-bool SheetGenerator::letsGetSingleTableCsvStr(const CTable& table, const std::wstring&, int n, int)
+bool SheetGenerator::letsGetSingleTableCsvStr(const CTable& table, const std::wstring&, int n, int,
+                                              GetStringWidthFunc measure)
 {
     const XlsxSetting* settings = XlsxSetting::GetInstance();
     return nsXlsxPackage::WriteCsvFile(settings->m_strOutputDir,
-                                       nsXlsxPackage::CsvFileName(settings->m_bSheetForAll != 0, n), TableCsv(table));
+                                       nsXlsxPackage::CsvFileName(settings->m_bSheetForAll != 0, n), TableCsv(table, measure));
 }
 
 }  // namespace XlsxGenerator

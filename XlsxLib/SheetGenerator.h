@@ -29,29 +29,32 @@ public:
     // Stacks the tables in order into the empty table, a blank row between pages.
     static void letsCombineTablesToOneTable(const std::vector<nsPDFData::CTable*>& tables, nsPDFData::CTable& table);
 
-    // --- worksheets ---
+    // --- worksheets --- (measure: the job's measuring callback, for the spaces between words)
     // One sheet per page: rebuilds the page's table and writes it as worksheet (type 3) or CSV (type 4).
     // False when a file could not be written.
     static bool letsGetSheetString(const nsPDFData::CTextPage& page, const std::wstring& packageDir, int n,
                                    std::vector<std::pair<int, int>>& sheets, std::wstring& sharedStrings,
-                                   int64_t& sharedCount, std::vector<nsPDFData::CCellFmt>& formats);
+                                   int64_t& sharedCount, std::vector<nsPDFData::CCellFmt>& formats,
+                                   GetStringWidthFunc measure);
     // Writes the table as "xl/worksheets/sheet<number>.xml" with its relationships part.
     static bool letsGetSingleTableStr(const nsPDFData::CTable& table, const std::wstring& packageDir, int sheetNumber,
                                       std::wstring& sharedStrings, int64_t& sharedCount,
-                                      std::vector<nsPDFData::CCellFmt>& formats);
+                                      std::vector<nsPDFData::CCellFmt>& formats, GetStringWidthFunc measure);
     // The worksheet part's text (what letsGetSingleTableStr writes).
     static std::wstring SheetXml(const nsPDFData::CTable& table, bool selected, std::wstring& sharedStrings,
-                                 int64_t& sharedCount, std::vector<nsPDFData::CCellFmt>& formats);
+                                 int64_t& sharedCount, std::vector<nsPDFData::CCellFmt>& formats,
+                                 GetStringWidthFunc measure);
     // Appends the cell's shared string and returns its index in decimal.
     static std::wstring letsGetCellText(std::wstring& sharedStrings, int64_t& sharedCount, float x, float y,
-                                        const nsPDFData::CShowCell& cell);
+                                        const nsPDFData::CShowCell& cell, GetStringWidthFunc measure);
 
     // --- CSV ---
     // Writes the table's CSV file into the settings' output folder. False when it could not be written.
     static bool letsGetSingleTableCsvStr(const nsPDFData::CTable& table, const std::wstring& unused, int n,
-                                         int tableNumber);
-    static std::wstring TableCsv(const nsPDFData::CTable& table);
-    static std::wstring letsGetCellCsvText(float x, float y, const nsPDFData::CShowCell& cell);
+                                         int tableNumber, GetStringWidthFunc measure);
+    static std::wstring TableCsv(const nsPDFData::CTable& table, GetStringWidthFunc measure);
+    static std::wstring letsGetCellCsvText(float x, float y, const nsPDFData::CShowCell& cell,
+                                           GetStringWidthFunc measure);
 
     // --- numbers ---
     static bool isNumberString(const std::wstring& text);

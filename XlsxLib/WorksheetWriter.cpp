@@ -80,14 +80,15 @@ const wchar_t kSheetRels[] =
 }  // namespace
 
 std::wstring SheetGenerator::letsGetCellText(std::wstring& sharedStrings, int64_t& sharedCount, float x, float y,
-                                             const CShowCell& cell)
+                                             const CShowCell& cell, GetStringWidthFunc measure)
 {
-    sharedStrings += SharedTextGenerator::letsGetSiString(sharedCount, x, y, cell.m_pText);
+    sharedStrings += SharedTextGenerator::letsGetSiString(sharedCount, x, y, cell.m_pText, measure);
     return Num(sharedCount - 1);
 }
 
 std::wstring SheetGenerator::SheetXml(const CTable& table, bool selected, std::wstring& sharedStrings,
-                                      int64_t& sharedCount, std::vector<nsPDFData::CCellFmt>& formats)
+                                      int64_t& sharedCount, std::vector<nsPDFData::CCellFmt>& formats,
+                                      GetStringWidthFunc measure)
 {
     const bool empty = table.Empty();
     const size_t columns = table.m_vecColPos.size() > 1 ? table.m_vecColPos.size() - 1 : 0;
@@ -141,7 +142,7 @@ std::wstring SheetGenerator::SheetXml(const CTable& table, bool selected, std::w
                 std::wstring number;
                 const bool isNumber = NumberValue(*cell, number);
                 const std::wstring shared =
-                    letsGetCellText(sharedStrings, sharedCount, cell->m_fOriginX, cell->m_fOriginY, *cell);
+                    letsGetCellText(sharedStrings, sharedCount, cell->m_fOriginX, cell->m_fOriginY, *cell, measure);
                 out += L"\n\t\t\t<c r=\"" + ref + L"\" s=\"" + Num(style) + L"\"";
                 if (!isNumber) out += L" t=\"s\"";
                 out += L">\n\t\t\t\t<v>" + (isNumber ? number : shared) + L"</v>\n\t\t\t</c>";
@@ -160,9 +161,9 @@ std::wstring SheetGenerator::SheetXml(const CTable& table, bool selected, std::w
 
 bool SheetGenerator::letsGetSingleTableStr(const CTable& table, const std::wstring& packageDir, int sheetNumber,
                                            std::wstring& sharedStrings, int64_t& sharedCount,
-                                           std::vector<nsPDFData::CCellFmt>& formats)
+                                           std::vector<nsPDFData::CCellFmt>& formats, GetStringWidthFunc measure)
 {
-    const std::wstring xml = SheetXml(table, sheetNumber == 1, sharedStrings, sharedCount, formats);
+    const std::wstring xml = SheetXml(table, sheetNumber == 1, sharedStrings, sharedCount, formats, measure);
     if (packageDir.empty()) return false;
     const std::wstring number = Num(sheetNumber);
     const bool sheet = nsWriters::WriteUtf8File(
@@ -175,7 +176,8 @@ bool SheetGenerator::letsGetSingleTableStr(const CTable& table, const std::wstri
 
 bool SheetGenerator::letsGetSheetString(const nsPDFData::CTextPage& page, const std::wstring& packageDir, int n,
                                         std::vector<std::pair<int, int>>& sheets, std::wstring& sharedStrings,
-                                        int64_t& sharedCount, std::vector<nsPDFData::CCellFmt>& formats)
+                                        int64_t& sharedCount, std::vector<nsPDFData::CCellFmt>& formats,
+                                        GetStringWidthFunc measure)
 {
     nsPDFData::TableGetAttr area;
     area.m_layout = page.m_layout;
@@ -185,9 +187,9 @@ bool SheetGenerator::letsGetSheetString(const nsPDFData::CTextPage& page, const 
     if (XlsxSetting::GetInstance()->m_eFileType == nsPDFData::emXlsx) {
         sheets.emplace_back(n, 1);
         return letsGetSingleTableStr(*tables.front(), packageDir, static_cast<int>(sheets.size()), sharedStrings,
-                                     sharedCount, formats);
+                                     sharedCount, formats, measure);
     }
-    return letsGetSingleTableCsvStr(*tables.front(), packageDir, n, 1);
+    return letsGetSingleTableCsvStr(*tables.front(), packageDir, n, 1, measure);
 }
 
 }  // namespace XlsxGenerator

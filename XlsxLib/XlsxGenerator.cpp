@@ -25,7 +25,7 @@ void XlsxGenerator::letsInitialConvert(int pageCount, nsPDFData::EFileType type,
                                        const std::wstring& destPath, const std::wstring& resourcePath,
                                        std::wstring tempPath, GetStringWidthFunc measure)
 {
-    nsPDFData::ConvertData::GetInstance()->m_pfnGetStringWidth = measure;
+    m_measure = measure;
     m_nPageCount = pageCount;
 
     XlsxSetting* settings = XlsxSetting::GetInstance();
@@ -66,8 +66,8 @@ void XlsxGenerator::WriteStackedSheet(int position)
     SheetGenerator::letsCombineTablesToOneTable(m_vecPageTables, table);
     const bool ok = settings->m_eFileType == nsPDFData::emXlsx
                         ? SheetGenerator::letsGetSingleTableStr(table, m_strTempDir, 1, m_strSharedStrings,
-                                                                m_lSharedStringCount, m_vecCellFmts)
-                        : SheetGenerator::letsGetSingleTableCsvStr(table, m_strTempDir, position, 1);
+                                                                m_lSharedStringCount, m_vecCellFmts, m_measure)
+                        : SheetGenerator::letsGetSingleTableCsvStr(table, m_strTempDir, position, 1, m_measure);
     if (!ok) m_bFailed = true;
     m_bStackWritten = true;
 }
@@ -76,7 +76,7 @@ void XlsxGenerator::writePage(const nsPDFData::CTextPage& page, int position)
 {
     if (!XlsxSetting::GetInstance()->m_bSheetForAll) {
         if (!SheetGenerator::letsGetSheetString(page, m_strTempDir, position, m_vecSheets, m_strSharedStrings,
-                                                m_lSharedStringCount, m_vecCellFmts))
+                                                m_lSharedStringCount, m_vecCellFmts, m_measure))
             m_bFailed = true;
         // The page's sheet is written: its tables and line pieces are not needed again, and the page
         // itself may go.
@@ -118,7 +118,7 @@ bool XlsxGenerator::letsGenerateXlsxFile(const std::wstring&)
         m_vecSheets.emplace_back(1, 1);
         const nsPDFData::CTable empty;
         if (!SheetGenerator::letsGetSingleTableStr(empty, m_strTempDir, 1, m_strSharedStrings, m_lSharedStringCount,
-                                                   m_vecCellFmts))
+                                                   m_vecCellFmts, m_measure))
             m_bFailed = true;
     }
     m_sharedStrings.Append(m_strSharedStrings);

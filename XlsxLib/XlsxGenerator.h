@@ -50,6 +50,7 @@ public:
     std::wstring m_strSharedStrings; // si elements of the page being written
     nsXlsxPackage::CSharedStringsSpill m_sharedStrings;  // those of the pages before it
     int m_nPageCount = 0;
+    GetStringWidthFunc m_measure = nullptr;  // the job's measuring callback
     int64_t m_lSharedStringCount = 0;
     std::vector<nsPDFData::CCellFmt> m_vecCellFmts;
     std::vector<nsPDFData::CTable*> m_vecPageTables;  // all pages on one sheet: each page's table (registered)

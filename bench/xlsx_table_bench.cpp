@@ -45,7 +45,6 @@ std::unique_ptr<nsPDFData::CTextPage> RaggedPage(int lines)
 
 void RunTable(benchmark::State& state, const nsPDFData::CTextPage& page, bool sheet)
 {
-    nsPDFData::ConvertData::GetInstance()->m_pfnGetStringWidth = &pb::FakeMeasure::Measure;
     nsPDFData::TableGetAttr area;
     area.m_layout = page.m_layout;
     size_t cells = 0;
@@ -57,7 +56,7 @@ void RunTable(benchmark::State& state, const nsPDFData::CTextPage& page, bool sh
             std::wstring shared;
             int64_t count = 0;
             std::vector<nsPDFData::CCellFmt> formats;
-            benchmark::DoNotOptimize(SheetGenerator::SheetXml(*tables.front(), true, shared, count, formats));
+            benchmark::DoNotOptimize(SheetGenerator::SheetXml(*tables.front(), true, shared, count, formats, &pb::FakeMeasure::Measure));
         }
         XlsxGenerator::XlsxSetting::GetInstance()->ReleaseRegisters();
     }

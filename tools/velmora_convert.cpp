@@ -32,6 +32,7 @@
 #include "Common/CommonFunction/PathBytes.h"
 #include "Driver/ConvertModule.h"
 #include "Driver/DestinationName.h"
+#include "Driver/JobBuilder.h"
 #include "PdfCapture/MuInterface.h"
 #include "PdfCapture/Ocr/OcrEngine.h"
 #include "Platform/NotificationCenter.h"
@@ -367,35 +368,27 @@ float FractionOf(const NotificationInfo& info) {
                : 0.0f;
 }
 
-// The destination type's own options, from the command line: the type's row says which it takes.
-void FillTypeOptions(const Options& options, const std::wstring& destination, ConvertModule::TargetObj& job) {
-    const nsPDFData::SDestinationType& row = nsPDFData::DestinationTypeOf(options.type);
-    if (row.takesWordOption) job.m_wordOption = static_cast<nsPDFData::EWordOption>(options.wordOption);
-    if (row.sheet) {
-        job.m_excelOption.m_detectMethod = options.excelMethod;
-        job.m_excelOption.m_bAllInOneSheet = options.allInOneSheet;
-        job.m_excelOption.m_bRetainAttr = options.keepAttributes;
-        job.m_excelOption.m_bWriteTableOnly = options.tablesOnly;
-    }
-    if (row.takesPageBanners) job.m_bShowPageNumber = options.pageNumbers;
-    if (row.book) {
-        job.m_wstrTitle = options.epubTitle ? *options.epubTitle : NameWithoutExtension(destination);
-        job.m_epubOption.m_bAddWhiteLine = options.epubBlankLines;
-        job.m_epubOption.m_bNeedImage = options.epubImages;
-        job.m_epubOption.m_bTableToImage = options.epubTablesAsImages;
-    }
-    if (row.savesPageImages) {
-        job.m_imageDPI = options.dpi;
-        job.m_imageFormat = options.imageFormat;
-        job.m_imageQuality = options.quality;
-    }
-    if (row.textInTextBoxes) job.m_bPagesUseTextbox = !options.pagesFlow;
-    if (row.takesNumbersOptions) {
-        job.m_numbersOption.bOnePageOneSheet = options.onePageOneSheet;
-        job.m_numbersOption.tableOption = options.numbersTableOption;
-        job.m_numbersOption.bConvertCellToNumber = options.cellsToNumbers;
-        job.m_numbersOption.bReserveTextAttr = options.keepAttributes;
-    }
+// The destination type's own options, from the command line: the job builder takes those the
+// type's row names.
+void FillTypeChoices(const Options& options, SJobChoices& choices) {
+    choices.wordOption = static_cast<nsPDFData::EWordOption>(options.wordOption);
+    choices.sheet.m_detectMethod = options.excelMethod;
+    choices.sheet.m_bAllInOneSheet = options.allInOneSheet;
+    choices.sheet.m_bRetainAttr = options.keepAttributes;
+    choices.sheet.m_bWriteTableOnly = options.tablesOnly;
+    choices.pageBanners = options.pageNumbers;
+    choices.bookTitle = options.epubTitle;
+    choices.book.m_bAddWhiteLine = options.epubBlankLines;
+    choices.book.m_bNeedImage = options.epubImages;
+    choices.book.m_bTableToImage = options.epubTablesAsImages;
+    choices.imageDPI = options.dpi;
+    choices.imageFormat = options.imageFormat;
+    choices.imageQuality = options.quality;
+    choices.textInTextBoxes = !options.pagesFlow;
+    choices.numbers.bOnePageOneSheet = options.onePageOneSheet;
+    choices.numbers.tableOption = options.numbersTableOption;
+    choices.numbers.bConvertCellToNumber = options.cellsToNumbers;
+    choices.numbers.bReserveTextAttr = options.keepAttributes;
 }
 
 bool UsesOcr(const Options& options) {
@@ -450,7 +443,8 @@ std::string PrepareJob(const Options& options, const Passwords& passwords, std::
     if (pageCount == 0) return Bytes(input) + ": the document has no pages";
 
     std::string pageError;
-    if (!ParsePages(options.pages, pageCount, job.m_vecPages, pageError)) return Bytes(input) + ": " + pageError;
+    std::vector<int32_t> pages;
+    if (!ParsePages(options.pages, pageCount, pages, pageError)) return Bytes(input) + ": " + pageError;
 
     const int type = options.type;
     const std::wstring base = outDir + (outDir.back() == L'/' ? L"" : L"/") + NameWithoutExtension(input);
@@ -462,20 +456,20 @@ std::string PrepareJob(const Options& options, const Passwords& passwords, std::
         return claimError;
     taken.insert(destination);
 
-    job.m_wstrSrcFile = input;
-    job.m_wstrDestFile = destination;
-    job.m_wstrDestDir = ParentFolder(destination);
-    job.m_strUserPassword = passwords.user;
-    job.m_strOwnerPassword = passwords.owner;
-    job.m_fileType = static_cast<nsPDFData::EFileType>(type);
-    job.m_fileIndex = position;
-    job.m_bAutoDetect = options.autoDetect;
-    if (UsesOcr(options)) {
-        job.m_bUseOCR = true;
-        job.m_strOCRLanguage = options.ocrLanguage;
-    }
-    FillTypeOptions(options, destination, job);
-    job.m_destClaim = slot.claim;
+    SJobChoices choices;
+    choices.source = input;
+    choices.destination = destination;
+    choices.claim = slot.claim;
+    choices.pages = std::move(pages);
+    choices.userPassword = passwords.user;
+    choices.ownerPassword = passwords.owner;
+    choices.fileIndex = position;
+    choices.autoDetect = options.autoDetect;
+    choices.useOCR = UsesOcr(options);
+    choices.ocrLanguage = options.ocrLanguage;
+    choices.ocrForPages = true;
+    FillTypeChoices(options, choices);
+    job = BuildJob(row, choices);
     slot.destination = destination;
     slot.pages = static_cast<int>(job.m_vecPages.size());
     return {};

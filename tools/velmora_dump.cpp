@@ -537,9 +537,9 @@ int main(int argc, char** argv) {
     const auto type = static_cast<EFileType>(options.type);
     // Measured as a conversion measures: the driver's text-metrics bridge.
     PDFCreator::getInstance();
-    ConvertData::GetInstance()->m_pfnGetStringWidth = &GetWidthOfString;
+    const GetStringWidthFunc measure = MeasureFunctionFor(type == emPptx);
+    ConvertData::GetInstance()->m_pfnGetStringWidth = measure;
     ConvertData::GetInstance()->m_wordOption = static_cast<EWordOption>(options.wordOption);
-    g_bConvertPpt.store(type == emPptx);
 
     nsPipeline::SReadSettings read;
     read.type = type;
@@ -547,7 +547,7 @@ int main(int argc, char** argv) {
     read.buildTables = TableRequest(type);
     read.byData = options.byData;
     read.minimunDivide = options.minDivide;
-    read.measure = &GetWidthOfString;
+    read.measure = measure;
     read.fontCoverage = &GetFontCanTakeString;
     nsPipeline::CPageReader reader;
     const int pageCount = reader.Open(input, userPassword, ownerPassword, read);

@@ -51,6 +51,13 @@ enum class EWriter {
     Keynote,
 };
 
+// What the window's OCR options button opens for a type.
+enum class EOcrButton {
+    None,
+    Ocr,    // the OCR options
+    Image,  // the page-image options
+};
+
 struct SDestinationType {
     EFileType type = emFileTypeNone;
     const char* commandLineName = "";  // the --type name
@@ -90,6 +97,13 @@ struct SDestinationType {
     bool takesPageBanners = false;     // plain text: page banner lines
     bool takesNumbersOptions = false;  // Numbers: sheets, content, numeric cells, attributes
     bool textInTextBoxes = false;      // Pages: text always goes into text boxes
+
+    // The window.
+    const char* windowTitle = "";       // the destination popup's title
+    int windowPosition = 0;             // 1-based place in the popup; 0: not listed
+    const wchar_t* shortName = L"";     // the file list's name of the type
+    bool windowOcrOptions = false;      // the OCR options button is enabled for it
+    EOcrButton ocrButton = EOcrButton::None;
 };
 
 // The row of the type, or null for types outside 1-13.
@@ -98,5 +112,9 @@ const SDestinationType* FindDestinationType(int type);
 const SDestinationType& DestinationTypeOf(int type);
 // The row whose command-line name is this, or null.
 const SDestinationType* FindDestinationTypeByName(const std::string& name);
+// The row whose window title is this, or null.
+const SDestinationType* FindDestinationTypeByTitle(const std::string& title);
+// The row listed at this 1-based place of the window's popup, or null.
+const SDestinationType* FindDestinationTypeAtPosition(int position);
 
 }  // namespace nsPDFData

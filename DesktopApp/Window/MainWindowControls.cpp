@@ -12,6 +12,7 @@
 #include "DesktopApp/Window/FileListView.h"
 #include "DesktopApp/Preview/WexelPDFView.h"
 #include "DesktopApp/SidePanel/TutorialSideView.h"
+#include "Common/BaseData/DestinationTypes.h"
 #include "DesktopApp/Window/MainWindow.h"
 #include "DesktopApp/Window/PasswordOverlay.h"
 #include "DesktopApp/Window/QueueAdding.h"
@@ -20,7 +21,7 @@
 #include "ui_MainWnd.h"
 
 void MainWndCtrl::setFileDestType(int type) {
-    if (type < 1 || type > 13) return;
+    if (nsPDFData::FindDestinationType(type) == nullptr) return;
     const int item = ui->m_btnDestType->findText(TitleForType(type));
     ui->m_btnDestType->setCurrentIndex(item);  // -1 for "Html": no item is shown
 }

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QVBoxLayout>
 
+#include "Common/BaseData/DestinationTypes.h"
 #include "DesktopApp/Preview/WexelPDFView.h"
 #include "DesktopApp/SidePanel/TutorialSideView.h"
 #include "DesktopApp/Window/MainWindow.h"
@@ -129,9 +130,9 @@ void MainWndCtrl::closeExcelOption(bool ok, bool applyToAll) {
         m_intSettings->setIntValue("Detect Method", option.m_detectMethod);
         m_services.settings->sync();
         PDFFileInfo* selected = selectedFile();
-        const int destination = selected != nullptr ? selected->destType() : 3;
+        const int destination = ApplyToAllDestination(OptionPanel::Excel, selected != nullptr ? selected->destType() : nsPDFData::emXlsx);
         for (PDFFileInfo* file : optionTargets(applyToAll, destination)) file->excelOption = option;
-        if (selected != nullptr && (selected->destType() == 3 || selected->destType() == 4))
+        if (selected != nullptr && nsPDFData::DestinationTypeOf(selected->destType()).sheet)
             m_preview.canModifyTableGrid = CanModifyTableGrid(*selected);
         syncPreview();
     }
@@ -147,7 +148,7 @@ void MainWndCtrl::writeTargets(bool ok, bool applyToAll, int destination,
 
 void MainWndCtrl::closeTextOption(bool ok, bool applyToAll) {
     const bool show = m_textOptionView->showPageNumber();
-    writeTargets(ok, applyToAll, 5, [show](PDFFileInfo& file) { file.showPageNumber = show; });
+    writeTargets(ok, applyToAll, ApplyToAllDestination(OptionPanel::Text, 0), [show](PDFFileInfo& file) { file.showPageNumber = show; });
 }
 
 void MainWndCtrl::closeImageOption(bool ok, bool applyToAll) {
@@ -159,7 +160,7 @@ void MainWndCtrl::closeImageOption(bool ok, bool applyToAll) {
     const int dpi = m_imageOptionView->imageDPI();
     const int format = m_imageOptionView->imageFormat();
     const int quality = m_imageOptionView->imageQuality();
-    writeTargets(ok, applyToAll, 8, [=](PDFFileInfo& file) {
+    writeTargets(ok, applyToAll, ApplyToAllDestination(OptionPanel::Image, 0), [=](PDFFileInfo& file) {
         file.imageDPI = dpi;
         file.imageFormat = format;
         file.imageQuality = quality;
@@ -168,15 +169,15 @@ void MainWndCtrl::closeImageOption(bool ok, bool applyToAll) {
 
 void MainWndCtrl::closePagesOption(bool ok, bool applyToAll) {
     const bool textBoxes = m_pagesOptionView->useTextbox();
-    writeTargets(ok, applyToAll, 11, [textBoxes](PDFFileInfo& file) { file.pagesUseTextbox = textBoxes; });
+    writeTargets(ok, applyToAll, ApplyToAllDestination(OptionPanel::Pages, 0), [textBoxes](PDFFileInfo& file) { file.pagesUseTextbox = textBoxes; });
 }
 
 void MainWndCtrl::closeNumbersOption(bool ok, bool applyToAll) {
     const NumbersOption option = m_numbersOptionView->numbersOption();
-    writeTargets(ok, applyToAll, 12, [&option](PDFFileInfo& file) { file.numbersOption = option; });
+    writeTargets(ok, applyToAll, ApplyToAllDestination(OptionPanel::Numbers, 0), [&option](PDFFileInfo& file) { file.numbersOption = option; });
 }
 
 void MainWndCtrl::closeEPUBOption(bool ok, bool applyToAll) {
     const EPUBConvertOption option = m_epubOptionView->epubOption();
-    writeTargets(ok, applyToAll, 6, [&option](PDFFileInfo& file) { file.epubOption = option; });
+    writeTargets(ok, applyToAll, ApplyToAllDestination(OptionPanel::Epub, 0), [&option](PDFFileInfo& file) { file.epubOption = option; });
 }

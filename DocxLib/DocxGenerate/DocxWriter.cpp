@@ -6,18 +6,13 @@
 
 namespace nsDocxWriter {
 
-bool CDocxWriter::m_bUseLessWhitespace = false;
-bool CDocxWriter::m_bWritePageNumber = false;
-
-void CDocxWriter::setUseLessWhitespace(bool useLessWhitespace) { m_bUseLessWhitespace = useLessWhitespace; }
-
 void CDocxWriter::initConvert(int pages, nsPDFData::EFileType type, nsPDFData::EWordOption option,
                               const std::wstring& destPath, const std::wstring& resourcePath,
                               const std::wstring& tempPath, bool writePageNumberFlag, GetStringWidthFunc measure)
 {
     clearPages();
     pictureLost = false;
-    m_bWritePageNumber = writePageNumberFlag;
+    writePageNumber = writePageNumberFlag;
     startJob(pages, type, option, destPath, resourcePath, tempPath, measure);
 }
 

@@ -31,14 +31,6 @@ public:
     void writePage(const nsPDFData::CTextPage& page, int position) override;
     bool writeDocxFile(const std::wstring& destDir) override;
 
-    // Writer-wide: write fewer whitespace runs (set from the job's OCR flag by the driver).
-    static void setUseLessWhitespace(bool useLessWhitespace);
-    static bool useLessWhitespace() { return m_bUseLessWhitespace; }
-    // Writer-wide page-number flag of the current job, set by every initConvert.
-    static bool writePageNumber() { return m_bWritePageNumber; }
-    static bool m_bUseLessWhitespace;
-    static bool m_bWritePageNumber;
-
     // Package steps of initConvert and writePage are CWordPackageJob's.
     // Writes "word/document.xml": head, every spill file in order, the rest of the body, tail; then
     // removes the spill folder. False when any of it could not be read or written.

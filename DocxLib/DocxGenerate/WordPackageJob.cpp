@@ -19,9 +19,8 @@ void CWordPackageJob::startJob(int pages, nsPDFData::EFileType type, nsPDFData::
     wordOption = option;
     relationships.clear();
 
-    nsPDFData::ConvertData* settings = nsPDFData::ConvertData::GetInstance();
-    settings->m_wordOption = option;
-    settings->m_pfnGetStringWidth = measure;
+    // The legacy writer's line layout measures through the shared settings.
+    nsPDFData::ConvertData::GetInstance()->m_pfnGetStringWidth = measure;
 
     outPath = destPath;
     resourceDir = resourcePath;

@@ -45,6 +45,8 @@ public:
     nsPDFData::EWordOption wordOption = nsPDFData::emWordOptionNone;
     CRelationshipList relationships;  // entries rId7 onwards; appended to by the page's writers
     bool m_bPackageReady = false;     // the tree and every template part are in place
+    bool writePageNumber = false;     // plain text: page banner lines; set by every initConvert
+    bool useLessWhitespace = false;   // fewer whitespace runs: set from the job's OCR flag
 
 protected:
     // Takes over the job's settings, tells the layout code how to measure, and builds the package

@@ -9,21 +9,18 @@
 
 namespace nsDocxWriterOld {
 
-bool CDocxWriter::m_bWritePageNumber = false;
-bool CDocxWriter::m_bUseLessWhitespace = false;
-
 void CDocxWriter::initConvert(int pages, nsPDFData::EFileType type, nsPDFData::EWordOption option,
                               const std::wstring& destPath, const std::wstring& resourcePath,
                               const std::wstring& tempPath, bool writePageNumber, GetStringWidthFunc measure) {
     body.clear();
     wordBody.clear();
-    m_bWritePageNumber = writePageNumber;
+    this->writePageNumber = writePageNumber;
     startJob(pages, type, option, destPath, resourcePath, tempPath, measure);
 }
 
 void CDocxWriter::writePage(const nsPDFData::CTextPage& page, int position) {
     if (fileType == nsPDFData::emTxt) {
-        body += CPageWriter::getPageTextString(page, position);
+        body += CPageWriter::getPageTextString(page, position, writePageNumber);
         return;
     }
     if (fileType != nsPDFData::emDocx) return;
@@ -35,8 +32,8 @@ void CDocxWriter::writePage(const nsPDFData::CTextPage& page, int position) {
                                            wordOption, position == 1);
 }
 
-std::wstring CPageWriter::getPageTextString(const nsPDFData::CTextPage& page, int pageNumber) {
-    return nsTxtWriter::PageText(page, pageNumber, CDocxWriter::writePageNumber());
+std::wstring CPageWriter::getPageTextString(const nsPDFData::CTextPage& page, int pageNumber, bool banners) {
+    return nsTxtWriter::PageText(page, pageNumber, banners);
 }
 
 bool CDocxWriter::writeTxtFile(const std::wstring&) { return nsTxtWriter::WriteTextFile(outPath, body); }

@@ -31,19 +31,10 @@ public:
     // Wraps the collected page bodies (wordBody) in the document part's head and tail, in memory.
     void writeHeader();
 
-    // Writer-wide page banner switch of the plain text, set by every initConvert.
-    static bool writePageNumber() { return m_bWritePageNumber; }
-    // Writer-wide whitespace switch; nothing sets it for this writer, so it stays false.
-    static void setUseLessWhitespace(bool useLessWhitespace) { m_bUseLessWhitespace = useLessWhitespace; }
-    static bool useLessWhitespace() { return m_bUseLessWhitespace; }
-
     std::wstring body;         // type 5: the text of the pages written so far
     // Type 1: the body XML of the pages written so far, kept apart from the text so that a Word job
     // never hands XML to the text output.
     std::wstring wordBody;
-
-    static bool m_bWritePageNumber;
-    static bool m_bUseLessWhitespace;
 };
 
 }  // namespace nsDocxWriterOld

@@ -25,7 +25,7 @@ public:
     // The page's plain text: its banner line when page banners are on (pageNumber is the page's
     // 1-based position among the converted pages), then one line per block of every flow, an empty
     // line after each flow, and one line per floating text box. Lines end in "\r\n".
-    static std::wstring getPageTextString(const nsPDFData::CTextPage& page, int pageNumber);
+    static std::wstring getPageTextString(const nsPDFData::CTextPage& page, int pageNumber, bool banners);
 
     // The page's Word body: one drawing paragraph with the graphics and pictures in painting order
     // (white backgrounds first) and the floating text boxes, then the text (option 3: one text box

@@ -111,4 +111,29 @@ TEST(DestinationTypes, WriterAndCommandLineOptionsPerType) {
     EXPECT_EQ(DestinationTypeOf(14).writer, W::None);
 }
 
+// The window lists the types by their place in the popup: every listed row has its own place, the
+// places run on without a gap, and every row has a title and a name for the file list.
+TEST(DestinationTypes, WindowPlacesAndTitles) {
+    std::set<int> places;
+    std::set<std::string> titles;
+    for (int type = 1; type <= 13; ++type) {
+        const SDestinationType& row = DestinationTypeOf(type);
+        SCOPED_TRACE(type);
+        EXPECT_NE(std::string(row.windowTitle), "");
+        EXPECT_NE(std::wstring(row.shortName), L"");
+        EXPECT_TRUE(titles.insert(row.windowTitle).second) << "titles are told apart";
+        EXPECT_EQ(FindDestinationTypeByTitle(row.windowTitle), &row);
+        if (row.windowPosition == 0) continue;
+        EXPECT_TRUE(places.insert(row.windowPosition).second) << "one row a place";
+        EXPECT_EQ(FindDestinationTypeAtPosition(row.windowPosition), &row);
+    }
+    ASSERT_FALSE(places.empty());
+    EXPECT_EQ(*places.begin(), 1);
+    EXPECT_EQ(*places.rbegin(), static_cast<int>(places.size())) << "no gap";
+    EXPECT_EQ(FindDestinationTypeAtPosition(0), nullptr);
+    EXPECT_EQ(FindDestinationTypeAtPosition(static_cast<int>(places.size()) + 1), nullptr);
+    EXPECT_EQ(FindDestinationTypeByTitle("Word"), nullptr);
+    EXPECT_EQ(DestinationTypeOf(7).windowPosition, 0) << "Html has no item";
+}
+
 }  // namespace

@@ -95,11 +95,12 @@ protected:
 // ---------------------------------------------------------------------------------------------
 // The writer's description and call sequence
 
-// Every call a writer gets from a job of the type: the pages, each marked while the presentation
-// height rule is on, the final write and the close.
+// Every call a writer gets from a job of the type: the pages, each marked when the job measures
+// with the presentation height, the final write and the close.
 std::vector<std::string> WriterSequence(int type, bool ocr, int pages) {
+    const std::string measure = type == 2 ? "ppt-measure," : "measure,";
     std::vector<std::string> calls = {"writer.Init(" + std::to_string(type) + ",1," + std::to_string(pages) +
-                                      ",{D},{DIR},{R},{T},measure," + Arg(ocr) + ")"};
+                                      ",{D},{DIR},{R},{T}," + measure + Arg(ocr) + ")"};
     for (int page = 1; page <= pages; ++page)
         calls.push_back(type == 2 ? Call("writer.WritePage", page, "ppt") : Call("writer.WritePage", page));
     calls.push_back("writer.FinalWrite()");
@@ -119,7 +120,8 @@ TEST_P(WriterSelectionTest, DescribesTheJobToItsWriterAndCallsItInOrder) {
     EXPECT_EQ(WriterCalls(fakes.world.log),
               Expand(hasWriter ? WriterSequence(c.type, c.ocr, 2) : std::vector<std::string>{}, job));
     EXPECT_EQ(fakes.world.log.Count("reader.Read("), 2u);
-    EXPECT_FALSE(g_bConvertPpt.load());
+    for (const nsPipeline::SReadSettings& read : fakes.reader.Reads())
+        EXPECT_EQ(Arg(read.measure), c.type == 2 ? "ppt-measure" : "measure") << "the reader measures as the job's writer does";
 
     ASSERT_EQ(fakes.described.size(), hasWriter ? 1u : 0u) << "the writer is asked for once, and only where there is one";
     if (!hasWriter) return;
@@ -534,18 +536,27 @@ TEST_F(ConvertJobTest, SecondFlowingLayoutIsWrittenAsTheFirst) {
     }
 }
 
-TEST_F(ConvertJobTest, PresentationFlagOnlyDuringAPresentationJob) {
+TEST_F(ConvertJobTest, PresentationHeightOnlyInAPresentationJob) {
     Job ppt = MakeJob(2);
     ASSERT_EQ(Run(ppt), ConvertModule::emConvertSucceeded);
     EXPECT_EQ(fakes.world.log.Count("writer.WritePage(1,ppt)"), 1u);
-    EXPECT_FALSE(g_bConvertPpt.load());
+
+    fakes.world.log.Clear();
+    Job word = MakeJob(1);
+    ASSERT_EQ(Run(word), ConvertModule::emConvertSucceeded);
+    EXPECT_EQ(fakes.world.log.Count("writer.WritePage(1,ppt)"), 0u) << "a job after a presentation job";
+    ASSERT_FALSE(fakes.reader.Reads().empty());
+    EXPECT_EQ(Arg(fakes.reader.Reads().back().measure), "measure");
 
     notes.onNote = [this](const Note& n) {
         if (n.value == 0.25) module.requestCancel();
     };
+    fakes.world.log.Clear();
+    fakes.reader.ClearKept();
     Job canceled = MakeJob(2);
     ASSERT_EQ(Run(canceled), ConvertModule::emConvertCanceled);
-    EXPECT_FALSE(g_bConvertPpt.load()) << "a canceled presentation job clears it too";
+    ASSERT_FALSE(fakes.reader.Reads().empty());
+    EXPECT_EQ(Arg(fakes.reader.Reads().back().measure), "ppt-measure");
 }
 
 // ---------------------------------------------------------------------------------------------

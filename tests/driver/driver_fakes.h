@@ -46,6 +46,7 @@ inline std::string Arg(const char* v) { return v; }
 inline std::string Arg(bool v) { return v ? "1" : "0"; }
 inline std::string Arg(int v) { return std::to_string(v); }
 inline std::string Arg(GetStringWidthFunc f) {
+    if (f == &GetWidthOfStringForPresentation) return "ppt-measure";
     return f == &GetWidthOfString ? "measure" : (f == nullptr ? "null" : "other");
 }
 inline std::string Arg(nsPDFData::EFileType v) { return std::to_string(static_cast<int>(v)); }
@@ -248,10 +249,11 @@ public:
         m_w.Init(Call("writer.Init", job.fileType, job.wordOption, job.pageCount, job.destFile, job.destDir,
                       job.resourcePath, job.tempPath, job.measure, job.useOCR),
                  job.destFile, nsPDFData::DestinationTypeOf(job.fileType).destinationIsFolder);
+        m_presentation = job.measure == &GetWidthOfStringForPresentation;
         if (m_w.destIsFolder) MakeDestination(job.destFile, true);
     }
     void WritePage(const nsPDFData::CTextPage&, int pos) override {
-        m_w.WritePage(g_bConvertPpt.load() ? Call("writer.WritePage", pos, "ppt") : Call("writer.WritePage", pos), pos);
+        m_w.WritePage(m_presentation ? Call("writer.WritePage", pos, "ppt") : Call("writer.WritePage", pos), pos);
     }
     bool FinalWrite() override { return m_w.FinalWrite("writer.FinalWrite()"); }
     void Close() override { m_w.log.Add("writer.Close()"); }
@@ -259,6 +261,7 @@ public:
 
 private:
     FakeWorld& m_w;
+    bool m_presentation = false;  // the job measures with the presentation height
 };
 
 // A job of every type, with and without OCR, and of each spreadsheet detect method: the driver

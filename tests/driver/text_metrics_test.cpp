@@ -12,13 +12,6 @@
 
 namespace {
 
-// Sets the presentation flag for one scope and always clears it again.
-class PresentationFlag {
-public:
-    explicit PresentationFlag(bool on) { g_bConvertPpt = on; }
-    ~PresentationFlag() { g_bConvertPpt = false; }
-};
-
 // Liberation Sans (the face behind "Arial"): "Hello" is 4667 units of 2048, the line 2355 units.
 constexpr double kHelloUnits = 4667;
 constexpr double kLineUnits = 2355;
@@ -37,11 +30,11 @@ struct BridgeCase {
     float size;
     bool bold;
     bool italic;
-    bool presentation;  // g_bConvertPpt while measuring
+    bool presentation;  // measured by the callback of a presentation job
     bool ok;
     double width;   // < 0: only checked to be positive
-    double height;  // expected from the driver's form
-    double detectHeight;  // expected from the detection form
+    double height;  // expected from the job's callback
+    double detectHeight;  // expected from the plain form
 };
 
 TEST(TextMetricsBridge, FontRulesThresholdsAndPresentationHeight) {
@@ -76,12 +69,12 @@ TEST(TextMetricsBridge, FontRulesThresholdsAndPresentationHeight) {
     };
     for (const BridgeCase& c : cases) {
         SCOPED_TRACE(c.what);
-        PresentationFlag flag(c.presentation);
+        const GetStringWidthFunc jobForm = MeasureFunctionFor(c.presentation);
         for (bool detect : {false, true}) {
-            SCOPED_TRACE(detect ? "detection form" : "driver form");
+            SCOPED_TRACE(detect ? "plain form" : "job's form");
             float width = 99, height = 99;
-            const bool ok = detect ? GetWidthOfStringForDetect(c.text, c.font, c.size, c.bold, c.italic, width, height)
-                                   : GetWidthOfString(c.text, c.font, c.size, c.bold, c.italic, width, height);
+            const bool ok = detect ? GetWidthOfString(c.text, c.font, c.size, c.bold, c.italic, width, height)
+                                   : jobForm(c.text, c.font, c.size, c.bold, c.italic, width, height);
             EXPECT_EQ(ok, c.ok);
             if (c.width < 0)
                 EXPECT_GT(width, 0);
@@ -100,9 +93,13 @@ TEST(TextMetricsBridge, StSongAtTenPointsIsThirteenHighTwelveInPresentations) {
     ASSERT_TRUE(GetWidthOfString(L"\u4E2D", L"STSong", 10, false, false, width, height));
     EXPECT_EQ(height, 1.3f * 10);
     EXPECT_FLOAT_EQ(height, 13);
-    PresentationFlag flag(true);
-    ASSERT_TRUE(GetWidthOfString(L"\u4E2D", L"STSong", 10, false, false, width, height));
+    ASSERT_TRUE(GetWidthOfStringForPresentation(L"\u4E2D", L"STSong", 10, false, false, width, height));
     EXPECT_EQ(height, 12);
+}
+
+TEST(TextMetricsBridge, AJobPicksItsFormByThePresentationHeight) {
+    EXPECT_EQ(MeasureFunctionFor(false), &GetWidthOfString);
+    EXPECT_EQ(MeasureFunctionFor(true), &GetWidthOfStringForPresentation);
 }
 
 TEST(TextMetricsBridge, WidthThresholdIsOneTenthOfAPoint) {
@@ -113,20 +110,20 @@ TEST(TextMetricsBridge, WidthThresholdIsOneTenthOfAPoint) {
     while (width(std::nextafter(size, 0.0f)) >= 0.1) size = std::nextafter(size, 0.0f);
 
     float w = 0, h = 0;
-    EXPECT_TRUE(GetWidthOfStringForDetect(L"l", L"Arial", size, false, false, w, h));
+    EXPECT_TRUE(GetWidthOfString(L"l", L"Arial", size, false, false, w, h));
     EXPECT_FLOAT_EQ(w, 0.1f);
-    EXPECT_FALSE(GetWidthOfStringForDetect(L"l", L"Arial", std::nextafter(size, 0.0f), false, false, w, h));
+    EXPECT_FALSE(GetWidthOfString(L"l", L"Arial", std::nextafter(size, 0.0f), false, false, w, h));
     EXPECT_EQ(w, 0);
     EXPECT_EQ(h, 0);
     // Half of it fails.
-    EXPECT_FALSE(GetWidthOfStringForDetect(L"l", L"Arial", size / 2, false, false, w, h));
+    EXPECT_FALSE(GetWidthOfString(L"l", L"Arial", size / 2, false, false, w, h));
 }
 
 TEST(TextMetricsBridge, CjkHeightThresholdUsesTheFixedHeight) {
     // At 0.07 pt the fixed CJK height 1.3 x size is 0.091: below 0.1 even where the width is not.
     float w = 0, h = 0;
-    EXPECT_FALSE(GetWidthOfStringForDetect(std::wstring(200, L'\u4E2D'), L"STSong", 0.07f, false, false, w, h));
-    EXPECT_TRUE(GetWidthOfStringForDetect(std::wstring(200, L'\u4E2D'), L"STSong", 0.08f, false, false, w, h));
+    EXPECT_FALSE(GetWidthOfString(std::wstring(200, L'\u4E2D'), L"STSong", 0.07f, false, false, w, h));
+    EXPECT_TRUE(GetWidthOfString(std::wstring(200, L'\u4E2D'), L"STSong", 0.08f, false, false, w, h));
 }
 
 TEST(TextMetricsBridge, CoverageCallback) {

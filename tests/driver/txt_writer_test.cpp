@@ -91,8 +91,6 @@ std::string ReadBytes(const std::string& path) {
 
 class TxtWriterTest : public ::testing::Test {
 protected:
-    ~TxtWriterTest() override { CDocxWriter::m_bWritePageNumber = false; }
-
     void Init(bool banners, const std::string& name = "out.txt") {
         writer.initConvert(static_cast<int>(pages.size()), nsPDFData::emTxt, nsPDFData::emWordOption1, dir.W(name),
                            L"/res/", dir.W() + L"/", banners, &GetWidthOfString);
@@ -125,9 +123,8 @@ class PageTextTest : public TxtWriterTest, public ::testing::WithParamInterface<
 
 TEST_P(PageTextTest, TextOfThePage) {
     const PageTextCase& c = GetParam();
-    CDocxWriter::m_bWritePageNumber = c.banners;
     const PagePtr page = c.make();
-    EXPECT_EQ(CPageWriter::getPageTextString(*page, c.number), c.expected);
+    EXPECT_EQ(CPageWriter::getPageTextString(*page, c.number, c.banners), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -178,11 +175,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PageTextCase>& info) { return std::string(info.param.name); });
 
 TEST(TxtBanner, IsTheExactLine) {
-    CDocxWriter::m_bWritePageNumber = true;
     const PagePtr page = Page({});
-    EXPECT_EQ(CPageWriter::getPageTextString(*page, 2),
+    EXPECT_EQ(CPageWriter::getPageTextString(*page, 2, true),
               L"**************************** Page 2****************************\r\n");
-    CDocxWriter::m_bWritePageNumber = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -316,7 +311,6 @@ TEST_F(TxtWriterTest, WordOutputWritesNoText) {
 class TxtJobTest : public ::testing::Test {
 protected:
     TxtJobTest() : module(ServicesWithRealTextWriter()) {}
-    ~TxtJobTest() override { CDocxWriter::m_bWritePageNumber = false; }
 
     // The writer table over a writer set whose legacy Word writer, the text writer, is this one.
     ConvertModule::Services ServicesWithRealTextWriter() {

@@ -272,14 +272,16 @@ class WriterTableTest : public ::testing::TestWithParam<WriterCase> {};
 TEST_P(WriterTableTest, ChoosesTheWriterAndTellsItTheJob) {
     const WriterCase& c = GetParam();
     RecordingWriters w;
-    nsDocxWriter::CDocxWriter::setUseLessWhitespace(!c.ocr);
+    w.docx.useLessWhitespace = w.docxOld.useLessWhitespace = !c.ocr;
     std::wstring pictures;
     const std::vector<std::string> calls = ExpectedCalls(c.name);
     const bool made = WriteThroughTable(w, TwoPageJob(c.type, c.ocr, c.method), &pictures);
     EXPECT_EQ(made, !calls.empty());
     EXPECT_EQ(w.world.log.All(), Expand(calls));
     if (c.type == 1 || c.type == 5) {
-        EXPECT_EQ(nsDocxWriter::CDocxWriter::m_bUseLessWhitespace, c.ocr) << "the whitespace flag follows OCR";
+        const nsDocxWriter::CWordPackageJob& used =
+            c.ocr || c.type == 5 ? static_cast<const nsDocxWriter::CWordPackageJob&>(w.docxOld) : w.docx;
+        EXPECT_EQ(used.useLessWhitespace, c.ocr) << "the whitespace flag follows OCR";
     }
     // The book's pictures go into the folder its writer made.
     EXPECT_EQ(pictures, made && c.type == 6 ? L"/book/OEBPS/Images" : L"");

@@ -93,16 +93,15 @@ TEST_F(PackageTreeTest, InitResetsJobState) {
     Init(3);
     writer.body = L"old";
     writer.relationships.push_back({nsDocxWriter::emRelImage, L"image"});
-    nsDocxWriter::CDocxWriter::m_bWritePageNumber = false;
+    writer.writePageNumber = false;
     writer.initConvert(7, nsPDFData::emDocx, nsPDFData::emWordOption3, Wide(job.out), docx_kit::ResourceDir(),
                        job.tempRoot, true, &pb::FakeMeasure::Measure);
     EXPECT_TRUE(writer.body.empty());
     EXPECT_TRUE(writer.relationships.empty());
     EXPECT_EQ(writer.pageCount, 7);
-    EXPECT_TRUE(nsDocxWriter::CDocxWriter::writePageNumber());
-    EXPECT_EQ(nsPDFData::ConvertData::GetInstance()->m_wordOption, nsPDFData::emWordOption3);
+    EXPECT_TRUE(writer.writePageNumber);
+    EXPECT_EQ(writer.wordOption, nsPDFData::emWordOption3);
     EXPECT_EQ(nsPDFData::ConvertData::GetInstance()->m_pfnGetStringWidth, &pb::FakeMeasure::Measure);
-    nsDocxWriter::CDocxWriter::m_bWritePageNumber = false;
 }
 
 // Pages 1-50 and 51-100 go to spill files; the document part is head, every page in order, tail.

@@ -293,7 +293,6 @@ Geo GeometryOf(const mini_xml::Node& frag)
 
 TEST(PptxTextBoxes, FlowBlockGeometryAndWrapper)
 {
-    nsPDFData::ConvertData::GetInstance()->m_pfnGetStringWidth = &pb::FakeMeasure::Measure;
     const struct {
         int sections, lines;
         const char* cx;
@@ -301,7 +300,7 @@ TEST(PptxTextBoxes, FlowBlockGeometryAndWrapper)
     for (const auto& c : cases) {
         auto block = TextBlock(c.sections, c.lines, {72, 144, 100, 20});
         SlideRelationList rels;
-        const auto f = Frag(CTextboxWriter::writeTextbox(block->m_sectionLayout, *block, 5, rels, 0, 0));
+        const auto f = Frag(CTextboxWriter::writeTextbox(block->m_sectionLayout, *block, 5, rels, 0, 0, &pb::FakeMeasure::Measure));
         const Geo g = GeometryOf(f);
         EXPECT_EQ(g.x, "914400");
         EXPECT_EQ(g.y, "1828800");
@@ -318,7 +317,6 @@ TEST(PptxTextBoxes, FlowBlockGeometryAndWrapper)
         EXPECT_NE(sp->Kid("p:spPr")->Kid("a:noFill"), nullptr);
         EXPECT_EQ(sp->Kid("p:style"), nullptr);
     }
-    nsPDFData::ConvertData::GetInstance()->m_pfnGetStringWidth = nullptr;
 }
 
 TEST(PptxTextBoxes, BlankOnlyBlockStillHoldsAParagraph)
@@ -329,7 +327,7 @@ TEST(PptxTextBoxes, BlankOnlyBlockStillHoldsAParagraph)
     blank->m_fLineSpacing = 10;
     block->m_lstChildren.push_back(blank);
     SlideRelationList rels;
-    const auto f = Frag(CTextboxWriter::writeTextbox({0, 0, 10, 10}, *block, 2, rels, 0, 0));
+    const auto f = Frag(CTextboxWriter::writeTextbox({0, 0, 10, 10}, *block, 2, rels, 0, 0, nullptr));
     EXPECT_EQ(f.Kid("p:sp")->Kid("p:txBody")->Kids("a:p").size(), 1u);
 }
 
@@ -372,7 +370,7 @@ TEST(PptxTextBoxes, RotationSnapsAndPlacesTheBox)
         block->m_layout = nsPDFData::CLayout(100, 200, 60, 20);
         box.m_pContent = block;
         SlideRelationList rels;
-        const auto f = Frag(CTextboxWriter::writeRotatedTextbox(box, 9, rels));
+        const auto f = Frag(CTextboxWriter::writeRotatedTextbox(box, 9, rels, nullptr));
         const Geo g = GeometryOf(f);
         EXPECT_EQ(g.rot, c.rot) << c.rotation;
         EXPECT_EQ(g.x, U8(PptxWriter::POUNDS_TO_UNIT(c.x))) << c.rotation;
@@ -407,7 +405,7 @@ struct TableCase {
     mini_xml::Node Write()
     {
         SlideRelationList rels;
-        auto n = Frag(CTextboxWriter::TableMarkup(*table, rels));
+        auto n = Frag(CTextboxWriter::TableMarkup(*table, rels, nullptr));
         return n.Kid("a:tbl") != nullptr ? *n.Kid("a:tbl") : mini_xml::Node{};
     }
 };

@@ -32,11 +32,6 @@ std::unique_ptr<CTextWord> MakeWord(const std::wstring& text, float size = 12.0f
     return w;
 }
 
-struct MeasureScope {
-    MeasureScope() { nsPDFData::ConvertData::GetInstance()->m_pfnGetStringWidth = &pb::FakeMeasure::Measure; }
-    ~MeasureScope() { nsPDFData::ConvertData::GetInstance()->m_pfnGetStringWidth = nullptr; }
-};
-
 TEST(PptxUnits, PointsToEmuTruncatesTheSinglePrecisionProduct)
 {
     const struct {
@@ -233,11 +228,13 @@ struct Para {
         block->m_lstChildren.push_back(s);
         return s;
     }
-    mini_xml::Node Write(bool inCell = false, SlideRelationList* rels = nullptr)
+    // Measured as a job measures, with the fake metrics of the test fonts.
+    mini_xml::Node Write(bool inCell = false, SlideRelationList* rels = nullptr,
+                         GetStringWidthFunc measure = &pb::FakeMeasure::Measure)
     {
         block->m_sectionLayout = nsPDFData::CLayout(100, 100, 400, 200);
         SlideRelationList own;
-        return Frag(CBlockWriter::writeBlock(*block, rels != nullptr ? *rels : own, inCell));
+        return Frag(CBlockWriter::writeBlock(*block, rels != nullptr ? *rels : own, inCell, measure));
     }
 };
 
@@ -261,7 +258,6 @@ CTextLine* LineAt(float x, float width, std::initializer_list<const wchar_t*> wo
 
 TEST(PptxParagraphs, IndentsFromLinePositions)
 {
-    MeasureScope measure;
     const struct {
         std::vector<float> starts;  // x of each line, relative to the area
         const char* hanging;        // "" when absent
@@ -290,7 +286,6 @@ TEST(PptxParagraphs, IndentsFromLinePositions)
 // after a centred heading every body paragraph would start at the heading's indent.
 TEST(PptxParagraphs, EveryParagraphWritesBothIndentsAfterAnIndentedOne)
 {
-    MeasureScope measure;
     Para p;
     p.Section({LineAt(100, 390, {L"intro"})});
     p.Section({LineAt(240, 150, {L"1.1", L"Heading"})});
@@ -316,7 +311,6 @@ TEST(PptxParagraphs, EveryParagraphWritesBothIndentsAfterAnIndentedOne)
 // block's text: left unsized, the renderer's default makes small table rows taller.
 TEST(PptxParagraphs, EndMarksAreSizedAsTheText)
 {
-    MeasureScope measure;
     for (bool inCell : {false, true}) {
         Para p;
         CTextLine* line = LineAt(100, 390, {L"small", L"text"});
@@ -353,7 +347,6 @@ TEST(PptxParagraphs, LineSpacingAndSpaceBefore)
         {nsPDFData::emLineExact, 2000.0f, "a:spcPts", "158400"},  // clamped to the schema
         {nsPDFData::emLineExact, -3.0f, "a:spcPts", "0"},
     };
-    MeasureScope measure;
     for (const auto& c : cases) {
         Para p;
         p.Section({LineAt(100, 50, {L"a"})}, c.mode, c.value);
@@ -383,7 +376,6 @@ TEST(PptxParagraphs, LineSpacingAndSpaceBefore)
 
 TEST(PptxParagraphs, BlankParagraphsDroppedAtTheTopOfATextBoxOnly)
 {
-    MeasureScope measure;
     for (bool inCell : {false, true}) {
         Para p;
         p.Blank(10.0f);
@@ -407,7 +399,6 @@ TEST(PptxParagraphs, BlankParagraphsDroppedAtTheTopOfATextBoxOnly)
 
 TEST(PptxParagraphs, ForcedBreakWhenTheNextLineWouldFitAfterThisOne)
 {
-    MeasureScope measure;
     const struct {
         float firstWidth;            // of line 1 (area is 400 wide from x 100)
         const wchar_t* nextFirst;    // first word of line 2
@@ -435,7 +426,6 @@ TEST(PptxParagraphs, ForcedBreakWhenTheNextLineWouldFitAfterThisOne)
 
 TEST(PptxParagraphs, TabStopsSortedUniqueAndAtMost32)
 {
-    MeasureScope measure;
     Para p;
     CTextLine* s = p.Section({});
     // Line 1: a tab before a word 72 pt right of the area; a tab at the end of the line adds nothing.
@@ -484,13 +474,13 @@ TEST(PptxParagraphs, TabStopsSortedUniqueAndAtMost32)
 TEST(PptxParagraphs, EmptyCellGivesTheFixedParagraph)
 {
     SlideRelationList rels;
-    EXPECT_EQ(CSectionWriter::writeLogicUnitCell(nullptr, rels),
+    EXPECT_EQ(CSectionWriter::writeLogicUnitCell(nullptr, rels, nullptr),
               L"<a:p><a:pPr><a:lnSpc><a:spcPct val=\"100000\"/></a:lnSpc></a:pPr><a:r><a:rPr lang=\"en-US\" "
               L"altLang=\"zh-CN\" sz=\"600\" dirty=\"0\"><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill>"
               L"<a:latin typeface=\"Times New Roman\"/><a:ea typeface=\"Times New Roman\"/></a:rPr><a:t> </a:t>"
               L"</a:r><a:endParaRPr lang=\"en-US\" sz=\"600\" dirty=\"0\"/></a:p>");
     nsPDFData::CLogicUnitCell cell;
-    EXPECT_EQ(CSectionWriter::writeLogicUnitCell(&cell, rels), CSectionWriter::EmptyCellParagraph());
+    EXPECT_EQ(CSectionWriter::writeLogicUnitCell(&cell, rels, nullptr), CSectionWriter::EmptyCellParagraph());
 }
 
 }  // namespace

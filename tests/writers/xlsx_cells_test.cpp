@@ -14,11 +14,13 @@ using nsPDFData::CTable;
 using XlsxGenerator::SharedTextGenerator;
 using XlsxGenerator::SheetGenerator;
 
+// The cells are measured as a job measures, with the fake metrics of the test fonts.
+constexpr GetStringWidthFunc kMeasure = &pb::FakeMeasure::Measure;
+
 class XlsxCells : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        nsPDFData::ConvertData::GetInstance()->m_pfnGetStringWidth = &pb::FakeMeasure::Measure;
         XlsxGenerator::XlsxSetting::GetInstance()->m_bTextAttr = 0;
     }
     void TearDown() override
@@ -38,7 +40,7 @@ protected:
 
     std::string Sheet(const CTable& table, bool selected = true)
     {
-        return Utf8(SheetGenerator::SheetXml(table, selected, shared, count, formats));
+        return Utf8(SheetGenerator::SheetXml(table, selected, shared, count, formats, kMeasure));
     }
 
     std::wstring shared;
@@ -192,12 +194,37 @@ TEST_F(XlsxCells, LeadingSpacesFromTheGap)
         nsPDFData::CTextLine* line =
             pb::Line({pb::Word(L"a", {50, 50, 10, 10}, 0, pb::Font(c.font, c.size)),
                       pb::Word(L"b", {60 + c.gap, 50, 10, 10}, 0, pb::Font(c.font, c.size))});
-        const std::string runs = Utf8(SharedTextGenerator::letsGetNormalPaString(50, *line));
+        const std::string runs = Utf8(SharedTextGenerator::letsGetNormalPaString(50, *line, kMeasure));
         EXPECT_EQ(All(runs, "<t xml:space=\"preserve\">( *)[ab]</t>"),
                   (std::vector<std::string>{"", std::string(static_cast<size_t>(c.spaces), ' ')}))
             << c.name;
         delete line;
     }
+}
+
+// The spaces are measured with the callback the job hands in: without one, every font measures
+// as a failed measurement does.
+TEST_F(XlsxCells, LeadingSpacesUseTheJobsCallback)
+{
+    nsPDFData::CTextLine* line = pb::Line({pb::Word(L"a", {50, 50, 10, 10}, 0, pb::Font(L"Arial", 16)),
+                                           pb::Word(L"b", {72, 50, 10, 10}, 0, pb::Font(L"Arial", 16))});
+    const auto spaces = [&](GetStringWidthFunc measure) {
+        return All(Utf8(SharedTextGenerator::letsGetNormalPaString(50, *line, measure)),
+                   "<t xml:space=\"preserve\">( *)[ab]</t>")
+            .back()
+            .size();
+    };
+    // A space 10 pt wide: 0.8 x 10 fits once into the 12-pt gap.
+    const GetStringWidthFunc wide = [](const std::wstring&, const std::wstring&, float, bool, bool, float& width,
+                                       float& height) {
+        width = 10.0f;
+        height = 12.0f;
+        return true;
+    };
+    EXPECT_EQ(spaces(wide), 1u);
+    EXPECT_EQ(spaces(nullptr), 3u);  // 12 / (0.2 x 16)
+    EXPECT_EQ(spaces(wide), 1u) << "the remembered width belongs to its callback";
+    delete line;
 }
 
 TEST_F(XlsxCells, SharedStringsEscapeTextAndFontNames)
@@ -246,7 +273,7 @@ TEST_F(XlsxCells, BlockCellsBreakLinesTenPointsApartAndMore)
     auto* block = pb::Block({pb::Line({pb::Word(L"one", {100, 125, 20, 10})}),
                              pb::Line({pb::Word(L"two", {100, 155, 20, 10})}),
                              pb::Line({pb::Word(L"three", {100, 169, 20, 10})})});
-    const std::string si = Utf8(SharedTextGenerator::letsGetSiString(count, 100, 100, block));
+    const std::string si = Utf8(SharedTextGenerator::letsGetSiString(count, 100, 100, block, kMeasure));
     EXPECT_EQ(All(si, "<t xml:space=\"preserve\">([^<]*)</t>"),
               (std::vector<std::string>{"\n\n", "one", "\n\n\n", "two", "three"}));
     EXPECT_EQ(Count(si, "<sz val=\"10\"/>"), 2u);
@@ -271,14 +298,14 @@ TEST_F(XlsxCells, StackedBlockCellsKeepTheirPageLayout)
     const CTable& single = Build(*p2);
     std::wstring perPage;
     int64_t n = 0;
-    SheetGenerator::SheetXml(single, true, perPage, n, formats);
+    SheetGenerator::SheetXml(single, true, perPage, n, formats, kMeasure);
 
     std::vector<CTable*> pages{const_cast<CTable*>(&Build(*p1)), const_cast<CTable*>(&Build(*p2))};
     CTable stacked;
     SheetGenerator::letsCombineTablesToOneTable(pages, stacked);
     std::wstring all;
     n = 0;
-    SheetGenerator::SheetXml(stacked, true, all, n, formats);
+    SheetGenerator::SheetXml(stacked, true, all, n, formats, kMeasure);
     EXPECT_NE(Utf8(all).find(Utf8(perPage)), std::string::npos);
 }
 

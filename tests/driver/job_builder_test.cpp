@@ -1,0 +1,122 @@
+// The one job builder: which of the user's choices a job of each destination type takes.
+
+#include "Driver/JobBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+using nsPDFData::DestinationTypeOf;
+
+// Every choice set away from its default, so that a job taking one shows it.
+void ChooseEverything(SJobChoices& c) {
+    c.source = L"/in/Doc.pdf";
+    c.destination = L"/out/Doc(1).ext";
+    c.claim.held = true;
+    c.pages = {3, 1};
+    c.userPassword = "user";
+    c.ownerPassword = "owner";
+    c.fileIndex = 4;
+    c.wordOption = nsPDFData::emWordOption3;
+    c.sheet.m_detectMethod = 1;
+    c.sheet.m_bAllInOneSheet = c.sheet.m_bRetainAttr = c.sheet.m_bWriteTableOnly = true;
+    c.pageBanners = true;
+    c.book.m_bAddWhiteLine = c.book.m_bNeedImage = c.book.m_bTableToImage = true;
+    c.imageDPI = 150;
+    c.imageFormat = 1;
+    c.imageQuality = 80;
+    c.textInTextBoxes = true;
+    c.numbers.bOnePageOneSheet = c.numbers.bConvertCellToNumber = c.numbers.bReserveTextAttr = true;
+    c.numbers.tableOption = 2;
+    c.useOCR = true;
+    c.ocrLanguage = "deu";
+    c.autoDetect = true;
+}
+
+struct BuilderCase {
+    const char* name;
+    bool ocrForPages;                  // the command line's Pages rule
+    std::set<int> ocrTypes;            // types whose job reads by OCR
+};
+
+class JobBuilderTest : public ::testing::TestWithParam<BuilderCase> {};
+
+TEST_P(JobBuilderTest, EachTypeTakesItsOwnChoicesOnly) {
+    const BuilderCase& bc = GetParam();
+    for (int type = 1; type <= 13; ++type) {
+        SCOPED_TRACE(type);
+        SJobChoices choices;
+        ChooseEverything(choices);
+        choices.ocrForPages = bc.ocrForPages;
+        const ConvertModule::TargetObj job = BuildJob(DestinationTypeOf(type), choices);
+
+        EXPECT_EQ(job.m_fileType, type);
+        EXPECT_EQ(job.m_wstrSrcFile, L"/in/Doc.pdf");
+        EXPECT_EQ(job.m_wstrDestFile, L"/out/Doc(1).ext");
+        EXPECT_EQ(job.m_wstrDestDir, L"/out");
+        EXPECT_TRUE(job.m_destClaim.held);
+        EXPECT_EQ(job.m_vecPages, (std::vector<int32_t>{3, 1}));
+        EXPECT_EQ(job.m_strUserPassword, "user");
+        EXPECT_EQ(job.m_strOwnerPassword, "owner");
+        EXPECT_EQ(job.m_fileIndex, 4u);
+        EXPECT_TRUE(job.m_bAutoDetect);
+        EXPECT_FALSE(job.m_bBaseOnData);
+        EXPECT_FALSE(job.m_bMinimunDivide);
+
+        const bool ocr = bc.ocrTypes.count(type) > 0;
+        EXPECT_EQ(job.m_bUseOCR, ocr);
+        EXPECT_EQ(job.m_strOCRLanguage, ocr ? "deu" : "");
+
+        const bool word = type == 1 || type == 9 || type == 10;
+        EXPECT_EQ(job.m_wordOption, word ? nsPDFData::emWordOption3 : nsPDFData::emWordOptionNone);
+        const bool sheet = type == 3 || type == 4;
+        EXPECT_EQ(job.m_excelOption.m_detectMethod, sheet ? 1 : 0);
+        EXPECT_EQ(job.m_excelOption.m_bAllInOneSheet, sheet);
+        EXPECT_EQ(job.m_excelOption.m_bRetainAttr, sheet);
+        EXPECT_EQ(job.m_excelOption.m_bWriteTableOnly, sheet);
+        EXPECT_EQ(job.m_bShowPageNumber, type == 5);
+        EXPECT_EQ(job.m_wstrTitle, type == 6 ? L"Doc(1)" : L"");
+        EXPECT_EQ(job.m_epubOption.m_bAddWhiteLine, type == 6);
+        EXPECT_EQ(job.m_epubOption.m_bNeedImage, type == 6);
+        EXPECT_EQ(job.m_epubOption.m_bTableToImage, type == 6);
+        EXPECT_EQ(job.m_imageDPI, type == 8 ? 150 : -1);
+        EXPECT_EQ(job.m_imageFormat, type == 8 ? 1 : 0);
+        EXPECT_EQ(job.m_imageQuality, type == 8 ? 80 : 0);
+        EXPECT_EQ(job.m_bPagesUseTextbox, type == 11);
+        EXPECT_EQ(job.m_numbersOption.bOnePageOneSheet, type == 12);
+        EXPECT_EQ(job.m_numbersOption.tableOption, type == 12 ? 2 : 0);
+        EXPECT_EQ(job.m_numbersOption.bConvertCellToNumber, type == 12);
+        EXPECT_EQ(job.m_numbersOption.bReserveTextAttr, type == 12);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Callers, JobBuilderTest,
+    ::testing::Values(BuilderCase{"Window", false, {1, 2, 3, 4, 5, 6, 7, 9, 10}},
+                      BuilderCase{"CommandLine", true, {1, 2, 3, 4, 5, 6, 7, 9, 10, 11}}),
+    [](const ::testing::TestParamInfo<BuilderCase>& info) { return std::string(info.param.name); });
+
+TEST(JobBuilder, GivenBookTitleAndOcrOff) {
+    SJobChoices choices;
+    ChooseEverything(choices);
+    choices.bookTitle = L"My Book";
+    choices.useOCR = false;
+    const ConvertModule::TargetObj book = BuildJob(DestinationTypeOf(6), choices);
+    EXPECT_EQ(book.m_wstrTitle, L"My Book");
+    EXPECT_FALSE(book.m_bUseOCR);
+    EXPECT_EQ(book.m_strOCRLanguage, "deu") << "kept with OCR off; the driver reads it only with OCR on";
+}
+
+TEST(JobBuilder, ATypeOutsideTheTableCarriesNoOptions) {
+    SJobChoices choices;
+    ChooseEverything(choices);
+    const ConvertModule::TargetObj job = BuildJob(DestinationTypeOf(14), choices);
+    EXPECT_EQ(job.m_fileType, nsPDFData::emFileTypeNone);
+    EXPECT_FALSE(job.m_bUseOCR);
+    EXPECT_EQ(job.m_wordOption, nsPDFData::emWordOptionNone);
+    EXPECT_EQ(job.m_wstrTitle, L"");
+}
+
+}  // namespace
