@@ -10,6 +10,7 @@
 #include "PdfCapture/Capture/CaptureLock.h"
 #include "PdfCapture/Fonts/GlyphNamePatch.h"
 #include "PdfCapture/Reader/EngineDocument.h"
+#include "PdfCapture/Reader/EnginePageMap.h"
 
 namespace {
 
@@ -73,6 +74,8 @@ int CMuInterface::Open(const std::wstring& path, const std::string& userPassword
         Close();
         return pages;
     }
+    // Page loads and link targets then find their page without walking the page tree.
+    nsReader::AttachPageMap(m_pContext, m_pDocument);
 
     {
         // A fresh glyph-name decision for this document. The decision takes part in page captures,

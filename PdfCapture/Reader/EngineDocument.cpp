@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "PdfCapture/Capture/MuTry.h"
+#include "PdfCapture/Reader/EnginePageMap.h"
 
 namespace nsReader {
 
@@ -63,6 +64,7 @@ void DropEngineDocument(fz_context* ctx, pdf_document*& doc) {
     if (ctx == nullptr || doc == nullptr) return;
     pdf_document* dropped = doc;
     doc = nullptr;
+    DetachPageMap(dropped);
     nsCapture::MuTry(ctx, [&]() noexcept { fz_drop_document(ctx, &dropped->super); });
 }
 
