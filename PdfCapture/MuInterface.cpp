@@ -74,8 +74,8 @@ int CMuInterface::Open(const std::wstring& path, const std::string& userPassword
         Close();
         return pages;
     }
-    // Page loads and link targets then find their page without walking the page tree.
-    nsReader::AttachPageMap(m_pContext, m_pDocument);
+    // Page loads and link targets then find their page without walking a wide page tree.
+    if (nsReader::PageTreeIsWide(m_pContext, m_pDocument)) nsReader::AttachPageMap(m_pContext, m_pDocument);
 
     {
         // A fresh glyph-name decision for this document. The decision takes part in page captures,

@@ -110,6 +110,22 @@ bool WalkTree(fz_context* ctx, pdf_document* doc, std::vector<Frame>& stack, std
 
 }  // namespace
 
+bool PageTreeIsWide(fz_context* ctx, pdf_document* doc) {
+    if (ctx == nullptr || doc == nullptr) return false;
+    bool wide = false;
+    const int code = nsCapture::MuTry(ctx, [&]() noexcept {
+        pdf_obj* kids = pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Pages/Kids");
+        const int count = pdf_array_len(ctx, kids);
+        wide = count > kWidePageTreeKids;
+        for (int i = 0; i < count && !wide; ++i) {
+            pdf_obj* kid = pdf_array_get(ctx, kids, i);
+            if (pdf_name_eq(ctx, pdf_dict_get(ctx, kid, PDF_NAME(Type)), PDF_NAME(Pages)))
+                wide = pdf_array_len(ctx, pdf_dict_get(ctx, kid, PDF_NAME(Kids))) > kWidePageTreeKids;
+        }
+    });
+    return code == 0 && wide;
+}
+
 bool BuildPageMap(fz_context* ctx, pdf_document* doc, PageMap& map) {
     map = PageMap();
     if (ctx == nullptr || doc == nullptr || doc->repair_attempted) return false;

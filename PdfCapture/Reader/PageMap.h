@@ -32,6 +32,14 @@ struct PageMap {
 // engine error: the engine's walks then stay in charge.
 bool BuildPageMap(fz_context* ctx, pdf_document* doc, PageMap& map);
 
+// A node listing more kids than this makes the engine's walks costly enough to map the tree.
+inline constexpr int kWidePageTreeKids = 64;
+
+// Whether the root of doc's page tree, or one of the nodes it lists, lists more than
+// kWidePageTreeKids kids. A narrower tree is walked in a few steps by the engine, and reading it
+// into a map would cost more than it saves. Reads the root's kids only; false on any error.
+bool PageTreeIsWide(fz_context* ctx, pdf_document* doc);
+
 // The object number of the page at 0-based index, or -1 when there is no such page.
 int PageObjectNumber(const PageMap& map, int index);
 

@@ -88,13 +88,14 @@ struct LinkCase {
 struct TreeCase {
     const char* fixture;
     int pages;
+    bool wide;                      // whether the reader maps it
     std::vector<int> firstObjects;  // object numbers of the first pages, in page order
     std::vector<LinkCase> links;
 };
 
 const std::vector<TreeCase> kTrees = {
-    {"long_book_links.pdf", 72, {}, {{1, {60}}, {3, {72}}, {71, {2}}, {2, {}}}},
-    {"trees/nested_page_tree.pdf", 5, {20, 9, 11, 6, 15}, {{1, {4}}, {5, {2}}, {3, {}}}},
+    {"long_book_links.pdf", 72, true, {}, {{1, {60}}, {3, {72}}, {71, {2}}, {2, {}}}},
+    {"trees/nested_page_tree.pdf", 5, false, {20, 9, 11, 6, 15}, {{1, {4}}, {5, {2}}, {3, {}}}},
 };
 
 TEST(PageMap, MapsEveryPageAsTheEnginesWalkFindsIt) {
@@ -108,6 +109,7 @@ TEST(PageMap, MapsEveryPageAsTheEnginesWalkFindsIt) {
             for (int i = 0; i < tree.pages; ++i) walked.push_back(plain.LoadedPageObject(i));
         }
         Reader r(Fixture(tree.fixture));
+        EXPECT_EQ(nsReader::PageTreeIsWide(r.ctx, r.doc), tree.wide);
         nsReader::PageMap map;
         ASSERT_TRUE(nsReader::BuildPageMap(r.ctx, r.doc, map));
         ASSERT_EQ(map.pageObjects, walked);
