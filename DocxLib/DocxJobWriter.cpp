@@ -12,6 +12,7 @@ public:
         : m_writer(writer), m_options(options), m_bOcrPages(ocrPages) {}
     void Init(const SWriterJob& job) override {
         m_destDir = job.destDir;
+        // Page banners belong to plain text; a Word document has none.
         m_writer.initConvert(job.pageCount, nsPDFData::emDocx, m_options.layout, job.destFile, job.resourcePath,
                              job.tempPath, false, job.measure);
         m_writer.useLessWhitespace = m_bOcrPages;

@@ -29,7 +29,7 @@ ConvertModule::TargetObj BuildJob(const nsPDFData::SDestinationType& row, const 
     }
     if (row.takesWordOption) {
         job.m_wordOption = choices.wordOption;
-        // The second flowing layout would give an empty body: every writer writes it as the first.
+        // The second flowing layout would give an empty body: the Word writers write it as the first.
         job.m_wordWriterOption.layout =
             choices.wordOption == nsPDFData::emWordOption2 ? nsPDFData::emWordOption1 : choices.wordOption;
     }

@@ -14,9 +14,8 @@ public:
     CPagesJobWriterT(Writer& writer, const nsPagesWriter::SPagesOptions& options) : m_writer(writer), m_options(options) {}
     void Init(const SWriterJob& job) override {
         m_destDir = job.destDir;
-        // The Pages writers take no layout option.
-        m_writer.InitPagesConvert(job.pageCount, nsPDFData::emPages, nsPDFData::emWordOptionNone, job.destFile,
-                                  job.resourcePath, job.tempPath, job.measure, m_options.textInTextBoxes);
+        m_writer.InitPagesConvert(job.pageCount, nsPDFData::emPages, job.destFile, job.resourcePath, job.tempPath,
+                                  job.measure, m_options.textInTextBoxes);
     }
     void WritePage(const nsPDFData::CTextPage& page, int position) override { m_writer.WritePage(page, position); }
     bool FinalWrite() override { return m_writer.WritePagesFile(m_destDir); }

@@ -13,9 +13,7 @@ public:
     explicit CRtfJobWriterT(Writer& writer) : m_writer(writer) {}
     void Init(const SWriterJob& job) override {
         m_destDir = job.destDir;
-        // The RTF writers take no layout option.
-        m_writer.initConvert(job.pageCount, nsPDFData::emWordOptionNone, job.destFile, job.resourcePath, job.tempPath,
-                             job.measure);
+        m_writer.initConvert(job.pageCount, job.destFile, job.resourcePath, job.tempPath, job.measure);
     }
     void WritePage(const nsPDFData::CTextPage& page, int position) override { m_writer.writePage(page, position); }
     bool FinalWrite() override { return m_writer.writeRTFFile(m_destDir); }

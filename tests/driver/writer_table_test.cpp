@@ -59,9 +59,9 @@ template <class Base>
 class RecRtfT : public Base {
 public:
     RecRtfT(FakeWorld& w, std::string name) : m_w(w), m_name(std::move(name)) {}
-    void initConvert(int n, nsPDFData::EWordOption o, const std::wstring& d, const std::wstring& r,
-                     const std::wstring& tmp, GetStringWidthFunc m) override {
-        m_w.Init(Call(m_name + ".initConvert", n, o, d, r, tmp, m), d, false);
+    void initConvert(int n, const std::wstring& d, const std::wstring& r, const std::wstring& tmp,
+                     GetStringWidthFunc m) override {
+        m_w.Init(Call(m_name + ".initConvert", n, d, r, tmp, m), d, false);
     }
     void writePage(const nsPDFData::CTextPage&, int pos) override { m_w.WritePage(Call(m_name + ".writePage", pos), pos); }
     bool writeRTFFile(const std::wstring& dir) override { return m_w.FinalWrite(Call(m_name + ".writeRTFFile", dir)); }
@@ -116,9 +116,9 @@ template <class Base>
 class RecPagesT : public Base {
 public:
     RecPagesT(FakeWorld& w, std::string name) : m_w(w), m_name(std::move(name)) {}
-    void InitPagesConvert(int n, nsPDFData::EFileType t, nsPDFData::EWordOption o, const std::wstring& d,
-                          const std::wstring& r, const std::wstring& tmp, GetStringWidthFunc m, bool tb) override {
-        m_w.Init(Call(m_name + ".InitPagesConvert", n, t, o, d, r, tmp, m, tb), d, false);
+    void InitPagesConvert(int n, nsPDFData::EFileType t, const std::wstring& d, const std::wstring& r,
+                          const std::wstring& tmp, GetStringWidthFunc m, bool tb) override {
+        m_w.Init(Call(m_name + ".InitPagesConvert", n, t, d, r, tmp, m, tb), d, false);
     }
     void WritePage(const nsPDFData::CTextPage&, int pos) override { m_w.WritePage(Call(m_name + ".WritePage", pos), pos); }
     bool WritePagesFile(const std::wstring& dir) override {
@@ -319,11 +319,11 @@ const std::vector<std::string> kEpubCalls = {"epub.Init(2,{D},{T},Book)", "epub.
                                              "epub.WritePage(1,1)", "epub.WritePage(1,2)",
                                              "epub.WriteHtmlFile({DIR})"};
 std::vector<std::string> RtfCalls(const std::string& writer) {
-    return {writer + ".initConvert(2,0,{D},{R},{T},measure)", writer + ".writePage(1)", writer + ".writePage(2)",
+    return {writer + ".initConvert(2,{D},{R},{T},measure)", writer + ".writePage(1)", writer + ".writePage(2)",
             writer + ".writeRTFFile({DIR})"};
 }
 std::vector<std::string> PagesCalls(const std::string& writer) {
-    return {writer + ".InitPagesConvert(2,11,0,{D},{R},{T},measure,1)", writer + ".WritePage(1)",
+    return {writer + ".InitPagesConvert(2,11,{D},{R},{T},measure,1)", writer + ".WritePage(1)",
             writer + ".WritePage(2)", writer + ".WritePagesFile({DIR})", writer + ".Close()"};
 }
 const std::vector<std::string> kNumbersCalls = {"numbers.InitNumbersConvert(2,12,{D},{R},{T},measure,1,1,0,1)",
