@@ -104,7 +104,7 @@ public:
     int32_t wordOption = 1;
     nsPDFData::ExcelConvertOption excelOption;
     bool pagesUseTextbox = true;
-    NumbersOption numbersOption;
+    nsPDFData::NumbersConvertOption numbersOption;
     EPUBConvertOption epubOption;
     bool showPageNumber = false;
     int32_t imageDPI = 96;

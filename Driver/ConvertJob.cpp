@@ -11,7 +11,6 @@
 #include "Common/CommonFunction/StringConvert.h"
 #include "Common/CommonFunction/PathBytes.h"
 #include "Driver/ConvertModule.h"
-#include "Driver/JobDescription.h"
 #include "Driver/OutputPublish.h"
 #include "Driver/PDFCreator.h"
 #include "Driver/PageImageOutput.h"
@@ -166,16 +165,16 @@ ConvertModule::EConvertRetType CJobRun::RunOpened() {
 
     const int count = static_cast<int>(m_job.m_vecPages.size());
     if (m_row.writer != nsPDFData::EWriter::None) {
-        JobWriterContext context;
-        context.pageCount = count;
-        context.tempPath = m_temp;
-        context.resourcePath = m_module.m_wstrResourcePath;
-        context.measure = m_read.measure;
-        SJobDescription description = DescribeJob(m_job, context);
-        description.destFile = m_stage.output;
-        description.destDir = m_stage.folder;
-        m_writer = m_module.m_makeJobWriter(description);
-        if (m_writer) m_writer->Init(description);
+        SWriterJob writerJob;
+        writerJob.pageCount = count;
+        writerJob.pages.assign(m_job.m_vecPages.begin(), m_job.m_vecPages.end());
+        writerJob.destFile = m_stage.output;
+        writerJob.destDir = m_stage.folder;
+        writerJob.tempPath = m_temp;
+        writerJob.resourcePath = m_module.m_wstrResourcePath;
+        writerJob.measure = m_read.measure;
+        m_writer = m_module.m_makeJobWriter(m_job);
+        if (m_writer) m_writer->Init(writerJob);
     }
     // The book's pictures are saved by the reader straight into the writer's folder.
     if (m_writer && m_row.book) {

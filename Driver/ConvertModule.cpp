@@ -5,6 +5,7 @@
 #include "Common/BaseData/BaseData.h"
 #include "Common/CommonFunction/StringConvert.h"
 #include "Driver/PDFCreator.h"
+#include "Driver/WriterTable.h"
 #include "PdfCapture/Capture/CaptureCancel.h"
 #include "Pipeline/PageReader.h"
 #include "Platform/NotificationCenter.h"
@@ -34,21 +35,22 @@ ConvertModule::TargetObj& ConvertModule::TargetObj::operator=(const TargetObj& o
     clearPasswords();
     m_wstrSrcFile = other.m_wstrSrcFile;
     m_wstrDestFile = other.m_wstrDestFile;
-    m_wstrTitle = other.m_wstrTitle;
     m_wstrDestDir = other.m_wstrDestDir;
     m_vecPages = other.m_vecPages;
     m_strUserPassword = other.m_strUserPassword;
     m_strOwnerPassword = other.m_strOwnerPassword;
     m_fileType = other.m_fileType;
     m_wordOption = other.m_wordOption;
-    m_bShowPageNumber = other.m_bShowPageNumber;
     m_imageDPI = other.m_imageDPI;
     m_imageFormat = other.m_imageFormat;
     m_imageQuality = other.m_imageQuality;
     m_fileIndex = other.m_fileIndex;
-    m_excelOption = other.m_excelOption;
     m_epubOption = other.m_epubOption;
-    m_bPagesUseTextbox = other.m_bPagesUseTextbox;
+    m_wordWriterOption = other.m_wordWriterOption;
+    m_textOption = other.m_textOption;
+    m_excelOption = other.m_excelOption;
+    m_bookOption = other.m_bookOption;
+    m_pagesOption = other.m_pagesOption;
     m_numbersOption = other.m_numbersOption;
     m_bBaseOnData = other.m_bBaseOnData;
     m_bMinimunDivide = other.m_bMinimunDivide;
@@ -64,17 +66,6 @@ ConvertModule::TargetObj::~TargetObj() { clearPasswords(); }
 void ConvertModule::TargetObj::clearPasswords() {
     WipeSecret(m_strUserPassword);
     WipeSecret(m_strOwnerPassword);
-}
-
-nsPDFData::NumbersConvertOption PackNumbersConvertOption(const NumbersOption& option) {
-    nsPDFData::NumbersConvertOption packed;
-    packed.bConvertTable = true;
-    packed.bConvertText = option.tableOption != 0;
-    packed.bConvertImage = option.tableOption == 1;
-    packed.bOnePageOneSheet = option.bOnePageOneSheet;
-    packed.bConvertCellToNumber = option.bConvertCellToNumber;
-    packed.bConvertCellToNumber2 = option.bConvertCellToNumber;
-    return packed;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,8 +19,12 @@
 #include "Common/BaseData/DataTypes.h"
 #include "Driver/ConvertModuleOwner.h"
 #include "Driver/DestinationName.h"
-#include "Driver/WriterTable.h"
+#include "DocxLib/WordOptions.h"
+#include "EpubLib/EpubOptions.h"
 #include "NumbersLib/NumbersConvertOption.h"
+#include "PagesLib/PagesOptions.h"
+#include "TextLib/TextOptions.h"
+#include "Writers/JobWriter.h"
 #include "XlsxLib/ExcelConvertOption.h"
 
 class PDFCreator;
@@ -28,19 +33,17 @@ namespace nsPipeline {
 class CPageReader;
 }
 
-// EPUB options of a job.
+// The user's EPUB choices.
 struct EPUBConvertOption {
     bool m_bAddWhiteLine = false;  // blank line between paragraphs (EPUB writer)
     bool m_bNeedImage = false;     // keep the pages' images (reader)
     bool m_bTableToImage = false;  // cut detected tables out as pictures (reader)
 };
 
-// Numbers options of a job.
-struct NumbersOption {
-    bool bOnePageOneSheet = false;      // one sheet per page
-    int32_t tableOption = 0;            // 0 tables only, 1 everything, 2 tables and text
-    bool bConvertCellToNumber = false;  // one-word numeric cells become numbers
-    bool bReserveTextAttr = false;      // keep text attributes
+// What the reader takes of the EPUB choices.
+struct EPUBReadOption {
+    bool m_bNeedImage = false;     // keep the pages' images
+    bool m_bTableToImage = false;  // cut detected tables out as pictures
 };
 
 class ConvertModule {
@@ -67,22 +70,24 @@ public:
 
         std::wstring m_wstrSrcFile;    // source PDF
         std::wstring m_wstrDestFile;   // destination: a free file name, or for types 4 and 8 a folder
-        std::wstring m_wstrTitle;      // EPUB book title
         std::wstring m_wstrDestDir;    // folder holding the destination; given to the final write
         std::vector<int32_t> m_vecPages;  // 1-based page numbers in conversion order
         std::string m_strUserPassword;    // UTF-8, empty when none
         std::string m_strOwnerPassword;   // UTF-8, empty when none
         nsPDFData::EFileType m_fileType = nsPDFData::emFileTypeNone;
         nsPDFData::EWordOption m_wordOption = nsPDFData::emWordOptionNone;
-        bool m_bShowPageNumber = false;   // plain text: page banner lines
         int32_t m_imageDPI = -1;          // page-image resolution; -1 unless type 8
         int32_t m_imageFormat = 0;        // 1 PNG, 2 JPEG, 3 GIF, 4 BMP, 5 TIFF
         int32_t m_imageQuality = 0;       // percent
         uint32_t m_fileIndex = 0;         // 1-based position in the owner's file queue; 0 is rejected
-        nsPDFData::ExcelConvertOption m_excelOption;
-        EPUBConvertOption m_epubOption;
-        bool m_bPagesUseTextbox = false;  // Pages: text in text boxes
-        NumbersOption m_numbersOption;
+        EPUBReadOption m_epubOption;
+        // The writers' own options; each writer is handed its own.
+        nsDocxWriter::SWordOptions m_wordWriterOption;
+        nsTxtWriter::STextOptions m_textOption;
+        nsPDFData::ExcelConvertOption m_excelOption;  // also read: detect method 1 builds the tables
+        nsEPubWriter::SEpubOptions m_bookOption;
+        nsPagesWriter::SPagesOptions m_pagesOption;
+        nsPDFData::NumbersConvertOption m_numbersOption;
         bool m_bBaseOnData = false;       // table method: by data layout
         bool m_bMinimunDivide = false;    // table method: minimum divide
         bool m_bAutoDetect = false;       // the file allows automatic table detection per page
@@ -93,6 +98,10 @@ public:
         // empty folder the owner makes for page images.
         SDestinationClaim m_destClaim;
     };
+
+    // Makes the writer of a job whose type has one. The driver's own serves every type from the
+    // writer table; a test installs one maker of its own for every type.
+    using JobWriterMaker = std::function<std::unique_ptr<CJobWriter>(const TargetObj& job)>;
 
     // What the driver converts with. A null reader is made and owned by the driver; an empty
     // maker is the driver's writer table.
@@ -178,5 +187,3 @@ private:
     friend struct ConvertModuleTestPeer;  // lets the tests look at the queue
 };
 
-// Packs a job's Numbers options into the Numbers writer's six flags.
-nsPDFData::NumbersConvertOption PackNumbersConvertOption(const NumbersOption& option);

@@ -27,19 +27,26 @@ ConvertModule::TargetObj BuildJob(const nsPDFData::SDestinationType& row, const 
         // Kept with OCR off too; the driver reads it only with OCR on.
         job.m_strOCRLanguage = choices.ocrLanguage;
     }
-    if (row.takesWordOption) job.m_wordOption = choices.wordOption;
+    if (row.takesWordOption) {
+        job.m_wordOption = choices.wordOption;
+        // The second flowing layout would give an empty body: the Word writers write it as the first.
+        job.m_wordWriterOption.layout =
+            choices.wordOption == nsPDFData::emWordOption2 ? nsPDFData::emWordOption1 : choices.wordOption;
+    }
     if (row.sheet) job.m_excelOption = choices.sheet;
-    if (row.takesPageBanners) job.m_bShowPageNumber = choices.pageBanners;
+    if (row.takesPageBanners) job.m_textOption.pageBanners = choices.pageBanners;
     if (row.book) {
-        job.m_wstrTitle = choices.bookTitle ? *choices.bookTitle : NameWithoutExtension(choices.destination);
-        job.m_epubOption = choices.book;
+        job.m_bookOption.title = choices.bookTitle ? *choices.bookTitle : NameWithoutExtension(choices.destination);
+        job.m_bookOption.blankLines = choices.book.m_bAddWhiteLine;
+        job.m_epubOption.m_bNeedImage = choices.book.m_bNeedImage;
+        job.m_epubOption.m_bTableToImage = choices.book.m_bTableToImage;
     }
     if (row.savesPageImages) {
         job.m_imageDPI = choices.imageDPI;
         job.m_imageFormat = choices.imageFormat;
         job.m_imageQuality = choices.imageQuality;
     }
-    if (row.textInTextBoxes) job.m_bPagesUseTextbox = choices.textInTextBoxes;
+    if (row.textInTextBoxes) job.m_pagesOption.textInTextBoxes = choices.textInTextBoxes;
     if (row.takesNumbersOptions) job.m_numbersOption = choices.numbers;
     return job;
 }

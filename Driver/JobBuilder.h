@@ -35,7 +35,7 @@ struct SJobChoices {
     int32_t imageFormat = 0;
     int32_t imageQuality = 0;
     bool textInTextBoxes = false;  // Pages
-    NumbersOption numbers;
+    nsPDFData::NumbersConvertOption numbers;
 
     bool useOCR = false;
     std::string ocrLanguage;

@@ -40,7 +40,8 @@ SWriterSet::~SWriterSet() = default;
 namespace {
 
 using nsPDFData::EWriter;
-using MakeFunc = std::unique_ptr<CJobWriter> (*)(SWriterSet& w, const SJobDescription& job);
+using Job = ConvertModule::TargetObj;
+using MakeFunc = std::unique_ptr<CJobWriter> (*)(SWriterSet& w, const Job& job);
 
 struct SWriterRow {
     EWriter writer;
@@ -52,40 +53,47 @@ struct SWriterRow {
 const std::array<SWriterRow, 10> kWriters = {{
     {EWriter::None, nullptr},
     {EWriter::Word,
-     [](SWriterSet& w, const SJobDescription& job) {
-         return job.useOCR ? nsDocxWriterOld::MakeDocxJobWriterOld(w.docxOld.Get())
-                           : nsDocxWriter::MakeDocxJobWriter(w.docx.Get());
+     [](SWriterSet& w, const Job& job) {
+         return job.m_bUseOCR ? nsDocxWriterOld::MakeDocxJobWriterOld(w.docxOld.Get(), job.m_wordWriterOption, true)
+                              : nsDocxWriter::MakeDocxJobWriter(w.docx.Get(), job.m_wordWriterOption, false);
      }},
     {EWriter::Presentation,
-     [](SWriterSet& w, const SJobDescription&) { return PptxWriter::MakePptxJobWriter(w.pptx.Get()); }},
+     [](SWriterSet& w, const Job&) { return PptxWriter::MakePptxJobWriter(w.pptx.Get()); }},
     {EWriter::Sheet,
-     [](SWriterSet& w, const SJobDescription& job) {
-         return job.sheetDetectMethod == 1 ? MakeTableSheetJobWriter(w.sheetByTables.Get())
-                                           : MakePositionSheetJobWriter(w.sheetByPositions.Get());
+     [](SWriterSet& w, const Job& job) {
+         return job.m_excelOption.m_detectMethod == 1
+                    ? MakeTableSheetJobWriter(w.sheetByTables.Get(), job.m_fileType, job.m_excelOption)
+                    : MakePositionSheetJobWriter(w.sheetByPositions.Get(), job.m_fileType, job.m_excelOption);
      }},
     {EWriter::Text,
-     [](SWriterSet& w, const SJobDescription&) { return nsDocxWriterOld::MakeTextJobWriter(w.docxOld.Get()); }},
+     [](SWriterSet& w, const Job& job) {
+         return nsDocxWriterOld::MakeTextJobWriter(w.docxOld.Get(), job.m_textOption, job.m_bUseOCR);
+     }},
     {EWriter::Book,
-     [](SWriterSet& w, const SJobDescription&) { return nsEPubWriter::MakeEpubJobWriter(w.book.Get()); }},
+     [](SWriterSet& w, const Job& job) {
+         return nsEPubWriter::MakeEpubJobWriter(w.book.Get(), job.m_bookOption, job.m_bUseOCR);
+     }},
     {EWriter::Rtf,
-     [](SWriterSet& w, const SJobDescription& job) {
-         return job.useOCR ? MakeRtfJobWriterOld(w.rtfOld.Get()) : MakeRtfJobWriter(w.rtf.Get());
+     [](SWriterSet& w, const Job& job) {
+         return job.m_bUseOCR ? MakeRtfJobWriterOld(w.rtfOld.Get()) : MakeRtfJobWriter(w.rtf.Get());
      }},
     {EWriter::Pages,
-     [](SWriterSet& w, const SJobDescription& job) {
-         return job.useOCR ? nsPagesWriterOld::MakePagesJobWriterOld(w.pagesOld.Get())
-                           : nsPagesWriter::MakePagesJobWriter(w.pages.Get());
+     [](SWriterSet& w, const Job& job) {
+         return job.m_bUseOCR ? nsPagesWriterOld::MakePagesJobWriterOld(w.pagesOld.Get(), job.m_pagesOption)
+                              : nsPagesWriter::MakePagesJobWriter(w.pages.Get(), job.m_pagesOption);
      }},
     {EWriter::Numbers,
-     [](SWriterSet& w, const SJobDescription&) { return nsNumbersWriter::MakeNumbersJobWriter(w.numbers.Get()); }},
+     [](SWriterSet& w, const Job& job) {
+         return nsNumbersWriter::MakeNumbersJobWriter(w.numbers.Get(), job.m_numbersOption);
+     }},
     {EWriter::Keynote,
-     [](SWriterSet& w, const SJobDescription&) { return nsKeynoteWriter::MakeKeynoteJobWriter(w.keynote.Get()); }},
+     [](SWriterSet& w, const Job&) { return nsKeynoteWriter::MakeKeynoteJobWriter(w.keynote.Get()); }},
 }};
 
 }  // namespace
 
-std::unique_ptr<CJobWriter> MakeJobWriter(SWriterSet& writers, const SJobDescription& job) {
-    const EWriter writer = nsPDFData::DestinationTypeOf(job.fileType).writer;
+std::unique_ptr<CJobWriter> MakeJobWriter(SWriterSet& writers, const Job& job) {
+    const EWriter writer = nsPDFData::DestinationTypeOf(job.m_fileType).writer;
     for (const SWriterRow& row : kWriters)
         if (row.writer == writer) return row.make != nullptr ? row.make(writers, job) : nullptr;
     return nullptr;
@@ -93,5 +101,5 @@ std::unique_ptr<CJobWriter> MakeJobWriter(SWriterSet& writers, const SJobDescrip
 
 JobWriterMaker WriterTableMaker() {
     auto writers = std::make_shared<SWriterSet>();
-    return [writers](const SJobDescription& job) { return MakeJobWriter(*writers, job); };
+    return [writers](const Job& job) { return MakeJobWriter(*writers, job); };
 }

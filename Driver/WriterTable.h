@@ -2,10 +2,9 @@
 // The writer of each kind the destination table names: one instance of every writer, reused from
 // job to job, and the job writer that serves a job through it.
 
-#include <functional>
 #include <memory>
 
-#include "Writers/JobWriter.h"
+#include "Driver/ConvertModule.h"
 
 class CRTFWriter;
 class CRTFWriterOld;
@@ -38,9 +37,7 @@ namespace nsEPubWriter {
 class CHtmlWriter;
 }
 
-// Makes the writer of a job whose type has one. The driver's own serves every type from the
-// writer table; a test installs one maker of its own for every type.
-using JobWriterMaker = std::function<std::unique_ptr<CJobWriter>(const SJobDescription& job)>;
+using JobWriterMaker = ConvertModule::JobWriterMaker;
 
 // One writer of each kind. A slot holds the writer handed in, else one made when a job first
 // needs it and kept for the jobs after.
@@ -72,8 +69,9 @@ struct SWriterSet {
 };
 
 // The writer the job's type names in the destination table, chosen also by the OCR flag and the
-// spreadsheet detect method; null for types without a writer and types outside 1-13.
-std::unique_ptr<CJobWriter> MakeJobWriter(SWriterSet& writers, const SJobDescription& job);
+// spreadsheet detect method, and given its own options of the job; null for types without a writer
+// and types outside 1-13.
+std::unique_ptr<CJobWriter> MakeJobWriter(SWriterSet& writers, const ConvertModule::TargetObj& job);
 
 // The driver's own maker: MakeJobWriter over a writer set of its own.
 JobWriterMaker WriterTableMaker();

@@ -12,13 +12,13 @@ namespace {
 
 class CEpubJobWriter : public CJobWriter {
 public:
-    explicit CEpubJobWriter(CHtmlWriter& writer) : m_writer(writer) {}
-    void Init(const SJobDescription& job) override {
+    CEpubJobWriter(CHtmlWriter& writer, const SEpubOptions& options, bool ocrPages)
+        : m_writer(writer), m_options(options), m_useOCR(ocrPages) {}
+    void Init(const SWriterJob& job) override {
         m_destDir = job.destDir;
-        m_imagesDir = m_writer.Init(job.pageCount, job.destFile, job.tempPath, job.title);
-        m_writer.SetAddWhiteLine(job.addWhiteLine);
+        m_imagesDir = m_writer.Init(job.pageCount, job.destFile, job.tempPath, m_options.title);
+        m_writer.SetAddWhiteLine(m_options.blankLines);
         m_pages = job.pages;
-        m_useOCR = job.useOCR;
     }
     void WritePage(const nsPDFData::CTextPage& page, int position) override {
         // The reader makes the cover from the document's first page, when that page could be read.
@@ -34,6 +34,7 @@ public:
 
 private:
     CHtmlWriter& m_writer;
+    SEpubOptions m_options;
     std::wstring m_destDir;
     std::wstring m_imagesDir;
     std::vector<int> m_pages;
@@ -42,6 +43,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<CJobWriter> MakeEpubJobWriter(CHtmlWriter& writer) { return std::make_unique<CEpubJobWriter>(writer); }
+std::unique_ptr<CJobWriter> MakeEpubJobWriter(CHtmlWriter& writer, const SEpubOptions& options, bool ocrPages) {
+    return std::make_unique<CEpubJobWriter>(writer, options, ocrPages);
+}
 
 }  // namespace nsEPubWriter

@@ -9,7 +9,7 @@ namespace {
 class CKeynoteJobWriter : public CJobWriter {
 public:
     explicit CKeynoteJobWriter(CKeynoteWriter& writer) : m_writer(writer) {}
-    void Init(const SJobDescription& job) override {
+    void Init(const SWriterJob& job) override {
         m_destDir = job.destDir;
         m_writer.InitKeynoteConvert(job.pageCount, job.destFile, job.resourcePath, job.tempPath, job.measure);
     }

@@ -8,34 +8,29 @@ namespace {
 
 class CNumbersJobWriter : public CJobWriter {
 public:
-    explicit CNumbersJobWriter(CNumbersWriter& writer) : m_writer(writer) {}
-    void Init(const SJobDescription& job) override {
-        m_job = job;
-        nsPDFData::NumbersConvertOption option;
-        option.bConvertTable = job.numbersTable;
-        option.bConvertText = job.numbersText;
-        option.bConvertImage = job.numbersImage;
-        option.bOnePageOneSheet = job.numbersOnePageOneSheet;
-        option.bConvertCellToNumber = job.numbersCellToNumber;
-        option.bConvertCellToNumber2 = job.numbersCellToNumber2;
+    CNumbersJobWriter(CNumbersWriter& writer, const nsPDFData::NumbersConvertOption& options)
+        : m_writer(writer), m_options(options) {}
+    void Init(const SWriterJob& job) override {
+        m_destDir = job.destDir;
         m_writer.InitNumbersConvert(job.pageCount, nsPDFData::emNumbers, job.destFile, job.resourcePath, job.tempPath,
-                                    job.measure, option);
+                                    job.measure, m_options);
     }
     void WritePage(const nsPDFData::CTextPage& page, int position) override {
-        m_writer.WritePage(page, position, m_job.numbersKeepTextAttributes);
+        m_writer.WritePage(page, position, m_options.bReserveTextAttr);
     }
-    bool FinalWrite() override { return m_writer.WritePagesFile(m_job.destDir); }
+    bool FinalWrite() override { return m_writer.WritePagesFile(m_destDir); }
     void Close() override { m_writer.Close(); }
 
 private:
     CNumbersWriter& m_writer;
-    SJobDescription m_job;
+    nsPDFData::NumbersConvertOption m_options;
+    std::wstring m_destDir;
 };
 
 }  // namespace
 
-std::unique_ptr<CJobWriter> MakeNumbersJobWriter(CNumbersWriter& writer) {
-    return std::make_unique<CNumbersJobWriter>(writer);
+std::unique_ptr<CJobWriter> MakeNumbersJobWriter(CNumbersWriter& writer, const nsPDFData::NumbersConvertOption& options) {
+    return std::make_unique<CNumbersJobWriter>(writer, options);
 }
 
 }  // namespace nsNumbersWriter

@@ -86,7 +86,7 @@ void CNumbersWriter::InitNumbersConvert(int pageCount, nsPDFData::EFileType, con
     m_pTextHelper = std::make_unique<CNumbersTextHelper>(measure);
     m_option = option;
     m_pWidthFunc = measure;
-    m_bTablesOnly = option.bConvertTable && !option.bConvertText && !option.bConvertImage;
+    m_bTablesOnly = !option.ConvertsText() && !option.ConvertsImages();
     m_pStyleSheetHelper = std::make_unique<CNumbersStyleSheetHelepr>();
     // The fixed 10 pt empty paragraph the vertical gaps are made of; it takes the first line spacing.
     m_strEmptyLineStyles = m_pStyleSheetHelper->GetEmptyLineStyleStr(10.0f, L"paragraph-style-emptyspace");
@@ -180,8 +180,8 @@ void CNumbersWriter::WritePage(const nsPDFData::CTextPage& page, int position, b
     if (!m_option.bOnePageOneSheet && position != 1 && m_iPageCount >= 2) m_fPageOffset = m_fMaxBottom + 10.0f;
 
     std::vector<nsIWork::CPaintedDrawable> order;
-    if (m_option.bConvertImage && !page.m_lstImages.empty()) WritePictures(page, order);
-    if (m_option.bConvertImage && !page.m_vecGraphics.empty()) WriteGraphics(page, order);
+    if (m_option.ConvertsImages() && !page.m_lstImages.empty()) WritePictures(page, order);
+    if (m_option.ConvertsImages() && !page.m_vecGraphics.empty()) WriteGraphics(page, order);
     m_strZOrder += nsIWork::InPaintOrder(std::move(order));
 
     for (const nsPDFData::CTextBase* flow : page.m_lstTexts) {

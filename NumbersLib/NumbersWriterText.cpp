@@ -33,8 +33,8 @@ std::wstring CNumbersWriter::GetPdfBlocks(const nsPDFData::CTextLine* flow)
 std::wstring CNumbersWriter::GetPdfLines(const nsPDFData::CTextLine* block, float top, float left)
 {
     nsIWork::CBlockHooks hooks;
-    if (m_option.bConvertTable) hooks.table = [this](const nsPDFData::CLogicTable* t) { GetLogicTable(t); };
-    if (m_option.bConvertText) {
+    hooks.table = [this](const nsPDFData::CLogicTable* t) { GetLogicTable(t); };
+    if (m_option.ConvertsText()) {
         hooks.emptyParagraphs = [this](float gap) { return GetEmptyParagraphElements(gap); };
         hooks.words = [this, left](const nsPDFData::CTextLine* line, nsIWork::CLineRuns& runs) {
             return GetPdfWords(line, left, true, runs);
@@ -70,7 +70,7 @@ std::wstring CNumbersWriter::GetPdfTextBox(const nsPDFData::CTextPage& page)
     for (const nsPDFData::CTextBox* box : page.m_vecTextBoxes) {
         if (box == nullptr || box->m_pContent == nullptr) continue;
         const nsPDFData::CTextBase* content = box->m_pContent;
-        if (content->m_type == nsPDFData::CTextBase::emLine && m_option.bConvertText) {
+        if (content->m_type == nsPDFData::CTextBase::emLine && m_option.ConvertsText()) {
             const auto* line = static_cast<const nsPDFData::CTextLine*>(content);
             nsIWork::CLineRuns runs;
             runs.height = box->m_layout.siz.sy;
@@ -92,10 +92,10 @@ std::wstring CNumbersWriter::GetPdfTextBox(const nsPDFData::CTextPage& page)
             m_strZOrder += m_pInfoHelper->GetZOrderIDRefStr(1, L"sf:shape-" + ConvertIntToWstring(m_iShapeNum, 10));
             ++m_iShapeNum;
             NoteBottom(box->m_layout.pos.y + boxHeight);
-        } else if (content->m_type == nsPDFData::CTextBase::emBlock && m_option.bConvertText) {
+        } else if (content->m_type == nsPDFData::CTextBase::emBlock && m_option.ConvertsText()) {
             const auto* block = static_cast<const nsPDFData::CTextLine*>(content);
             result += GetPdfLines(block, block->m_layout.pos.y + m_fPageOffset, block->m_layout.pos.x);
-        } else if (content->m_type == nsPDFData::CTextBase::emTable && m_option.bConvertTable) {
+        } else if (content->m_type == nsPDFData::CTextBase::emTable) {
             GetLogicTable(static_cast<const nsPDFData::CLogicTable*>(content));
         }
     }

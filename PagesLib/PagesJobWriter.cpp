@@ -5,8 +5,8 @@
 
 namespace nsPagesWriter {
 
-std::unique_ptr<CJobWriter> MakePagesJobWriter(CPagesWriter& writer) {
-    return std::make_unique<CPagesJobWriterT<CPagesWriter>>(writer);
+std::unique_ptr<CJobWriter> MakePagesJobWriter(CPagesWriter& writer, const SPagesOptions& options) {
+    return std::make_unique<CPagesJobWriterT<CPagesWriter>>(writer, options);
 }
 
 }  // namespace nsPagesWriter

@@ -5,8 +5,8 @@
 
 namespace nsPagesWriterOld {
 
-std::unique_ptr<CJobWriter> MakePagesJobWriterOld(CPagesWriter& writer) {
-    return std::make_unique<CPagesJobWriterT<CPagesWriter>>(writer);
+std::unique_ptr<CJobWriter> MakePagesJobWriterOld(CPagesWriter& writer, const nsPagesWriter::SPagesOptions& options) {
+    return std::make_unique<CPagesJobWriterT<CPagesWriter>>(writer, options);
 }
 
 }  // namespace nsPagesWriterOld

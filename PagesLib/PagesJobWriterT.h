@@ -5,16 +5,17 @@
 #include <memory>
 #include <string>
 
+#include "PagesLib/PagesOptions.h"
 #include "Writers/JobWriter.h"
 
 template <class Writer>
 class CPagesJobWriterT : public CJobWriter {
 public:
-    explicit CPagesJobWriterT(Writer& writer) : m_writer(writer) {}
-    void Init(const SJobDescription& job) override {
+    CPagesJobWriterT(Writer& writer, const nsPagesWriter::SPagesOptions& options) : m_writer(writer), m_options(options) {}
+    void Init(const SWriterJob& job) override {
         m_destDir = job.destDir;
-        m_writer.InitPagesConvert(job.pageCount, nsPDFData::emPages, job.wordOption, job.destFile, job.resourcePath,
-                                  job.tempPath, job.measure, job.pagesUseTextbox);
+        m_writer.InitPagesConvert(job.pageCount, nsPDFData::emPages, job.destFile, job.resourcePath, job.tempPath,
+                                  job.measure, m_options.textInTextBoxes);
     }
     void WritePage(const nsPDFData::CTextPage& page, int position) override { m_writer.WritePage(page, position); }
     bool FinalWrite() override { return m_writer.WritePagesFile(m_destDir); }
@@ -22,5 +23,6 @@ public:
 
 private:
     Writer& m_writer;
+    nsPagesWriter::SPagesOptions m_options;
     std::wstring m_destDir;
 };

@@ -36,8 +36,8 @@ void CPagesWriter::ReleaseHelpers()
     m_pPageInfoHelper.reset();
 }
 
-void CPagesWriter::InitPagesConvert(int pageCount, nsPDFData::EFileType, nsPDFData::EWordOption,
-                                    const std::wstring& destPath, const std::wstring&, const std::wstring& tempPath,
+void CPagesWriter::InitPagesConvert(int pageCount, nsPDFData::EFileType, const std::wstring& destPath,
+                                    const std::wstring&, const std::wstring& tempPath,
                                     GetStringWidthFunc measure, bool useTextBox)
 {
     ReleaseHelpers();

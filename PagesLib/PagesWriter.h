@@ -34,8 +34,8 @@ public:
     CPagesWriter(const CPagesWriter&) = delete;
     CPagesWriter& operator=(const CPagesWriter&) = delete;
 
-    virtual void InitPagesConvert(int pageCount, nsPDFData::EFileType type, nsPDFData::EWordOption wordOption,
-                                  const std::wstring& destPath, const std::wstring& resourcePath,
+    virtual void InitPagesConvert(int pageCount, nsPDFData::EFileType type, const std::wstring& destPath,
+                                  const std::wstring& resourcePath,
                                   const std::wstring& tempPath, GetStringWidthFunc measure, bool useTextBox);
     virtual void WritePage(const nsPDFData::CTextPage& page, int position);
     // False when the document could not be written.

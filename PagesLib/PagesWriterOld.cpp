@@ -22,11 +22,11 @@ const wchar_t kEmptySpaceStyle[] = L"paragraph-style-emptyspace";
 
 CPagesWriter::CPagesWriter() = default;
 
-CPagesWriter::CPagesWriter(int pageCount, nsPDFData::EFileType type, nsPDFData::EWordOption wordOption,
-                           const std::wstring& destPath, const std::wstring& resourcePath,
+CPagesWriter::CPagesWriter(int pageCount, nsPDFData::EFileType type, const std::wstring& destPath,
+                           const std::wstring& resourcePath,
                            const std::wstring& tempPath, GetStringWidthFunc measure, bool useTextBox)
 {
-    CPagesWriter::InitPagesConvert(pageCount, type, wordOption, destPath, resourcePath, tempPath, measure,
+    CPagesWriter::InitPagesConvert(pageCount, type, destPath, resourcePath, tempPath, measure,
                                    useTextBox);
 }
 
@@ -39,8 +39,8 @@ void CPagesWriter::ReleaseHelpers()
     m_pPageInfoHelper.reset();
 }
 
-void CPagesWriter::InitPagesConvert(int pageCount, nsPDFData::EFileType, nsPDFData::EWordOption,
-                                    const std::wstring& destPath, const std::wstring&, const std::wstring& tempPath,
+void CPagesWriter::InitPagesConvert(int pageCount, nsPDFData::EFileType, const std::wstring& destPath,
+                                    const std::wstring&, const std::wstring& tempPath,
                                     GetStringWidthFunc measure, bool useTextBox)
 {
     ReleaseHelpers();

@@ -32,15 +32,15 @@ namespace nsPagesWriterOld {
 class CPagesWriter {
 public:
     CPagesWriter();
-    CPagesWriter(int pageCount, nsPDFData::EFileType type, nsPDFData::EWordOption wordOption,
-                 const std::wstring& destPath, const std::wstring& resourcePath, const std::wstring& tempPath,
-                 GetStringWidthFunc measure, bool useTextBox);
+    CPagesWriter(int pageCount, nsPDFData::EFileType type, const std::wstring& destPath,
+                 const std::wstring& resourcePath, const std::wstring& tempPath, GetStringWidthFunc measure,
+                 bool useTextBox);
     virtual ~CPagesWriter();
     CPagesWriter(const CPagesWriter&) = delete;
     CPagesWriter& operator=(const CPagesWriter&) = delete;
 
-    virtual void InitPagesConvert(int pageCount, nsPDFData::EFileType type, nsPDFData::EWordOption wordOption,
-                                  const std::wstring& destPath, const std::wstring& resourcePath,
+    virtual void InitPagesConvert(int pageCount, nsPDFData::EFileType type, const std::wstring& destPath,
+                                  const std::wstring& resourcePath,
                                   const std::wstring& tempPath, GetStringWidthFunc measure, bool useTextBox);
     virtual void WritePage(const nsPDFData::CTextPage& page, int position);
     // False when the document could not be written.

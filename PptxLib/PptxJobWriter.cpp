@@ -9,7 +9,7 @@ namespace {
 class CPptxJobWriter : public CJobWriter {
 public:
     explicit CPptxJobWriter(CPptxWriter& writer) : m_writer(writer) {}
-    void Init(const SJobDescription& job) override {
+    void Init(const SWriterJob& job) override {
         m_destDir = job.destDir;
         m_writer.initConvert(job.pageCount, job.destFile, job.resourcePath, job.tempPath, job.measure);
         // Page jumps land on the slide that shows the target page, or are dropped when it was not converted.

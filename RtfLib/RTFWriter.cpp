@@ -25,8 +25,8 @@ void CRTFWriter::Release()
     m_pImage.reset();
 }
 
-void CRTFWriter::initConvert(int, nsPDFData::EWordOption, const std::wstring& destPath, const std::wstring&,
-                             const std::wstring&, GetStringWidthFunc)
+void CRTFWriter::initConvert(int, const std::wstring& destPath, const std::wstring&, const std::wstring&,
+                             GetStringWidthFunc)
 {
     Release();
     m_pConvert = std::make_unique<RTFConvert>(true);

@@ -28,9 +28,8 @@ public:
     CRTFWriter(const CRTFWriter&) = delete;
     CRTFWriter& operator=(const CRTFWriter&) = delete;
 
-    virtual void initConvert(int pageCount, nsPDFData::EWordOption wordOption, const std::wstring& destPath,
-                             const std::wstring& resourcePath, const std::wstring& tempPath,
-                             GetStringWidthFunc measure);
+    virtual void initConvert(int pageCount, const std::wstring& destPath, const std::wstring& resourcePath,
+                             const std::wstring& tempPath, GetStringWidthFunc measure);
     virtual void writePage(const nsPDFData::CTextPage& page, int position);
     // False when the document could not be written.
     virtual bool writeRTFFile(const std::wstring& destDir);

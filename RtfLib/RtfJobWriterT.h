@@ -11,9 +11,9 @@ template <class Writer>
 class CRtfJobWriterT : public CJobWriter {
 public:
     explicit CRtfJobWriterT(Writer& writer) : m_writer(writer) {}
-    void Init(const SJobDescription& job) override {
+    void Init(const SWriterJob& job) override {
         m_destDir = job.destDir;
-        m_writer.initConvert(job.pageCount, job.wordOption, job.destFile, job.resourcePath, job.tempPath, job.measure);
+        m_writer.initConvert(job.pageCount, job.destFile, job.resourcePath, job.tempPath, job.measure);
     }
     void WritePage(const nsPDFData::CTextPage& page, int position) override { m_writer.writePage(page, position); }
     bool FinalWrite() override { return m_writer.writeRTFFile(m_destDir); }

@@ -37,8 +37,8 @@ void CRTFWriterOld::Release()
     m_pImage.reset();
 }
 
-void CRTFWriterOld::initConvert(int, nsPDFData::EWordOption, const std::wstring& destPath, const std::wstring&,
-                                const std::wstring&, GetStringWidthFunc measure)
+void CRTFWriterOld::initConvert(int, const std::wstring& destPath, const std::wstring&, const std::wstring&,
+                                GetStringWidthFunc measure)
 {
     Release();
     m_pConvert = std::make_unique<RTFConvert>(false);

@@ -30,9 +30,8 @@ public:
     CRTFWriterOld(const CRTFWriterOld&) = delete;
     CRTFWriterOld& operator=(const CRTFWriterOld&) = delete;
 
-    virtual void initConvert(int pageCount, nsPDFData::EWordOption wordOption, const std::wstring& destPath,
-                             const std::wstring& resourcePath, const std::wstring& tempPath,
-                             GetStringWidthFunc measure);
+    virtual void initConvert(int pageCount, const std::wstring& destPath, const std::wstring& resourcePath,
+                             const std::wstring& tempPath, GetStringWidthFunc measure);
     virtual void writePage(const nsPDFData::CTextPage& page, int position);
     // False when the document could not be written.
     virtual bool writeRTFFile(const std::wstring& destDir);

@@ -7,13 +7,16 @@ namespace {
 
 class CTableSheetJobWriter : public CJobWriter {
 public:
-    explicit CTableSheetJobWriter(CXlsxAndCsvFileConvert& writer) : m_writer(writer) {}
-    void Init(const SJobDescription& job) override {
+    CTableSheetJobWriter(CXlsxAndCsvFileConvert& writer, nsPDFData::EFileType type,
+                         const nsPDFData::ExcelConvertOption& options)
+        : m_writer(writer), m_type(type), m_options(options) {}
+    void Init(const SWriterJob& job) override {
         m_destDir = job.destDir;
         // Line breaks kept in cells, no first-word indent, cells aligned left.
         m_writer.InitXlsxAndCsvFileConvert(job.pageCount, job.tempPath, job.resourcePath, job.destFile, job.measure,
-                                           job.allInOneSheet, !job.allInOneSheet, job.retainAttributes,
-                                           !job.writeTableOnly, job.fileType, true, false, 1, false);
+                                           m_options.m_bAllInOneSheet, !m_options.m_bAllInOneSheet,
+                                           m_options.m_bRetainAttr, !m_options.m_bWriteTableOnly, m_type, true, false,
+                                           1, false);
     }
     void WritePage(const nsPDFData::CTextPage& page, int position) override { m_writer.WritePage(page, position); }
     bool FinalWrite() override { return m_writer.WriteFile(m_destDir); }
@@ -21,20 +24,19 @@ public:
 
 private:
     CXlsxAndCsvFileConvert& m_writer;
+    nsPDFData::EFileType m_type;
+    nsPDFData::ExcelConvertOption m_options;
     std::wstring m_destDir;
 };
 
 class CPositionSheetJobWriter : public CJobWriter {
 public:
-    explicit CPositionSheetJobWriter(XlsxGenerator::XlsxGenerator& writer) : m_writer(writer) {}
-    void Init(const SJobDescription& job) override {
+    CPositionSheetJobWriter(XlsxGenerator::XlsxGenerator& writer, nsPDFData::EFileType type,
+                            const nsPDFData::ExcelConvertOption& options)
+        : m_writer(writer), m_type(type), m_options(options) {}
+    void Init(const SWriterJob& job) override {
         m_destDir = job.destDir;
-        nsPDFData::ExcelConvertOption option;
-        option.m_detectMethod = job.sheetDetectMethod;
-        option.m_bAllInOneSheet = job.allInOneSheet;
-        option.m_bRetainAttr = job.retainAttributes;
-        option.m_bWriteTableOnly = job.writeTableOnly;
-        m_writer.letsInitialConvert(job.pageCount, job.fileType, option, job.destFile, job.resourcePath, job.tempPath,
+        m_writer.letsInitialConvert(job.pageCount, m_type, m_options, job.destFile, job.resourcePath, job.tempPath,
                                     job.measure);
     }
     void WritePage(const nsPDFData::CTextPage& page, int position) override { m_writer.writePage(page, position); }
@@ -42,15 +44,20 @@ public:
 
 private:
     XlsxGenerator::XlsxGenerator& m_writer;
+    nsPDFData::EFileType m_type;
+    nsPDFData::ExcelConvertOption m_options;
     std::wstring m_destDir;
 };
 
 }  // namespace
 
-std::unique_ptr<CJobWriter> MakeTableSheetJobWriter(CXlsxAndCsvFileConvert& writer) {
-    return std::make_unique<CTableSheetJobWriter>(writer);
+std::unique_ptr<CJobWriter> MakeTableSheetJobWriter(CXlsxAndCsvFileConvert& writer, nsPDFData::EFileType type,
+                                                    const nsPDFData::ExcelConvertOption& options) {
+    return std::make_unique<CTableSheetJobWriter>(writer, type, options);
 }
 
-std::unique_ptr<CJobWriter> MakePositionSheetJobWriter(XlsxGenerator::XlsxGenerator& writer) {
-    return std::make_unique<CPositionSheetJobWriter>(writer);
+std::unique_ptr<CJobWriter> MakePositionSheetJobWriter(XlsxGenerator::XlsxGenerator& writer,
+                                                       nsPDFData::EFileType type,
+                                                       const nsPDFData::ExcelConvertOption& options) {
+    return std::make_unique<CPositionSheetJobWriter>(writer, type, options);
 }

@@ -173,7 +173,7 @@ void MainWndCtrl::closePagesOption(bool ok, bool applyToAll) {
 }
 
 void MainWndCtrl::closeNumbersOption(bool ok, bool applyToAll) {
-    const NumbersOption option = m_numbersOptionView->numbersOption();
+    const nsPDFData::NumbersConvertOption option = m_numbersOptionView->numbersOption();
     writeTargets(ok, applyToAll, ApplyToAllDestination(OptionPanel::Numbers, 0), [&option](PDFFileInfo& file) { file.numbersOption = option; });
 }
 

@@ -207,7 +207,7 @@ NumbersOptionView::NumbersOptionView(QWidget* parent) : OptionPanelBase(parent) 
     });
 }
 
-void NumbersOptionView::setNumbersOption(const NumbersOption& option) {
+void NumbersOptionView::setNumbersOption(const nsPDFData::NumbersConvertOption& option) {
     m_option = option;
     m_mtxPagesInSheet->selectRow(option.bOnePageOneSheet ? 0 : 1);
     m_mtxTableOption->selectRow(option.tableOption == 0 ? 0 : option.tableOption == 2 ? 1 : 2);

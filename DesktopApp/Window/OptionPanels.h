@@ -143,12 +143,12 @@ class NumbersOptionView : public OptionPanelBase {
     Q_OBJECT
 public:
     explicit NumbersOptionView(QWidget* parent = nullptr);
-    const NumbersOption& numbersOption() const { return m_option; }
-    void setNumbersOption(const NumbersOption& option);
+    const nsPDFData::NumbersConvertOption& numbersOption() const { return m_option; }
+    void setNumbersOption(const nsPDFData::NumbersConvertOption& option);
     RadioMatrix* m_mtxPagesInSheet = nullptr;
     RadioMatrix* m_mtxTableOption = nullptr;
     RadioMatrix* m_mtxNumbersFormat = nullptr;
 
 private:
-    NumbersOption m_option;
+    nsPDFData::NumbersConvertOption m_option;
 };

@@ -816,7 +816,7 @@ TEST_F(MainWindowTest, NumbersAndPagesPanelsMapTheirRows) {
         EXPECT_TRUE(file.numbersOption.bReserveTextAttr) << "passed through unchanged";
     }
     // OK without touching anything writes back what was shown.
-    const NumbersOption before = file.numbersOption;
+    const nsPDFData::NumbersConvertOption before = file.numbersOption;
     w().clickBtnOutputOption();
     numbers.m_btnOK->click();
     EXPECT_EQ(file.numbersOption.bOnePageOneSheet, before.bOnePageOneSheet);

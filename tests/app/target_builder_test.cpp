@@ -68,8 +68,8 @@ TEST(TargetBuilder, EpubTitleCarriesTheCounter) {
     ConvertModule::TargetObj job;
     ASSERT_TRUE(BuildTarget(*file, {true, out.path()}, job));
     EXPECT_EQ(job.m_wstrDestFile, out / L"Report(1).epub");
-    EXPECT_EQ(job.m_wstrTitle, L"Report(1)");
-    EXPECT_TRUE(job.m_epubOption.m_bAddWhiteLine);
+    EXPECT_EQ(job.m_bookOption.title, L"Report(1)");
+    EXPECT_TRUE(job.m_bookOption.blankLines);
 }
 
 TEST(TargetBuilder, BesideTheSourceAndFolderTypes) {
@@ -122,16 +122,16 @@ TEST(TargetBuilder, OnlyTheTypesOwnOptionsAreSet) {
 
         const bool word = type == 1 || type == 9 || type == 10;
         EXPECT_EQ(job.m_wordOption, word ? 1 : 0);
-        EXPECT_EQ(job.m_bShowPageNumber, type == 5);
+        EXPECT_EQ(job.m_textOption.pageBanners, type == 5);
         EXPECT_EQ(job.m_imageDPI, type == 8 ? 96 : -1);
         EXPECT_EQ(job.m_imageFormat, type == 8 ? 2 : 0);
         EXPECT_EQ(job.m_imageQuality, type == 8 ? 100 : 0);
         EXPECT_EQ(job.m_excelOption.m_detectMethod, type == 3 || type == 4 ? 2 : 0);
-        EXPECT_EQ(job.m_bPagesUseTextbox, type == 11);
+        EXPECT_EQ(job.m_pagesOption.textInTextBoxes, type == 11);
         EXPECT_EQ(job.m_numbersOption.tableOption, type == 12 ? 1 : 0);
         EXPECT_EQ(job.m_numbersOption.bOnePageOneSheet, type == 12);
         EXPECT_EQ(job.m_epubOption.m_bNeedImage, type == 6);
-        EXPECT_EQ(job.m_wstrTitle.empty(), type != 6);
+        EXPECT_EQ(job.m_bookOption.title.empty(), type != 6);
     }
 }
 

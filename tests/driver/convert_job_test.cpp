@@ -123,20 +123,25 @@ TEST_P(WriterSelectionTest, DescribesTheJobToItsWriterAndCallsItInOrder) {
     for (const nsPipeline::SReadSettings& read : fakes.reader.Reads())
         EXPECT_EQ(Arg(read.measure), c.type == 2 ? "ppt-measure" : "measure") << "the reader measures as the job's writer does";
 
-    ASSERT_EQ(fakes.described.size(), hasWriter ? 1u : 0u) << "the writer is asked for once, and only where there is one";
+    ASSERT_EQ(fakes.made.size(), hasWriter ? 1u : 0u) << "the writer is asked for once, and only where there is one";
     if (!hasWriter) return;
-    const SJobDescription& d = fakes.described.front();
-    EXPECT_EQ(d.fileType, c.type);
-    EXPECT_EQ(d.useOCR, c.ocr);
-    EXPECT_EQ(d.pages, (std::vector<int>{4, 7}));
-    EXPECT_EQ(d.sheetDetectMethod, c.method);
-    EXPECT_EQ((std::vector<bool>{d.showPageNumber, d.allInOneSheet, d.retainAttributes, d.writeTableOnly,
-                                 d.addWhiteLine, d.pagesUseTextbox}),
+    // The maker is given the job with every writer's options as they were set.
+    const Job& made = fakes.made.front();
+    EXPECT_EQ(made.m_fileType, c.type);
+    EXPECT_EQ(made.m_bUseOCR, c.ocr);
+    EXPECT_EQ(made.m_wordWriterOption.layout, nsPDFData::emWordOption3);
+    EXPECT_EQ(made.m_excelOption.m_detectMethod, c.method);
+    EXPECT_EQ((std::vector<bool>{made.m_textOption.pageBanners, made.m_excelOption.m_bAllInOneSheet,
+                                 made.m_excelOption.m_bRetainAttr, made.m_excelOption.m_bWriteTableOnly,
+                                 made.m_bookOption.blankLines, made.m_pagesOption.textInTextBoxes}),
               (std::vector<bool>{true, true, true, false, true, true}));
-    EXPECT_EQ(d.title, L"Book");
-    EXPECT_EQ((std::vector<bool>{d.numbersTable, d.numbersText, d.numbersImage, d.numbersOnePageOneSheet,
-                                 d.numbersCellToNumber, d.numbersCellToNumber2, d.numbersKeepTextAttributes}),
-              (std::vector<bool>{true, true, true, false, true, true, true}));
+    EXPECT_EQ(made.m_bookOption.title, L"Book");
+    EXPECT_EQ((std::vector<int>{made.m_numbersOption.bOnePageOneSheet, made.m_numbersOption.tableOption,
+                                made.m_numbersOption.bConvertCellToNumber, made.m_numbersOption.bReserveTextAttr}),
+              (std::vector<int>{false, 1, true, true}));
+    // Its Init is told the selected pages (the rest it was told is in the log).
+    ASSERT_EQ(fakes.inits.size(), 1u);
+    EXPECT_EQ(fakes.inits.front().pages, (std::vector<int>{4, 7}));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTypeAndOcr, WriterSelectionTest, ::testing::ValuesIn(EveryTypeAndOcr()), CaseName);
@@ -157,35 +162,31 @@ TEST_F(ConvertJobTest, EpubImagesFolderGoesToTheReaderBeforeTheFirstRead) {
     EXPECT_TRUE(fakes.reader.Opens().front().epubImagePath.empty());
 }
 
-TEST(NumbersOptionPacking, SixFlagsFromTheJobOptions) {
+TEST(NumbersOptions, TextAndPicturesFollowTheTableOption) {
     struct Case {
-        NumbersOption in;
-        std::vector<bool> out;
+        nsPDFData::NumbersConvertOption in;
+        bool text, pictures;
     };
     const Case cases[] = {
-        {{false, 0, false, true}, {true, false, false, false, false, false}},
-        {{true, 1, false, false}, {true, true, true, true, false, false}},
-        {{false, 2, true, false}, {true, true, false, false, true, true}},
-        {{true, 2, true, true}, {true, true, false, true, true, true}},
+        {{false, 0, false, true}, false, false},
+        {{true, 1, false, false}, true, true},
+        {{false, 2, true, false}, true, false},
+        {{true, 2, true, true}, true, false},
     };
     for (const Case& c : cases) {
-        const nsPDFData::NumbersConvertOption p = PackNumbersConvertOption(c.in);
-        EXPECT_EQ((std::vector<bool>{p.bConvertTable, p.bConvertText, p.bConvertImage, p.bOnePageOneSheet,
-                                     p.bConvertCellToNumber, p.bConvertCellToNumber2}),
-                  c.out)
-            << "tableOption " << c.in.tableOption;
+        EXPECT_EQ(c.in.ConvertsText(), c.text) << "tableOption " << c.in.tableOption;
+        EXPECT_EQ(c.in.ConvertsImages(), c.pictures) << "tableOption " << c.in.tableOption;
     }
 }
 
-TEST_F(ConvertJobTest, NumbersJobDescribesItsPackedOptionsAndKeptAttributes) {
+TEST_F(ConvertJobTest, NumbersJobHandsItsOptionsAndKeptAttributesToTheMaker) {
     Job job = MakeJob(12);
     job.m_numbersOption = {true, 0, false, false};
     ASSERT_EQ(Run(job), ConvertModule::emConvertSucceeded);
-    ASSERT_EQ(fakes.described.size(), 1u);
-    const SJobDescription& d = fakes.described.front();
-    EXPECT_EQ((std::vector<bool>{d.numbersTable, d.numbersText, d.numbersImage, d.numbersOnePageOneSheet,
-                                 d.numbersCellToNumber, d.numbersCellToNumber2, d.numbersKeepTextAttributes}),
-              (std::vector<bool>{true, false, false, true, false, false, false}));
+    ASSERT_EQ(fakes.made.size(), 1u);
+    const nsPDFData::NumbersConvertOption& o = fakes.made.front().m_numbersOption;
+    EXPECT_EQ((std::vector<int>{o.bOnePageOneSheet, o.tableOption, o.bConvertCellToNumber, o.bReserveTextAttr}),
+              (std::vector<int>{true, 0, false, false}));
     EXPECT_EQ(WriterCalls(fakes.world.log), Expand(WriterSequence(12, false, 2), job));
 }
 
@@ -520,12 +521,12 @@ TEST_F(ConvertJobTest, SecondFlowingLayoutIsWrittenAsTheFirst) {
             SCOPED_TRACE("option " + std::to_string(given) + " type " + std::to_string(type));
             fakes.world.log.Clear();
             fakes.reader.ClearKept();
-            fakes.described.clear();
+            fakes.made.clear();
             Job job = MakeJob(type);
             job.m_wordOption = given;
             ASSERT_EQ(Run(job), ConvertModule::emConvertSucceeded);
-            ASSERT_EQ(fakes.described.size(), 1u);
-            EXPECT_EQ(fakes.described.front().wordOption, written);
+            ASSERT_EQ(fakes.made.size(), 1u);
+            EXPECT_EQ(fakes.made.front().m_wordOption, written);
             const std::vector<nsPipeline::SReadSettings> opens = fakes.reader.Opens();
             ASSERT_EQ(opens.size(), 1u);
             EXPECT_EQ(opens[0].type, static_cast<nsPDFData::EFileType>(type));

@@ -237,6 +237,7 @@ private:
 
 // The writer of every type: what a job asks of it, recorded as
 //   writer.Init(type,word option,pages,destination,folder,resources,temporary folder,measure,ocr)
+// (type, word option and OCR flag of the job it was made for, the rest as Init was given them)
 //   writer.WritePage(position[,ppt])  ("ppt" while the presentation height rule is on)
 //   writer.FinalWrite()
 //   writer.Close()
@@ -244,11 +245,13 @@ private:
 // final write, as the test's behaviour says.
 class FakeJobWriter : public CJobWriter {
 public:
-    explicit FakeJobWriter(FakeWorld& w) : m_w(w) {}
-    void Init(const SJobDescription& job) override {
-        m_w.Init(Call("writer.Init", job.fileType, job.wordOption, job.pageCount, job.destFile, job.destDir,
-                      job.resourcePath, job.tempPath, job.measure, job.useOCR),
-                 job.destFile, nsPDFData::DestinationTypeOf(job.fileType).destinationIsFolder);
+    FakeJobWriter(FakeWorld& w, const ConvertModule::TargetObj& made, std::vector<SWriterJob>* inits = nullptr)
+        : m_w(w), m_made(made), m_inits(inits) {}
+    void Init(const SWriterJob& job) override {
+        if (m_inits != nullptr) m_inits->push_back(job);
+        m_w.Init(Call("writer.Init", m_made.m_fileType, m_made.m_wordOption, job.pageCount, job.destFile, job.destDir,
+                      job.resourcePath, job.tempPath, job.measure, m_made.m_bUseOCR),
+                 job.destFile, nsPDFData::DestinationTypeOf(m_made.m_fileType).destinationIsFolder);
         m_presentation = job.measure == &GetWidthOfStringForPresentation;
         if (m_w.destIsFolder) MakeDestination(job.destFile, true);
     }
@@ -261,7 +264,9 @@ public:
 
 private:
     FakeWorld& m_w;
-    bool m_presentation = false;  // the job measures with the presentation height
+    ConvertModule::TargetObj m_made;  // the job it was made for
+    std::vector<SWriterJob>* m_inits;  // collects what Init was given, when set
+    bool m_presentation = false;      // the job measures with the presentation height
 };
 
 // A job of every type, with and without OCR, and of each spreadsheet detect method: the driver
@@ -294,14 +299,15 @@ inline std::vector<WriterCase> EveryTypeAndOcr() {
 
 // Sets an option of every type, so that whatever writer a case gets has options to be told.
 inline void SetEveryTypesOptions(ConvertModule::TargetObj& job, int method) {
-    job.m_bShowPageNumber = true;
+    job.m_wordWriterOption.layout = nsPDFData::emWordOption3;
+    job.m_textOption.pageBanners = true;
     job.m_excelOption.m_detectMethod = method;
     job.m_excelOption.m_bAllInOneSheet = true;
     job.m_excelOption.m_bRetainAttr = true;
     job.m_excelOption.m_bWriteTableOnly = false;
-    job.m_wstrTitle = L"Book";
-    job.m_epubOption.m_bAddWhiteLine = true;
-    job.m_bPagesUseTextbox = true;
+    job.m_bookOption.title = L"Book";
+    job.m_bookOption.blankLines = true;
+    job.m_pagesOption.textInTextBoxes = true;
     job.m_numbersOption = {false, 1, true, true};
 }
 
@@ -335,15 +341,17 @@ struct FakeServices {
     FakeWorld world;
     FakeReader reader{world};
     FakeOwner owner{world};
-    // The description of every job the writer maker was asked for, in order.
-    std::vector<SJobDescription> described;
+    // Every job the writer maker was asked for, in order.
+    std::vector<ConvertModule::TargetObj> made;
+    // What each writer's Init was given, in order.
+    std::vector<SWriterJob> inits;
 
     ConvertModule::Services Services() {
         ConvertModule::Services s;
         s.reader = &reader;
-        s.makeJobWriter = [this](const SJobDescription& job) -> std::unique_ptr<CJobWriter> {
-            described.push_back(job);
-            return std::make_unique<FakeJobWriter>(world);
+        s.makeJobWriter = [this](const ConvertModule::TargetObj& job) -> std::unique_ptr<CJobWriter> {
+            made.push_back(job);
+            return std::make_unique<FakeJobWriter>(world, job, &inits);
         };
         return s;
     }

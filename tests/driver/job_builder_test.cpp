@@ -71,20 +71,21 @@ TEST_P(JobBuilderTest, EachTypeTakesItsOwnChoicesOnly) {
 
         const bool word = type == 1 || type == 9 || type == 10;
         EXPECT_EQ(job.m_wordOption, word ? nsPDFData::emWordOption3 : nsPDFData::emWordOptionNone);
+        EXPECT_EQ(job.m_wordWriterOption.layout, word ? nsPDFData::emWordOption3 : nsPDFData::emWordOptionNone);
         const bool sheet = type == 3 || type == 4;
         EXPECT_EQ(job.m_excelOption.m_detectMethod, sheet ? 1 : 0);
         EXPECT_EQ(job.m_excelOption.m_bAllInOneSheet, sheet);
         EXPECT_EQ(job.m_excelOption.m_bRetainAttr, sheet);
         EXPECT_EQ(job.m_excelOption.m_bWriteTableOnly, sheet);
-        EXPECT_EQ(job.m_bShowPageNumber, type == 5);
-        EXPECT_EQ(job.m_wstrTitle, type == 6 ? L"Doc(1)" : L"");
-        EXPECT_EQ(job.m_epubOption.m_bAddWhiteLine, type == 6);
+        EXPECT_EQ(job.m_textOption.pageBanners, type == 5);
+        EXPECT_EQ(job.m_bookOption.title, type == 6 ? L"Doc(1)" : L"");
+        EXPECT_EQ(job.m_bookOption.blankLines, type == 6);
         EXPECT_EQ(job.m_epubOption.m_bNeedImage, type == 6);
         EXPECT_EQ(job.m_epubOption.m_bTableToImage, type == 6);
         EXPECT_EQ(job.m_imageDPI, type == 8 ? 150 : -1);
         EXPECT_EQ(job.m_imageFormat, type == 8 ? 1 : 0);
         EXPECT_EQ(job.m_imageQuality, type == 8 ? 80 : 0);
-        EXPECT_EQ(job.m_bPagesUseTextbox, type == 11);
+        EXPECT_EQ(job.m_pagesOption.textInTextBoxes, type == 11);
         EXPECT_EQ(job.m_numbersOption.bOnePageOneSheet, type == 12);
         EXPECT_EQ(job.m_numbersOption.tableOption, type == 12 ? 2 : 0);
         EXPECT_EQ(job.m_numbersOption.bConvertCellToNumber, type == 12);
@@ -104,7 +105,7 @@ TEST(JobBuilder, GivenBookTitleAndOcrOff) {
     choices.bookTitle = L"My Book";
     choices.useOCR = false;
     const ConvertModule::TargetObj book = BuildJob(DestinationTypeOf(6), choices);
-    EXPECT_EQ(book.m_wstrTitle, L"My Book");
+    EXPECT_EQ(book.m_bookOption.title, L"My Book");
     EXPECT_FALSE(book.m_bUseOCR);
     EXPECT_EQ(book.m_strOCRLanguage, "deu") << "kept with OCR off; the driver reads it only with OCR on";
 }
@@ -116,7 +117,28 @@ TEST(JobBuilder, ATypeOutsideTheTableCarriesNoOptions) {
     EXPECT_EQ(job.m_fileType, nsPDFData::emFileTypeNone);
     EXPECT_FALSE(job.m_bUseOCR);
     EXPECT_EQ(job.m_wordOption, nsPDFData::emWordOptionNone);
-    EXPECT_EQ(job.m_wstrTitle, L"");
+    EXPECT_EQ(job.m_wordWriterOption.layout, nsPDFData::emWordOptionNone);
+    EXPECT_EQ(job.m_bookOption.title, L"");
+}
+
+// The second flowing layout would give an empty body: the Word writers are told the first. The
+// reader is told the choice as it stands, and the driver applies the same rule there.
+TEST(JobBuilder, SecondFlowingLayoutGoesToTheWordWritersAsTheFirst) {
+    using nsPDFData::EWordOption;
+    for (const auto& [given, written] : {std::pair<EWordOption, EWordOption>{nsPDFData::emWordOption1,
+                                                                             nsPDFData::emWordOption1},
+                                         {nsPDFData::emWordOption2, nsPDFData::emWordOption1},
+                                         {nsPDFData::emWordOption3, nsPDFData::emWordOption3}}) {
+        for (int type : {1, 9, 10}) {
+            SCOPED_TRACE("option " + std::to_string(given) + " type " + std::to_string(type));
+            SJobChoices choices;
+            ChooseEverything(choices);
+            choices.wordOption = given;
+            const ConvertModule::TargetObj job = BuildJob(DestinationTypeOf(type), choices);
+            EXPECT_EQ(job.m_wordWriterOption.layout, written);
+            EXPECT_EQ(job.m_wordOption, given);
+        }
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "Common/BaseData/BaseData.h"
 #include "DocxLibOld/DocxGenerate/DocxWriterOld.h"
 #include "DocxLibOld/DocxGenerate/PageWriter.h"
+#include "Driver/WriterTable.h"
 #include "driver_fakes.h"
 
 namespace driver_test {
@@ -316,7 +317,7 @@ protected:
     ConvertModule::Services ServicesWithRealTextWriter() {
         ConvertModule::Services s = fakes.Services();
         writers.docxOld.given = &writer;
-        s.makeJobWriter = [this](const SJobDescription& job) { return MakeJobWriter(writers, job); };
+        s.makeJobWriter = [this](const ConvertModule::TargetObj& job) { return MakeJobWriter(writers, job); };
         return s;
     }
 
@@ -329,7 +330,7 @@ protected:
         job.m_fileType = nsPDFData::emTxt;
         job.m_wordOption = nsPDFData::emWordOption1;
         job.m_fileIndex = 1;
-        job.m_bShowPageNumber = banners;
+        job.m_textOption.pageBanners = banners;
         return job;
     }
 

@@ -7,7 +7,6 @@
 
 #include "DocxLib/DocxGenerate/DocxWriter.h"
 #include "DocxLibOld/DocxGenerate/DocxWriterOld.h"
-#include "Driver/JobDescription.h"
 #include "Driver/WriterTable.h"
 #include "EpubLib/HtmlWriter.h"
 #include "KeynoteLib/KeynoteWriter.h"
@@ -60,9 +59,9 @@ template <class Base>
 class RecRtfT : public Base {
 public:
     RecRtfT(FakeWorld& w, std::string name) : m_w(w), m_name(std::move(name)) {}
-    void initConvert(int n, nsPDFData::EWordOption o, const std::wstring& d, const std::wstring& r,
-                     const std::wstring& tmp, GetStringWidthFunc m) override {
-        m_w.Init(Call(m_name + ".initConvert", n, o, d, r, tmp, m), d, false);
+    void initConvert(int n, const std::wstring& d, const std::wstring& r, const std::wstring& tmp,
+                     GetStringWidthFunc m) override {
+        m_w.Init(Call(m_name + ".initConvert", n, d, r, tmp, m), d, false);
     }
     void writePage(const nsPDFData::CTextPage&, int pos) override { m_w.WritePage(Call(m_name + ".writePage", pos), pos); }
     bool writeRTFFile(const std::wstring& dir) override { return m_w.FinalWrite(Call(m_name + ".writeRTFFile", dir)); }
@@ -117,9 +116,9 @@ template <class Base>
 class RecPagesT : public Base {
 public:
     RecPagesT(FakeWorld& w, std::string name) : m_w(w), m_name(std::move(name)) {}
-    void InitPagesConvert(int n, nsPDFData::EFileType t, nsPDFData::EWordOption o, const std::wstring& d,
-                          const std::wstring& r, const std::wstring& tmp, GetStringWidthFunc m, bool tb) override {
-        m_w.Init(Call(m_name + ".InitPagesConvert", n, t, o, d, r, tmp, m, tb), d, false);
+    void InitPagesConvert(int n, nsPDFData::EFileType t, const std::wstring& d, const std::wstring& r,
+                          const std::wstring& tmp, GetStringWidthFunc m, bool tb) override {
+        m_w.Init(Call(m_name + ".InitPagesConvert", n, t, d, r, tmp, m, tb), d, false);
     }
     void WritePage(const nsPDFData::CTextPage&, int pos) override { m_w.WritePage(Call(m_name + ".WritePage", pos), pos); }
     bool WritePagesFile(const std::wstring& dir) override {
@@ -135,8 +134,8 @@ public:
     explicit RecNumbers(FakeWorld& w) : m_w(w) {}
     void InitNumbersConvert(int n, nsPDFData::EFileType t, const std::wstring& d, const std::wstring& r,
                             const std::wstring& tmp, GetStringWidthFunc m, nsPDFData::NumbersConvertOption o) override {
-        m_w.Init(Call("numbers.InitNumbersConvert", n, t, d, r, tmp, m, o.bConvertTable, o.bConvertText,
-                      o.bConvertImage, o.bOnePageOneSheet, o.bConvertCellToNumber, o.bConvertCellToNumber2),
+        m_w.Init(Call("numbers.InitNumbersConvert", n, t, d, r, tmp, m, o.ConvertsText(), o.ConvertsImages(),
+                      o.bOnePageOneSheet, o.bConvertCellToNumber),
                  d, false);
     }
     void WritePage(const nsPDFData::CTextPage&, int pos, bool keep) override {
@@ -231,31 +230,40 @@ std::vector<std::string> Expand(const std::vector<std::string>& texts) {
 }
 
 // A two-page job of the type with every option of every type set.
-SJobDescription TwoPageJob(int type, bool ocr, int method, NumbersOption numbers = {false, 1, true, true}) {
+ConvertModule::TargetObj TwoPageJob(int type, bool ocr, int method,
+                                    nsPDFData::NumbersConvertOption numbers = {false, 1, true, true}) {
     ConvertModule::TargetObj job;
-    job.m_wstrDestFile = std::wstring(kD.begin(), kD.end());
-    job.m_wstrDestDir = std::wstring(kDir.begin(), kDir.end());
+    job.m_wstrDestFile = L"/elsewhere/doc";
     job.m_vecPages = {4, 7};
     job.m_fileType = static_cast<nsPDFData::EFileType>(type);
     job.m_wordOption = nsPDFData::emWordOption2;
     job.m_bUseOCR = ocr;
     SetEveryTypesOptions(job, method);
     job.m_numbersOption = numbers;
-    JobWriterContext context;
-    context.pageCount = 2;
-    context.tempPath = std::wstring(kT.begin(), kT.end());
-    context.resourcePath = std::wstring(kR.begin(), kR.end());
-    context.measure = &GetWidthOfString;
-    return DescribeJob(job, context);
+    return job;
+}
+
+// What every writer is told at Init: the job's pages, and where to write.
+SWriterJob TwoPageWriterJob() {
+    SWriterJob job;
+    job.pageCount = 2;
+    job.pages = {4, 7};
+    job.destFile = std::wstring(kD.begin(), kD.end());
+    job.destDir = std::wstring(kDir.begin(), kDir.end());
+    job.tempPath = std::wstring(kT.begin(), kT.end());
+    job.resourcePath = std::wstring(kR.begin(), kR.end());
+    job.measure = &GetWidthOfString;
+    return job;
 }
 
 // Runs the job through the writer the table makes for it: init, two pages, final write, close.
 // False when the table makes none.
-bool WriteThroughTable(RecordingWriters& w, const SJobDescription& job, std::wstring* pictureFolder = nullptr) {
+bool WriteThroughTable(RecordingWriters& w, const ConvertModule::TargetObj& job,
+                       std::wstring* pictureFolder = nullptr) {
     std::unique_ptr<CJobWriter> writer = MakeJobWriter(w.set, job);
     if (!writer) return false;
     nsPDFData::CTextPage page;
-    writer->Init(job);
+    writer->Init(TwoPageWriterJob());
     if (pictureFolder != nullptr) *pictureFolder = writer->PictureFolder();
     writer->WritePage(page, 1);
     writer->WritePage(page, 2);
@@ -287,9 +295,11 @@ TEST_P(WriterTableTest, ChoosesTheWriterAndTellsItTheJob) {
     EXPECT_EQ(pictures, made && c.type == 6 ? L"/book/OEBPS/Images" : L"");
 }
 
-const std::vector<std::string> kWordCalls = {"docx.initConvert(2,1,2,{D},{R},{T},1,measure)", "docx.writePage(1)",
+// Each writer is told only its own options: Word its layout, plain text its banners, EPUB its
+// title and blank lines, Pages its text boxes, Numbers its table option; RTF and Pages no layout.
+const std::vector<std::string> kWordCalls = {"docx.initConvert(2,1,3,{D},{R},{T},0,measure)", "docx.writePage(1)",
                                              "docx.writePage(2)", "docx.writeDocxFile({DIR})"};
-const std::vector<std::string> kWordOcrCalls = {"docxOld.initConvert(2,1,2,{D},{R},{T},1,measure)",
+const std::vector<std::string> kWordOcrCalls = {"docxOld.initConvert(2,1,3,{D},{R},{T},0,measure)",
                                                 "docxOld.writePage(1)", "docxOld.writePage(2)",
                                                 "docxOld.writeDocxFile({DIR})"};
 const std::vector<std::string> kPptxCalls = {"pptx.initConvert(2,{D},{R},{T},measure)", "pptx.writePage(1)",
@@ -303,20 +313,20 @@ std::vector<std::string> PositionSheetCalls(int type, int method) {
                 ",1,1,0,{D},{R},{T},measure)",
             "xlsxGen.writePage(1)", "xlsxGen.writePage(2)", "xlsxGen.letsGenerateXlsxFile({DIR})"};
 }
-const std::vector<std::string> kTextCalls = {"docxOld.initConvert(2,5,2,{D},{R},{T},1,measure)", "docxOld.writePage(1)",
+const std::vector<std::string> kTextCalls = {"docxOld.initConvert(2,5,0,{D},{R},{T},1,measure)", "docxOld.writePage(1)",
                                              "docxOld.writePage(2)", "docxOld.writeTxtFile({DIR})"};
 const std::vector<std::string> kEpubCalls = {"epub.Init(2,{D},{T},Book)", "epub.SetAddWhiteLine(1)",
                                              "epub.WritePage(1,1)", "epub.WritePage(1,2)",
                                              "epub.WriteHtmlFile({DIR})"};
 std::vector<std::string> RtfCalls(const std::string& writer) {
-    return {writer + ".initConvert(2,2,{D},{R},{T},measure)", writer + ".writePage(1)", writer + ".writePage(2)",
+    return {writer + ".initConvert(2,{D},{R},{T},measure)", writer + ".writePage(1)", writer + ".writePage(2)",
             writer + ".writeRTFFile({DIR})"};
 }
 std::vector<std::string> PagesCalls(const std::string& writer) {
-    return {writer + ".InitPagesConvert(2,11,2,{D},{R},{T},measure,1)", writer + ".WritePage(1)",
+    return {writer + ".InitPagesConvert(2,11,{D},{R},{T},measure,1)", writer + ".WritePage(1)",
             writer + ".WritePage(2)", writer + ".WritePagesFile({DIR})", writer + ".Close()"};
 }
-const std::vector<std::string> kNumbersCalls = {"numbers.InitNumbersConvert(2,12,{D},{R},{T},measure,1,1,1,0,1,1)",
+const std::vector<std::string> kNumbersCalls = {"numbers.InitNumbersConvert(2,12,{D},{R},{T},measure,1,1,0,1)",
                                                 "numbers.WritePage(1,1)", "numbers.WritePage(2,1)",
                                                 "numbers.WritePagesFile({DIR})", "numbers.Close()"};
 const std::vector<std::string> kKeynoteCalls = {"keynote.InitKeynoteConvert(2,{D},{R},{T},measure)",
@@ -371,7 +381,7 @@ TEST(WriterTable, NumbersPageCallCarriesKeepAttributes) {
     RecordingWriters w;
     ASSERT_TRUE(WriteThroughTable(w, TwoPageJob(12, false, 0, {true, 0, false, false})));
     EXPECT_EQ(w.world.log.All(),
-              Expand(std::vector<std::string>{"numbers.InitNumbersConvert(2,12,{D},{R},{T},measure,1,0,0,1,0,0)",
+              Expand(std::vector<std::string>{"numbers.InitNumbersConvert(2,12,{D},{R},{T},measure,0,0,1,0)",
                                               "numbers.WritePage(1,0)", "numbers.WritePage(2,0)",
                                               "numbers.WritePagesFile({DIR})", "numbers.Close()"}));
 }

@@ -99,6 +99,7 @@ bool ConvertFixture(const docx_kit::DocxJob& job, const std::string& source)
     target.m_vecPages = {1};
     target.m_fileType = nsPDFData::emDocx;
     target.m_wordOption = nsPDFData::emWordOption1;
+    target.m_wordWriterOption.layout = nsPDFData::emWordOption1;
     target.m_fileIndex = 1;
     target.m_bAutoDetect = true;
     ConvertModule module;

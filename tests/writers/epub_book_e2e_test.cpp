@@ -20,7 +20,7 @@ void Convert(epub_kit::EpubJob& job, std::vector<int> pages, const char* fixture
     target.m_wstrSrcFile = Wide(std::string(VELMORA_FIXTURES_DIR) + "/" + fixture);
     target.m_wstrDestFile = Wide(job.out);
     target.m_wstrDestDir = job.scratch.wat("");
-    target.m_wstrTitle = L"Links";
+    target.m_bookOption.title = L"Links";
     target.m_vecPages = std::move(pages);
     target.m_fileType = nsPDFData::emEpub;
     target.m_fileIndex = 1;

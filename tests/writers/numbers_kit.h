@@ -52,12 +52,9 @@ struct Written {
 inline nsPDFData::NumbersConvertOption Option(int tableOption, bool onePageOneSheet, bool cellsToNumbers = false)
 {
     nsPDFData::NumbersConvertOption o;
-    o.bConvertTable = true;
-    o.bConvertText = tableOption != 0;
-    o.bConvertImage = tableOption == 1;
+    o.tableOption = tableOption;
     o.bOnePageOneSheet = onePageOneSheet;
     o.bConvertCellToNumber = cellsToNumbers;
-    o.bConvertCellToNumber2 = cellsToNumbers;
     return o;
 }
 

@@ -24,7 +24,7 @@ struct Session {
     explicit Session(int pageCount, bool textBoxes = false, GetStringWidthFunc measure = &pb::FakeMeasure::Measure)
     {
         ::mkdir(dir.at("tmp").c_str(), 0700);
-        writer.InitPagesConvert(pageCount, nsPDFData::emPages, nsPDFData::emWordOptionNone, dir.wat("out.pages"),
+        writer.InitPagesConvert(pageCount, nsPDFData::emPages, dir.wat("out.pages"),
                                 package_kit::ResourceDir(), dir.wat("tmp"), measure, textBoxes);
     }
     std::string Out() const { return dir.at("out.pages"); }

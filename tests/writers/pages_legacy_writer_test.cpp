@@ -245,7 +245,7 @@ TEST(PagesLegacyWriter, AFailedWriteFailsTheFile)
         package_kit::ScratchDir dir;
         std::ofstream(dir.at("file")) << "x";
         nsPagesWriterOld::CPagesWriter w;
-        w.InitPagesConvert(1, nsPDFData::emPages, nsPDFData::emWordOptionNone, dir.wat("out.pages"),
+        w.InitPagesConvert(1, nsPDFData::emPages, dir.wat("out.pages"),
                            package_kit::ResourceDir(), dir.wat("file"), &pb::FakeMeasure::Measure, false);
         auto p = pb::MakePage();
         w.WritePage(*p, 1);

@@ -31,7 +31,7 @@ struct Session {
     explicit Session(int pageCount, bool textBoxes = false)
     {
         ::mkdir(dir.at("tmp").c_str(), 0700);
-        writer.InitPagesConvert(pageCount, nsPDFData::emPages, nsPDFData::emWordOption1, dir.wat("out.pages"),
+        writer.InitPagesConvert(pageCount, nsPDFData::emPages, dir.wat("out.pages"),
                                 package_kit::ResourceDir(), dir.wat("tmp"), &pb::FakeMeasure::Measure, textBoxes);
     }
     // The path of the package written by Finish.

@@ -168,7 +168,7 @@ TEST(PagesWriter, CancelledConversionLeavesNothingForTheNext)
     first->m_lstImages.push_back(Picture(a, 10, 1));
     s.writer.WritePage(*first, 1);
     // the driver stops here: no final write; the next job starts over in the same folder
-    s.writer.InitPagesConvert(1, nsPDFData::emPages, nsPDFData::emWordOption1, s.dir.wat("out.pages"),
+    s.writer.InitPagesConvert(1, nsPDFData::emPages, s.dir.wat("out.pages"),
                               package_kit::ResourceDir(), s.dir.wat("tmp"), &pb::FakeMeasure::Measure, false);
     auto second = pages_kit::TextPage({W(L"kept", 40, 40)});
     s.writer.WritePage(*second, 1);
@@ -184,7 +184,7 @@ TEST(PagesWriter, FailedWritesFailTheFile)
 {
     {
         Session s(1);
-        s.writer.InitPagesConvert(1, nsPDFData::emPages, nsPDFData::emWordOption1, s.dir.wat("no/such/dir/out.pages"),
+        s.writer.InitPagesConvert(1, nsPDFData::emPages, s.dir.wat("no/such/dir/out.pages"),
                                   package_kit::ResourceDir(), s.dir.wat("tmp"), &pb::FakeMeasure::Measure, false);
         auto page = pages_kit::TextPage({W(L"x", 40, 40)});
         s.writer.WritePage(*page, 1);

@@ -142,8 +142,7 @@ std::string Convert(std::vector<CTextPage*> pages, GetStringWidthFunc measure = 
     TempDir dir;
     const std::string path = dir.path + "/out.rtf";
     CRTFWriterOld writer;
-    writer.initConvert(static_cast<int>(pages.size()), nsPDFData::emWordOptionNone,
-                       std::wstring(path.begin(), path.end()), L"", L"", measure);
+    writer.initConvert(static_cast<int>(pages.size()), std::wstring(path.begin(), path.end()), L"", L"", measure);
     writer.SeedShapeIds(5);
     int n = 0;
     for (CTextPage* p : pages) writer.writePage(*p, ++n);

@@ -39,7 +39,7 @@ std::string Convert(std::vector<CTextPage*> pages, const std::string& name = "ou
     TempDir dir;
     CRTFWriter writer;
     const std::string path = dir.path + "/" + name;
-    writer.initConvert(static_cast<int>(pages.size()), nsPDFData::emWordOption1, Wide(path), L"", L"",
+    writer.initConvert(static_cast<int>(pages.size()), Wide(path), L"", L"",
                        &pb::FakeMeasure::Measure);
     writer.SeedShapeIds(11);
     int n = 0;
@@ -220,7 +220,7 @@ TEST(RtfWriter, UnwritableDestinationFailsAndLeavesNothing) {
     TempDir dir;
     CRTFWriter writer;
     const std::string missing = dir.path + "/no/such/folder/out.rtf";
-    writer.initConvert(1, nsPDFData::emWordOption1, Wide(missing), L"", L"", &pb::FakeMeasure::Measure);
+    writer.initConvert(1, Wide(missing), L"", L"", &pb::FakeMeasure::Measure);
     CTextPage* p = Page();
     writer.writePage(*p, 1);
     delete p;
@@ -230,7 +230,7 @@ TEST(RtfWriter, UnwritableDestinationFailsAndLeavesNothing) {
     // A non-ASCII destination is reached through its UTF-8 bytes.
     CRTFWriter named;
     const std::wstring path = Wide(dir.path) + L"/\u00E9t\u00E9.rtf";
-    named.initConvert(1, nsPDFData::emWordOption1, path, L"", L"", &pb::FakeMeasure::Measure);
+    named.initConvert(1, path, L"", L"", &pb::FakeMeasure::Measure);
     CTextPage* q = Page();
     named.writePage(*q, 1);
     delete q;
@@ -248,7 +248,7 @@ TEST(RtfWriterReaders, UnrtfAndLibreOfficeReadTheEscapedText) {
     TempDir dir;
     const std::string path = dir.path + "/escaped.rtf";
     CRTFWriter writer;
-    writer.initConvert(1, nsPDFData::emWordOption1, Wide(path), L"", L"", &pb::FakeMeasure::Measure);
+    writer.initConvert(1, Wide(path), L"", L"", &pb::FakeMeasure::Measure);
     CTextPage* p = Page();
     p->m_lstTexts.push_back(pb::Flow({pb::Block({Section({pb::Line({pb::Word(L"\uFF08X\uFF09", {72, 72, 30, 12}),
                                                                       pb::Word(L"\u4E2D", {110, 72, 12, 12}),
