@@ -538,8 +538,6 @@ int main(int argc, char** argv) {
     // Measured as a conversion measures: the driver's text-metrics bridge.
     PDFCreator::getInstance();
     const GetStringWidthFunc measure = MeasureFunctionFor(type == emPptx);
-    ConvertData::GetInstance()->m_pfnGetStringWidth = measure;
-    ConvertData::GetInstance()->m_wordOption = static_cast<EWordOption>(options.wordOption);
 
     nsPipeline::SReadSettings read;
     read.type = type;
@@ -602,6 +600,5 @@ int main(int argc, char** argv) {
     out += firstPage ? "]\n}\n" : "\n ]\n}\n";
     std::fputs(out.c_str(), stdout);
     reader.Close();
-    ConvertData::Release();
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

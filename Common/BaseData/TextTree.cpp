@@ -192,18 +192,4 @@ CTextPage::~CTextPage() {
     m_vecAreas.clear();
 }
 
-ConvertData* ConvertData::m_pInstance = nullptr;
-
-ConvertData* ConvertData::GetInstance() {
-    if (m_pInstance == nullptr) {
-        m_pInstance = new ConvertData();
-    }
-    return m_pInstance;
-}
-
-void ConvertData::Release() {
-    delete m_pInstance;
-    m_pInstance = nullptr;
-}
-
 }  // namespace nsPDFData

@@ -233,24 +233,4 @@ public:
     std::vector<sFontInfo> m_vecFonts;        // per-page font substitution records
 };
 
-// Process-wide conversion settings; one instance, no lock (only the worker's writers use it).
-class ConvertData {
-public:
-    // The instance, created zeroed on first use.
-    static ConvertData* GetInstance();
-    // Deletes the instance and resets the pointer.
-    static void Release();
-
-    EWordOption m_wordOption = emWordOptionNone;       // Word layout option of the current job
-    GetStringWidthFunc m_pfnGetStringWidth = nullptr;  // text-measuring callback of the current job; check for null
-
-    static ConvertData* m_pInstance;  // the instance, or null
-
-private:
-    ConvertData() = default;
-    ~ConvertData() = default;
-    ConvertData(const ConvertData&) = delete;
-    ConvertData& operator=(const ConvertData&) = delete;
-};
-
 }  // namespace nsPDFData

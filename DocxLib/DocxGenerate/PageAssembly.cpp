@@ -48,8 +48,8 @@ void AppendDrawingParagraph(std::wstring& out, const std::wstring& runs)
 }
 
 std::wstring DrawingRuns(const nsPDFData::CTextPage& page, const std::vector<GraphicsImageObject>& sorted,
-                         CRelationshipList& relationships, const std::wstring& packageDir, int pageNumber,
-                         bool positioned, const CDrawingWriters& writers, bool* pictureLost)
+                         CRelationshipList& relationships, const CWordJobState& job, const std::wstring& packageDir,
+                         int pageNumber, bool positioned, const CDrawingWriters& writers, bool* pictureLost)
 {
     std::wstring drawings;
     for (const GraphicsImageObject& e : sorted) {
@@ -60,14 +60,15 @@ std::wstring DrawingRuns(const nsPDFData::CTextPage& page, const std::vector<Gra
     }
     for (nsPDFData::CTextBox* box : page.m_vecTextBoxes)
         if (box != nullptr && box->m_pContent != nullptr)
-            AppendDrawingRun(drawings, writers.rotatedTextbox(relationships, *box, pageNumber));
+            AppendDrawingRun(drawings, writers.rotatedTextbox(relationships, job, *box, pageNumber));
     if (!positioned) return drawings;
     for (CTextBase* f : page.m_lstTexts) {
         auto* flow = f != nullptr ? dynamic_cast<CTextLine*>(f) : nullptr;
         if (flow == nullptr) continue;
         for (CTextBase* child : flow->m_lstChildren)
             if (child != nullptr)
-                AppendDrawingRun(drawings, writers.blockTextbox(relationships, child->m_layout, pageNumber, *child, false));
+                AppendDrawingRun(drawings,
+                                 writers.blockTextbox(relationships, job, child->m_layout, pageNumber, *child, false));
     }
     return drawings;
 }
@@ -151,17 +152,17 @@ std::vector<GraphicsImageObject> CPageWriter::sortedDrawings(const nsPDFData::CT
 }
 
 std::wstring CPageWriter::getPageString(const nsPDFData::CTextPage& page, CRelationshipList& relationships,
-                                        const std::wstring& packageDir, bool lastPage, int pageNumber,
-                                        nsPDFData::EWordOption wordOption, bool* pictureLost)
+                                        CWordJobState& job, const std::wstring& packageDir, bool lastPage,
+                                        int pageNumber, nsPDFData::EWordOption wordOption, bool* pictureLost)
 {
     if (wordOption == nsPDFData::emWordOption2) return std::wstring();
     const bool positioned = wordOption == nsPDFData::emWordOption3;
     const nsPDFData::CSize pageSize = page.m_layout.siz;
 
     const nsPDFData::CLayout& tb = page.m_textBounds;
-    CSectionWriter::setPageTextMargin(tb.pos.x, tb.pos.y, pageSize.sx - (tb.pos.x + tb.siz.sx),
+    CSectionWriter::setPageTextMargin(job, tb.pos.x, tb.pos.y, pageSize.sx - (tb.pos.x + tb.siz.sx),
                                       pageSize.sy - (tb.pos.y + tb.siz.sy));
-    CSectionWriter::setCurrentPage(pageNumber);
+    job.currentPage = pageNumber;
 
     // Flows that end with a section of their own; the last of them on the document's last page ends
     // the body, and a page where none does is closed by its bookmark paragraph and section.
@@ -180,12 +181,13 @@ std::wstring CPageWriter::getPageString(const nsPDFData::CTextPage& page, CRelat
     const std::vector<nsPDFData::CLayout> rects = textRects(page);
     const CDrawingWriters writers{
         &CGraphWriter::writeGraph,
-        [](CRelationshipList& r, nsPDFData::CTextBox& box, int n) { return CTextboxWriter::writeRotatedTextbox(r, box, n); },
-        [](CRelationshipList& r, const nsPDFData::CLayout& rect, int n, CTextBase& element, bool flag) {
-            return CTextboxWriter::writeTextbox(r, rect, n, element, flag);
-        }};
-    const std::wstring drawings = DrawingRuns(page, sortedDrawings(page, rects, wordOption), relationships, packageDir,
-                                              pageNumber, positioned, writers, pictureLost);
+        [](CRelationshipList& r, const CWordJobState& j, nsPDFData::CTextBox& box, int n) {
+            return CTextboxWriter::writeRotatedTextbox(r, j, box, n);
+        },
+        [](CRelationshipList& r, const CWordJobState& j, const nsPDFData::CLayout& rect, int n, CTextBase& element,
+           bool flag) { return CTextboxWriter::writeTextbox(r, j, rect, n, element, flag); }};
+    const std::wstring drawings = DrawingRuns(page, sortedDrawings(page, rects, wordOption), relationships, job,
+                                              packageDir, pageNumber, positioned, writers, pictureLost);
     AppendDrawingParagraph(out, drawings);
 
     if (flowsCloseThePage) {
@@ -197,7 +199,7 @@ std::wstring CPageWriter::getPageString(const nsPDFData::CTextPage& page, CRelat
                 CSectionWriter::appendWhiteParagraph(out, flow.m_fLineSpacing, flow.m_fLeftIndent, continuous, wrap,
                                                      pageSize);
             else
-                CFlowWriter::appendFlow(out, flow, continuous, wrap, pageNumber, pageSize, relationships);
+                CFlowWriter::appendFlow(out, flow, continuous, wrap, pageNumber, pageSize, relationships, job);
         }
     } else {
         CSectionWriter::appendGraphSect(out, pageSize, !lastPage, pageNumber);
@@ -206,33 +208,37 @@ std::wstring CPageWriter::getPageString(const nsPDFData::CTextPage& page, CRelat
 }
 
 void CFlowWriter::appendFlow(std::wstring& out, const CTextLine& flow, bool continuous, bool wrap, int pageNumber,
-                             const nsPDFData::CSize& pageSize, CRelationshipList& relationships)
+                             const nsPDFData::CSize& pageSize, CRelationshipList& relationships,
+                             const CWordJobState& job)
 {
     if (flow.m_lstChildren.empty()) return;
     const size_t n = flow.m_lstChildren.size();
     size_t i = 0;
     for (const CTextBase* b : flow.m_lstChildren) {
         const CTextLine* block = AsLine(b);
-        if (block != nullptr) CBlockWriter::appendBlock(out, *block, n != 1, i == 0, pageNumber, false, relationships);
+        if (block != nullptr)
+            CBlockWriter::appendBlock(out, *block, n != 1, i == 0, pageNumber, false, relationships, job);
         ++i;
     }
     CSectionWriter::appendSection(out, pageSize, flow, continuous, wrap);
 }
 
 std::wstring CFlowWriter::writeFlow(const CTextLine& flow, bool continuous, bool wrap, bool, int pageNumber,
-                                    const nsPDFData::CSize& pageSize, CRelationshipList& relationships)
+                                    const nsPDFData::CSize& pageSize, CRelationshipList& relationships,
+                                    const CWordJobState& job)
 {
     std::wstring out;
-    appendFlow(out, flow, continuous, wrap, pageNumber, pageSize, relationships);
+    appendFlow(out, flow, continuous, wrap, pageNumber, pageSize, relationships, job);
     return out;
 }
 
 void CBlockWriter::appendBlock(std::wstring& out, const CTextLine& block, bool severalBlocks, bool firstBlock,
-                               int pageNumber, bool noIndent, CRelationshipList& relationships)
+                               int pageNumber, bool noIndent, CRelationshipList& relationships,
+                               const CWordJobState& job)
 {
     if (block.m_lstChildren.empty()) {
         // A bare line standing for a block (positioned output) still shows its words.
-        CSectionWriter::appendParagraphLines(out, &block, false, firstBlock, pageNumber, noIndent, relationships);
+        CSectionWriter::appendParagraphLines(out, &block, false, firstBlock, pageNumber, noIndent, relationships, job);
         return;
     }
     // The column break belongs to the first child that writes something, so it is not lost with an
@@ -246,29 +252,31 @@ void CBlockWriter::appendBlock(std::wstring& out, const CTextLine& block, bool s
             CSectionWriter::appendBlackSection(out, line->m_fLineSpacing, line->m_fLeftIndent, opening && !firstBlock);
         else
             CSectionWriter::appendParagraphLines(out, child, opening && severalBlocks, firstBlock, pageNumber, noIndent,
-                                                 relationships);
+                                                 relationships, job);
         if (out.size() != before) opening = false;
     }
 }
 
 std::wstring CBlockWriter::writeBlock(const CTextLine& block, bool severalBlocks, bool firstBlock, bool, bool,
-                                      int pageNumber, bool noIndent, CRelationshipList& relationships)
+                                      int pageNumber, bool noIndent, CRelationshipList& relationships,
+                                      const CWordJobState& job)
 {
     std::wstring out;
-    appendBlock(out, block, severalBlocks, firstBlock, pageNumber, noIndent, relationships);
+    appendBlock(out, block, severalBlocks, firstBlock, pageNumber, noIndent, relationships, job);
     return out;
 }
 
 std::wstring CBlockWriter::writeRotatedBlock(const CTextLine& block, bool, bool firstBlock, bool, bool, int pageNumber,
-                                             bool noIndent, CRelationshipList& relationships)
+                                             bool noIndent, CRelationshipList& relationships,
+                                             const CWordJobState& job)
 {
     std::wstring out;
     if (block.m_lstChildren.empty()) {
-        CSectionWriter::appendParagraphLines(out, &block, false, firstBlock, pageNumber, noIndent, relationships);
+        CSectionWriter::appendParagraphLines(out, &block, false, firstBlock, pageNumber, noIndent, relationships, job);
         return out;
     }
     for (const CTextBase* child : block.m_lstChildren)
-        CSectionWriter::appendParagraphLines(out, child, false, firstBlock, pageNumber, noIndent, relationships);
+        CSectionWriter::appendParagraphLines(out, child, false, firstBlock, pageNumber, noIndent, relationships, job);
     return out;
 }
 

@@ -12,6 +12,7 @@
 #include "Common/BaseData/DataTypes.h"
 #include "Common/BaseData/Geometry.h"
 #include "DocxLib/DocxGenerate/DocxRelationships.h"
+#include "DocxLib/DocxGenerate/WordJobState.h"
 
 namespace nsPDFData {
 class CGraphicsLine;
@@ -37,9 +38,10 @@ class CPageWriter {
 public:
     // The page's body XML. Pictures go into packageDir and append to the relationship list;
     // lastPage closes the document's last section; pageNumber is the 1-based position among the
-    // converted pages. Word option 2 gives the empty string; options other than 2 and 3 flow as 1.
+    // converted pages, which becomes the job's current page along with the page's margin. Word
+    // option 2 gives the empty string; options other than 2 and 3 flow as 1.
     static std::wstring getPageString(const nsPDFData::CTextPage& page, CRelationshipList& relationships,
-                                      const std::wstring& packageDir, bool lastPage, int pageNumber,
+                                      CWordJobState& job, const std::wstring& packageDir, bool lastPage, int pageNumber,
                                       nsPDFData::EWordOption wordOption, bool* pictureLost = nullptr);
     // The page's graphics and images in painting order (graphics first among equal orders), with
     // their flags for the given option and text rectangles.
@@ -54,9 +56,11 @@ class CFlowWriter {
 public:
     // A flow's blocks, one column each, then its section; a flow without blocks gives nothing.
     static std::wstring writeFlow(const nsPDFData::CTextLine& flow, bool continuous, bool wrap, bool flowFlag,
-                                  int pageNumber, const nsPDFData::CSize& pageSize, CRelationshipList& relationships);
+                                  int pageNumber, const nsPDFData::CSize& pageSize, CRelationshipList& relationships,
+                                  const CWordJobState& job);
     static void appendFlow(std::wstring& out, const nsPDFData::CTextLine& flow, bool continuous, bool wrap,
-                           int pageNumber, const nsPDFData::CSize& pageSize, CRelationshipList& relationships);
+                           int pageNumber, const nsPDFData::CSize& pageSize, CRelationshipList& relationships,
+                           const CWordJobState& job);
 };
 
 class CBlockWriter {
@@ -65,13 +69,14 @@ public:
     // column break. A bare line handed in as a block is written as one paragraph.
     static std::wstring writeBlock(const nsPDFData::CTextLine& block, bool severalBlocks, bool firstBlock,
                                    bool lastBlock, bool flowFlag, int pageNumber, bool noIndent,
-                                   CRelationshipList& relationships);
+                                   CRelationshipList& relationships, const CWordJobState& job);
     static void appendBlock(std::wstring& out, const nsPDFData::CTextLine& block, bool severalBlocks, bool firstBlock,
-                            int pageNumber, bool noIndent, CRelationshipList& relationships);
+                            int pageNumber, bool noIndent, CRelationshipList& relationships,
+                            const CWordJobState& job);
     // The block of a rotated text box: no column breaks, blank children get no spacer.
     static std::wstring writeRotatedBlock(const nsPDFData::CTextLine& block, bool severalBlocks, bool firstBlock,
                                           bool lastBlock, bool flowFlag, int pageNumber, bool noIndent,
-                                          CRelationshipList& relationships);
+                                          CRelationshipList& relationships, const CWordJobState& job);
 };
 
 // Pieces both Word bodies lay their drawings out with.
@@ -93,16 +98,19 @@ std::vector<GraphicsImageObject> SortDrawings(const nsPDFData::CTextPage& page,
 // How a Word body writes the drawings of its drawing paragraph.
 struct CDrawingWriters {
     std::wstring (*graph)(const nsPDFData::CGraphicsLine& graphic, CRelationshipList& relationships, bool overText);
-    std::wstring (*rotatedTextbox)(CRelationshipList& relationships, nsPDFData::CTextBox& box, int pageNumber);
-    std::wstring (*blockTextbox)(CRelationshipList& relationships, const nsPDFData::CLayout& rect, int pageNumber,
-                                 nsPDFData::CTextBase& element, bool flag);
+    std::wstring (*rotatedTextbox)(CRelationshipList& relationships, const CWordJobState& job,
+                                   nsPDFData::CTextBox& box, int pageNumber);
+    std::wstring (*blockTextbox)(CRelationshipList& relationships, const CWordJobState& job,
+                                 const nsPDFData::CLayout& rect, int pageNumber, nsPDFData::CTextBase& element,
+                                 bool flag);
 };
 // The runs of the page's drawing paragraph: the sorted graphics and pictures, the floating text
 // boxes, and in positioned output every child of every flow in a text box of its own. A picture
 // whose file could not be written into the package sets *pictureLost (when given).
 std::wstring DrawingRuns(const nsPDFData::CTextPage& page, const std::vector<GraphicsImageObject>& sorted,
-                         CRelationshipList& relationships, const std::wstring& packageDir, int pageNumber,
-                         bool positioned, const CDrawingWriters& writers, bool* pictureLost = nullptr);
+                         CRelationshipList& relationships, const CWordJobState& job, const std::wstring& packageDir,
+                         int pageNumber, bool positioned, const CDrawingWriters& writers,
+                         bool* pictureLost = nullptr);
 
 // Whether two rectangles overlap by a positive area (touching edges do not).
 bool isCross(const nsPDFData::CLayout& a, const nsPDFData::CLayout& b);

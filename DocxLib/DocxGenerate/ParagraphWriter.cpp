@@ -130,8 +130,8 @@ void AppendParagraph(std::wstring& out, const ParagraphFormat& f, bool columnBre
 }  // namespace
 
 void CSectionWriter::appendLineWords(std::wstring& out, const CTextLine* line, std::vector<long>& tabStops,
-                                     bool& eastAsian, CRelationshipList& relationships, bool dropFinalSpaces,
-                                     bool onPanel)
+                                     bool& eastAsian, CRelationshipList& relationships, const CWordJobState& job,
+                                     bool dropFinalSpaces, bool onPanel)
 {
     if (line == nullptr) return;
     const auto& words = line->m_lstWords;
@@ -141,7 +141,7 @@ void CSectionWriter::appendLineWords(std::wstring& out, const CTextLine* line, s
     for (auto it = words.begin(); it != words.end(); ++it) {
         const auto* word = dynamic_cast<const CTextWord*>(*it);
         if (word == nullptr) continue;
-        if (!linkOpen) linkOpen = AppendLinkStart(out, word->m_link, relationships, emWebTargetAsGiven);
+        if (!linkOpen) linkOpen = AppendLinkStart(out, word->m_link, relationships, job, emWebTargetAsGiven);
         nsPDFData::CTextWord bare;
         if (onPanel) {
             bare = *word;
@@ -173,20 +173,20 @@ void CSectionWriter::appendLineWords(std::wstring& out, const CTextLine* line, s
 }
 
 std::wstring CSectionWriter::writeLineWords(const CTextLine* line, std::vector<long>& tabStops, bool& eastAsian,
-                                            CRelationshipList& relationships)
+                                            CRelationshipList& relationships, const CWordJobState& job)
 {
     std::wstring out;
-    appendLineWords(out, line, tabStops, eastAsian, relationships, false);
+    appendLineWords(out, line, tabStops, eastAsian, relationships, job, false);
     return out;
 }
 
 void CSectionWriter::appendParagraphLines(std::wstring& out, const CTextBase* paragraph, bool columnBreak,
                                           bool firstBlock, int pageNumber, bool noIndent,
-                                          CRelationshipList& relationships)
+                                          CRelationshipList& relationships, const CWordJobState& job)
 {
     if (paragraph == nullptr) return;
     if (const nsPDFData::CLogicTable* table = TableOf(*paragraph)) {
-        out += CTableWriter::writeLogicTable(*table, pageNumber, noIndent, relationships, paragraph);
+        out += CTableWriter::writeLogicTable(*table, pageNumber, noIndent, relationships, job, paragraph);
         return;
     }
     const auto* p = dynamic_cast<const CTextLine*>(paragraph);
@@ -200,7 +200,7 @@ void CSectionWriter::appendParagraphLines(std::wstring& out, const CTextBase* pa
         // A bare line where a paragraph belongs: one paragraph of its own, single spacing, no indents.
         // The spaces after its last word would only trail the paragraph.
         if (p->m_lstWords.empty()) return;
-        appendLineWords(runs, p, tabStops, eastAsian, relationships, true);
+        appendLineWords(runs, p, tabStops, eastAsian, relationships, job, true);
         AppendParagraph(out, ParagraphFormat(), breakHere, tabStops, eastAsian, runs);
         return;
     }
@@ -211,35 +211,37 @@ void CSectionWriter::appendParagraphLines(std::wstring& out, const CTextBase* pa
         const auto* line = dynamic_cast<const CTextLine*>(child);
         // A paragraph the column cut runs on in the next column: the break stands inside it.
         if (line != nullptr && line->m_bColumnBreakBefore) runs += kColumnBreak;
-        appendLineWords(runs, line, tabStops, eastAsian, relationships, false, format.shaded);
+        appendLineWords(runs, line, tabStops, eastAsian, relationships, job, false, format.shaded);
     }
     AppendParagraph(out, format, breakHere, tabStops, eastAsian, runs);
 }
 
 std::wstring CSectionWriter::writeParagraphLines(const CTextBase* paragraph, bool columnBreak, bool firstBlock, bool,
-                                                 bool, int pageNumber, bool noIndent, CRelationshipList& relationships)
+                                                 bool, int pageNumber, bool noIndent, CRelationshipList& relationships,
+                                                 const CWordJobState& job)
 {
     std::wstring out;
-    appendParagraphLines(out, paragraph, columnBreak, firstBlock, pageNumber, noIndent, relationships);
+    appendParagraphLines(out, paragraph, columnBreak, firstBlock, pageNumber, noIndent, relationships, job);
     return out;
 }
 
 // A table in a rotated box is written as anywhere else rather than lost.
 std::wstring CSectionWriter::writeRotatedParagraphLines(const CTextBase* paragraph, bool columnBreak, bool firstBlock,
                                                         bool, bool, int pageNumber, bool noIndent,
-                                                        CRelationshipList& relationships)
+                                                        CRelationshipList& relationships,
+                                                        const CWordJobState& job)
 {
     std::wstring out;
-    appendParagraphLines(out, paragraph, columnBreak, firstBlock, pageNumber, noIndent, relationships);
+    appendParagraphLines(out, paragraph, columnBreak, firstBlock, pageNumber, noIndent, relationships, job);
     return out;
 }
 
 std::wstring CSectionWriter::writeLogicUnitCell(const nsPDFData::CLogicUnitCell* cell, int pageNumber,
-                                                CRelationshipList& relationships)
+                                                CRelationshipList& relationships, const CWordJobState& job)
 {
     if (cell == nullptr || cell->m_pContent == nullptr) return L"<w:p><w:pPr/></w:p>";
     std::wstring out =
-        CBlockWriter::writeBlock(*cell->m_pContent, false, true, true, false, pageNumber, false, relationships);
+        CBlockWriter::writeBlock(*cell->m_pContent, false, true, true, false, pageNumber, false, relationships, job);
     // A cell must end with a paragraph, also when it is empty or ends with a nested table.
     static const std::wstring kEnd = L"</w:p>";
     if (out.size() < kEnd.size() || out.compare(out.size() - kEnd.size(), kEnd.size(), kEnd) != 0)

@@ -78,10 +78,10 @@ long PageTarget(const std::wstring& address)
 }  // namespace
 
 bool AppendLinkStart(std::wstring& out, const nsPDFData::CHyperLink& link, CRelationshipList& relationships,
-                     EWebTargetRule rule)
+                     const CWordJobState& job, EWebTargetRule rule)
 {
     if (link.m_iKind == nsPDFData::emLinkPage) {
-        const int mark = CSectionWriter::pageMarkFor(PageTarget(link.m_wstrAddress));
+        const int mark = CSectionWriter::pageMarkFor(job, PageTarget(link.m_wstrAddress));
         if (mark <= 0) return false;
         out += L"\n\t\t<w:hyperlink w:anchor=\"PageMark";
         out += ConvertIntToWstring(mark, 10);
@@ -179,11 +179,11 @@ std::wstring CWordWriter::getShadingStr(const nsPDFData::CColor& color)
 }
 
 void AppendWordRun(std::wstring& out, const nsPDFData::CTextWord& word, CRelationshipList& relationships,
-                   const std::wstring& fontName, const std::wstring& scaleElements, EWebTargetRule rule,
-                   bool keepBullet)
+                   const CWordJobState& job, const std::wstring& fontName, const std::wstring& scaleElements,
+                   EWebTargetRule rule, bool keepBullet)
 {
     // The wrapper comes first: a web or mail link takes its id as it appends its relationship.
-    const bool wrapped = AppendLinkStart(out, word.m_link, relationships, rule);
+    const bool wrapped = AppendLinkStart(out, word.m_link, relationships, job, rule);
     AppendWordRunBody(out, word, fontName, scaleElements, keepBullet);
     if (wrapped) AppendLinkEnd(out);
 }
@@ -216,11 +216,11 @@ void AppendWordRunBody(std::wstring& out, const nsPDFData::CTextWord& word, cons
 }
 
 void CWordWriter::appendWordCharacters(std::wstring& out, const nsPDFData::CTextWord& word,
-                                       CRelationshipList& relationships)
+                                       CRelationshipList& relationships, const CWordJobState& job)
 {
     std::wstring scale;
     AppendScale(scale, word.m_iHScale, word.m_fCharSpacing);
-    AppendWordRun(out, word, relationships, word.m_font.m_wstrFamily, scale, emWebTargetAsGiven, true);
+    AppendWordRun(out, word, relationships, job, word.m_font.m_wstrFamily, scale, emWebTargetAsGiven, true);
 }
 
 void CWordWriter::appendWordRun(std::wstring& out, const nsPDFData::CTextWord& word)
@@ -230,10 +230,11 @@ void CWordWriter::appendWordRun(std::wstring& out, const nsPDFData::CTextWord& w
     AppendWordRunBody(out, word, word.m_font.m_wstrFamily, scale, true);
 }
 
-std::wstring CWordWriter::writeWordCharacters(const nsPDFData::CTextWord& word, CRelationshipList& relationships)
+std::wstring CWordWriter::writeWordCharacters(const nsPDFData::CTextWord& word, CRelationshipList& relationships,
+                                              const CWordJobState& job)
 {
     std::wstring out;
-    appendWordCharacters(out, word, relationships);
+    appendWordCharacters(out, word, relationships, job);
     return out;
 }
 

@@ -6,6 +6,7 @@
 
 #include "Common/BaseData/Geometry.h"
 #include "DocxLib/DocxGenerate/DocxRelationships.h"
+#include "DocxLib/DocxGenerate/WordJobState.h"
 
 namespace nsPDFData {
 class CTextWord;
@@ -18,10 +19,10 @@ namespace nsDocxWriter {
 
 // Opens the hyperlink around a word's run: a page link anchors to that page's bookmark; a web or
 // mail link appends its relationship (web target under rule) and refers to it. Writes nothing and
-// returns false when there is no link or it cannot be written safely (a page without a bookmark, a
-// target scheme outside http, https, ftp and mailto); after true, AppendLinkEnd closes it.
+// returns false when there is no link or it cannot be written safely (a page without a bookmark in
+// the job, a target scheme outside http, https, ftp and mailto); after true, AppendLinkEnd closes it.
 bool AppendLinkStart(std::wstring& out, const nsPDFData::CHyperLink& link, CRelationshipList& relationships,
-                     EWebTargetRule rule);
+                     const CWordJobState& job, EWebTargetRule rule);
 void AppendLinkEnd(std::wstring& out);
 // Two words carry the same link: one hyperlink can hold both and the gap between them.
 bool SameLink(const nsPDFData::CHyperLink& a, const nsPDFData::CHyperLink& b);
@@ -36,8 +37,8 @@ void AppendRunSizes(std::wstring& out, float size);
 // font named, the scale elements given (already made), and the text escaped with the bullet kept
 // (keepBullet) or written as XML's middle dot.
 void AppendWordRun(std::wstring& out, const nsPDFData::CTextWord& word, CRelationshipList& relationships,
-                   const std::wstring& fontName, const std::wstring& scaleElements, EWebTargetRule rule,
-                   bool keepBullet);
+                   const CWordJobState& job, const std::wstring& fontName, const std::wstring& scaleElements,
+                   EWebTargetRule rule, bool keepBullet);
 // The same run without the link wrapper, for a hyperlink that holds several words.
 void AppendWordRunBody(std::wstring& out, const nsPDFData::CTextWord& word, const std::wstring& fontName,
                        const std::wstring& scaleElements, bool keepBullet);
@@ -47,9 +48,10 @@ public:
     // The word's run; a web or mail link appends its relationship and wraps the run in a hyperlink,
     // a page link anchors to that page's bookmark. A link that cannot be written safely (a target
     // scheme outside http, https, ftp and mailto, or a page without a bookmark) leaves the plain run.
-    static std::wstring writeWordCharacters(const nsPDFData::CTextWord& word, CRelationshipList& relationships);
+    static std::wstring writeWordCharacters(const nsPDFData::CTextWord& word, CRelationshipList& relationships,
+                                            const CWordJobState& job);
     static void appendWordCharacters(std::wstring& out, const nsPDFData::CTextWord& word,
-                                     CRelationshipList& relationships);
+                                     CRelationshipList& relationships, const CWordJobState& job);
     // The word's run alone, without its hyperlink.
     static void appendWordRun(std::wstring& out, const nsPDFData::CTextWord& word);
     // The run of the spaces after word; underline, strike-through and highlight carry over only when

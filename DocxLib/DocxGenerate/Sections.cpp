@@ -10,10 +10,6 @@ namespace nsDocxWriter {
 
 using nsWriters::UnsignedTwipsText;
 
-float CSectionWriter::m_pageMarginStart = 0.0f;
-int CSectionWriter::m_iJobPageCount = 0;
-int CSectionWriter::m_iCurrentPage = 0;
-
 namespace {
 
 // Word takes pages of 1 twip up to 22 inches a side.
@@ -173,10 +169,10 @@ std::wstring CSectionWriter::writeGraphSect(const nsPDFData::CSize& pageSize, bo
     return out;
 }
 
-void CSectionWriter::setPageTextMargin(float left, float, float, float)
+void CSectionWriter::setPageTextMargin(CWordJobState& job, float left, float, float, float)
 {
     const double l = std::max(static_cast<double>(left), 0.0);
-    m_pageMarginStart = l > 5.9 ? static_cast<float>(std::min(84.0, l - 5.9)) : 0.0f;
+    job.pageMarginStart = l > 5.9 ? static_cast<float>(std::min(84.0, l - 5.9)) : 0.0f;
 }
 
 void CSectionWriter::appendPageBookmark(std::wstring& out, int pageNumber)
@@ -184,16 +180,12 @@ void CSectionWriter::appendPageBookmark(std::wstring& out, int pageNumber)
     AppendPageMark(out, pageNumber, L"\n\t", L"");
 }
 
-void CSectionWriter::setJobPageCount(int pageCount) { m_iJobPageCount = pageCount > 0 ? pageCount : 0; }
-
-void CSectionWriter::setCurrentPage(int pageNumber) { m_iCurrentPage = pageNumber; }
-
-int CSectionWriter::pageMarkFor(long targetPage)
+int CSectionWriter::pageMarkFor(const CWordJobState& job, long targetPage)
 {
     if (targetPage < 1) return 0;
     // Every page of the job carries its mark, so any position up to the job's end exists; without
     // the count only the pages written so far are certain.
-    const long last = m_iJobPageCount > 0 ? std::max(m_iJobPageCount, m_iCurrentPage) : m_iCurrentPage;
+    const long last = job.pageCount > 0 ? std::max(job.pageCount, job.currentPage) : job.currentPage;
     return targetPage <= last ? static_cast<int>(targetPage) : 0;
 }
 

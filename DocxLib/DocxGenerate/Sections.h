@@ -11,6 +11,7 @@
 
 #include "Common/BaseData/Geometry.h"
 #include "DocxLib/DocxGenerate/DocxRelationships.h"
+#include "DocxLib/DocxGenerate/WordJobState.h"
 #include "Writers/Ooxml/Units.h"
 
 namespace nsPDFData {
@@ -44,48 +45,42 @@ public:
     // Closes a page without flowing text: its bookmark paragraph and a new-page section.
     static std::wstring writeGraphSect(const nsPDFData::CSize& pageSize, bool wrap, int pageNumber);
     static void appendGraphSect(std::wstring& out, const nsPDFData::CSize& pageSize, bool wrap, int pageNumber);
-    // Left page margin of the page being written, for the table indent.
-    static void setPageTextMargin(float left, float top, float right, float bottom);
+    // Sets the job's left page margin of the page being written, for the table indent.
+    static void setPageTextMargin(CWordJobState& job, float left, float top, float right, float bottom);
 
     // ---- page bookmarks and page links ----
 
     // Bookmark "PageMark<n>" with id n - 1, standing directly in the body (for pages closed by a flow).
     static void appendPageBookmark(std::wstring& out, int pageNumber);
-    // Number of pages of the current job (0: not known). Set when a job starts.
-    static void setJobPageCount(int pageCount);
-    // The page now being written; the page assembly sets it at the start of every page.
-    static void setCurrentPage(int pageNumber);
     // The page mark a link to the given page may name, or 0 when no bookmark of that number is sure
     // to exist in the document: targets beyond the job's pages (or, when the page count is not known,
     // beyond the page being written) are not linked.
-    static int pageMarkFor(long targetPage);
+    static int pageMarkFor(const CWordJobState& job, long targetPage);
 
     // ---- paragraphs (ParagraphWriter.cpp) ----
 
     // One child of a block: a paragraph, a table wrapper, or a bare line written as a paragraph.
     static std::wstring writeParagraphLines(const nsPDFData::CTextBase* paragraph, bool columnBreak, bool firstBlock,
                                             bool lastBlock, bool flowFlag, int pageNumber, bool noIndent,
-                                            CRelationshipList& relationships);
+                                            CRelationshipList& relationships, const CWordJobState& job);
     static void appendParagraphLines(std::wstring& out, const nsPDFData::CTextBase* paragraph, bool columnBreak,
-                                     bool firstBlock, int pageNumber, bool noIndent, CRelationshipList& relationships);
+                                     bool firstBlock, int pageNumber, bool noIndent, CRelationshipList& relationships,
+                                     const CWordJobState& job);
     // The same for the block of a rotated text box.
     static std::wstring writeRotatedParagraphLines(const nsPDFData::CTextBase* paragraph, bool columnBreak,
                                                    bool firstBlock, bool lastBlock, bool flowFlag, int pageNumber,
-                                                   bool noIndent, CRelationshipList& relationships);
+                                                   bool noIndent, CRelationshipList& relationships,
+                                                   const CWordJobState& job);
     // The runs of one line; records its tab stops and whether it holds East-Asian text.
     static std::wstring writeLineWords(const nsPDFData::CTextLine* line, std::vector<long>& tabStops, bool& eastAsian,
-                                       CRelationshipList& relationships);
+                                       CRelationshipList& relationships, const CWordJobState& job);
     // onPanel: the paragraph carries the shading of the panel behind it, so the runs carry none.
     static void appendLineWords(std::wstring& out, const nsPDFData::CTextLine* line, std::vector<long>& tabStops,
-                                bool& eastAsian, CRelationshipList& relationships, bool dropFinalSpaces,
-                                bool onPanel = false);
+                                bool& eastAsian, CRelationshipList& relationships, const CWordJobState& job,
+                                bool dropFinalSpaces, bool onPanel = false);
     // Content of one table cell; always ends with a paragraph.
     static std::wstring writeLogicUnitCell(const nsPDFData::CLogicUnitCell* cell, int pageNumber,
-                                           CRelationshipList& relationships);
-
-    static float m_pageMarginStart;   // left page margin of the page being written, points
-    static int m_iJobPageCount;       // pages of the current job, 0 when not known
-    static int m_iCurrentPage;        // 1-based position of the page being written
+                                           CRelationshipList& relationships, const CWordJobState& job);
 };
 
 // twips of a length in points, as decimal text.

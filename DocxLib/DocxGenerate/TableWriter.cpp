@@ -10,17 +10,19 @@
 
 namespace nsDocxWriter {
 
-float CTableWriter::containerLeft(const nsPDFData::CLogicTable& table, const nsPDFData::CTextBase* holder)
+float CTableWriter::containerLeft(const nsPDFData::CLogicTable& table, const nsPDFData::CTextBase* holder,
+                                  const CWordJobState& job)
 {
     const auto* wrapper = holder != &table ? dynamic_cast<const nsPDFData::CTextLine*>(holder) : nullptr;
     // A wrapper the paragraph pass formatted carries the table's offset from its column or cell.
     if (wrapper != nullptr && wrapper->m_lineMode != nsPDFData::emLineModeNone && !table.m_vecColBounds.empty())
         return table.m_vecColBounds.front() - wrapper->m_fLeftIndent;
-    return CSectionWriter::m_pageMarginStart;
+    return job.pageMarginStart;
 }
 
 std::wstring CTableWriter::writeLogicTable(const nsPDFData::CLogicTable& table, int pageNumber, bool noIndent,
-                                           CRelationshipList& relationships, const nsPDFData::CTextBase* holder)
+                                           CRelationshipList& relationships, const CWordJobState& job,
+                                           const nsPDFData::CTextBase* holder)
 {
     const std::vector<float>& columns = table.m_vecColBounds;
     const std::vector<float>& rows = table.m_vecRowBounds;
@@ -34,10 +36,11 @@ std::wstring CTableWriter::writeLogicTable(const nsPDFData::CLogicTable& table, 
         // The builder reports and leaves out a cell that does not fit; its text is not written, so
         // its links add no relationships either.
         std::wstring content;
-        if (builder.AcceptsCell(*cell)) content = CSectionWriter::writeLogicUnitCell(cell, pageNumber, relationships);
+        if (builder.AcceptsCell(*cell))
+            content = CSectionWriter::writeLogicUnitCell(cell, pageNumber, relationships, job);
         builder.SetLogicCellStrInVec(*cell, std::move(content), columns, rows);
     }
-    return builder.GetLogicTableStr(columns, noIndent, containerLeft(table, holder));
+    return builder.GetLogicTableStr(columns, noIndent, containerLeft(table, holder, job));
 }
 
 }  // namespace nsDocxWriter

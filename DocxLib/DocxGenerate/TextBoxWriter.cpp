@@ -88,8 +88,9 @@ bool NearRotation(int32_t rotation, int target)
     return d >= -1 && d <= 1;
 }
 
-std::wstring CTextboxWriter::writeTextbox(CRelationshipList& relationships, const nsPDFData::CLayout& rect,
-                                          int pageNumber, const CTextBase& element, bool)
+std::wstring CTextboxWriter::writeTextbox(CRelationshipList& relationships, const CWordJobState& job,
+                                          const nsPDFData::CLayout& rect, int pageNumber, const CTextBase& element,
+                                          bool)
 {
     const auto* line = dynamic_cast<const CTextLine*>(&element);
     if (line == nullptr) return std::wstring();
@@ -100,22 +101,23 @@ std::wstring CTextboxWriter::writeTextbox(CRelationshipList& relationships, cons
         width = rect.siz.sx;
         height = rect.siz.sy / 100.0f * 101.0f;
     }
-    std::wstring content = CBlockWriter::writeBlock(*line, false, true, true, false, pageNumber, true, relationships);
+    std::wstring content =
+        CBlockWriter::writeBlock(*line, false, true, true, false, pageNumber, true, relationships, job);
     return TextboxPictXml(rect.pos.x, rect.pos.y, width, height, ETextboxFlow::Horizontal, std::move(content));
 }
 
-std::wstring CTextboxWriter::writeRotatedTextbox(CRelationshipList& relationships, const nsPDFData::CTextBox& box,
-                                                 int pageNumber)
+std::wstring CTextboxWriter::writeRotatedTextbox(CRelationshipList& relationships, const CWordJobState& job,
+                                                 const nsPDFData::CTextBox& box, int pageNumber)
 {
     const auto* content = box.m_pContent != nullptr ? dynamic_cast<const CTextLine*>(box.m_pContent) : nullptr;
     if (content == nullptr) return std::wstring();
     const nsPDFData::CLayout& r = box.m_layout;
     const bool bottomToTop = NearRotation(box.m_iRotation, 90);
     if (!bottomToTop && !NearRotation(box.m_iRotation, 270))
-        return writeTextbox(relationships, content->m_layout, pageNumber, *content, false);
+        return writeTextbox(relationships, job, content->m_layout, pageNumber, *content, false);
 
     std::wstring text =
-        CBlockWriter::writeRotatedBlock(*content, false, true, true, false, pageNumber, true, relationships);
+        CBlockWriter::writeRotatedBlock(*content, false, true, true, false, pageNumber, true, relationships, job);
     // The vertical text needs 2 pt more than its measured height; bottom-to-top text grows upwards.
     const float top = bottomToTop ? r.pos.y - 2.0f : r.pos.y;
     return TextboxPictXml(r.pos.x, top, r.siz.sx, r.siz.sy + 2.0f,

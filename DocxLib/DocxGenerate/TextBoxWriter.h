@@ -12,6 +12,7 @@
 
 #include "Common/BaseData/Geometry.h"
 #include "DocxLib/DocxGenerate/DocxRelationships.h"
+#include "DocxLib/DocxGenerate/WordJobState.h"
 
 namespace nsPDFData {
 class CTextBase;
@@ -40,13 +41,14 @@ public:
     // horizontal box sized from the content's own rectangle (writeTextbox). Empty when the content is
     // missing or not a line, block or table. The page assembly puts the element into a run of the
     // page's drawing paragraph.
-    static std::wstring writeRotatedTextbox(CRelationshipList& relationships, const nsPDFData::CTextBox& box,
-                                            int pageNumber);
+    static std::wstring writeRotatedTextbox(CRelationshipList& relationships, const CWordJobState& job,
+                                            const nsPDFData::CTextBox& box, int pageNumber);
     // One element (a block, a bare line under positioned output, or a table) in a horizontal text box
     // at rect, as a bare w:pict element. The box is 1.1 times the rectangle in both directions, growing
     // right and down; a block holding nothing but one table keeps the table's width and gets 1 %
     // more height. Hyperlinks of the content append to the relationship list; flag is not used.
-    static std::wstring writeTextbox(CRelationshipList& relationships, const nsPDFData::CLayout& rect, int pageNumber,
+    static std::wstring writeTextbox(CRelationshipList& relationships, const CWordJobState& job,
+                                     const nsPDFData::CLayout& rect, int pageNumber,
                                      const nsPDFData::CTextBase& element, bool flag);
 };
 

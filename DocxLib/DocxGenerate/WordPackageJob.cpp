@@ -4,7 +4,6 @@
 #include "Common/BaseData/TextTree.h"
 #include "Common/CommonFunction/FileHelpers.h"
 #include "DocxLib/DocxGenerate/DocxPackage.h"
-#include "DocxLib/DocxGenerate/Sections.h"
 
 namespace nsDocxWriter {
 
@@ -13,14 +12,12 @@ void CWordPackageJob::startJob(int pages, nsPDFData::EFileType type, nsPDFData::
                                const std::wstring& tempPath, GetStringWidthFunc measure)
 {
     pageCount = pages;
-    // Page links may only point at bookmarks this job will write.
-    CSectionWriter::setJobPageCount(pages);
+    // Page links may only point at bookmarks this job will write; nothing of the last job's pages
+    // carries over.
+    jobState = WordJobState(pages, measure);
     fileType = type;
     wordOption = option;
     relationships.clear();
-
-    // The legacy writer's line layout measures through the shared settings.
-    nsPDFData::ConvertData::GetInstance()->m_pfnGetStringWidth = measure;
 
     outPath = destPath;
     resourceDir = resourcePath;

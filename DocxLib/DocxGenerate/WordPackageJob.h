@@ -7,6 +7,7 @@
 
 #include "Common/BaseData/DataTypes.h"
 #include "DocxLib/DocxGenerate/DocxRelationships.h"
+#include "DocxLib/DocxGenerate/WordJobState.h"
 
 namespace nsPDFData {
 class CTextPage;
@@ -44,12 +45,13 @@ public:
     nsPDFData::EFileType fileType = nsPDFData::emFileTypeNone;
     nsPDFData::EWordOption wordOption = nsPDFData::emWordOptionNone;
     CRelationshipList relationships;  // entries rId7 onwards; appended to by the page's writers
+    CWordJobState jobState;           // page count, page being written and measuring; fresh every job
     bool m_bPackageReady = false;     // the tree and every template part are in place
     bool writePageNumber = false;     // plain text: page banner lines; set by every initConvert
     bool useLessWhitespace = false;   // fewer whitespace runs: set from the job's OCR flag
 
 protected:
-    // Takes over the job's settings, tells the layout code how to measure, and builds the package
+    // Takes over the job's settings (a fresh job state with the measuring), and builds the package
     // tree with its templates (for every type: an old or cancelled job's folder is cleared out).
     void startJob(int pages, nsPDFData::EFileType type, nsPDFData::EWordOption option, const std::wstring& destPath,
                   const std::wstring& resourcePath, const std::wstring& tempPath, GetStringWidthFunc measure);

@@ -28,8 +28,8 @@ void CDocxWriter::writePage(const nsPDFData::CTextPage& page, int position) {
     // The legacy layout fits line rectangles and font names of the page in place while it writes
     // them. The page is the reader's (never a const object) and is discarded after this call.
     auto& editable = const_cast<nsPDFData::CTextPage&>(page);
-    wordBody += CPageWriter::getPageString(editable, relationships, packageDir, position == pageCount, position,
-                                           wordOption, position == 1);
+    wordBody += CPageWriter::getPageString(editable, relationships, jobState, packageDir, position == pageCount,
+                                           position, wordOption, position == 1);
 }
 
 std::wstring CPageWriter::getPageTextString(const nsPDFData::CTextPage& page, int pageNumber, bool banners) {

@@ -33,15 +33,16 @@ constexpr float kLineTolerance = 2.0f;
 
 // The text of a vertical box: its line as one paragraph. A box holding several lines gives one
 // paragraph per line, each starting at its own top.
-std::wstring VerticalText(CTextLine& content, CRelationshipList& relationships, int pageNumber, int rotation) {
+std::wstring VerticalText(CTextLine& content, CRelationshipList& relationships, const CWordJobState& job,
+                          int pageNumber, int rotation) {
     if (!content.m_lstWords.empty() || content.m_lstChildren.empty())
-        return CBlockWriter::writeTextbox(content, content.m_layout.pos.y, content.m_layout.pos.x, relationships,
+        return CBlockWriter::writeTextbox(content, content.m_layout.pos.y, content.m_layout.pos.x, relationships, job,
                                           pageNumber, rotation);
     std::wstring out;
     for (CTextBase* child : content.m_lstChildren) {
         auto* line = child != nullptr ? dynamic_cast<CTextLine*>(child) : nullptr;
         if (line == nullptr || line->m_type == CTextBase::emTable) continue;
-        out += VerticalText(*line, relationships, pageNumber, rotation);
+        out += VerticalText(*line, relationships, job, pageNumber, rotation);
     }
     return out;
 }
@@ -63,8 +64,9 @@ std::wstring CGraphWriter::writeLine(const nsPDFData::CLineObject& segment, bool
     return nsDocxWriter::CGraphWriter::writeLine(segment, isFirst);
 }
 
-std::wstring CTextboxWriter::writeTextbox(CRelationshipList& relationships, const nsPDFData::CLayout& boxRect,
-                                          int pageNumber, CTextBase& element, bool flag) {
+std::wstring CTextboxWriter::writeTextbox(CRelationshipList& relationships, const CWordJobState& job,
+                                          const nsPDFData::CLayout& boxRect, int pageNumber, CTextBase& element,
+                                          bool flag) {
     // Callers pass the element's own rectangle, which its layout moves: keep the box where it was.
     const nsPDFData::CLayout rect = boxRect;
     auto* content = dynamic_cast<CTextLine*>(&element);
@@ -78,34 +80,34 @@ std::wstring CTextboxWriter::writeTextbox(CRelationshipList& relationships, cons
     }
     float reached = 0.0f;
     std::wstring text = CBlockWriter::writeBlock(*content, rect.pos.x, rect.pos.y, rect.pos.x + rect.siz.sx,
-                                                 rect.pos.y + rect.siz.sy, reached, 0.0f, true, relationships, false,
-                                                 pageNumber, flag, true, false);
+                                                 rect.pos.y + rect.siz.sy, reached, 0.0f, true, relationships, job,
+                                                 false, pageNumber, flag, true, false);
     return TextboxPictXml(rect.pos.x - kLeftShift, rect.pos.y, width, height, ETextboxFlow::Horizontal, std::move(text));
 }
 
-std::wstring CTextboxWriter::writeRotatedTextbox(CRelationshipList& relationships, nsPDFData::CTextBox& box,
-                                                 int pageNumber) {
+std::wstring CTextboxWriter::writeRotatedTextbox(CRelationshipList& relationships, const CWordJobState& job,
+                                                 nsPDFData::CTextBox& box, int pageNumber) {
     auto* content = box.m_pContent != nullptr ? dynamic_cast<CTextLine*>(box.m_pContent) : nullptr;
     if (content == nullptr) return std::wstring();
     nsPDFData::CLayout& r = box.m_layout;
 
     const bool bottomToTop = NearRotation(box.m_iRotation, 90);
     if (bottomToTop || NearRotation(box.m_iRotation, 270)) {
-        std::wstring text = VerticalText(*content, relationships, pageNumber, bottomToTop ? 90 : 270);
+        std::wstring text = VerticalText(*content, relationships, job, pageNumber, bottomToTop ? 90 : 270);
         return TextboxPictXml(r.pos.x, r.pos.y, r.siz.sx, r.siz.sy * kHeightFactor,
                               bottomToTop ? ETextboxFlow::BottomToTop : ETextboxFlow::TopToBottom, std::move(text));
     }
 
     // A box much taller than its one line keeps only that line, at its foot. Content whose height
     // cannot be measured (several lines, nothing measurable) keeps its box.
-    const float h = CSectionWriter::getLineHeight(*content);
+    const float h = CSectionWriter::getLineHeight(*content, job.measure);
     if (h > 0.0f && r.siz.sy > h + kLineTolerance) {
         r.pos.y = r.pos.y + r.siz.sy - h;
         r.siz.sy = h + 1.0f;
         content->m_layout.pos.y = r.pos.y;
         content->m_layout.siz.sy = r.siz.sy;
     }
-    return writeTextbox(relationships, content->m_layout, pageNumber, *content, true);
+    return writeTextbox(relationships, job, content->m_layout, pageNumber, *content, true);
 }
 
 }  // namespace nsDocxWriterOld

@@ -6,6 +6,7 @@
 
 #include "Common/BaseData/Geometry.h"
 #include "DocxLib/DocxGenerate/DocxRelationships.h"
+#include "DocxLib/DocxGenerate/WordJobState.h"
 
 namespace nsPDFData {
 class CGraphicsLine;
@@ -17,6 +18,7 @@ class CTextBox;
 namespace nsDocxWriterOld {
 
 using nsDocxWriter::CRelationshipList;
+using nsDocxWriter::CWordJobState;
 
 class CGraphWriter {
 public:
@@ -31,12 +33,13 @@ class CTextboxWriter {
 public:
     // A page-anchored text box at rect holding element (a block, a bare line or a table), laid out by
     // the legacy block writer; flag is handed on to it.
-    static std::wstring writeTextbox(CRelationshipList& relationships, const nsPDFData::CLayout& rect, int pageNumber,
-                                     nsPDFData::CTextBase& element, bool flag);
+    static std::wstring writeTextbox(CRelationshipList& relationships, const CWordJobState& job,
+                                     const nsPDFData::CLayout& rect, int pageNumber, nsPDFData::CTextBase& element,
+                                     bool flag);
     // A floating text box of the page, rotated when its rotation is about 90 or 270 degrees. A
     // horizontal box taller than its content's line may be reduced to its last line (in place).
-    static std::wstring writeRotatedTextbox(CRelationshipList& relationships, nsPDFData::CTextBox& box,
-                                            int pageNumber);
+    static std::wstring writeRotatedTextbox(CRelationshipList& relationships, const CWordJobState& job,
+                                            nsPDFData::CTextBox& box, int pageNumber);
 };
 
 }  // namespace nsDocxWriterOld

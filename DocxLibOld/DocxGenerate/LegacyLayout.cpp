@@ -77,9 +77,8 @@ std::wstring LineTwips(float value) {
 }
 
 // Text measured in the font as it stands. Height out; false when the font cannot measure it.
-bool MeasureHeight(const nsPDFData::CFont& font, const std::wstring& text, float& width, float& height) {
-    const nsPDFData::ConvertData* settings = nsPDFData::ConvertData::GetInstance();
-    GetStringWidthFunc measure = settings != nullptr ? settings->m_pfnGetStringWidth : nullptr;
+bool MeasureHeight(GetStringWidthFunc measure, const nsPDFData::CFont& font, const std::wstring& text, float& width,
+                   float& height) {
     width = 0.0f;
     height = 0.0f;
     if (measure == nullptr) return false;
@@ -115,8 +114,8 @@ void CollectLines(CTextLine& node, std::vector<CTextLine*>& out, int depth) {
 
 // Measured height of a line, or, when nothing in it can be measured, its own rectangle's height,
 // else 1.2 times its largest font: the layout needs a positive height to place the line.
-float UsableLineHeight(CTextLine& line) {
-    const float h = CSectionWriter::getLineHeight(line);
+float UsableLineHeight(CTextLine& line, GetStringWidthFunc measure) {
+    const float h = CSectionWriter::getLineHeight(line, measure);
     if (h > 0.0f && std::isfinite(h)) return h;
     if (IsTable(line)) return std::max(0.0f, std::isfinite(h) ? h : 0.0f);
     const float own = line.m_layout.siz.sy;
@@ -149,7 +148,7 @@ void AppendSpacers(std::wstring& out, float gap, float indent, int pageNumber) {
 
 std::wstring CFlowWriter::writeFlow(CTextLine& flow, float top, float bottom, float& reached, bool continuous,
                                     bool wrap, bool pageMark, int pageNumber, const nsPDFData::CSize& pageSize,
-                                    CRelationshipList& relationships) {
+                                    CRelationshipList& relationships, const CWordJobState& job) {
     if (flow.m_lstChildren.empty()) return std::wstring();
     const int n = static_cast<int>(flow.m_lstChildren.size());
     const bool multiColumn = n != 1;
@@ -167,11 +166,11 @@ std::wstring CFlowWriter::writeFlow(CTextLine& flow, float top, float bottom, fl
         // Every column starts level with the first.
         if (k == 0) {
             out += CBlockWriter::writeBlock(*block, 0.0f, top, right, bottomLimit, blockEnd, 0.0f, true, relationships,
-                                            pageMark, pageNumber, false, false, multiColumn);
+                                            job, pageMark, pageNumber, false, false, multiColumn);
         } else {
             const float breakIndent = getBlockLineWhiteSpace(it, k, n, pageSize);
             out += CBlockWriter::writeBlock(*block, block->m_layout.pos.x, top, right, bottomLimit, blockEnd,
-                                            breakIndent, false, relationships, false, pageNumber, false, false,
+                                            breakIndent, false, relationships, job, false, pageNumber, false, false,
                                             multiColumn);
         }
         // The column-break paragraph that opens the next column stands at this column's foot.
@@ -214,7 +213,8 @@ float getBlockLineWhiteSpace(std::list<CTextBase*>::const_iterator block, int in
 
 std::wstring CBlockWriter::writeBlock(CTextLine& block, float left, float top, float right, float bottom,
                                       float& reached, float breakIndent, bool firstBlock,
-                                      CRelationshipList& relationships, bool pageMark, int pageNumber, bool,
+                                      CRelationshipList& relationships, const CWordJobState& job, bool pageMark,
+                                      int pageNumber, bool,
                                       bool noTableIndent, bool inColumns) {
     std::vector<CTextLine*> lines;
     CollectLines(block, lines, 0);
@@ -229,7 +229,7 @@ std::wstring CBlockWriter::writeBlock(CTextLine& block, float left, float top, f
         const bool table = IsTable(line);
 
         // Height fit: a rectangle much taller than its text keeps its bottom edge.
-        const float h = UsableLineHeight(line);
+        const float h = UsableLineHeight(line, job.measure);
         if (line.m_layout.siz.sy > h + kHeightTolerance) {
             line.m_layout.pos.y += line.m_layout.siz.sy - h;
             line.m_layout.siz.sy = h;
@@ -274,8 +274,8 @@ std::wstring CBlockWriter::writeBlock(CTextLine& block, float left, float top, f
         cursor = end;
 
         AppendSpacers(out, gap, spacerIndent, pageNumber);
-        out += CSectionWriter::writeParagraph(left, right, line, relationships, pageMark && i == 0, pageNumber, mode,
-                                              value, spaceBefore, noTableIndent, inColumns);
+        out += CSectionWriter::writeParagraph(left, right, line, relationships, job, pageMark && i == 0, pageNumber,
+                                              mode, value, spaceBefore, noTableIndent, inColumns);
     }
     // A later column without any line still opens its column, so the next one lands in its own.
     if (lines.empty() && !firstBlock) {
@@ -285,14 +285,14 @@ std::wstring CBlockWriter::writeBlock(CTextLine& block, float left, float top, f
     return out;
 }
 
-std::wstring CBlockWriter::writeTextbox(CTextLine& line, float origin, float, CRelationshipList& relationships, int,
-                                        int rotation) {
-    return CSectionWriter::writeTextboxPara(line, origin, relationships, rotation);
+std::wstring CBlockWriter::writeTextbox(CTextLine& line, float origin, float, CRelationshipList& relationships,
+                                        const CWordJobState& job, int, int rotation) {
+    return CSectionWriter::writeTextboxPara(line, origin, relationships, job, rotation);
 }
 
 // ---- lines ---------------------------------------------------------------------------------------
 
-float CSectionWriter::getLineHeight(CTextLine& line) {
+float CSectionWriter::getLineHeight(CTextLine& line, GetStringWidthFunc measure) {
     if (IsTable(line)) return line.m_layout.siz.sy;
     float best = -1.0f;
     for (CTextBase* element : line.m_lstWords) {
@@ -300,10 +300,10 @@ float CSectionWriter::getLineHeight(CTextLine& line) {
         auto& word = static_cast<CTextWord&>(*element);
         float w = 0.0f;
         float h = 0.0f;
-        bool ok = MeasureHeight(word.m_font, word.m_wstrText, w, h);
+        bool ok = MeasureHeight(measure, word.m_font, word.m_wstrText, w, h);
         if (!ok) {
             word.m_font.m_wstrName = kFallbackFont;
-            ok = MeasureHeight(word.m_font, word.m_wstrText, w, h);
+            ok = MeasureHeight(measure, word.m_font, word.m_wstrText, w, h);
         }
         if (ok && h > best) best = h;
     }
@@ -365,6 +365,7 @@ std::wstring CSectionWriter::writeLineShift(float indent, float height) {
 // ---- paragraphs and tables -----------------------------------------------------------------------
 
 std::wstring CSectionWriter::writeParagraph(float left, float right, CTextLine& line, CRelationshipList& relationships,
+                                            const CWordJobState& job,
                                             bool pageMark, int pageNumber, nsPDFData::ELineMode mode, float value,
                                             float spaceBefore, bool noTableIndent, bool inColumns) {
     if (IsTable(line)) {
@@ -381,7 +382,8 @@ std::wstring CSectionWriter::writeParagraph(float left, float right, CTextLine& 
             const float cellRight = cols[static_cast<size_t>(cell->m_endCell.m_iColNum)];
             const float cellBottom = rows[static_cast<size_t>(cell->m_endCell.m_iRowNum)];
             builder.SetLogicCellStrInVec(
-                *cell, writeLogicUnitCell(cell, cellLeft, cellTop, cellRight, cellBottom, pageNumber, relationships),
+                *cell,
+                writeLogicUnitCell(cell, cellLeft, cellTop, cellRight, cellBottom, pageNumber, relationships, job),
                 cols, rows);
         }
         // The indent is measured from the column (or cell) the table stands in, as the reader does.
@@ -393,7 +395,7 @@ std::wstring CSectionWriter::writeParagraph(float left, float right, CTextLine& 
     }
 
     std::vector<long> tabStops;
-    const std::wstring runs = writeWords(left, right, pageMark, pageNumber, line, tabStops, relationships);
+    const std::wstring runs = writeWords(left, right, pageMark, pageNumber, line, tabStops, relationships, job);
 
     std::wstring out;
     out.reserve(runs.size() + 320);
@@ -413,16 +415,18 @@ std::wstring CSectionWriter::writeParagraph(float left, float right, CTextLine& 
 }
 
 std::wstring CSectionWriter::writeLogicUnitCell(nsPDFData::CLogicUnitCell* cell, float left, float top, float right,
-                                                float bottom, int pageNumber, CRelationshipList& relationships) {
+                                                float bottom, int pageNumber, CRelationshipList& relationships,
+                                                const CWordJobState& job) {
     if (cell == nullptr || cell->m_pContent == nullptr) return L"<w:p><w:pPr/></w:p>";
     float end = 0.0f;
-    return CBlockWriter::writeBlock(*cell->m_pContent, left, top, right, bottom, end, 0.0f, true, relationships, false,
-                                    pageNumber, false, false, false);
+    return CBlockWriter::writeBlock(*cell->m_pContent, left, top, right, bottom, end, 0.0f, true, relationships, job,
+                                    false, pageNumber, false, false, false);
 }
 
 // ---- the line of a rotated text box --------------------------------------------------------------
 
 std::wstring CSectionWriter::writeTextboxPara(CTextLine& line, float origin, CRelationshipList& relationships,
+                                              const CWordJobState& job,
                                               int rotation) {
     // A line without words shows nothing; the text box closes its content on its own.
     if (!HasWords(line)) return std::wstring();
@@ -445,7 +449,8 @@ std::wstring CSectionWriter::writeTextboxPara(CTextLine& line, float origin, CRe
                 gap = w.pos.x - (p.pos.x + p.siz.sx);
             float measured = 0.0f;
             float unusedHeight = 0.0f;
-            const bool ok = MeasureHeight(previous->m_font, L" ", measured, unusedHeight) && measured > 0.0f;
+            const bool ok =
+                MeasureHeight(job.measure, previous->m_font, L" ", measured, unusedHeight) && measured > 0.0f;
             const float space = ok ? measured : kSpaceShareOfSize * previous->m_font.m_fSize;
             int count = 0;
             if (space > 0.0f && std::isfinite(gap)) {
@@ -458,11 +463,11 @@ std::wstring CSectionWriter::writeTextboxPara(CTextLine& line, float origin, CRe
             }
             CWordWriter::appendSpaceStr(runs, previous->m_font, count, previous, word, 100);
         }
-        CWordWriter::appendWord(runs, *word, relationships, 100);
+        CWordWriter::appendWord(runs, *word, relationships, job, 100);
         previous = word;
     }
 
-    const float h = getLineHeight(line);
+    const float h = getLineHeight(line, job.measure);
     const float extent = rotation == 90 || rotation == 270 ? line.m_layout.siz.sx : line.m_layout.siz.sy;
     // Unmeasurable text, or a line without extent, is spaced as a single line.
     const float value = h > 0.0f && extent > 0.0f && std::isfinite(h) && std::isfinite(extent)

@@ -25,7 +25,8 @@ public:
     // line. Nothing (no section either) for a flow without blocks.
     static std::wstring writeFlow(nsPDFData::CTextLine& flow, float top, float bottom, float& reached,
                                   bool continuous, bool wrap, bool pageMark, int pageNumber,
-                                  const nsPDFData::CSize& pageSize, CRelationshipList& relationships);
+                                  const nsPDFData::CSize& pageSize, CRelationshipList& relationships,
+                                  const CWordJobState& job);
     // The white space above a flow: CSectionWriter::writeWhiteParagraph with the same arguments.
     static std::wstring writeWhiteFlow(float previousBottom, const nsPDFData::CTextLine& flow, bool continuous,
                                        bool pageMark, const nsPDFData::CSize& pageSize, int pageNumber, bool& written,
@@ -43,12 +44,13 @@ public:
     // cell, unless noTableIndent.
     static std::wstring writeBlock(nsPDFData::CTextLine& block, float left, float top, float right, float bottom,
                                    float& reached, float breakIndent, bool firstBlock,
-                                   CRelationshipList& relationships, bool pageMark, int pageNumber, bool unused,
-                                   bool noTableIndent, bool inColumns);
+                                   CRelationshipList& relationships, const CWordJobState& job, bool pageMark,
+                                   int pageNumber, bool unused, bool noTableIndent, bool inColumns);
     // The line of a rotated text box (rotation 90 or 270): CSectionWriter::writeTextboxPara. Nothing
     // for a line without words.
     static std::wstring writeTextbox(nsPDFData::CTextLine& line, float origin, float unused,
-                                     CRelationshipList& relationships, int unusedPageNumber, int rotation);
+                                     CRelationshipList& relationships, const CWordJobState& job,
+                                     int unusedPageNumber, int rotation);
 };
 
 // The left indent of the column-break paragraph that opens a later column of a flow of count blocks:

@@ -35,9 +35,7 @@ CTextWord* AsWord(CTextBase* element) {
     return element != nullptr && element->m_type == CTextBase::emWord ? static_cast<CTextWord*>(element) : nullptr;
 }
 
-bool MeasureIn(const nsPDFData::CFont& font, const std::wstring& text, float& width) {
-    const nsPDFData::ConvertData* settings = nsPDFData::ConvertData::GetInstance();
-    GetStringWidthFunc measure = settings != nullptr ? settings->m_pfnGetStringWidth : nullptr;
+bool MeasureIn(GetStringWidthFunc measure, const nsPDFData::CFont& font, const std::wstring& text, float& width) {
     width = 0.0f;
     if (measure == nullptr) return false;
     float w = 0.0f;
@@ -89,12 +87,12 @@ int SeparatorCount(const CTextWord& previous, const CTextWord& word, bool vertic
 
 }  // namespace
 
-bool MeasureWithFallbacks(CTextWord& word, const std::wstring& text, float& width) {
-    if (MeasureIn(word.m_font, text, width)) return true;
+bool MeasureWithFallbacks(GetStringWidthFunc measure, CTextWord& word, const std::wstring& text, float& width) {
+    if (MeasureIn(measure, word.m_font, text, width)) return true;
     word.m_font.m_wstrName = kFirstFallback;
-    if (MeasureIn(word.m_font, text, width)) return true;
+    if (MeasureIn(measure, word.m_font, text, width)) return true;
     word.m_font.m_wstrName = kSecondFallback;
-    return MeasureIn(word.m_font, text, width);
+    return MeasureIn(measure, word.m_font, text, width);
 }
 
 int SpaceCount(float gap, float spaceWidth) {
@@ -107,7 +105,8 @@ int SpaceCount(float gap, float spaceWidth) {
     return count;
 }
 
-bool CSectionWriter::calcLineCompress(float right, nsPDFData::CTextLine& line, int& percent) {
+bool CSectionWriter::calcLineCompress(float right, nsPDFData::CTextLine& line, GetStringWidthFunc measure,
+                                      int& percent) {
     double total = 0.0;
     const bool vertical = IsVerticalLine(line);
     CTextWord* previous = nullptr;
@@ -116,11 +115,11 @@ bool CSectionWriter::calcLineCompress(float right, nsPDFData::CTextLine& line, i
         if (word == nullptr) continue;
         if (previous != nullptr) {
             float space = 0.0f;
-            if (!MeasureWithFallbacks(*previous, L" ", space) || !(space > 0.0f)) return false;
+            if (!MeasureWithFallbacks(measure, *previous, L" ", space) || !(space > 0.0f)) return false;
             total += static_cast<double>(space) * SeparatorCount(*previous, *word, vertical, space);
         }
         float width = 0.0f;
-        if (!MeasureWithFallbacks(*word, word->m_wstrText, width)) return false;
+        if (!MeasureWithFallbacks(measure, *word, word->m_wstrText, width)) return false;
         total += width;
         previous = word;
     }
@@ -142,9 +141,9 @@ bool CSectionWriter::calcLineCompress(float right, nsPDFData::CTextLine& line, i
 
 std::wstring CSectionWriter::writeWords(float left, float right, bool pageMark, int pageNumber,
                                         nsPDFData::CTextLine& line, std::vector<long>& tabStops,
-                                        CRelationshipList& relationships) {
+                                        CRelationshipList& relationships, const CWordJobState& job) {
     int percent = 100;
-    const bool fits = calcLineCompress(right, line, percent);
+    const bool fits = calcLineCompress(right, line, job.measure, percent);
     const int scale = fits && percent < 100 ? percent : 100;
 
     std::wstring out;
@@ -157,7 +156,7 @@ std::wstring CSectionWriter::writeWords(float left, float right, bool pageMark, 
             if (pageMark) nsDocxWriter::AppendPageMark(out, pageNumber, L"\n\t", L"\n\t");
         } else {
             float space = 0.0f;
-            if (!MeasureWithFallbacks(*previous, L" ", space) || IsFloatEqual(space, 0.0f))
+            if (!MeasureWithFallbacks(job.measure, *previous, L" ", space) || IsFloatEqual(space, 0.0f))
                 space = kSpaceShareOfSize * previous->m_font.m_fSize;
             const int count = SeparatorCount(*previous, *word, vertical, space);
             if (count > 1) {
@@ -167,7 +166,7 @@ std::wstring CSectionWriter::writeWords(float left, float right, bool pageMark, 
                 CWordWriter::appendSpaceStr(out, previous->m_font, count, previous, word, scale);
             }
         }
-        CWordWriter::appendWord(out, *word, relationships, scale);
+        CWordWriter::appendWord(out, *word, relationships, job, scale);
         previous = word;
     }
     return out;

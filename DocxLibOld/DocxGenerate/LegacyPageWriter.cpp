@@ -61,12 +61,12 @@ std::vector<GraphicsImageObject> CPageWriter::sortedDrawings(const nsPDFData::CT
 }
 
 std::wstring CPageWriter::getPageString(nsPDFData::CTextPage& page, CRelationshipList& relationships,
-                                        const std::wstring& packageDir, bool lastPage, int pageNumber,
-                                        nsPDFData::EWordOption wordOption, bool firstPage) {
+                                        nsDocxWriter::CWordJobState& job, const std::wstring& packageDir, bool lastPage,
+                                        int pageNumber, nsPDFData::EWordOption wordOption, bool firstPage) {
     // Option 2 is laid out like option 1: a document without its text would be no conversion at all.
     const bool positioned = wordOption == nsPDFData::emWordOption3;
     const nsPDFData::CSize pageSize = page.m_layout.siz;
-    nsDocxWriter::CSectionWriter::setCurrentPage(pageNumber);
+    job.currentPage = pageNumber;
 
     std::wstring out;
     out.reserve(1 << 14);
@@ -75,7 +75,7 @@ std::wstring CPageWriter::getPageString(nsPDFData::CTextPage& page, CRelationshi
     const nsDocxWriter::CDrawingWriters writers{&CGraphWriter::writeGraph, &CTextboxWriter::writeRotatedTextbox,
                                                 &CTextboxWriter::writeTextbox};
     const std::wstring drawings = nsDocxWriter::DrawingRuns(page, sortedDrawings(page, rects, wordOption), relationships,
-                                                            packageDir, pageNumber, positioned, writers);
+                                                            job, packageDir, pageNumber, positioned, writers);
     AppendDrawingParagraph(out, drawings);
 
     // Flows without blocks write nothing: a spacer for one would only push the next flow down a
@@ -105,7 +105,7 @@ std::wstring CPageWriter::getPageString(nsPDFData::CTextPage& page, CRelationshi
             const float top = flow.m_layout.pos.y - remainder;
             const float bottom = i + 1 < flows.size() ? flows[i + 1]->m_layout.pos.y : pageSize.sy;
             out += CFlowWriter::writeFlow(flow, top, bottom, reached, continuous || written, wrap,
-                                          firstFlow && !written, pageNumber, pageSize, relationships);
+                                          firstFlow && !written, pageNumber, pageSize, relationships, job);
         }
     }
 

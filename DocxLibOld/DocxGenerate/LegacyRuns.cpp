@@ -39,18 +39,19 @@ std::wstring CWordWriter::getHighlightStr(const nsPDFData::CColor& color) {
 std::wstring CWordWriter::writeTab(int count) { return nsDocxWriter::CWordWriter::writeTab(count); }
 
 void CWordWriter::appendWord(std::wstring& out, const nsPDFData::CTextWord& word, CRelationshipList& relationships,
-                             int scale) {
+                             const CWordJobState& job, int scale) {
     std::wstring scaleElement;
     AppendScale(scaleElement, scale);
     // The legacy output names the font the text was measured with and writes the bullet as XML's
     // middle dot.
-    nsDocxWriter::AppendWordRun(out, word, relationships, word.m_font.m_wstrName, scaleElement,
+    nsDocxWriter::AppendWordRun(out, word, relationships, job, word.m_font.m_wstrName, scaleElement,
                                 nsDocxWriter::emWebTargetHttpPrefix, false);
 }
 
-std::wstring CWordWriter::writeWord(const nsPDFData::CTextWord& word, CRelationshipList& relationships, int scale) {
+std::wstring CWordWriter::writeWord(const nsPDFData::CTextWord& word, CRelationshipList& relationships,
+                                    const CWordJobState& job, int scale) {
     std::wstring out;
-    appendWord(out, word, relationships, scale);
+    appendWord(out, word, relationships, job, scale);
     return out;
 }
 

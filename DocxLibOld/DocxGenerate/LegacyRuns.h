@@ -7,6 +7,7 @@
 
 #include "Common/BaseData/Geometry.h"
 #include "DocxLib/DocxGenerate/DocxRelationships.h"
+#include "DocxLib/DocxGenerate/WordJobState.h"
 
 namespace nsPDFData {
 class CFont;
@@ -16,15 +17,17 @@ class CTextWord;
 namespace nsDocxWriterOld {
 
 using nsDocxWriter::CRelationshipList;
+using nsDocxWriter::CWordJobState;
 
 class CWordWriter {
 public:
     // The word's run with the horizontal scale (percent; 100 writes none). A web or mail link appends
     // its relationship and wraps the run in a hyperlink; a page link anchors to that page's bookmark.
     // A link that cannot be written safely leaves the plain run.
-    static std::wstring writeWord(const nsPDFData::CTextWord& word, CRelationshipList& relationships, int scale);
+    static std::wstring writeWord(const nsPDFData::CTextWord& word, CRelationshipList& relationships,
+                                  const CWordJobState& job, int scale);
     static void appendWord(std::wstring& out, const nsPDFData::CTextWord& word, CRelationshipList& relationships,
-                           int scale);
+                           const CWordJobState& job, int scale);
     // A run of count spaces (an empty text for count <= 0) in the given font. Strike-through,
     // underline and highlight of word carry into it only when next has them too.
     static std::wstring writeSpaceStr(const nsPDFData::CFont& font, int count, const nsPDFData::CTextWord* word,

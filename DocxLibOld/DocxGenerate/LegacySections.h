@@ -16,6 +16,7 @@
 #include "Common/BaseData/DataTypes.h"
 #include "Common/BaseData/Geometry.h"
 #include "DocxLib/DocxGenerate/DocxRelationships.h"
+#include "DocxLib/DocxGenerate/WordJobState.h"
 
 namespace nsPDFData {
 class CTextLine;
@@ -25,6 +26,7 @@ class CLogicUnitCell;
 namespace nsDocxWriterOld {
 
 using nsDocxWriter::CRelationshipList;
+using nsDocxWriter::CWordJobState;
 
 class CSectionWriter {
 public:
@@ -52,14 +54,16 @@ public:
     // One line of a block as a paragraph (a table as a Word table). The line's words may get
     // replacement font names while they are measured.
     static std::wstring writeParagraph(float left, float right, nsPDFData::CTextLine& line,
-                                       CRelationshipList& relationships, bool pageMark, int pageNumber,
+                                       CRelationshipList& relationships, const CWordJobState& job, bool pageMark,
+                                       int pageNumber,
                                        nsPDFData::ELineMode mode, float value, float spaceBefore, bool noTableIndent,
                                        bool inColumns);
     // The content of a table cell laid out inside the cell's rectangle.
     static std::wstring writeLogicUnitCell(nsPDFData::CLogicUnitCell* cell, float left, float top, float right,
-                                           float bottom, int pageNumber, CRelationshipList& relationships);
+                                           float bottom, int pageNumber, CRelationshipList& relationships,
+                                           const CWordJobState& job);
     // Measured height of a line (a table's own height); may rename fonts that cannot measure.
-    static float getLineHeight(nsPDFData::CTextLine& line);
+    static float getLineHeight(nsPDFData::CTextLine& line, GetStringWidthFunc measure);
     // Largest font size among the line's words.
     static float getLineMaxFontSize(const nsPDFData::CTextLine& line);
     // Chooses the line spacing of a line and returns the y where it ends.
@@ -69,7 +73,7 @@ public:
     static std::wstring writeLineShift(float indent, float height);
     // The line of a rotated text box as one paragraph (rotation 90 or 270).
     static std::wstring writeTextboxPara(nsPDFData::CTextLine& line, float origin, CRelationshipList& relationships,
-                                         int rotation);
+                                         const CWordJobState& job, int rotation);
 
     // ---- line words (LegacyLineWords.cpp) ----
 
@@ -78,10 +82,10 @@ public:
     // to tabStops. Every run carries the line's horizontal scale. Nothing for a line without words.
     static std::wstring writeWords(float left, float right, bool pageMark, int pageNumber,
                                    nsPDFData::CTextLine& line, std::vector<long>& tabStops,
-                                   CRelationshipList& relationships);
+                                   CRelationshipList& relationships, const CWordJobState& job);
     // The horizontal scale (percent, 1..100) that fits the line's measured text into its width plus
     // most of the room up to right. False, percent unchanged, when the line cannot be measured.
-    static bool calcLineCompress(float right, nsPDFData::CTextLine& line, int& percent);
+    static bool calcLineCompress(float right, nsPDFData::CTextLine& line, GetStringWidthFunc measure, int& percent);
 };
 
 }  // namespace nsDocxWriterOld

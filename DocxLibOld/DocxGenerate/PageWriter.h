@@ -30,12 +30,12 @@ public:
     // The page's Word body: one drawing paragraph with the graphics and pictures in painting order
     // (white backgrounds first) and the floating text boxes, then the text (option 3: one text box
     // per block, closed by the page's closing section; otherwise flowing sections whose lines sit at
-    // their measured positions). Every page carries its "PageMark<pageNumber>" bookmark. firstPage:
-    // the document's first page, whose sections are all continuous. Line rectangles and font names
-    // of the page are adjusted in place.
+    // their measured positions). Every page carries its "PageMark<pageNumber>" bookmark, and
+    // pageNumber becomes the job's current page. firstPage: the document's first page, whose
+    // sections are all continuous. Line rectangles and font names of the page are adjusted in place.
     static std::wstring getPageString(nsPDFData::CTextPage& page, CRelationshipList& relationships,
-                                      const std::wstring& packageDir, bool lastPage, int pageNumber,
-                                      nsPDFData::EWordOption wordOption, bool firstPage);
+                                      nsDocxWriter::CWordJobState& job, const std::wstring& packageDir, bool lastPage,
+                                      int pageNumber, nsPDFData::EWordOption wordOption, bool firstPage);
     // The page's graphics and images in drawing order, with their behind-the-text flags.
     static std::vector<GraphicsImageObject> sortedDrawings(const nsPDFData::CTextPage& page,
                                                            const std::vector<nsPDFData::CLayout>& textRects,

@@ -285,23 +285,6 @@ TEST_F(PageModelTree, PageDeletesItsImageFileAndAnEmptyPathTouchesNothing) {
     fs::remove_all(dir);
 }
 
-TEST_F(PageModelTree, ConvertDataStartsZeroedAndIsOneInstance) {
-    ConvertData::Release();
-    EXPECT_EQ(ConvertData::m_pInstance, nullptr);
-    ConvertData* data = ConvertData::GetInstance();
-    ASSERT_NE(data, nullptr);
-    EXPECT_EQ(ConvertData::m_pInstance, data);
-    EXPECT_EQ(data->m_wordOption, emWordOptionNone);
-    EXPECT_EQ(data->m_pfnGetStringWidth, nullptr);
-    data->m_wordOption = emWordOption2;
-    EXPECT_EQ(ConvertData::GetInstance(), data);
-    EXPECT_EQ(ConvertData::GetInstance()->m_wordOption, emWordOption2);
-    ConvertData::Release();
-    EXPECT_EQ(ConvertData::m_pInstance, nullptr);
-    EXPECT_EQ(ConvertData::GetInstance()->m_wordOption, emWordOptionNone);
-    ConvertData::Release();
-}
-
 TEST_F(PageModelTree, FontRecordCopiesTheFourNames) {
     CFont font;
     font.m_wstrName = L"Times New Roman";

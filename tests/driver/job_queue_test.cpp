@@ -80,7 +80,6 @@ TEST_F(JobQueueTest, InitModuleTakesTheResourceFolderOnceForEveryJobsReads) {
     EXPECT_EQ(opens[0].ocrDataPath, "/res/");
     EXPECT_EQ(opens[0].measure, &GetWidthOfString);
     EXPECT_EQ(opens[0].fontCoverage, &GetFontCanTakeString);
-    EXPECT_EQ(nsPDFData::ConvertData::m_pInstance, nullptr) << "the measuring callback goes to the reader only";
 }
 
 TEST_F(JobQueueTest, TwoJobsRunInOrderWithOneResultEach) {

@@ -32,6 +32,9 @@ size_t Count(const std::wstring& s, const std::wstring& what)
     return n;
 }
 
+// A job that links no page: the boxes here hold no page links.
+const nsDocxWriter::CWordJobState kJob;
+
 bool Has(const std::wstring& s, const std::wstring& what) { return s.find(what) != std::wstring::npos; }
 
 const wchar_t kShapeType[] = L"<v:shapetype id=\"_x0000_t202\" o:spt=\"202\" coordsize=\"21600,21600\"";
@@ -55,7 +58,7 @@ TEST(DocxTextBoxes, HorizontalBoxIsATenthLarger)
 {
     std::unique_ptr<CTextLine> block(BlockOf(L"Boxed", CLayout(40, 60, 100, 20)));
     CRelationshipList rels;
-    const std::wstring s = CTextboxWriter::writeTextbox(rels, CLayout(40, 60, 100, 20), 1, *block, false);
+    const std::wstring s = CTextboxWriter::writeTextbox(rels, kJob, CLayout(40, 60, 100, 20), 1, *block, false);
     EXPECT_TRUE(Has(s, Style(L"40.000", L"60.000", L"110.000", L"22.000"))) << s;
     EXPECT_TRUE(Has(s, L"\n\t\t\t<v:textbox inset=\"0,0,0,0\">\n\t\t\t\t<w:txbxContent>")) << s;
     EXPECT_TRUE(Has(s, L">Boxed</w:t>"));
@@ -71,7 +74,7 @@ TEST(DocxTextBoxes, TableBoxKeepsTheTableWidth)
     wrapper->m_lstChildren.push_back(pb::Table(CLayout(10, 10, 200, 50), {10, 35, 60}, {10, 210}));
     std::unique_ptr<CTextLine> block(pb::Block({wrapper}));
     CRelationshipList rels;
-    const std::wstring s = CTextboxWriter::writeTextbox(rels, CLayout(10, 10, 200, 50), 1, *block, false);
+    const std::wstring s = CTextboxWriter::writeTextbox(rels, kJob, CLayout(10, 10, 200, 50), 1, *block, false);
     EXPECT_TRUE(Has(s, Style(L"10.000", L"10.000", L"200.000", L"50.500"))) << s;
     // Whatever the table gives, the box content ends with a paragraph.
     EXPECT_TRUE(Has(s, L"</w:p>\n\t\t\t\t</w:txbxContent>")) << s;
@@ -93,7 +96,7 @@ TEST(DocxTextBoxes, RotationChoosesTheBox)
         box.m_pContent = BlockOf(L"Turned", CLayout(10, 20, 100, 20));
         box.m_iRotation = c.rotation;
         CRelationshipList rels;
-        const std::wstring s = CTextboxWriter::writeRotatedTextbox(rels, box, 1);
+        const std::wstring s = CTextboxWriter::writeRotatedTextbox(rels, kJob, box, 1);
         switch (c.kind) {
         case kBottomToTop:
             EXPECT_TRUE(Has(s, Style(L"50.000", L"298.000", L"20.000", L"122.000"))) << c.rotation << s;
@@ -121,7 +124,7 @@ TEST(DocxTextBoxes, ContentAlwaysEndsWithAParagraph)
     CRelationshipList rels;
     // A block with nothing to write still gets a paragraph.
     std::unique_ptr<CTextLine> empty(pb::Block({pb::EmptyLine(CLayout(0, 0, 10, 10))}));
-    std::wstring s = CTextboxWriter::writeTextbox(rels, CLayout(0, 0, 10, 10), 1, *empty, false);
+    std::wstring s = CTextboxWriter::writeTextbox(rels, kJob, CLayout(0, 0, 10, 10), 1, *empty, false);
     EXPECT_TRUE(Has(s, L"<w:txbxContent><w:p><w:pPr><w:spacing w:before=\"0\" w:after=\"0\" w:line=\"20\" "
                        L"w:lineRule=\"exact\"/></w:pPr></w:p>\n\t\t\t\t</w:txbxContent>"))
         << s;
@@ -130,15 +133,15 @@ TEST(DocxTextBoxes, ContentAlwaysEndsWithAParagraph)
         CTextBox box;
         box.m_pContent = pb::Table(CLayout(10, 10, 200, 50), {10, 60}, {10, 210});
         box.m_iRotation = rotation;
-        s = CTextboxWriter::writeRotatedTextbox(rels, box, 1);
+        s = CTextboxWriter::writeRotatedTextbox(rels, kJob, box, 1);
         EXPECT_TRUE(Has(s, L"</w:p>\n\t\t\t\t</w:txbxContent>")) << rotation << s;
     }
     // A text box whose content is no line, block or table writes nothing.
     CTextBox odd;
     odd.m_pContent = pb::Word(L"loose", CLayout(0, 0, 10, 10));
-    EXPECT_EQ(CTextboxWriter::writeRotatedTextbox(rels, odd, 1), L"");
+    EXPECT_EQ(CTextboxWriter::writeRotatedTextbox(rels, kJob, odd, 1), L"");
     CTextBox none;
-    EXPECT_EQ(CTextboxWriter::writeRotatedTextbox(rels, none, 1), L"");
+    EXPECT_EQ(CTextboxWriter::writeRotatedTextbox(rels, kJob, none, 1), L"");
     EXPECT_TRUE(rels.empty());
 }
 
@@ -153,7 +156,8 @@ TEST(DocxTextBoxes, EveryBoxCarriesTheShapeType)
         page->m_vecTextBoxes.push_back(box);
     }
     CRelationshipList rels;
-    const std::wstring s = nsDocxWriter::CPageWriter::getPageString(*page, rels, L"/nonexistent", false, 1,
+    nsDocxWriter::CWordJobState job;
+    const std::wstring s = nsDocxWriter::CPageWriter::getPageString(*page, rels, job, L"/nonexistent", false, 1,
                                                                     nsPDFData::emWordOption1);
     EXPECT_EQ(Count(s, kShapeType), 2u);
     EXPECT_EQ(Count(s, L"<w:r>\n\t<w:pict>"), 2u);

@@ -94,6 +94,8 @@ TEST_F(PackageTreeTest, InitResetsJobState) {
     writer.body = L"old";
     writer.relationships.push_back({nsDocxWriter::emRelImage, L"image"});
     writer.writePageNumber = false;
+    writer.jobState.currentPage = 3;
+    writer.jobState.pageMarginStart = 30.0f;
     writer.initConvert(7, nsPDFData::emDocx, nsPDFData::emWordOption3, Wide(job.out), docx_kit::ResourceDir(),
                        job.tempRoot, true, &pb::FakeMeasure::Measure);
     EXPECT_TRUE(writer.body.empty());
@@ -101,7 +103,10 @@ TEST_F(PackageTreeTest, InitResetsJobState) {
     EXPECT_EQ(writer.pageCount, 7);
     EXPECT_TRUE(writer.writePageNumber);
     EXPECT_EQ(writer.wordOption, nsPDFData::emWordOption3);
-    EXPECT_EQ(nsPDFData::ConvertData::GetInstance()->m_pfnGetStringWidth, &pb::FakeMeasure::Measure);
+    EXPECT_EQ(writer.jobState.pageCount, 7);
+    EXPECT_EQ(writer.jobState.currentPage, 0);
+    EXPECT_EQ(writer.jobState.pageMarginStart, 0.0f);
+    EXPECT_EQ(writer.jobState.measure, &pb::FakeMeasure::Measure);
 }
 
 // Pages 1-50 and 51-100 go to spill files; the document part is head, every page in order, tail.

@@ -54,7 +54,8 @@ std::wstring Page(const nsPDFData::CTextPage& page, bool last, int number,
                   nsPDFData::EWordOption option = nsPDFData::emWordOption1)
 {
     CRelationshipList rels;
-    return CPageWriter::getPageString(page, rels, L"/nonexistent", last, number, option);
+    nsDocxWriter::CWordJobState job;
+    return CPageWriter::getPageString(page, rels, job, L"/nonexistent", last, number, option);
 }
 
 TEST(DocxSections, TwoBlocksGiveUnequalColumns)
@@ -143,14 +144,15 @@ TEST(DocxSections, PageTextMargin)
         float left;
         float expected;
     } cases[] = {{3, 0}, {6, 0.1f}, {50, 44.1f}, {89.9f, 84}, {200, 84}, {-10, 0}, {0, 0}};
+    nsDocxWriter::CWordJobState job;
     for (const Case& c : cases) {
-        CSectionWriter::setPageTextMargin(c.left, 0, 0, 0);
-        EXPECT_NEAR(CSectionWriter::m_pageMarginStart, c.expected, 1e-4) << c.left;
+        CSectionWriter::setPageTextMargin(job, c.left, 0, 0, 0);
+        EXPECT_NEAR(job.pageMarginStart, c.expected, 1e-4) << c.left;
     }
     // The single-precision 5.9 lies just above the double 5.9.
-    CSectionWriter::setPageTextMargin(5.9f, 0, 0, 0);
-    EXPECT_GT(CSectionWriter::m_pageMarginStart, 0.0f);
-    EXPECT_LT(CSectionWriter::m_pageMarginStart, 1e-6f);
+    CSectionWriter::setPageTextMargin(job, 5.9f, 0, 0, 0);
+    EXPECT_GT(job.pageMarginStart, 0.0f);
+    EXPECT_LT(job.pageMarginStart, 1e-6f);
 }
 
 TEST(DocxPageAssembly, EmptyPageIsItsClosingPart)

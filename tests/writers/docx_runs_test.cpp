@@ -22,6 +22,9 @@ using nsDocxWriter::CWordWriter;
 using nsPDFData::CTextLine;
 using nsPDFData::CTextWord;
 
+// A job that links no page: for runs and paragraphs whose links name no page.
+const nsDocxWriter::CWordJobState kJob;
+
 size_t Count(const std::wstring& s, const std::wstring& what)
 {
     size_t n = 0;
@@ -57,7 +60,7 @@ CTextLine* Paragraph(std::initializer_list<CTextLine*> lines, nsPDFData::ELineMo
 std::wstring Para(const CTextLine& p, bool columnBreak = false, bool firstBlock = true)
 {
     CRelationshipList rels;
-    return CSectionWriter::writeParagraphLines(&p, columnBreak, firstBlock, false, false, 1, false, rels);
+    return CSectionWriter::writeParagraphLines(&p, columnBreak, firstBlock, false, false, 1, false, rels, kJob);
 }
 
 TEST(DocxRuns, WordRunBytes)
@@ -65,7 +68,7 @@ TEST(DocxRuns, WordRunBytes)
     auto w = MakeWord(L"A&B", pb::Font(L"Arial", 10.75f, true));
     w->m_iTrailingSpaces = 0;
     CRelationshipList rels;
-    EXPECT_EQ(CWordWriter::writeWordCharacters(*w, rels),
+    EXPECT_EQ(CWordWriter::writeWordCharacters(*w, rels, kJob),
               L"\n\t\t<w:r>\n\t\t\t<w:rPr>\n\t\t\t\t<w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\" w:cs=\"Arial\" "
               L"w:eastAsia=\"Arial\"/><w:b />\n\t\t\t\t<w:color w:val=\"000000\" />\n\t\t\t\t<w:sz w:val=\"21\" />"
               L"\n\t\t\t\t<w:szCs w:val=\"21\" />\n\t\t\t</w:rPr>\n\t\t\t<w:t>A&amp;B</w:t>\n\t\t</w:r>");
@@ -77,22 +80,22 @@ TEST(DocxRuns, ColoursScalesAndSizes)
     CRelationshipList rels;
     auto w = MakeWord(L"x");
     w->m_textColor = nsPDFData::CColor(0.5, 0.25, 1.0, 255);
-    EXPECT_TRUE(Has(CWordWriter::writeWordCharacters(*w, rels), L"<w:color w:val=\"7f3fff\" />"));
+    EXPECT_TRUE(Has(CWordWriter::writeWordCharacters(*w, rels, kJob), L"<w:color w:val=\"7f3fff\" />"));
     w->m_textColor = nsPDFData::CColor(254.0 / 255.0, 0, 0, 255);
-    EXPECT_TRUE(Has(CWordWriter::writeWordCharacters(*w, rels), L"<w:color w:val=\"fe0000\" />"));
+    EXPECT_TRUE(Has(CWordWriter::writeWordCharacters(*w, rels, kJob), L"<w:color w:val=\"fe0000\" />"));
     w->m_textColor = nsPDFData::CColor(std::nan(""), 2.0, -1, 255);  // out of range stays six digits
-    EXPECT_TRUE(Has(CWordWriter::writeWordCharacters(*w, rels), L"<w:color w:val=\"00ff00\" />"));
+    EXPECT_TRUE(Has(CWordWriter::writeWordCharacters(*w, rels, kJob), L"<w:color w:val=\"00ff00\" />"));
 
     w->m_iHScale = 90;
     w->m_fCharSpacing = -0.25f;
-    std::wstring s = CWordWriter::writeWordCharacters(*w, rels);
+    std::wstring s = CWordWriter::writeWordCharacters(*w, rels, kJob);
     // Schema order: color, spacing, w, sz.
     EXPECT_TRUE(Has(s, L"\"/>\n\t\t\t\t<w:color w:val=\"00ff00\" /><w:spacing w:val=\"-5\" /><w:w w:val=\"90\" />"
                        L"\n\t\t\t\t<w:sz w:val=\"24\" />"))
         << docx_kit::Utf8(s);
     w->m_iHScale = 100;
     w->m_fCharSpacing = 0.5f;
-    s = CWordWriter::writeWordCharacters(*w, rels);
+    s = CWordWriter::writeWordCharacters(*w, rels, kJob);
     EXPECT_TRUE(Has(s, L"<w:spacing w:val=\"10\" />"));
     EXPECT_FALSE(Has(s, L"<w:w "));
     struct Scale {
@@ -101,7 +104,7 @@ TEST(DocxRuns, ColoursScalesAndSizes)
     } scales[] = {{0, L"<w:w w:val=\"1\" />"}, {-5, L"<w:w w:val=\"1\" />"}, {5000, L"<w:w w:val=\"600\" />"}};
     for (const Scale& c : scales) {
         w->m_iHScale = c.in;
-        EXPECT_TRUE(Has(CWordWriter::writeWordCharacters(*w, rels), c.out)) << c.in;
+        EXPECT_TRUE(Has(CWordWriter::writeWordCharacters(*w, rels, kJob), c.out)) << c.in;
     }
     struct Size {
         float pt;
@@ -109,7 +112,7 @@ TEST(DocxRuns, ColoursScalesAndSizes)
     } sizes[] = {{10.75f, L"21"}, {11, L"22"}, {8.2f, L"16"}, {0, L"1"}, {5000, L"3276"}};
     for (const Size& c : sizes) {
         auto sw = MakeWord(L"x", pb::Font(L"Arial", c.pt));
-        const std::wstring run = CWordWriter::writeWordCharacters(*sw, rels);
+        const std::wstring run = CWordWriter::writeWordCharacters(*sw, rels, kJob);
         EXPECT_TRUE(Has(run, std::wstring(L"<w:sz w:val=\"") + c.hp + L"\" />")) << c.pt;
     }
 }
@@ -125,7 +128,7 @@ TEST(DocxRuns, DecorationsInSchemaOrder)
     w->m_bHighlighted = true;
     w->m_highlightColor = nsPDFData::CColor(255, 255, 0, 255);
     CRelationshipList rels;
-    const std::wstring s = CWordWriter::writeWordCharacters(*w, rels);
+    const std::wstring s = CWordWriter::writeWordCharacters(*w, rels, kJob);
     // Font names go into attributes fully escaped; text keeps its bullet.
     EXPECT_TRUE(Has(s, L"w:ascii=\"Times &quot;New&quot; &lt;Roman&gt;\""));
     EXPECT_TRUE(Has(s, L"<w:t>a&lt;b \x2022</w:t>"));
@@ -179,8 +182,8 @@ TEST(DocxRuns, Links)
     a->m_link.m_wstrAddress = L"http://a/?x=1&y=2";
     auto b = MakeWord(L"b");
     b->m_link = a->m_link;
-    const std::wstring sa = CWordWriter::writeWordCharacters(*a, rels);
-    const std::wstring sb = CWordWriter::writeWordCharacters(*b, rels);
+    const std::wstring sa = CWordWriter::writeWordCharacters(*a, rels, kJob);
+    const std::wstring sb = CWordWriter::writeWordCharacters(*b, rels, kJob);
     EXPECT_EQ(sa.rfind(L"\n\t\t<w:hyperlink r:id=\"rId7\" w:history=\"1\">\n\t\t<w:r>", 0), 0u) << docx_kit::Utf8(sa);
     EXPECT_TRUE(EndsWith(sa, L"\n\t\t</w:r>\n\t\t</w:hyperlink>"));
     EXPECT_TRUE(Has(sb, L"r:id=\"rId8\""));
@@ -189,7 +192,7 @@ TEST(DocxRuns, Links)
     auto mail = MakeWord(L"m");
     mail->m_link.m_iKind = 2;
     mail->m_link.m_wstrAddress = L"x@y.z";
-    EXPECT_TRUE(Has(CWordWriter::writeWordCharacters(*mail, rels), L"r:id=\"rId9\""));
+    EXPECT_TRUE(Has(CWordWriter::writeWordCharacters(*mail, rels, kJob), L"r:id=\"rId9\""));
     EXPECT_TRUE(Has(nsDocxWriter::BuildRelationshipsPart(rels, nsDocxWriter::emWebTargetAsGiven),
                     L"Target=\"mailto:x@y.z\""));
 
@@ -197,7 +200,7 @@ TEST(DocxRuns, Links)
     auto bad = MakeWord(L"j");
     bad->m_link.m_iKind = 1;
     bad->m_link.m_wstrAddress = L"javascript:alert(1)";
-    EXPECT_FALSE(Has(CWordWriter::writeWordCharacters(*bad, rels), L"hyperlink"));
+    EXPECT_FALSE(Has(CWordWriter::writeWordCharacters(*bad, rels, kJob), L"hyperlink"));
     EXPECT_EQ(rels.size(), 3u);
 }
 
@@ -206,8 +209,8 @@ TEST(DocxRuns, PageLinksLandOnExistingBookmarks)
     CRelationshipList rels;
     auto w = MakeWord(L"p");
     w->m_link.m_iKind = 3;
-    CSectionWriter::setJobPageCount(5);
-    CSectionWriter::setCurrentPage(1);
+    nsDocxWriter::CWordJobState job = nsDocxWriter::WordJobState(5, nullptr);
+    job.currentPage = 1;
     struct Case {
         const wchar_t* address;
         const wchar_t* anchor;  // null: no hyperlink
@@ -221,7 +224,7 @@ TEST(DocxRuns, PageLinksLandOnExistingBookmarks)
                  {L"-2", nullptr}};
     for (const Case& c : cases) {
         w->m_link.m_wstrAddress = c.address;
-        const std::wstring s = CWordWriter::writeWordCharacters(*w, rels);
+        const std::wstring s = CWordWriter::writeWordCharacters(*w, rels, job);
         if (c.anchor != nullptr)
             EXPECT_TRUE(Has(s, c.anchor)) << docx_kit::Utf8(c.address);
         else
@@ -230,12 +233,12 @@ TEST(DocxRuns, PageLinksLandOnExistingBookmarks)
     }
     EXPECT_TRUE(rels.empty());
     // Without the job's page count only pages already written are certain.
-    CSectionWriter::setJobPageCount(0);
-    CSectionWriter::setCurrentPage(2);
+    job = nsDocxWriter::WordJobState(0, nullptr);
+    job.currentPage = 2;
     w->m_link.m_wstrAddress = L"2";
-    EXPECT_TRUE(Has(CWordWriter::writeWordCharacters(*w, rels), L"PageMark2"));
+    EXPECT_TRUE(Has(CWordWriter::writeWordCharacters(*w, rels, job), L"PageMark2"));
     w->m_link.m_wstrAddress = L"3";
-    EXPECT_FALSE(Has(CWordWriter::writeWordCharacters(*w, rels), L"hyperlink"));
+    EXPECT_FALSE(Has(CWordWriter::writeWordCharacters(*w, rels, job), L"hyperlink"));
 }
 
 TEST(DocxRuns, HighlightNames)
@@ -286,7 +289,7 @@ TEST(DocxRuns, PaleHighlightsBecomeShading)
         auto b = MakeWord(L"b", font);
         b->m_bHighlighted = true;
         CRelationshipList rels;
-        const std::wstring runs[] = {CWordWriter::writeWordCharacters(*a, rels),
+        const std::wstring runs[] = {CWordWriter::writeWordCharacters(*a, rels, kJob),
                                      CWordWriter::writeSpaceCharacter(*a, b.get())};
         for (const std::wstring& s : runs) {
             const bool shading = std::wstring(c.expected).rfind(L"<w:shd", 0) == 0;
@@ -420,8 +423,8 @@ TEST(DocxParagraphs, TabsAndEastAsianText)
 // another link, or none, ends it before its own gap.
 TEST(DocxParagraphs, OneHyperlinkPerLinkedPhrase)
 {
-    CSectionWriter::setJobPageCount(5);
-    CSectionWriter::setCurrentPage(1);
+    nsDocxWriter::CWordJobState job = nsDocxWriter::WordJobState(5, nullptr);
+    job.currentPage = 1;
     auto linked = [](const wchar_t* text, int kind, const wchar_t* address, uint32_t bookmark) {
         CTextWord* w = pb::Word(text, {0, 0, 5, 5});
         w->m_iTrailingSpaces = 1;
@@ -437,7 +440,7 @@ TEST(DocxParagraphs, OneHyperlinkPerLinkedPhrase)
         linked(L"project", 1, L"https://a.example/p", 0), linked(L"website", 1, L"https://a.example/p", 0),
         linked(L"mirror", 1, L"https://b.example/", 0)})}));
     CRelationshipList rels;
-    const std::wstring s = CSectionWriter::writeParagraphLines(p.get(), false, true, false, false, 1, false, rels);
+    const std::wstring s = CSectionWriter::writeParagraphLines(p.get(), false, true, false, false, 1, false, rels, job);
     EXPECT_EQ(Count(s, L"<w:hyperlink "), 4u) << docx_kit::Utf8(s);
     EXPECT_EQ(Count(s, L"</w:hyperlink>"), 4u);
     ASSERT_EQ(rels.size(), 2u);  // one relationship per web link, not per word
@@ -496,15 +499,15 @@ TEST(DocxParagraphs, CellContentEndsWithAParagraph)
 {
     CRelationshipList rels;
     nsPDFData::CLogicUnitCell empty;
-    EXPECT_EQ(CSectionWriter::writeLogicUnitCell(&empty, 1, rels), L"<w:p><w:pPr/></w:p>");
+    EXPECT_EQ(CSectionWriter::writeLogicUnitCell(&empty, 1, rels, kJob), L"<w:p><w:pPr/></w:p>");
     nsPDFData::CLogicUnitCell cell;
     cell.m_pContent = pb::Block({Paragraph({pb::Line({pb::Word(L"x", {0, 0, 5, 5})})})});
-    const std::wstring s = CSectionWriter::writeLogicUnitCell(&cell, 1, rels);
+    const std::wstring s = CSectionWriter::writeLogicUnitCell(&cell, 1, rels, kJob);
     EXPECT_EQ(s.rfind(L"\n\t<w:p>", 0), 0u);
     EXPECT_EQ(Count(s, L"<w:p>"), 1u);
     nsPDFData::CLogicUnitCell blankCell;
     blankCell.m_pContent = pb::Block({});
-    EXPECT_TRUE(Has(CSectionWriter::writeLogicUnitCell(&blankCell, 1, rels), L"w:line=\"20\" w:lineRule=\"exact\""));
+    EXPECT_TRUE(Has(CSectionWriter::writeLogicUnitCell(&blankCell, 1, rels, kJob), L"w:line=\"20\" w:lineRule=\"exact\""));
 }
 
 // End to end through the package: a bold line and a link pass the linter, and LibreOffice reads the

@@ -76,16 +76,11 @@ CLogicTable* RuledTable()
     return table;
 }
 
-std::wstring Write(const CTextLine& child, CRelationshipList& rels, bool noIndent = false)
+std::wstring Write(const CTextLine& child, CRelationshipList& rels, bool noIndent = false,
+                   const nsDocxWriter::CWordJobState& job = nsDocxWriter::CWordJobState())
 {
-    return CSectionWriter::writeParagraphLines(&child, false, true, true, false, 1, noIndent, rels);
+    return CSectionWriter::writeParagraphLines(&child, false, true, true, false, 1, noIndent, rels, job);
 }
-
-// Restores the page margin start a test changes.
-struct MarginGuard {
-    float saved = CSectionWriter::m_pageMarginStart;
-    ~MarginGuard() { CSectionWriter::m_pageMarginStart = saved; }
-};
 
 TEST(DocxTableWriter, WrapperBecomesOneTable)
 {
@@ -101,28 +96,29 @@ TEST(DocxTableWriter, WrapperBecomesOneTable)
     // A cell without content gets the empty paragraph.
     std::unique_ptr<CLogicTable> bare(pb::Table(CLayout(0, 0, 10, 10), {0, 10}, {0, 10}));
     AddCell(*bare, Cell(1, 1, 1, 1), nullptr);
-    EXPECT_NE(CTableWriter::writeLogicTable(*bare, 1, false, rels).find(L"</w:tcPr><w:p><w:pPr/></w:p></w:tc>"),
+    EXPECT_NE(CTableWriter::writeLogicTable(*bare, 1, false, rels, nsDocxWriter::CWordJobState())
+                  .find(L"</w:tcPr><w:p><w:pPr/></w:p></w:tc>"),
               std::wstring::npos);
 }
 
 // Word measures a table indent from the edge of the column or cell the table stands in.
 TEST(DocxTableWriter, IndentIsRelativeToTheContainer)
 {
-    MarginGuard guard;
-    CSectionWriter::m_pageMarginStart = 20.0f;
+    nsDocxWriter::CWordJobState job;
+    job.pageMarginStart = 20.0f;
     CRelationshipList rels;
 
     // A table at x 300 in a column starting at x 290: the wrapper carries the offset 10.
     std::unique_ptr<CTextLine> inColumn(Wrapper(pb::Table(CLayout(300, 0, 50, 10), {0, 10}, {300, 350}), 10));
     static_cast<CLogicTable*>(inColumn->m_lstChildren.front())->m_vecCells.push_back(Cell(1, 1, 1, 1).release());
-    EXPECT_NE(Write(*inColumn, rels).find(L"<w:tblInd  w:w=\"200\" w:type=\"dxa\"/>"), std::wstring::npos);
+    EXPECT_NE(Write(*inColumn, rels, false, job).find(L"<w:tblInd  w:w=\"200\" w:type=\"dxa\"/>"), std::wstring::npos);
     // In a text box: no indent at all.
-    EXPECT_EQ(Write(*inColumn, rels, true).find(L"w:tblInd"), std::wstring::npos);
+    EXPECT_EQ(Write(*inColumn, rels, true, job).find(L"w:tblInd"), std::wstring::npos);
 
     // A table no layout pass placed: measured from the page margin start.
     std::unique_ptr<CLogicTable> loose(pb::Table(CLayout(300, 0, 50, 10), {0, 10}, {300, 350}));
     loose->m_vecCells.push_back(Cell(1, 1, 1, 1).release());
-    EXPECT_NE(Write(*loose, rels).find(L"<w:tblInd  w:w=\"5600\" w:type=\"dxa\"/>"), std::wstring::npos);
+    EXPECT_NE(Write(*loose, rels, false, job).find(L"<w:tblInd  w:w=\"5600\" w:type=\"dxa\"/>"), std::wstring::npos);
 
     // A table nested in a cell takes its offset within the cell from its own wrapper, and the
     // outer cell still ends with a paragraph.
@@ -132,7 +128,7 @@ TEST(DocxTableWriter, IndentIsRelativeToTheContainer)
     CTextLine* cellBlock = CellText(L"outer");
     cellBlock->m_lstChildren.push_back(Wrapper(inner, 12));
     AddCell(*outer, RuledCell(1, 1, 1, 1), cellBlock);
-    const std::wstring s = Write(*outer, rels);
+    const std::wstring s = Write(*outer, rels, false, job);
     EXPECT_NE(s.find(L"<w:tblInd  w:w=\"1600\" w:type=\"dxa\"/>"), std::wstring::npos) << Utf8(s);  // 100 - 20
     EXPECT_NE(s.find(L"<w:tblInd  w:w=\"240\" w:type=\"dxa\"/>"), std::wstring::npos);              // 12 in the cell
     EXPECT_NE(s.find(L"</w:tbl><w:p><w:pPr><w:spacing w:before=\"0\" w:after=\"0\" w:line=\"20\" "
@@ -159,7 +155,7 @@ TEST(DocxTableWriter, CellLinksShareTheDocumentRelationships)
     AddCell(*table, Cell(1, 3, 1, 3), lost);  // no third column
 
     CRelationshipList rels(2);  // two relationships already in the document
-    const std::wstring s = CTableWriter::writeLogicTable(*table, 1, false, rels);
+    const std::wstring s = CTableWriter::writeLogicTable(*table, 1, false, rels, nsDocxWriter::CWordJobState());
     ASSERT_EQ(rels.size(), 3u);
     EXPECT_EQ(rels.back().target, L"https://example.com/a");
     EXPECT_NE(s.find(L"r:id=\"rId9\""), std::wstring::npos) << Utf8(s);
@@ -176,7 +172,7 @@ TEST(DocxTableWriter, TablesWithoutRowsOrColumnsWriteNothing)
                         {{0, 10}, {7}}}) {
         std::unique_ptr<CLogicTable> table(pb::Table(CLayout(0, 0, 10, 10), bounds.first, bounds.second));
         AddCell(*table, Cell(1, 1, 1, 1), CellText(L"x"));
-        EXPECT_EQ(CTableWriter::writeLogicTable(*table, 1, false, rels), L"");
+        EXPECT_EQ(CTableWriter::writeLogicTable(*table, 1, false, rels, nsDocxWriter::CWordJobState()), L"");
     }
     EXPECT_TRUE(rels.empty());
 }

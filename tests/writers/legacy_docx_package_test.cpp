@@ -243,6 +243,7 @@ TEST(LegacyDocxPage, BehindTextFlags) {
 
 TEST(LegacyDocxPage, FirstPageSectionsAreContinuousLaterPagesOpenANewPage) {
     nsDocxWriter::CRelationshipList rels;
+    nsDocxWriter::CWordJobState job = nsDocxWriter::WordJobState(0, &pb::FakeMeasure::Measure);
     const nsPDFData::CSize size(612, 792);
     auto page = [] {
         auto p = pb::MakePage();
@@ -251,12 +252,12 @@ TEST(LegacyDocxPage, FirstPageSectionsAreContinuousLaterPagesOpenANewPage) {
         return p;
     };
     auto first = page();
-    const std::wstring one = CPageWriter::getPageString(*first, rels, L"", false, 1, nsPDFData::emWordOption1, true);
+    const std::wstring one = CPageWriter::getPageString(*first, rels, job, L"", false, 1, nsPDFData::emWordOption1, true);
     EXPECT_EQ(Count(one, L"<w:sectPr>"), Count(one, L"<w:type w:val=\"continuous\"/>"));
     EXPECT_EQ(Count(one, L"<w:sectPr>"), 3u);  // flow, white paragraph, flow
 
     auto later = page();
-    const std::wstring two = CPageWriter::getPageString(*later, rels, L"", true, 2, nsPDFData::emWordOption1, false);
+    const std::wstring two = CPageWriter::getPageString(*later, rels, job, L"", true, 2, nsPDFData::emWordOption1, false);
     EXPECT_EQ(Count(two, L"<w:sectPr>"), 3u);
     EXPECT_EQ(Count(two, L"<w:type w:val=\"continuous\"/>"), 2u);
     // the first section of the page is the new-page one
@@ -270,9 +271,10 @@ TEST(LegacyDocxPage, FirstPageSectionsAreContinuousLaterPagesOpenANewPage) {
 
 TEST(LegacyDocxPage, LaterPageWhiteParagraphOpensThePage) {
     nsDocxWriter::CRelationshipList rels;
+    nsDocxWriter::CWordJobState job = nsDocxWriter::WordJobState(0, &pb::FakeMeasure::Measure);
     auto page = pb::MakePage();
     page->m_lstTexts.push_back(FlowOf({BlockAt(36, 72, 100), BlockAt(300, 80, 100)}));
-    const std::wstring out = CPageWriter::getPageString(*page, rels, L"", false, 3, nsPDFData::emWordOption1, false);
+    const std::wstring out = CPageWriter::getPageString(*page, rels, job, L"", false, 3, nsPDFData::emWordOption1, false);
     // spacer with the bookmark, new-page section, then the flow's continuous section
     EXPECT_EQ(out.find(L"\n\t<w:p>\n\t\t<w:pPr>\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"1440\""), 0u);
     EXPECT_NE(out.find(L"\n\t<w:bookmarkStart w:id=\"2\" w:name=\"PageMark3\"/>"), std::wstring::npos);
@@ -286,17 +288,18 @@ TEST(LegacyDocxPage, LaterPageWhiteParagraphOpensThePage) {
 
 TEST(LegacyDocxPage, PageWithoutFlowsIsClosedByItsClosingPart) {
     nsDocxWriter::CRelationshipList rels;
+    nsDocxWriter::CWordJobState job = nsDocxWriter::WordJobState(0, &pb::FakeMeasure::Measure);
     auto page = pb::MakePage();
-    EXPECT_EQ(CPageWriter::getPageString(*page, rels, L"", false, 4, nsPDFData::emWordOption1, false),
+    EXPECT_EQ(CPageWriter::getPageString(*page, rels, job, L"", false, 4, nsPDFData::emWordOption1, false),
               nsDocxWriterOld::CSectionWriter::writeGraphSect(nsPDFData::CSize(612, 792), true, 4));
     // a flow without blocks writes nothing either
     page->m_lstTexts.push_back(pb::Flow({}));
-    EXPECT_EQ(CPageWriter::getPageString(*page, rels, L"", true, 4, nsPDFData::emWordOption1, false),
+    EXPECT_EQ(CPageWriter::getPageString(*page, rels, job, L"", true, 4, nsPDFData::emWordOption1, false),
               nsDocxWriterOld::CSectionWriter::writeGraphSect(nsPDFData::CSize(612, 792), false, 4));
     // positioned output always closes the page with it
     page->m_lstTexts.push_back(FlowOf({BlockAt(36, 72, 100)}));
     const std::wstring positioned =
-        CPageWriter::getPageString(*page, rels, L"", true, 4, nsPDFData::emWordOption3, false);
+        CPageWriter::getPageString(*page, rels, job, L"", true, 4, nsPDFData::emWordOption3, false);
     EXPECT_EQ(positioned.find(nsDocxWriterOld::CSectionWriter::writeGraphSect(nsPDFData::CSize(612, 792), false, 4)),
               positioned.size() - nsDocxWriterOld::CSectionWriter::writeGraphSect(nsPDFData::CSize(612, 792), false, 4).size());
 }

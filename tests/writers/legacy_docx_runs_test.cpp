@@ -37,22 +37,16 @@ std::vector<int> Scales(const std::wstring& s) {
     return out;
 }
 
-// The job's measuring callback is process-wide: each test sets its own and puts the old one back.
+// Lines of a job measured with FakeMeasure unless the test hands the job another callback.
 class LegacyLineWordsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved_ = nsPDFData::ConvertData::GetInstance()->m_pfnGetStringWidth;
-        nsPDFData::ConvertData::GetInstance()->m_pfnGetStringWidth = &pb::FakeMeasure::Measure;
-    }
-    void TearDown() override { nsPDFData::ConvertData::GetInstance()->m_pfnGetStringWidth = saved_; }
-
     std::wstring Words(CTextLine& line, float left = 0.0f, float right = 612.0f, bool pageMark = false,
                        int page = 1) {
         tabs.clear();
-        return CSectionWriter::writeWords(left, right, pageMark, page, line, tabs, rels);
+        return CSectionWriter::writeWords(left, right, pageMark, page, line, tabs, rels, job);
     }
 
-    GetStringWidthFunc saved_ = nullptr;
+    nsDocxWriter::CWordJobState job = nsDocxWriter::WordJobState(0, &pb::FakeMeasure::Measure);
     std::vector<long> tabs;
     CRelationshipList rels;
 };
@@ -162,7 +156,7 @@ TEST_F(LegacyLineWordsTest, ScaleNeverFallsBelowOne) {
     std::unique_ptr<CTextLine> overlap(
         pb::Line({pb::Word(L"ab", {200, 0, 10, 14}), pb::Word(L"cd", {0, 0, 10, 14})}));
     int percent = 100;
-    EXPECT_FALSE(CSectionWriter::calcLineCompress(612.0f, *overlap, percent));
+    EXPECT_FALSE(CSectionWriter::calcLineCompress(612.0f, *overlap, job.measure, percent));
     EXPECT_EQ(percent, 100);
     EXPECT_TRUE(Scales(Words(*overlap)).empty());
     // A sliver of a line for a long text: the smallest scale the format takes.
@@ -186,7 +180,7 @@ bool OnlyArialUnicode(const std::wstring& text, const std::wstring& font, float 
 }
 
 TEST_F(LegacyLineWordsTest, UnmeasurableFontFallsBackTwiceAndRunsCarryTheNewName) {
-    nsPDFData::ConvertData::GetInstance()->m_pfnGetStringWidth = &OnlyArialUnicode;
+    job.measure = &OnlyArialUnicode;
     std::unique_ptr<CTextLine> line(pb::Line({pb::Word(L"ab", {0, 0, 10, 14}, 0, pb::Font(L"Unmeasurable")),
                                               pb::Word(L"cd", {13, 0, 10, 14}, 0, pb::Font(L"Unmeasurable"))}));
     const std::wstring out = Words(*line);
@@ -196,17 +190,16 @@ TEST_F(LegacyLineWordsTest, UnmeasurableFontFallsBackTwiceAndRunsCarryTheNewName
     EXPECT_EQ(Count(out, L"Unmeasurable"), 0u);
 
     // The first fallback is kept when it measures.
-    nsPDFData::ConvertData::GetInstance()->m_pfnGetStringWidth = &pb::FakeMeasure::Measure;
     CTextWord word;
     word.m_font = pb::Font(L"Missing");
     float width = 0.0f;
-    EXPECT_TRUE(nsDocxWriterOld::MeasureWithFallbacks(word, L"ab", width));
+    EXPECT_TRUE(nsDocxWriterOld::MeasureWithFallbacks(&pb::FakeMeasure::Measure, word, L"ab", width));
     EXPECT_EQ(word.m_font.m_wstrName, L"Times New Roman");
     EXPECT_FLOAT_EQ(width, 12.0f);
 }
 
 TEST_F(LegacyLineWordsTest, NothingMeasurableStillWritesTheLineWithoutScale) {
-    nsPDFData::ConvertData::GetInstance()->m_pfnGetStringWidth = nullptr;
+    job.measure = nullptr;
     std::unique_ptr<CTextLine> line(pb::Line({pb::Word(L"ab", {0, 0, 1, 14}), pb::Word(L"cd", {4, 0, 1, 14})}));
     const std::wstring out = Words(*line, 0.0f, 2.0f);
     EXPECT_TRUE(Scales(out).empty());
@@ -234,12 +227,12 @@ TEST(LegacyRuns, WordRun) {
     word.m_textColor = nsPDFData::CColor(0.5, 0.25, 1.0, 255);
     word.m_iHScale = 80;
     word.m_fCharSpacing = 1.0f;
-    EXPECT_EQ(CWordWriter::writeWord(word, rels, 100),
+    EXPECT_EQ(CWordWriter::writeWord(word, rels, nsDocxWriter::CWordJobState(), 100),
               L"\n\t\t<w:r>\n\t\t\t<w:rPr>\n\t\t\t\t<w:rFonts w:ascii=\"Measured Name\" w:hAnsi=\"Measured Name\" "
               L"w:cs=\"Measured Name\" w:eastAsia=\"Measured Name\"/><w:b />\n\t\t\t\t<w:color w:val=\"7f3fff\" />"
               L"\n\t\t\t\t<w:sz w:val=\"21\" />\n\t\t\t\t<w:szCs w:val=\"21\" />\n\t\t\t</w:rPr>"
               L"\n\t\t\t<w:t>&#183;1&lt;</w:t>\n\t\t</w:r>");
-    const std::wstring scaled = CWordWriter::writeWord(word, rels, 95);
+    const std::wstring scaled = CWordWriter::writeWord(word, rels, nsDocxWriter::CWordJobState(), 95);
     EXPECT_NE(scaled.find(L"<w:color w:val=\"7f3fff\" /><w:w w:val=\"95\" />\n\t\t\t\t<w:sz w:val=\"21\" />"),
               std::wstring::npos);
     EXPECT_EQ(Count(scaled, L"w:spacing"), 0u);
@@ -258,7 +251,7 @@ TEST(LegacyRuns, DecorationsOrderAndLinks) {
     word.m_highlightColor = nsPDFData::CColor(255, 255, 0, 255);
     word.m_link.m_iKind = 1;
     word.m_link.m_wstrAddress = L"example.com";
-    const std::wstring out = CWordWriter::writeWord(word, rels, 100);
+    const std::wstring out = CWordWriter::writeWord(word, rels, nsDocxWriter::CWordJobState(), 100);
     // highlight before underline, as the format orders them
     EXPECT_NE(out.find(L"<w:highlight w:val=\"yellow\" /><w:u w:val=\"double\" w:color=\"ff0000\" />"),
               std::wstring::npos);
@@ -267,13 +260,13 @@ TEST(LegacyRuns, DecorationsOrderAndLinks) {
     EXPECT_EQ(rels[0].target, L"example.com");
 
     // Page links name only bookmarks the job writes.
-    nsDocxWriter::CSectionWriter::setJobPageCount(3);
+    const nsDocxWriter::CWordJobState threePages = nsDocxWriter::WordJobState(3, nullptr);
     word.m_link.m_iKind = 3;
     word.m_link.m_wstrAddress = L"2";
-    EXPECT_EQ(CWordWriter::writeWord(word, rels, 100).rfind(L"\n\t\t<w:hyperlink w:anchor=\"PageMark2\"", 0), 0u);
+    EXPECT_EQ(CWordWriter::writeWord(word, rels, threePages, 100).rfind(L"\n\t\t<w:hyperlink w:anchor=\"PageMark2\"", 0),
+              0u);
     word.m_link.m_wstrAddress = L"5";
-    EXPECT_EQ(CWordWriter::writeWord(word, rels, 100).find(L"w:hyperlink"), std::wstring::npos);
-    nsDocxWriter::CSectionWriter::setJobPageCount(0);
+    EXPECT_EQ(CWordWriter::writeWord(word, rels, threePages, 100).find(L"w:hyperlink"), std::wstring::npos);
     EXPECT_EQ(rels.size(), 1u);
 }
 

@@ -70,7 +70,7 @@ TEST_F(LegacyTextboxes, TextboxIsWiderThanItsBlockAndShiftedLeft) {
     std::unique_ptr<CTextLine> block(pb::Block({LineAt(40, 60, 100, 12)}));
     block->m_layout = CLayout(40, 60, 100, 20);
     CRelationshipList rels;
-    const std::wstring out = CTextboxWriter::writeTextbox(rels, CLayout(40, 60, 100, 20), 1, *block, false);
+    const std::wstring out = CTextboxWriter::writeTextbox(rels, job, CLayout(40, 60, 100, 20), 1, *block, false);
     EXPECT_EQ(ShapeStyle(out), BoxStyle(L"38.000", L"60.000", L"120.000", L"22.000"));
     // the text is laid out in the box as passed: its line at the top-left corner, nothing before it
     EXPECT_EQ(Values(out, L"w:left"), std::vector<std::wstring>{L"0"});
@@ -86,9 +86,9 @@ TEST_F(LegacyTextboxes, TextboxRightLimitIsTheRectanglesRightEdge) {
     std::unique_ptr<CTextLine> line(
         pb::Line({pb::Word(L"abcdefghijabcdefghij", {40, 60, 60, 12}, 0, pb::Font(L"Arial", 10))}));
     CRelationshipList rels;
-    const std::wstring wide = CTextboxWriter::writeTextbox(rels, CLayout(40, 60, 110, 20), 1, *line, false);
+    const std::wstring wide = CTextboxWriter::writeTextbox(rels, job, CLayout(40, 60, 110, 20), 1, *line, false);
     EXPECT_FALSE(Has(wide, L"<w:w "));
-    const std::wstring narrow = CTextboxWriter::writeTextbox(rels, CLayout(40, 60, 60, 20), 1, *line, false);
+    const std::wstring narrow = CTextboxWriter::writeTextbox(rels, job, CLayout(40, 60, 60, 20), 1, *line, false);
     EXPECT_TRUE(Has(narrow, L"<w:w w:val=\"60\" />")) << Narrow(narrow);
 }
 
@@ -100,7 +100,7 @@ TEST_F(LegacyTextboxes, TableTextboxKeepsTheTableSize) {
     table->m_vecCells.push_back(cell);
     std::unique_ptr<nsPDFData::CLogicTable> owner(table);
     CRelationshipList rels;
-    const std::wstring out = CTextboxWriter::writeTextbox(rels, CLayout(200, 100, 200, 50), 1, *table, false);
+    const std::wstring out = CTextboxWriter::writeTextbox(rels, job, CLayout(200, 100, 200, 50), 1, *table, false);
     EXPECT_EQ(ShapeStyle(out), BoxStyle(L"198.000", L"100.000", L"200.000", L"50.500"));
     EXPECT_TRUE(Has(out, L"<w:tbl"));
     EXPECT_FALSE(Has(out, L"w:tblInd"));  // no indent inside a box
@@ -111,7 +111,7 @@ TEST_F(LegacyTextboxes, TableTextboxKeepsTheTableSize) {
 TEST_F(LegacyTextboxes, TextboxOfNothingStillHoldsAParagraph) {
     std::unique_ptr<CTextLine> bare(pb::EmptyLine({10, 10, 50, 12}));
     CRelationshipList rels;
-    const std::wstring out = CTextboxWriter::writeTextbox(rels, bare->m_layout, 1, *bare, false);
+    const std::wstring out = CTextboxWriter::writeTextbox(rels, job, bare->m_layout, 1, *bare, false);
     EXPECT_TRUE(Has(out, L"<w:txbxContent><w:p><w:pPr><w:spacing w:before=\"0\" w:after=\"0\" w:line=\"20\" "
                          L"w:lineRule=\"exact\"/></w:pPr></w:p>\n\t\t\t\t</w:txbxContent>"));
 }
@@ -121,7 +121,7 @@ TEST_F(LegacyTextboxes, TextboxAtItsOwnRectangleIsPlacedWhereTheElementWas) {
     // moves while it writes: the box stays where the element was.
     std::unique_ptr<CTextLine> line(LineAt(40, 60.5f, 100, 20));
     CRelationshipList rels;
-    const std::wstring out = CTextboxWriter::writeTextbox(rels, line->m_layout, 1, *line, false);
+    const std::wstring out = CTextboxWriter::writeTextbox(rels, job, line->m_layout, 1, *line, false);
     EXPECT_EQ(ShapeStyle(out), BoxStyle(L"38.000", L"60.500", L"120.000", L"22.000"));
     // the 20 pt rectangle was fitted to its 12 pt text, then to the twip below the box's top
     EXPECT_NEAR(line->m_layout.pos.y, 68.55f, 1e-3f);
@@ -153,7 +153,7 @@ TEST_F(LegacyTextboxes, VerticalBoxesAreTheirRectangleAndATenthTaller) {
                                     pb::Word(L"cd", {50, 370, 20, 50}, 0, pb::Font(L"Arial", 10))});
         std::unique_ptr<nsPDFData::CTextBox> box(Box(CLayout(50, 300, 20, 120), c.rotation, line));
         CRelationshipList rels;
-        const std::wstring out = CTextboxWriter::writeRotatedTextbox(rels, *box, 1);
+        const std::wstring out = CTextboxWriter::writeRotatedTextbox(rels, job, *box, 1);
         EXPECT_EQ(ShapeStyle(out), BoxStyle(L"50.000", L"300.000", L"20.000", L"132.000"));
         EXPECT_TRUE(Has(out, c.flow));
         // one paragraph from the rotated-line writer: 20 pt across, 10 pt measured, no indent
@@ -166,7 +166,7 @@ TEST_F(LegacyTextboxes, VerticalBoxOfSeveralLinesKeepsEveryLine) {
     CTextLine* block = pb::Block({LineAt(50, 300, 12, 40), LineAt(64, 300, 12, 40)});
     std::unique_ptr<nsPDFData::CTextBox> box(Box(CLayout(50, 300, 26, 40), 270, block));
     CRelationshipList rels;
-    const std::wstring out = CTextboxWriter::writeRotatedTextbox(rels, *box, 1);
+    const std::wstring out = CTextboxWriter::writeRotatedTextbox(rels, job, *box, 1);
     EXPECT_EQ(Count(out, L"<w:t>ab</w:t>"), 2u);
 }
 
@@ -175,7 +175,7 @@ TEST_F(LegacyTextboxes, HorizontalBoxIsReducedToItsLineAtTheFoot) {
         CTextLine* line = LineAt(40, 100, 100, 50);
         std::unique_ptr<nsPDFData::CTextBox> box(Box(CLayout(40, 100, 100, 50), 0, line));
         CRelationshipList rels;
-        const std::wstring out = CTextboxWriter::writeRotatedTextbox(rels, *box, 1);
+        const std::wstring out = CTextboxWriter::writeRotatedTextbox(rels, job, *box, 1);
         EXPECT_EQ(ShapeStyle(out), BoxStyle(L"38.000", L"138.000", L"120.000", L"14.300"));
         EXPECT_FLOAT_EQ(box->m_layout.pos.y, 138.0f);
         EXPECT_FLOAT_EQ(box->m_layout.siz.sy, 13.0f);
@@ -184,7 +184,7 @@ TEST_F(LegacyTextboxes, HorizontalBoxIsReducedToItsLineAtTheFoot) {
         CTextLine* line = LineAt(40, 100, 100, 14);
         std::unique_ptr<nsPDFData::CTextBox> box(Box(CLayout(40, 100, 100, 14), 180, line));
         CRelationshipList rels;
-        const std::wstring out = CTextboxWriter::writeRotatedTextbox(rels, *box, 1);
+        const std::wstring out = CTextboxWriter::writeRotatedTextbox(rels, job, *box, 1);
         EXPECT_EQ(ShapeStyle(out), BoxStyle(L"38.000", L"100.000", L"120.000", L"15.400"));
         EXPECT_FLOAT_EQ(box->m_layout.pos.y, 100.0f);
     }
@@ -194,7 +194,7 @@ TEST_F(LegacyTextboxes, HorizontalBoxOfSeveralLinesIsNotReduced) {
     CTextLine* block = pb::Block({LineAt(40, 100), LineAt(40, 130)});
     std::unique_ptr<nsPDFData::CTextBox> box(Box(CLayout(40, 100, 40, 42), 0, block));
     CRelationshipList rels;
-    const std::wstring out = CTextboxWriter::writeRotatedTextbox(rels, *box, 1);
+    const std::wstring out = CTextboxWriter::writeRotatedTextbox(rels, job, *box, 1);
     EXPECT_EQ(Count(out, L"<w:t>ab</w:t>"), 2u);
     EXPECT_FLOAT_EQ(box->m_layout.pos.y, 100.0f);
     EXPECT_EQ(ShapeStyle(out), BoxStyle(L"38.000", L"100.000", L"48.000", L"46.200"));
@@ -203,7 +203,7 @@ TEST_F(LegacyTextboxes, HorizontalBoxOfSeveralLinesIsNotReduced) {
 TEST_F(LegacyTextboxes, BoxWithoutContentWritesNothing) {
     nsPDFData::CTextBox box;
     CRelationshipList rels;
-    EXPECT_EQ(CTextboxWriter::writeRotatedTextbox(rels, box, 1), L"");
+    EXPECT_EQ(CTextboxWriter::writeRotatedTextbox(rels, job, box, 1), L"");
 }
 
 }  // namespace

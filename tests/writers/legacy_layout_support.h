@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Common/BaseData/BaseData.h"
+#include "DocxLib/DocxGenerate/WordJobState.h"
 #include "analysis/page_builder.h"
 
 namespace legacy_layout_test {
@@ -31,22 +32,13 @@ struct LayoutMeasure {
     }
 };
 
-// Installs LayoutMeasure as the job's measuring callback for the test and restores the old one.
+// A job measured with LayoutMeasure, its line height 12 pt unless the test sets another.
 class LayoutTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        settings_ = nsPDFData::ConvertData::GetInstance();
-        saved_ = settings_->m_pfnGetStringWidth;
-        settings_->m_pfnGetStringWidth = &LayoutMeasure::Measure;
-        LayoutMeasure::height = 12.0f;
-    }
-    void TearDown() override {
-        settings_->m_pfnGetStringWidth = saved_;
-        LayoutMeasure::height = 0.0f;
-    }
+    void SetUp() override { LayoutMeasure::height = 12.0f; }
+    void TearDown() override { LayoutMeasure::height = 0.0f; }
 
-    nsPDFData::ConvertData* settings_ = nullptr;
-    GetStringWidthFunc saved_ = nullptr;
+    nsDocxWriter::CWordJobState job = nsDocxWriter::WordJobState(0, &LayoutMeasure::Measure);
 };
 
 inline size_t Count(const std::wstring& s, const std::wstring& what) {

@@ -20,8 +20,6 @@ using legacy_layout_test::Count;
 using legacy_layout_test::Has;
 using legacy_layout_test::LayoutMeasure;
 using legacy_layout_test::LayoutTest;
-
-class LegacyLayout : public LayoutTest {};
 using legacy_layout_test::LineAt;
 using legacy_layout_test::Values;
 using nsDocxWriterOld::CBlockWriter;
@@ -35,14 +33,17 @@ using nsPDFData::CTextWord;
 
 const CSize kPage(612, 792);
 
-const wchar_t kBreakRun[] = L"\n\t\t<w:r>\n\t\t\t<w:br w:type=\"column\" /> \n\t\t</w:r>";
+class LegacyLayout : public LayoutTest {
+protected:
+    std::wstring Block(CTextLine& block, float top, float& reached, bool first = true, float left = 0.0f,
+                       float bottom = 792.0f) {
+        CRelationshipList rels;
+        return CBlockWriter::writeBlock(block, left, top, 612.0f, bottom, reached, 0.0f, first, rels, job, false, 1,
+                                        false, false, false);
+    }
+};
 
-std::wstring Block(CTextLine& block, float top, float& reached, bool first = true, float left = 0.0f,
-                   float bottom = 792.0f) {
-    CRelationshipList rels;
-    return CBlockWriter::writeBlock(block, left, top, 612.0f, bottom, reached, 0.0f, first, rels, false, 1, false,
-                                    false, false);
-}
+const wchar_t kBreakRun[] = L"\n\t\t<w:r>\n\t\t\t<w:br w:type=\"column\" /> \n\t\t</w:r>";
 
 // ---- gaps above a line -----------------------------------------------------------------------------
 
@@ -177,7 +178,7 @@ TEST_F(LegacyLayout, ParagraphPropertiesCarryTabsSpacingAndIndent) {
                                               pb::Word(L"cd", {80, 100, 10, 12}, 0, pb::Font(L"Arial", 10))}));
     CRelationshipList rels;
     const std::wstring out = CSectionWriter::writeParagraph(
-        30.0f, 612.0f, *line, rels, false, 1, nsPDFData::emLineExact, 12.05f, 0.55f, false, false);
+        30.0f, 612.0f, *line, rels, job, false, 1, nsPDFData::emLineExact, 12.05f, 0.55f, false, false);
     const std::wstring head =
         L"\n\t<w:p>\n\t\t<w:pPr>\n\t\t\t<w:tabs>\n\t\t\t\t<w:tab w:val=\"left\" w:pos=\"1000\"/>\n\t\t\t</w:tabs>"
         L"\n\t\t\t<w:spacing w:before=\"11\" w:after=\"0\" w:line=\"241\" w:lineRule=\"exact\"/>"
@@ -198,7 +199,7 @@ TEST_F(LegacyLayout, PageMarkGoesIntoTheFirstLineOnly) {
     CRelationshipList rels;
     float reached = 0.0f;
     const std::wstring out =
-        CBlockWriter::writeBlock(*block, 0, 100, 612, 792, reached, 0, true, rels, true, 5, false, false, false);
+        CBlockWriter::writeBlock(*block, 0, 100, 612, 792, reached, 0, true, rels, job, true, 5, false, false, false);
     EXPECT_EQ(Count(out, L"w:name=\"PageMark5\""), 1u);
     EXPECT_LT(out.find(L"PageMark5"), out.find(L"</w:p>"));
 }
@@ -211,15 +212,15 @@ TEST_F(LegacyLayout, LineHeightMeasuresWordsWithTimesFallback) {
     CTextWord* empty = pb::Word(L"", {0, 0, 10, 10}, 0, pb::Font(L"Arial", 30));
     std::unique_ptr<CTextLine> line(pb::Line({pb::Word(L"ab", {0, 0, 10, 10}, 0, pb::Font(L"Arial", 10)), missing,
                                               empty}));
-    EXPECT_FLOAT_EQ(CSectionWriter::getLineHeight(*line), 24.0f);
+    EXPECT_FLOAT_EQ(CSectionWriter::getLineHeight(*line, job.measure), 24.0f);
     EXPECT_EQ(missing->m_font.m_wstrName, L"Times New Roman");
     EXPECT_FLOAT_EQ(CSectionWriter::getLineMaxFontSize(*line), 30.0f);
 
     std::unique_ptr<CTextLine> bare(pb::EmptyLine({0, 0, 50, 10}));
-    EXPECT_EQ(CSectionWriter::getLineHeight(*bare), -1.0f);
+    EXPECT_EQ(CSectionWriter::getLineHeight(*bare, job.measure), -1.0f);
     EXPECT_EQ(CSectionWriter::getLineMaxFontSize(*bare), -1.0f);
     std::unique_ptr<nsPDFData::CLogicTable> table(pb::Table({0, 0, 100, 37}));
-    EXPECT_EQ(CSectionWriter::getLineHeight(*table), 37.0f);
+    EXPECT_EQ(CSectionWriter::getLineHeight(*table, job.measure), 37.0f);
 }
 
 // ---- lines that hold nothing measurable --------------------------------------------------------
@@ -251,7 +252,7 @@ TEST_F(LegacyLayout, UnmeasurableLineUsesItsOwnHeight) {
 }
 
 TEST_F(LegacyLayout, NoMeasurerAtAllStillGivesPositiveSpacing) {
-    settings_->m_pfnGetStringWidth = nullptr;
+    job.measure = nullptr;
     std::unique_ptr<CTextLine> block(pb::Block({LineAt(36, 100, 40, 0), LineAt(36, 101, 40, 13), LineAt(36, 90)}));
     float reached = 0.0f;
     const std::wstring out = Block(*block, 100.0f, reached);
@@ -296,7 +297,7 @@ TEST_F(LegacyLayout, BlocksOfAFlowBecomeColumns) {
     CRelationshipList rels;
     float reached = 0.0f;
     const std::wstring out =
-        CFlowWriter::writeFlow(*flow, 100.0f, 700.0f, reached, true, true, true, 1, kPage, rels);
+        CFlowWriter::writeFlow(*flow, 100.0f, 700.0f, reached, true, true, true, 1, kPage, rels, job);
     EXPECT_EQ(Count(out, kBreakRun), 2u);
     EXPECT_EQ(Count(out, L"w:line=\"19\""), 2u);
     // break indents: the last line of column 0 from the page edge (36 pt), of column 1 from its block (0)
@@ -313,7 +314,7 @@ TEST_F(LegacyLayout, BlocksOfAFlowBecomeColumns) {
 
     float high = 500.0f;
     std::unique_ptr<CTextLine> again(pb::Flow({pb::Block({LineAt(36, 100)})}));
-    CFlowWriter::writeFlow(*again, 100.0f, 700.0f, high, true, true, false, 1, kPage, rels);
+    CFlowWriter::writeFlow(*again, 100.0f, 700.0f, high, true, true, false, 1, kPage, rels, job);
     EXPECT_EQ(high, 500.0f);
 }
 
@@ -321,7 +322,7 @@ TEST_F(LegacyLayout, FlowWithoutBlocksWritesNothing) {
     std::unique_ptr<CTextLine> flow(pb::Flow({}));
     CRelationshipList rels;
     float reached = 3.0f;
-    EXPECT_EQ(CFlowWriter::writeFlow(*flow, 0, 700, reached, true, true, true, 1, kPage, rels), L"");
+    EXPECT_EQ(CFlowWriter::writeFlow(*flow, 0, 700, reached, true, true, true, 1, kPage, rels, job), L"");
     EXPECT_EQ(reached, 3.0f);
 }
 
@@ -369,7 +370,7 @@ TEST_F(LegacyLayout, TableInAOneBlockFlowGetsItsSpacerAndBookmark) {
     CRelationshipList rels;
     rels.push_back({1, L"http://earlier/"});
     float reached = 0.0f;
-    const std::wstring out = CFlowWriter::writeFlow(*flow, 198.0f, 792.0f, reached, true, true, true, 2, kPage, rels);
+    const std::wstring out = CFlowWriter::writeFlow(*flow, 198.0f, 792.0f, reached, true, true, true, 2, kPage, rels, job);
     const size_t end = out.find(L"</w:tbl>");
     ASSERT_NE(end, std::wstring::npos);
     // a table 2 pt below the cursor is written directly, then a spacer of 1 % of its height
@@ -392,7 +393,7 @@ TEST_F(LegacyLayout, TableInALaterColumnIsIndentedFromItsColumn) {
     flow->m_lstChildren.back()->m_layout.pos.x = 300.0f;
     CRelationshipList rels;
     float reached = 0.0f;
-    const std::wstring out = CFlowWriter::writeFlow(*flow, 200.0f, 792.0f, reached, true, true, false, 1, kPage, rels);
+    const std::wstring out = CFlowWriter::writeFlow(*flow, 200.0f, 792.0f, reached, true, true, false, 1, kPage, rels, job);
     EXPECT_EQ(TableIndent(out), L"200");
     // in columns no spacer follows the table
     const std::wstring after = out.substr(out.find(L"</w:tbl>"));
@@ -404,9 +405,9 @@ TEST_F(LegacyLayout, CellContentIsPlacedInsideTheCell) {
     cell.m_startCell = nsPDFData::CBaseUnitCellNum(1, 1);
     cell.m_endCell = nsPDFData::CBaseUnitCellNum(1, 1);
     CRelationshipList rels;
-    EXPECT_EQ(CSectionWriter::writeLogicUnitCell(&cell, 100, 200, 200, 250, 1, rels), L"<w:p><w:pPr/></w:p>");
+    EXPECT_EQ(CSectionWriter::writeLogicUnitCell(&cell, 100, 200, 200, 250, 1, rels, job), L"<w:p><w:pPr/></w:p>");
     cell.m_pContent = pb::Block({LineAt(110, 203)});
-    const std::wstring out = CSectionWriter::writeLogicUnitCell(&cell, 101, 201, 200, 250, 1, rels);
+    const std::wstring out = CSectionWriter::writeLogicUnitCell(&cell, 101, 201, 200, 250, 1, rels, job);
     // indent from the inner left edge, space before from the inner top edge
     EXPECT_EQ(Values(out, L"w:left"), std::vector<std::wstring>{L"180"});
     EXPECT_EQ(Values(out, L"w:before"), std::vector<std::wstring>{L"41"});
@@ -423,7 +424,7 @@ TEST_F(LegacyLayout, RotatedLineIsOneParagraphWithSpaceRuns) {
         CTextWord* b = pb::Word(L"cd", {100, rotation == 270 ? 160.0f : 140.0f, 20, 30}, 0, pb::Font(L"Arial", 10));
         std::unique_ptr<CTextLine> line(pb::Line({a, b}));
         CRelationshipList rels;
-        const std::wstring out = CBlockWriter::writeTextbox(*line, line->m_layout.pos.y, 0, rels, 0, rotation);
+        const std::wstring out = CBlockWriter::writeTextbox(*line, line->m_layout.pos.y, 0, rels, job, 0, rotation);
         EXPECT_TRUE(Has(out, L"w:line=\"480\" w:lineRule=\"auto\"/>\n\t\t\t<w:ind w:left=\"0\" w:right=\"0\"/>"));
         EXPECT_TRUE(Has(out, L"<w:t>            </w:t>"));
         EXPECT_FALSE(Has(out, L"w:tab"));
@@ -450,7 +451,7 @@ TEST_F(LegacyLayout, RotatedLineSpaceCounts) {
         CTextWord* b = pb::Word(L"cd", {100, 130 + c.gap, 20, 30}, 0, pb::Font(L"Arial", 10));
         std::unique_ptr<CTextLine> line(pb::Line({a, b}));
         CRelationshipList rels;
-        const std::wstring out = CSectionWriter::writeTextboxPara(*line, 100, rels, 270);
+        const std::wstring out = CSectionWriter::writeTextboxPara(*line, 100, rels, job, 270);
         EXPECT_TRUE(Has(out, c.text)) << std::string(out.begin(), out.end());
     }
 }
@@ -458,10 +459,10 @@ TEST_F(LegacyLayout, RotatedLineSpaceCounts) {
 TEST_F(LegacyLayout, RotatedLineWithoutMeasurableTextIsSingleSpaced) {
     std::unique_ptr<CTextLine> line(pb::Line({pb::Word(L"ab", {100, 100, 20, 30}, 0, pb::Font(L"Arial", 0))}));
     CRelationshipList rels;
-    const std::wstring out = CSectionWriter::writeTextboxPara(*line, 100, rels, 90);
+    const std::wstring out = CSectionWriter::writeTextboxPara(*line, 100, rels, job, 90);
     EXPECT_TRUE(Has(out, L"w:line=\"240\" w:lineRule=\"auto\"/>"));
     std::unique_ptr<CTextLine> bare(pb::EmptyLine({100, 100, 20, 30}));
-    EXPECT_EQ(CSectionWriter::writeTextboxPara(*bare, 100, rels, 90), L"");
+    EXPECT_EQ(CSectionWriter::writeTextboxPara(*bare, 100, rels, job, 90), L"");
 }
 
 }  // namespace
