@@ -104,6 +104,8 @@ bool TraitsMatch(const FcPattern* font, bool bold, bool italic) {
 
 }  // namespace
 
+void PrepareFaceMatching() { (void)OurConfig(); }
+
 bool MatchFaceFile(const std::string& family, bool bold, bool italic, FaceFile& out) {
     out = FaceFile();
     // fontconfig takes C strings: an embedded NUL would silently ask for another family.

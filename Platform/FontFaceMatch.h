@@ -22,4 +22,9 @@ struct FaceFile {
 // for the faces the asked family has, so bold asked of a name whose family has no bold face fails.
 bool MatchFaceFile(const std::string& family, bool bold, bool italic, FaceFile& out);
 
+// Builds our configuration now, when it has not been built (the first MatchFaceFile would otherwise
+// build it: some milliseconds of reading the system's rules). Thread-safe: a match asked meanwhile
+// waits for it.
+void PrepareFaceMatching();
+
 }  // namespace nsFontMetrics

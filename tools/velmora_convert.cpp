@@ -35,6 +35,7 @@
 #include "Driver/JobBuilder.h"
 #include "PdfCapture/MuInterface.h"
 #include "PdfCapture/Ocr/OcrEngine.h"
+#include "PdfCapture/Ocr/OcrModule.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/ResourceDir.h"
 #include "tools/ArgParse.h"
@@ -575,6 +576,9 @@ int main(int argc, char** argv) {
     // A run that cannot start (an output folder it cannot have, OCR that would convert every page
     // empty) fails every file before any page is read.
     std::string runFailure = PrepareOutFolder(options.outDir);
+    std::string moduleError;
+    if (runFailure.empty() && UsesOcr(options) && nsOcr::OcrModule(&moduleError) == nullptr)
+        runFailure = "OCR cannot start: " + moduleError;
     if (runFailure.empty() && UsesOcr(options) && !nsOcr::CanStartEngine(Bytes(resourceDir), options.ocrLanguage))
         runFailure = OcrStartFailure(options.ocrLanguage, Bytes(resourceDir));
     if (!runFailure.empty()) Complain(runFailure);

@@ -25,6 +25,12 @@ void CWordPackageJob::startJob(int pages, nsPDFData::EFileType type, nsPDFData::
     // gives no package folder at all rather than one relative to the working folder.
     packageDir = PackageDirFor(tempPath);
 
+    // Plain text writes no package: only what an earlier or cancelled job left is cleared out.
+    if (type == nsPDFData::emTxt) {
+        if (!packageDir.empty()) deletePathDir(packageDir);
+        m_bPackageReady = false;
+        return;
+    }
     m_bPackageReady = createSubDirs();
     m_bPackageReady = copyDocxFiles() && m_bPackageReady;
 }

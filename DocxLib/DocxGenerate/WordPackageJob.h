@@ -52,7 +52,8 @@ public:
 
 protected:
     // Takes over the job's settings (a fresh job state with the measuring), and builds the package
-    // tree with its templates (for every type: an old or cancelled job's folder is cleared out).
+    // tree with its templates (for every type but plain text, which writes no package; for every type
+    // an old or cancelled job's folder is cleared out).
     void startJob(int pages, nsPDFData::EFileType type, nsPDFData::EWordOption option, const std::wstring& destPath,
                   const std::wstring& resourcePath, const std::wstring& tempPath, GetStringWidthFunc measure);
     // For a job that is not a Word document: removes the package folder (page images keep theirs

@@ -17,7 +17,7 @@ namespace nsDocxWriterOld {
 class CDocxWriter : public nsDocxWriter::CWordPackageJob {
 public:
     // type 1: Word package; type 5: plain text; type 8: nothing (the driver saves page images).
-    // Resets everything from the last job and prepares the package folder for every type.
+    // Resets everything from the last job and prepares the package folder (not for plain text).
     void initConvert(int pageCount, nsPDFData::EFileType type, nsPDFData::EWordOption wordOption,
                      const std::wstring& destPath, const std::wstring& resourcePath, const std::wstring& tempPath,
                      bool writePageNumber, GetStringWidthFunc measure) override;

@@ -6,25 +6,36 @@
 #include <cctype>
 #include <string_view>
 
-#include <tesseract/baseapi.h>
+#include <cstdio>
 
 #include "PdfCapture/Capture/CaptureLock.h"
+#include "PdfCapture/Ocr/OcrModule.h"
 
 namespace nsOcr {
 
-tesseract::TessBaseAPI* COcrEngine::m_pInstance = nullptr;
+void* COcrEngine::m_pInstance = nullptr;
 
-tesseract::TessBaseAPI* COcrEngine::getInstance() {
-    if (m_pInstance == nullptr) m_pInstance = new tesseract::TessBaseAPI();
+void* COcrEngine::getInstance() {
+    if (m_pInstance != nullptr) return m_pInstance;
+    std::string error;
+    const COcrModuleApi* module = OcrModule(&error);
+    if (module == nullptr) {
+        // Said once: every OCR page of the run fails for the same reason.
+        static bool told = false;
+        if (!told) std::fprintf(stderr, "OCR is not available: %s\n", error.c_str());
+        told = true;
+        return nullptr;
+    }
+    m_pInstance = module->newEngine();
     return m_pInstance;
 }
 
 void COcrEngine::EndInstance() {
-    if (m_pInstance != nullptr) m_pInstance->End();
+    if (m_pInstance != nullptr) OcrModule()->endEngine(m_pInstance);
 }
 
 void COcrEngine::ReleaseInstance() {
-    delete m_pInstance;
+    if (m_pInstance != nullptr) OcrModule()->deleteEngine(m_pInstance);
     m_pInstance = nullptr;
 }
 
@@ -72,25 +83,25 @@ std::string LanguageDataPackage(const std::string& language) {
     return name;
 }
 
-bool InitEngineForPage(tesseract::TessBaseAPI& api, const std::string& dataPath, const std::string& language) {
-    api.End();
+bool InitEngineForPage(void* engine, const std::string& dataPath, const std::string& language) {
+    const COcrModuleApi* module = OcrModule();
+    if (module == nullptr || engine == nullptr) return false;
+    module->endEngine(engine);
     // The code is checked first: the engine would take a path or a combination as well.
     if (!IsSupportedLanguage(language)) return false;
-    const std::string tessdata = TessdataFolderFor(dataPath, language);
     // No folder: the engine's own data folder (TESSDATA_PREFIX, else where its packages install).
-    if (api.Init(tessdata.empty() ? nullptr : tessdata.c_str(), language.c_str(), tesseract::OEM_DEFAULT) != 0) {
-        api.End();
-        return false;
-    }
-    if (api.GetPageSegMode() == tesseract::PSM_SINGLE_BLOCK) api.SetPageSegMode(tesseract::PSM_AUTO);
-    return true;
+    return module->startEngine(engine, TessdataFolderFor(dataPath, language).c_str(), language.c_str());
 }
 
 bool CanStartEngine(const std::string& dataPath, const std::string& language) {
+    const COcrModuleApi* module = OcrModule();
+    if (module == nullptr) return false;
     nsCapture::CCaptureLock lock;
-    tesseract::TessBaseAPI api;
-    const bool started = InitEngineForPage(api, dataPath, language);
-    api.End();
+    void* engine = module->newEngine();
+    if (engine == nullptr) return false;
+    const bool started = InitEngineForPage(engine, dataPath, language);
+    module->endEngine(engine);
+    module->deleteEngine(engine);
     return started;
 }
 

@@ -6,25 +6,26 @@
 // up afresh for every page and released once the page is built: nothing of one page's recognition
 // reaches the next.
 
-#include <string>
+//
+// The engine itself lives in the OCR module (OcrModule.h), opened on the first OCR job.
 
-namespace tesseract {
-class TessBaseAPI;
-}
+#include <string>
 
 namespace nsOcr {
 
 class COcrEngine {
 public:
-    // The instance, created on first use; it lives until the process ends.
-    static tesseract::TessBaseAPI* getInstance();
+    // The instance, created on first use; it lives until the process ends. Null when the OCR module
+    // cannot be opened (the first such failure is written to standard error) or the engine cannot be
+    // made.
+    static void* getInstance();
     // Releases the instance's recognition state and language data, when the instance exists.
     static void EndInstance();
     // Deletes the instance. Nothing in the program calls it; it is there for a clean shutdown.
     static void ReleaseInstance();
 
 private:
-    static tesseract::TessBaseAPI* m_pInstance;
+    static void* m_pInstance;
 };
 
 // True for a well-formed Tesseract language code ("eng", "chi_sim"): whether its data is installed
@@ -48,15 +49,17 @@ std::string TessdataFolderFor(const std::string& dataPath, const std::string& la
 // lower case, its underscores as hyphens ("tesseract-ocr-chi-sim").
 std::string LanguageDataPackage(const std::string& language);
 
-// Releases the instance's previous state and initialises it for the language from the folder
+// Releases the engine's previous state and initialises it for the language from the folder
 // TessdataFolderFor gives, switching the engine's default single-block segmentation to fully
-// automatic page segmentation. False when the language is refused or the engine cannot start
-// (missing data, unreadable folder); the engine then holds no language.
-bool InitEngineForPage(tesseract::TessBaseAPI& api, const std::string& dataPath, const std::string& language);
+// automatic page segmentation. engine is one the OCR module made. False when the language is
+// refused, the module cannot be opened or the engine cannot start (missing data, unreadable folder);
+// the engine then holds no language.
+bool InitEngineForPage(void* engine, const std::string& dataPath, const std::string& language);
 
 // Starts an engine of its own for the language exactly as a page read would, then releases it; takes
 // the capture lock. False when the page reads would fail to start the engine: a caller can then fail
-// the file and say why before any page is read. Call without the capture lock held.
+// the file and say why before any page is read (OcrModule says whether the module is what is
+// missing). Call without the capture lock held.
 bool CanStartEngine(const std::string& dataPath, const std::string& language);
 
 }  // namespace nsOcr

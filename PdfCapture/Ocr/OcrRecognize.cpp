@@ -5,27 +5,18 @@
 #include <memory>
 #include <vector>
 
-#include <leptonica/allheaders.h>
-#include <tesseract/baseapi.h>
-#include <tesseract/ocrclass.h>
-#include <tesseract/resultiterator.h>
-
 #include "Common/BaseData/DestinationTypes.h"
 #include "Common/BaseData/TextTree.h"
 #include "Common/CommonFunction/PathBytes.h"
 #include "PdfCapture/Capture/CaptureLock.h"
 #include "PdfCapture/Ocr/OcrEngine.h"
 #include "PdfCapture/Ocr/OcrFonts.h"
+#include "PdfCapture/Ocr/OcrModule.h"
 #include "PdfCapture/Ocr/OcrTextPage.h"
-#include "PdfCapture/Ocr/OcrWords.h"
 
 namespace nsOcr {
 
 namespace {
-
-struct PixDeleter {
-    void operator()(Pix* pix) const { pixDestroy(&pix); }
-};
 
 void ClearPageText(nsPDFData::CTextPage& page) {
     for (nsPDFData::CTextBase* text : page.m_lstTexts) delete text;
@@ -41,75 +32,44 @@ bool Fail(nsPDFData::CTextPage& page) {
     return false;
 }
 
-}  // namespace
-
-bool GetHOCRTextToTextPage(tesseract::TessBaseAPI& api, EOcrBuilder builder, float pixelsPerPoint,
-                           nsPDFData::CTextPage& page) {
-    const std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
-    if (!it) return false;
-    std::vector<COcrWord> words;
-    CollectOcrWords(*it, words);
-    if (builder == emPlainText)
-        BuildOcrTextPageFormatted(words, page);
-    else
-        // The engine replaces a resolution it finds implausible with an estimate of its own; its
-        // point sizes are in that one.
-        BuildOcrTextPage(words, pixelsPerPoint, api.GetSourceYResolution(), page);
-    return true;
-}
-
-bool ProcessPageToTextPage(tesseract::TessBaseAPI& api, Pix* image, const std::string& imagePath, int timeoutMs,
-                           EOcrBuilder builder, float pixelsPerPoint, nsPDFData::CTextPage& page) {
-    if (image == nullptr) return false;
-    api.SetInputName(imagePath.c_str());
-    api.SetImage(image);
-    // The image's own density header is not the rendering's (the page image says 72 dpi). Told that,
-    // the engine reads 288-dpi text as four times its size and merges or drops lines and columns.
-    api.SetSourceResolution(EngineResolution(pixelsPerPoint));
-    int result = 0;
-    if (timeoutMs > 0) {
-        tesseract::ETEXT_DESC monitor;
-        monitor.set_deadline_msecs(timeoutMs);
-        result = api.Recognize(&monitor);
-    } else {
-        const tesseract::PageSegMode mode = api.GetPageSegMode();
-        if (mode == tesseract::PSM_OSD_ONLY || mode == tesseract::PSM_AUTO_ONLY) {
-            // Layout analysis alone finds no text.
-            delete api.AnalyseLayout();
-            return true;
-        }
-        result = api.Recognize(nullptr);
-    }
-    if (result < 0) return false;
-    return GetHOCRTextToTextPage(api, builder, pixelsPerPoint, page);
-}
-
-bool ProcessPagesToTextPage(tesseract::TessBaseAPI& api, const std::string& imagePath, int timeoutMs,
-                            EOcrBuilder builder, float pixelsPerPoint, nsPDFData::CTextPage& page) {
+// Recognises the page's image file with the initialised engine and adds the text to the page; the
+// page is untouched on failure.
+bool RecognisePageImage(void* engine, const std::string& imagePath, float pixelsPerPoint, nsPDFData::EOcrText text,
+                        nsPDFData::CTextPage& page) {
     std::FILE* file = std::fopen(imagePath.c_str(), "rb");
     if (file == nullptr) {
         std::fprintf(stderr, "Image file %s cannot be opened!\n", imagePath.c_str());
         return false;
     }
     std::fclose(file);
-    // An image that cannot be decoded is a failure: the page would otherwise convert empty unnoticed.
-    const std::unique_ptr<Pix, PixDeleter> image(pixRead(imagePath.c_str()));
-    if (!image) return false;
-    return ProcessPageToTextPage(api, image.get(), imagePath, timeoutMs, builder, pixelsPerPoint, page);
+    std::vector<COcrWord> words;
+    int engineDpi = 0;
+    const int result =
+        OcrModule()->recognizeFile(engine, imagePath.c_str(), 0, EngineResolution(pixelsPerPoint), &words, &engineDpi);
+    if (result == emOcrLayoutOnly) return true;
+    if (result != emOcrRecognised) return false;
+    if (text == nsPDFData::EOcrText::Plain)
+        BuildOcrTextPageFormatted(words, page);
+    else
+        // The engine replaces a resolution it finds implausible with an estimate of its own; its
+        // point sizes are in that one.
+        BuildOcrTextPage(words, pixelsPerPoint, engineDpi, page);
+    return true;
 }
+
+}  // namespace
 
 bool ProcessOCRImage(nsPDFData::CTextPage& page, nsPDFData::EFileType type, const std::string& language,
                      const std::string& dataPath, float pixelsPerPoint) {
     assert(nsCapture::CaptureLockHeldByThisThread());
     const nsPDFData::EOcrText text = nsPDFData::DestinationTypeOf(type).ocrText;
     if (text == nsPDFData::EOcrText::None) return true;
-    const EOcrBuilder builder = text == nsPDFData::EOcrText::Plain ? emPlainText : emPositionedText;
 
     std::string imagePath;
     if (!PathToBytes(page.m_wstrPageImageFile, imagePath)) return Fail(page);
-    tesseract::TessBaseAPI* api = COcrEngine::getInstance();
-    if (!InitEngineForPage(*api, dataPath, language)) return Fail(page);
-    const bool recognised = ProcessPagesToTextPage(*api, imagePath, 0, builder, pixelsPerPoint, page);
+    void* engine = COcrEngine::getInstance();
+    if (!InitEngineForPage(engine, dataPath, language)) return Fail(page);
+    const bool recognised = RecognisePageImage(engine, imagePath, pixelsPerPoint, text, page);
     // Nothing of the page is needed any more. Releasing it now also lets the engine's shared
     // dictionary cache be torn down cleanly at exit, instead of finding dictionaries still in use.
     COcrEngine::EndInstance();

@@ -5,38 +5,11 @@
 
 #include "Common/BaseData/DataTypes.h"
 
-struct Pix;
-
-namespace tesseract {
-class TessBaseAPI;
-}
-
 namespace nsPDFData {
 class CTextPage;
 }
 
 namespace nsOcr {
-
-// Which page builder turns the result into text (see OcrTextPage.h).
-enum EOcrBuilder {
-    emPositionedText = 0,  // BuildOcrTextPage
-    emPlainText = 1,       // BuildOcrTextPageFormatted
-};
-
-// Recognises the image file (UTF-8 path, any format the image library reads by content) with an
-// initialised engine and adds the text to the page. timeoutMs > 0 stops recognition after that
-// many milliseconds (a failure). False when the file cannot be opened ("Image file %s cannot be
-// opened!" on standard error), cannot be decoded, or recognition fails; the page is then untouched.
-bool ProcessPagesToTextPage(tesseract::TessBaseAPI& api, const std::string& imagePath, int timeoutMs,
-                            EOcrBuilder builder, float pixelsPerPoint, nsPDFData::CTextPage& page);
-
-// The same for an image already decoded (the caller keeps it).
-bool ProcessPageToTextPage(tesseract::TessBaseAPI& api, Pix* image, const std::string& imagePath, int timeoutMs,
-                           EOcrBuilder builder, float pixelsPerPoint, nsPDFData::CTextPage& page);
-
-// Builds the page from the engine's current recognition result. False when the engine holds none.
-bool GetHOCRTextToTextPage(tesseract::TessBaseAPI& api, EOcrBuilder builder, float pixelsPerPoint,
-                           nsPDFData::CTextPage& page);
 
 // The reader's OCR step for one page: recognises the page's image file (m_wstrPageImageFile) in the
 // language, with language data from dataPath (the resource folder holding "tessdata/", or that

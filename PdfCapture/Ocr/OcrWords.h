@@ -6,10 +6,6 @@
 #include <string>
 #include <vector>
 
-namespace tesseract {
-class ResultIterator;
-}
-
 namespace nsOcr {
 
 struct COcrWord {
@@ -29,9 +25,5 @@ struct COcrWord {
     bool m_bItalic = false;       // the engine reported italic
     int m_iPointSize = 0;         // the engine's size for the word's row, in points at the resolution it worked at
 };
-
-// Walks the iterator from where it stands to the end of the result, appending one record per word;
-// elements without words are passed over. The iterator is left at the end.
-void CollectOcrWords(tesseract::ResultIterator& it, std::vector<COcrWord>& words);
 
 }  // namespace nsOcr

@@ -349,7 +349,7 @@ TEST_F(OcrRecognizeTest, EachOfTheTenLanguagesInitialises) {
             ADD_FAILURE() << "language data missing";
             continue;
         }
-        ASSERT_TRUE(nsOcr::InitEngineForPage(api, resources, code));
+        ASSERT_TRUE(nsOcr::InitEngineForPage(&api, resources, code));
         EXPECT_EQ(api.GetPageSegMode(), tesseract::PSM_AUTO);
         EXPECT_STREQ(api.GetInitLanguagesAsString(), code);
     }
@@ -364,7 +364,7 @@ TEST_F(OcrRecognizeTest, DataFolderOrItsTessdataChild) {
     for (const std::string& folder : {resources, resources + "/", resources + "/tessdata", accented,
                                       std::string(kSystemTessdata)}) {
         SCOPED_TRACE(folder);
-        EXPECT_TRUE(nsOcr::InitEngineForPage(api, folder, "eng"));
+        EXPECT_TRUE(nsOcr::InitEngineForPage(&api, folder, "eng"));
     }
     api.End();
 }
@@ -447,7 +447,7 @@ TEST_F(OcrRecognizeTest, LanguageDataFromTheFolderGivenElseTheInstalledData) {
         SCOPED_TRACE(c.name);
         ScopedEnv prefix("TESSDATA_PREFIX", c.prefix);
         EXPECT_EQ(nsOcr::TessdataFolderFor(c.dataPath, "eng"), c.folderFor);
-        ASSERT_TRUE(nsOcr::InitEngineForPage(api, c.dataPath, "eng"));
+        ASSERT_TRUE(nsOcr::InitEngineForPage(&api, c.dataPath, "eng"));
         EXPECT_EQ(std::filesystem::path(api.GetDatapath()).lexically_normal(),
                   std::filesystem::path(c.engineFolder).lexically_normal());
         EXPECT_TRUE(nsOcr::CanStartEngine(c.dataPath, "eng"));

@@ -165,14 +165,20 @@ TEST(LegacyDocxPackage, ImageOutputJobWritesNothingAndKeepsItsFolder) {
     EXPECT_TRUE(Exists(job.PackageDir() + "/word/styles.xml"));
 }
 
-TEST(LegacyDocxPackage, PlainTextJobLeavesThePackageFolder) {
+// Plain text needs no package: none is built, and one an earlier (here unfinished) Word job left is
+// cleared out; the text is written all the same.
+TEST(LegacyDocxPackage, PlainTextJobBuildsNoPackageAndClearsAnOldOne) {
     LegacyJob job;
+    job.Init(1, nsPDFData::emDocx);
+    ASSERT_TRUE(Exists(job.PackageDir() + "/[Content_Types].xml"));
     job.Init(1, nsPDFData::emTxt);
+    EXPECT_FALSE(Exists(job.PackageDir()));
     auto page = pb::MakePage();
     page->m_lstTexts.push_back(FlowOf({BlockAt(36, 72, 100, L"hello")}));
     job.writer.writePage(*page, 1);
-    job.writer.writeTxtFile(L"");
-    EXPECT_TRUE(Exists(job.PackageDir() + "/[Content_Types].xml"));
+    EXPECT_TRUE(job.writer.writeTxtFile(L""));
+    EXPECT_EQ(helpers_test::ReadBytes(job.out), "\xEF\xBB\xBFhello\r\n\r\n");
+    EXPECT_FALSE(Exists(job.PackageDir()));
 }
 
 TEST(LegacyDocxPackage, MissingTemplatesGiveNoDocument) {

@@ -1,4 +1,4 @@
-#include "PdfCapture/Ocr/OcrWords.h"
+#include "PdfCapture/Ocr/Engine/OcrWordsCollect.h"
 
 #include <cstring>
 #include <memory>
