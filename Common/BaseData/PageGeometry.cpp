@@ -129,26 +129,28 @@ void SortLineWords(CTextLine* line) {
     line->m_lstWords.sort(SortByXPos);
 }
 
-CLayout CombineSubRect(CTextLine* node) {
-    if (node == nullptr) {
+namespace {
+
+// The rectangle of a line without children (or a childless table), as CombineSubRect stores it.
+CLayout CombineLeafRect(CTextLine* node) {
+    if (node->m_type == CTextBase::emTable) {
+        return node->m_layout;
+    }
+    if (node->m_lstWords.empty()) {
         return EmptyRect();
     }
-    if (node->m_lstChildren.empty()) {
-        if (node->m_type == CTextBase::emTable) {
-            return node->m_layout;
-        }
-        if (node->m_lstWords.empty()) {
-            return EmptyRect();
-        }
-        SortLineWords(node);
-        CLayout united = node->m_lstWords.front()->m_layout;
-        for (auto it = std::next(node->m_lstWords.begin()); it != node->m_lstWords.end(); ++it) {
-            united = UnionRect(united, (*it)->m_layout);
-        }
-        node->m_layout = united;
-        return united;
+    SortLineWords(node);
+    CLayout united = node->m_lstWords.front()->m_layout;
+    for (auto it = std::next(node->m_lstWords.begin()); it != node->m_lstWords.end(); ++it) {
+        united = UnionRect(united, (*it)->m_layout);
     }
+    node->m_layout = united;
+    return united;
+}
 
+// The children's union, in child order; rectOf gives a child's rectangle from its content.
+template <typename RectOf>
+CLayout CombineChildRects(CTextLine* node, RectOf rectOf) {
     CLayout united = EmptyRect();
     bool haveRect = false;
     for (CTextBase* childBase : node->m_lstChildren) {
@@ -163,7 +165,7 @@ CLayout CombineSubRect(CTextLine* node) {
             }
             rect = child->m_layout;
         } else {
-            rect = CombineSubRect(child);
+            rect = rectOf(child);
             if (IsEmptyRect(rect)) {
                 continue;
             }
@@ -173,6 +175,32 @@ CLayout CombineSubRect(CTextLine* node) {
     }
     node->m_layout = united;
     return united;
+}
+
+}  // namespace
+
+CLayout CombineSubRect(CTextLine* node) {
+    if (node == nullptr) {
+        return EmptyRect();
+    }
+    if (node->m_lstChildren.empty()) {
+        return CombineLeafRect(node);
+    }
+    return CombineChildRects(node, [](CTextLine* child) { return CombineSubRect(child); });
+}
+
+CLayout CombineChangedSubRect(CTextLine* node, const std::vector<const CTextBase*>& changed) {
+    if (node == nullptr) {
+        return EmptyRect();
+    }
+    if (node->m_lstChildren.empty()) {
+        return CombineLeafRect(node);
+    }
+    return CombineChildRects(node, [&changed](CTextLine* child) {
+        // A child with content that CombineSubRect has already seen holds its result: it gives back
+        // the rectangle it stored.
+        return std::binary_search(changed.begin(), changed.end(), child) ? CombineSubRect(child) : child->m_layout;
+    });
 }
 
 }  // namespace nsPageGeometry

@@ -7,6 +7,8 @@
 // inside, and every comparator is a strict less-than so that stable sorts keep equal keys in their
 // previous order. Sort page lists with std::list::sort or std::stable_sort, never std::sort.
 
+#include <vector>
+
 #include "Common/BaseData/BaseData.h"
 
 namespace nsPageGeometry {
@@ -111,5 +113,9 @@ void SortLineWords(CTextLine* line);
 // Returns EmptyRect() when nothing inside has a rectangle. Sorts the words of every line it visits
 // (SortLineWords).
 CLayout CombineSubRect(CTextLine* node);
+
+// CombineSubRect for a node whose children already hold what CombineSubRect gives them, except
+// those listed in changed (sorted by address): only these are recomputed, then the node itself.
+CLayout CombineChangedSubRect(CTextLine* node, const std::vector<const CTextBase*>& changed);
 
 }  // namespace nsPageGeometry

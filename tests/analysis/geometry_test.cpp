@@ -129,6 +129,20 @@ TEST(GeometryTest, CombineSubRectOfEmptyNodesAndTables) {
     EXPECT_EQ(CombineSubRect(nullptr).siz.sx, -1.0f);
 }
 
+TEST(GeometryTest, CombineChangedSubRectRecomputesOnlyTheListedChildren) {
+    CTextLine* kept = pb::Line({pb::Word(L"k", CLayout(0, 0, 10, 10))});
+    kept->m_layout = CLayout(0, 0, 500, 10);  // stands for what an earlier recompute stored
+    CTextLine* changed = pb::Line({pb::Word(L"c2", CLayout(80, 50, 10, 10)), pb::Word(L"c1", CLayout(20, 50, 10, 10))});
+    changed->m_layout = CLayout(0, 0, 1, 1);
+    std::unique_ptr<CTextLine> block(pb::Block({kept, changed, pb::EmptyLine(CLayout(0, 900, 5, 5))}));
+    const std::vector<const CTextBase*> listed{changed};
+    EXPECT_PRED2(pb::SameRect, CombineChangedSubRect(block.get(), listed), CLayout(0, 0, 500, 60));
+    EXPECT_PRED2(pb::SameRect, kept->m_layout, CLayout(0, 0, 500, 10));
+    EXPECT_PRED2(pb::SameRect, changed->m_layout, CLayout(20, 50, 70, 10));
+    EXPECT_EQ(pb::WordTexts(changed), (std::vector<std::wstring>{L"c1", L"c2"}));
+    EXPECT_PRED2(pb::SameRect, block->m_layout, CLayout(0, 0, 500, 60));
+}
+
 TEST(GeometryTest, CombineSubRectSortsWordsByXStably) {
     std::unique_ptr<CTextLine> line(pb::Line({pb::Word(L"c", CLayout(40, 0, 5, 10)), pb::Word(L"a", CLayout(0, 0, 5, 10)),
                                               pb::Word(L"b1", CLayout(20, 2, 5, 10)),
