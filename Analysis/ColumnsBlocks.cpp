@@ -97,8 +97,8 @@ void MergeBlockInto(CTextLine* dst, CTextLine* src, bool dstCurrent) {
         return;
     }
     ChildList& target = dst->m_lstChildren;
-    target.sort(SortByYPos);
-    src->m_lstChildren.sort(SortByYPos);
+    SortListByYPos(target);
+    SortListByYPos(src->m_lstChildren);
 
     std::vector<const CTextBase*> changed;
     for (auto it = src->m_lstChildren.begin(); it != src->m_lstChildren.end();) {

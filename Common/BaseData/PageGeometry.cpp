@@ -1,6 +1,7 @@
 #include "Common/BaseData/PageGeometry.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace nsPageGeometry {
@@ -122,11 +123,42 @@ bool IsStackedLine(const CTextLine* line) {
     return true;
 }
 
+namespace {
+
+// Whether the key never decreases along the list; false for two or more elements as soon as a key
+// is NaN (a single element is in order whatever its key).
+template <typename Key>
+bool KeysInOrder(const std::list<CTextBase*>& list, Key key) {
+    if (list.empty()) {
+        return true;
+    }
+    for (auto prev = list.begin(), it = std::next(prev); it != list.end(); prev = it++) {
+        if (!(key(*prev) <= key(*it))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void SortListByXPos(std::list<CTextBase*>& list) {
+    if (!KeysInOrder(list, [](const CTextBase* e) { return e->m_layout.pos.x; })) {
+        list.sort(SortByXPos);
+    }
+}
+
+void SortListByYPos(std::list<CTextBase*>& list) {
+    if (!KeysInOrder(list, [](const CTextBase* e) { return e->m_layout.pos.y; })) {
+        list.sort(SortByYPos);
+    }
+}
+
 void SortLineWords(CTextLine* line) {
     if (line == nullptr || IsStackedLine(line)) {
         return;
     }
-    line->m_lstWords.sort(SortByXPos);
+    SortListByXPos(line->m_lstWords);
 }
 
 namespace {

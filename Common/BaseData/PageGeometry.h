@@ -7,6 +7,7 @@
 // inside, and every comparator is a strict less-than so that stable sorts keep equal keys in their
 // previous order. Sort page lists with std::list::sort or std::stable_sort, never std::sort.
 
+#include <list>
 #include <vector>
 
 #include "Common/BaseData/BaseData.h"
@@ -83,6 +84,11 @@ struct SortByYPosFn {
 };
 inline constexpr SortByXPosFn SortByXPos{};  // key: layout x
 inline constexpr SortByYPosFn SortByYPos{};  // key: layout y
+
+// list.sort(SortByXPos) and list.sort(SortByYPos), which leave a list whose keys already never
+// decrease (and hold no NaN) as it is: such a list is only checked, not sorted again.
+void SortListByXPos(std::list<CTextBase*>& list);
+void SortListByYPos(std::list<CTextBase*>& list);
 
 // Key: x of the rectangle.
 inline bool SortLayoutByXPos(const CLayout& a, const CLayout& b) { return a.pos.x < b.pos.x; }

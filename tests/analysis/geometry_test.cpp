@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -167,6 +169,33 @@ TEST(GeometryTest, TextSortsAreStable) {
     EXPECT_EQ(std::vector<CTextBase*>(lines.begin(), lines.end()),
               (std::vector<CTextBase*>{before[0], before[3], before[2], before[1]}));
     for (CTextBase* l : lines) delete l;
+}
+
+// The checked sorts must give exactly what list::sort gives, for lists in order, with ties, out of
+// order and with NaN keys (which no order check may pass).
+TEST(GeometryTest, CheckedListSortsGiveWhatListSortGives) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<std::vector<float>> cases = {
+        {}, {nan}, {1, 2, 3}, {1, 1, 2, 2}, {3, 1, 2}, {2, 2, 1}, {1, nan, 0}, {0, 1, nan}, {nan, 1, 0, 2},
+    };
+    for (const bool byX : {true, false}) {
+        for (const std::vector<float>& keys : cases) {
+            std::list<CTextBase*> list;
+            for (float k : keys) list.push_back(pb::EmptyLine(byX ? CLayout(k, 0, 1, 1) : CLayout(0, k, 1, 1)));
+            std::list<CTextBase*> expected = list;
+            if (byX) {
+                expected.sort(SortByXPos);
+                SortListByXPos(list);
+            } else {
+                expected.sort(SortByYPos);
+                SortListByYPos(list);
+            }
+            EXPECT_EQ(std::vector<CTextBase*>(list.begin(), list.end()),
+                      std::vector<CTextBase*>(expected.begin(), expected.end()))
+                << (byX ? "x" : "y") << " case of " << keys.size();
+            for (CTextBase* l : list) delete l;
+        }
+    }
 }
 
 TEST(GeometryTest, ImageGraphicAndLayoutComparators) {
