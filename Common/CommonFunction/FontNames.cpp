@@ -14,8 +14,8 @@ public:
     {
         char* out = m_size <= sizeof m_small ? m_small : (m_large.resize(m_size), m_large.data());
         for (size_t i = 0; i < m_size; ++i) {
-            const char c = name[i];
-            out[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+            const auto c = static_cast<unsigned char>(name[i]);
+            out[i] = static_cast<char>(static_cast<unsigned char>(c - 'a') < 26 ? c - ('a' - 'A') : c);
         }
         m_text = std::string_view(out, m_size);
     }

@@ -35,8 +35,14 @@ std::wstring DecodeUtf8(const char* text, size_t n)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     const auto* end = p + n;
-    std::wstring result;
+    // Most text (font names, Latin text) is ASCII at least in its first part: that part widens as a
+    // block.
+    const auto* ascii = p;
+    while (ascii < end && *ascii < 0x80) ++ascii;
+    std::wstring result(p, ascii);
+    if (ascii == end) return result;
     result.reserve(n);  // never more characters than bytes
+    p = ascii;
     while (p < end) {
         if (*p < 0x80) {
             result.push_back(static_cast<wchar_t>(*p++));
