@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace nsPageGeometry {
@@ -151,6 +152,25 @@ void SortListByXPos(std::list<CTextBase*>& list) {
 void SortListByYPos(std::list<CTextBase*>& list) {
     if (!KeysInOrder(list, [](const CTextBase* e) { return e->m_layout.pos.y; })) {
         list.sort(SortByYPos);
+    }
+}
+
+void SortListBySequenceNum(std::list<CTextBase*>& list) {
+    std::vector<std::pair<int, CTextBase*>> keyed;
+    keyed.reserve(list.size());
+    bool inOrder = true;
+    for (CTextBase* e : list) {
+        keyed.emplace_back(FlowFirstSeq(e), e);
+        inOrder = inOrder && (keyed.size() < 2 || keyed[keyed.size() - 2].first <= keyed.back().first);
+    }
+    if (inOrder) {
+        return;
+    }
+    // A stable sort by the same key gives the order list::sort gives.
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto it = list.begin();
+    for (const auto& k : keyed) {
+        *it++ = k.second;
     }
 }
 

@@ -89,6 +89,8 @@ inline constexpr SortByYPosFn SortByYPos{};  // key: layout y
 // decrease (and hold no NaN) as it is: such a list is only checked, not sorted again.
 void SortListByXPos(std::list<CTextBase*>& list);
 void SortListByYPos(std::list<CTextBase*>& list);
+// list.sort(SortBySequenceNum), with each element's key read once rather than at every comparison.
+void SortListBySequenceNum(std::list<CTextBase*>& list);
 
 // Key: x of the rectangle.
 inline bool SortLayoutByXPos(const CLayout& a, const CLayout& b) { return a.pos.x < b.pos.x; }

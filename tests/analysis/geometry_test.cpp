@@ -198,6 +198,27 @@ TEST(GeometryTest, CheckedListSortsGiveWhatListSortGives) {
     }
 }
 
+TEST(GeometryTest, KeyedSequenceSortGivesWhatListSortGives) {
+    // -1 stands for an element without a captured word, which sorts last.
+    const std::vector<std::vector<int>> cases = {{}, {4}, {1, 2, 2, 3}, {3, 1, 2}, {2, -1, 1, 2, 0}, {-1, 5, -1, 5, 1}};
+    for (const std::vector<int>& keys : cases) {
+        std::list<CTextBase*> list;
+        float x = 0;
+        for (int k : keys) {
+            const CLayout rect(x += 10, 0, 5, 5);
+            list.push_back(k < 0 ? static_cast<CTextLine*>(pb::EmptyLine(rect))
+                                 : pb::CapturedFlow({pb::Word(L"w", rect, k)}));
+        }
+        std::list<CTextBase*> expected = list;
+        expected.sort(SortBySequenceNum);
+        SortListBySequenceNum(list);
+        EXPECT_EQ(std::vector<CTextBase*>(list.begin(), list.end()),
+                  std::vector<CTextBase*>(expected.begin(), expected.end()))
+            << "case of " << keys.size();
+        for (CTextBase* l : list) delete l;
+    }
+}
+
 TEST(GeometryTest, ImageGraphicAndLayoutComparators) {
     CImage i1, i2, i3;
     i1.m_layout = CLayout(30, 5, 1, 1);
