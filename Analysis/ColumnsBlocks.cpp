@@ -80,7 +80,12 @@ float Middle(const CLayout* gap) { return gap->pos.x + 0.5f * gap->siz.sx; }
 
 }  // namespace
 
-void MergeBlock(CTextLine* dst, CTextLine* src) {
+namespace {
+
+// MergeBlock; dstCurrent says that dst's children already hold what CombineSubRect gives them
+// (dst came out of an earlier merge), so that only the children this merge touches are recomputed
+// rather than every line of a block that grows with each merge.
+void MergeBlockInto(CTextLine* dst, CTextLine* src, bool dstCurrent) {
     if (dst == nullptr || src == nullptr || dst == src || src->m_lstChildren.empty()) {
         return;
     }
@@ -92,9 +97,10 @@ void MergeBlock(CTextLine* dst, CTextLine* src) {
         return;
     }
     ChildList& target = dst->m_lstChildren;
-    target.sort(SortByYPos);
-    src->m_lstChildren.sort(SortByYPos);
+    SortListByYPos(target);
+    SortListByYPos(src->m_lstChildren);
 
+    std::vector<const CTextBase*> changed;
     for (auto it = src->m_lstChildren.begin(); it != src->m_lstChildren.end();) {
         CTextBase* s = *it;
         // A table (or anything else without words of its own) cannot give its content to a line:
@@ -102,6 +108,7 @@ void MergeBlock(CTextLine* dst, CTextLine* src) {
         if (!IsPlainLine(s)) {
             it = src->m_lstChildren.erase(it);
             PlaceByY(target, s);
+            changed.push_back(s);
             continue;
         }
         const Placement place = FindPlacement(target, s->m_layout);
@@ -110,10 +117,12 @@ void MergeBlock(CTextLine* dst, CTextLine* src) {
             CTextLine* line = AsNode(s);
             receiver->m_lstWords.splice(receiver->m_lstWords.end(), line->m_lstWords);
             receiver->m_layout = UnionRect(receiver->m_layout, s->m_layout);
+            changed.push_back(receiver);
             ++it;  // the emptied line stays in src
             continue;
         }
         it = src->m_lstChildren.erase(it);
+        changed.push_back(s);
         if (place.kind == Placement::kInsertBefore) {
             target.insert(place.at, s);
         } else if (place.kind == Placement::kAppendChild) {
@@ -122,10 +131,17 @@ void MergeBlock(CTextLine* dst, CTextLine* src) {
             PlaceByY(target, s);  // would have joined a table: the line keeps its own place instead
         }
     }
-    CombineSubRect(dst);
+    if (!dstCurrent) {
+        CombineSubRect(dst);
+        return;
+    }
+    std::sort(changed.begin(), changed.end());
+    CombineChangedSubRect(dst, changed);
 }
 
-void reputBlocksInNewBlock(std::vector<CTextLine*>& blocks, CTextLine* target) {
+// reputBlocksInNewBlock; targetCurrent says whether target's children hold what CombineSubRect
+// gives them, before and after.
+void ReputBlocks(std::vector<CTextLine*>& blocks, CTextLine* target, bool& targetCurrent) {
     if (blocks.empty() || target == nullptr) {
         return;
     }
@@ -141,10 +157,21 @@ void reputBlocksInNewBlock(std::vector<CTextLine*>& blocks, CTextLine* target) {
         }
         if (target->m_lstChildren.empty()) {
             MoveChildren(block, target);
-        } else {
-            MergeBlock(target, block);
+            targetCurrent = false;
+        } else if (!block->m_lstChildren.empty()) {
+            MergeBlockInto(target, block, targetCurrent);
+            targetCurrent = true;
         }
     }
+}
+
+}  // namespace
+
+void MergeBlock(CTextLine* dst, CTextLine* src) { MergeBlockInto(dst, src, false); }
+
+void reputBlocksInNewBlock(std::vector<CTextLine*>& blocks, CTextLine* target) {
+    bool targetCurrent = false;
+    ReputBlocks(blocks, target, targetCurrent);
 }
 
 void RemoveSingleFlowBlocks(CTextLine* flow) {
@@ -181,6 +208,7 @@ void ResetBlocksForFlows(std::list<CTextBase*>::iterator first, std::list<CTextB
         float hi;
         float centre;
         CTextLine* block;
+        bool current;  // the block's children hold what CombineSubRect gives them
     };
     std::vector<const CLayout*> bounds;
     for (const CLayout* gap : gaps) {
@@ -194,12 +222,12 @@ void ResetBlocksForFlows(std::list<CTextBase*>::iterator first, std::list<CTextB
         for (size_t i = 1; i < bounds.size(); ++i) {
             const float lo = Middle(bounds[i - 1]);
             const float mid = Middle(bounds[i]);
-            columns.push_back({lo, mid + 2.0f, 0.5f * (lo + mid), new CTextLine(CTextBase::emBlock)});
+            columns.push_back({lo, mid + 2.0f, 0.5f * (lo + mid), new CTextLine(CTextBase::emBlock), false});
         }
     } else {
         // No column structure to follow: everything goes into one block rather than being lost.
         const float inf = std::numeric_limits<float>::infinity();
-        columns.push_back({-inf, inf, 0.0f, new CTextLine(CTextBase::emBlock)});
+        columns.push_back({-inf, inf, 0.0f, new CTextLine(CTextBase::emBlock), false});
     }
     for (const Column& column : columns) {
         result->m_lstChildren.push_back(column.block);
@@ -211,7 +239,7 @@ void ResetBlocksForFlows(std::list<CTextBase*>::iterator first, std::list<CTextB
             continue;
         }
         std::vector<bool> placed(flow->m_lstChildren.size(), false);
-        for (const Column& column : columns) {
+        for (Column& column : columns) {
             std::vector<CTextLine*> listed;
             size_t index = 0;
             for (CTextBase* blockBase : flow->m_lstChildren) {
@@ -223,7 +251,7 @@ void ResetBlocksForFlows(std::list<CTextBase*>::iterator first, std::list<CTextB
                 }
                 ++index;
             }
-            reputBlocksInNewBlock(listed, column.block);
+            ReputBlocks(listed, column.block, column.current);
         }
         // A block in no column (the matched gaps only touch) joins the column nearest to its centre.
         size_t index = 0;
@@ -231,20 +259,27 @@ void ResetBlocksForFlows(std::list<CTextBase*>::iterator first, std::list<CTextB
             CTextLine* block = AsNode(blockBase);
             if (!placed[index++] && block != nullptr) {
                 const float centre = blockBase->m_layout.pos.x + 0.5f * blockBase->m_layout.siz.sx;
-                const Column* nearest = &columns.front();
-                for (const Column& column : columns) {
+                Column* nearest = &columns.front();
+                for (Column& column : columns) {
                     if (std::fabs(centre - column.centre) < std::fabs(centre - nearest->centre)) {
                         nearest = &column;
                     }
                 }
                 std::vector<CTextLine*> one{block};
-                reputBlocksInNewBlock(one, nearest->block);
+                ReputBlocks(one, nearest->block, nearest->current);
             }
         }
         delete flow;
         *pos = nullptr;  // the caller erases the positions after first
     }
-    CombineSubRect(result);
+    std::vector<const CTextBase*> changed;
+    for (const Column& column : columns) {
+        if (!column.current) {
+            changed.push_back(column.block);
+        }
+    }
+    std::sort(changed.begin(), changed.end());
+    CombineChangedSubRect(result, changed);
     *first = result;
 }
 

@@ -285,7 +285,7 @@ void MergeWords(CTextPage* page, const WordMergePolicy& policy) {
         return;
     }
     std::list<CTextBase*>& texts = page->m_lstTexts;
-    texts.sort(SortBySequenceNum);
+    SortListBySequenceNum(texts);
     if (texts.empty()) {
         return;
     }

@@ -1,6 +1,8 @@
 #include "Common/BaseData/PageGeometry.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 namespace nsPageGeometry {
@@ -122,33 +124,85 @@ bool IsStackedLine(const CTextLine* line) {
     return true;
 }
 
+namespace {
+
+// Whether the key never decreases along the list; false for two or more elements as soon as a key
+// is NaN (a single element is in order whatever its key).
+template <typename Key>
+bool KeysInOrder(const std::list<CTextBase*>& list, Key key) {
+    if (list.empty()) {
+        return true;
+    }
+    for (auto prev = list.begin(), it = std::next(prev); it != list.end(); prev = it++) {
+        if (!(key(*prev) <= key(*it))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void SortListByXPos(std::list<CTextBase*>& list) {
+    if (!KeysInOrder(list, [](const CTextBase* e) { return e->m_layout.pos.x; })) {
+        list.sort(SortByXPos);
+    }
+}
+
+void SortListByYPos(std::list<CTextBase*>& list) {
+    if (!KeysInOrder(list, [](const CTextBase* e) { return e->m_layout.pos.y; })) {
+        list.sort(SortByYPos);
+    }
+}
+
+void SortListBySequenceNum(std::list<CTextBase*>& list) {
+    std::vector<std::pair<int, CTextBase*>> keyed;
+    keyed.reserve(list.size());
+    bool inOrder = true;
+    for (CTextBase* e : list) {
+        keyed.emplace_back(FlowFirstSeq(e), e);
+        inOrder = inOrder && (keyed.size() < 2 || keyed[keyed.size() - 2].first <= keyed.back().first);
+    }
+    if (inOrder) {
+        return;
+    }
+    // A stable sort by the same key gives the order list::sort gives.
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto it = list.begin();
+    for (const auto& k : keyed) {
+        *it++ = k.second;
+    }
+}
+
 void SortLineWords(CTextLine* line) {
     if (line == nullptr || IsStackedLine(line)) {
         return;
     }
-    line->m_lstWords.sort(SortByXPos);
+    SortListByXPos(line->m_lstWords);
 }
 
-CLayout CombineSubRect(CTextLine* node) {
-    if (node == nullptr) {
+namespace {
+
+// The rectangle of a line without children (or a childless table), as CombineSubRect stores it.
+CLayout CombineLeafRect(CTextLine* node) {
+    if (node->m_type == CTextBase::emTable) {
+        return node->m_layout;
+    }
+    if (node->m_lstWords.empty()) {
         return EmptyRect();
     }
-    if (node->m_lstChildren.empty()) {
-        if (node->m_type == CTextBase::emTable) {
-            return node->m_layout;
-        }
-        if (node->m_lstWords.empty()) {
-            return EmptyRect();
-        }
-        SortLineWords(node);
-        CLayout united = node->m_lstWords.front()->m_layout;
-        for (auto it = std::next(node->m_lstWords.begin()); it != node->m_lstWords.end(); ++it) {
-            united = UnionRect(united, (*it)->m_layout);
-        }
-        node->m_layout = united;
-        return united;
+    SortLineWords(node);
+    CLayout united = node->m_lstWords.front()->m_layout;
+    for (auto it = std::next(node->m_lstWords.begin()); it != node->m_lstWords.end(); ++it) {
+        united = UnionRect(united, (*it)->m_layout);
     }
+    node->m_layout = united;
+    return united;
+}
 
+// The children's union, in child order; rectOf gives a child's rectangle from its content.
+template <typename RectOf>
+CLayout CombineChildRects(CTextLine* node, RectOf rectOf) {
     CLayout united = EmptyRect();
     bool haveRect = false;
     for (CTextBase* childBase : node->m_lstChildren) {
@@ -163,7 +217,7 @@ CLayout CombineSubRect(CTextLine* node) {
             }
             rect = child->m_layout;
         } else {
-            rect = CombineSubRect(child);
+            rect = rectOf(child);
             if (IsEmptyRect(rect)) {
                 continue;
             }
@@ -173,6 +227,32 @@ CLayout CombineSubRect(CTextLine* node) {
     }
     node->m_layout = united;
     return united;
+}
+
+}  // namespace
+
+CLayout CombineSubRect(CTextLine* node) {
+    if (node == nullptr) {
+        return EmptyRect();
+    }
+    if (node->m_lstChildren.empty()) {
+        return CombineLeafRect(node);
+    }
+    return CombineChildRects(node, [](CTextLine* child) { return CombineSubRect(child); });
+}
+
+CLayout CombineChangedSubRect(CTextLine* node, const std::vector<const CTextBase*>& changed) {
+    if (node == nullptr) {
+        return EmptyRect();
+    }
+    if (node->m_lstChildren.empty()) {
+        return CombineLeafRect(node);
+    }
+    return CombineChildRects(node, [&changed](CTextLine* child) {
+        // A child with content that CombineSubRect has already seen holds its result: it gives back
+        // the rectangle it stored.
+        return std::binary_search(changed.begin(), changed.end(), child) ? CombineSubRect(child) : child->m_layout;
+    });
 }
 
 }  // namespace nsPageGeometry

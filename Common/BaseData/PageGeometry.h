@@ -7,6 +7,9 @@
 // inside, and every comparator is a strict less-than so that stable sorts keep equal keys in their
 // previous order. Sort page lists with std::list::sort or std::stable_sort, never std::sort.
 
+#include <list>
+#include <vector>
+
 #include "Common/BaseData/BaseData.h"
 
 namespace nsPageGeometry {
@@ -82,6 +85,13 @@ struct SortByYPosFn {
 inline constexpr SortByXPosFn SortByXPos{};  // key: layout x
 inline constexpr SortByYPosFn SortByYPos{};  // key: layout y
 
+// list.sort(SortByXPos) and list.sort(SortByYPos), which leave a list whose keys already never
+// decrease (and hold no NaN) as it is: such a list is only checked, not sorted again.
+void SortListByXPos(std::list<CTextBase*>& list);
+void SortListByYPos(std::list<CTextBase*>& list);
+// list.sort(SortBySequenceNum), with each element's key read once rather than at every comparison.
+void SortListBySequenceNum(std::list<CTextBase*>& list);
+
 // Key: x of the rectangle.
 inline bool SortLayoutByXPos(const CLayout& a, const CLayout& b) { return a.pos.x < b.pos.x; }
 // Key: y of the graphic's bounds.
@@ -111,5 +121,9 @@ void SortLineWords(CTextLine* line);
 // Returns EmptyRect() when nothing inside has a rectangle. Sorts the words of every line it visits
 // (SortLineWords).
 CLayout CombineSubRect(CTextLine* node);
+
+// CombineSubRect for a node whose children already hold what CombineSubRect gives them, except
+// those listed in changed (sorted by address): only these are recomputed, then the node itself.
+CLayout CombineChangedSubRect(CTextLine* node, const std::vector<const CTextBase*>& changed);
 
 }  // namespace nsPageGeometry

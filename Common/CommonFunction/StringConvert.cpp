@@ -1,11 +1,9 @@
 #include "Common/CommonFunction/StringConvert.h"
 
-#include <bit>
 #include <climits>
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
-#include <iconv.h>
 
 #include "Common/CommonFunction/Utf8Scan.h"
 
@@ -13,132 +11,74 @@ static_assert(sizeof(wchar_t) == 4, "wide strings hold one 32-bit code point per
 
 namespace {
 
-constexpr const char* kWideCode = std::endian::native == std::endian::little ? "UCS-4LE" : "UCS-4BE";
 constexpr wchar_t kReplacement = 0xFFFD;
 
-// Set once this thread's cached converters are gone. Plain bool, so it stays readable while the
-// thread (or the program) ends and static destructors still convert text.
-thread_local bool t_cachedConvertersGone = false;
-
-class IconvHandle {
-public:
-    IconvHandle(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
-    ~IconvHandle()
-    {
-        if (m_cd != reinterpret_cast<iconv_t>(-1)) iconv_close(m_cd);
-        t_cachedConvertersGone = true;
-    }
-    IconvHandle(const IconvHandle&) = delete;
-    IconvHandle& operator=(const IconvHandle&) = delete;
-
-    // Converts one input that is known to be valid. Returns the number of output bytes or -1.
-    long convert(const char* in, size_t inLen, char* out, size_t outCap)
-    {
-        if (m_cd == reinterpret_cast<iconv_t>(-1)) return -1;
-        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-        char* ip = const_cast<char*>(in);
-        char* op = out;
-        size_t il = inLen, ol = outCap;
-        if (iconv(m_cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1) || il != 0) return -1;
-        return static_cast<long>(outCap - ol);
-    }
-
-private:
-    iconv_t m_cd;
-};
-
-enum class Direction { ToWide, ToUtf8 };
-
-long Convert(Direction direction, const char* in, size_t inLen, char* out, size_t outCap)
+// The code point of a sequence SequenceLength found well-formed.
+wchar_t DecodeSequence(const unsigned char* p, size_t len)
 {
-    const char* to = direction == Direction::ToWide ? kWideCode : "UTF-8";
-    const char* from = direction == Direction::ToWide ? "UTF-8" : kWideCode;
-    if (!t_cachedConvertersGone) {
-        // One converter per thread and direction: opening one costs far more than converting a
-        // short string, and a handle must not be shared between threads.
-        thread_local IconvHandle toWide(kWideCode, "UTF-8"), toUtf8("UTF-8", kWideCode);
-        return (direction == Direction::ToWide ? toWide : toUtf8).convert(in, inLen, out, outCap);
+    switch (len) {
+        case 1:
+            return static_cast<wchar_t>(p[0]);
+        case 2:
+            return static_cast<wchar_t>(((p[0] & 0x1Fu) << 6) | (p[1] & 0x3Fu));
+        case 3:
+            return static_cast<wchar_t>(((p[0] & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu));
+        default:
+            return static_cast<wchar_t>(((p[0] & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) |
+                                        (p[3] & 0x3Fu));
     }
-    IconvHandle once(to, from);
-    return once.convert(in, inLen, out, outCap);
 }
 
-// Decodes n bytes; each maximal ill-formed subpart becomes one U+FFFD.
+// Decodes n bytes; each maximal ill-formed subpart becomes one U+FFFD. Text is converted a glyph
+// at a time on the capture's hot path, so this is one pass without a library converter.
 std::wstring DecodeUtf8(const char* text, size_t n)
 {
-    const auto* begin = reinterpret_cast<const unsigned char*>(text);
-    const auto* end = begin + n;
-    // First pass: the exact output length, and whether the text can go to the converter in one piece.
-    size_t count = 0;
-    bool allValid = true;
-    for (const unsigned char* p = begin; p < end; ++count) {
-        bool valid = false;
-        p += nsUtf8Scan::SequenceLength(p, end, valid);
-        allValid = allValid && valid;
-    }
-    std::wstring result(count, L'\0');
-    if (count == 0) return result;
-
-    size_t produced = 0;
-    const unsigned char* p = begin;
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    const auto* end = p + n;
+    // Most text (font names, Latin text) is ASCII at least in its first part: that part widens as a
+    // block.
+    const auto* ascii = p;
+    while (ascii < end && *ascii < 0x80) ++ascii;
+    std::wstring result(p, ascii);
+    if (ascii == end) return result;
+    result.reserve(n);  // never more characters than bytes
+    p = ascii;
     while (p < end) {
-        const unsigned char* runStart = p;
-        bool valid = true;
-        size_t len = 0;
-        if (allValid) {
-            p = end;
-        } else {
-            while (p < end) {
-                len = nsUtf8Scan::SequenceLength(p, end, valid);
-                if (!valid) break;
-                p += len;
-            }
+        if (*p < 0x80) {
+            result.push_back(static_cast<wchar_t>(*p++));
+            continue;
         }
-        if (p > runStart) {
-            const long bytes = Convert(Direction::ToWide, reinterpret_cast<const char*>(runStart),
-                                       static_cast<size_t>(p - runStart),
-                                       reinterpret_cast<char*>(result.data() + produced),
-                                       (count - produced) * sizeof(wchar_t));
-            if (bytes < 0)
-                result[produced++] = kReplacement;  // the converter is unavailable
-            else
-                produced += static_cast<size_t>(bytes) / sizeof(wchar_t);
-        }
-        if (!valid) {
-            result[produced++] = kReplacement;
-            p += len;
-        }
+        bool valid = false;
+        const size_t len = nsUtf8Scan::SequenceLength(p, end, valid);
+        result.push_back(valid ? DecodeSequence(p, len) : kReplacement);
+        p += len;
     }
-    result.resize(produced);
     return result;
 }
 
 // Encodes n wide characters; a value that is not a Unicode scalar value is written as U+FFFD.
 std::string EncodeUtf8(const wchar_t* text, size_t n)
 {
-    size_t bytes = 0;
-    bool allValid = true;
+    std::string result;
+    result.reserve(n);
     for (size_t i = 0; i < n; ++i) {
-        const uint32_t v = static_cast<uint32_t>(text[i]);
-        if (!nsUtf8Scan::IsScalarValue(text[i])) {
-            allValid = false;
-            bytes += 3;  // U+FFFD
+        const uint32_t v = nsUtf8Scan::IsScalarValue(text[i]) ? static_cast<uint32_t>(text[i]) : kReplacement;
+        if (v < 0x80) {
+            result.push_back(static_cast<char>(v));
+        } else if (v < 0x800) {
+            result.push_back(static_cast<char>(0xC0u | (v >> 6)));
+            result.push_back(static_cast<char>(0x80u | (v & 0x3Fu)));
+        } else if (v < 0x10000) {
+            result.push_back(static_cast<char>(0xE0u | (v >> 12)));
+            result.push_back(static_cast<char>(0x80u | ((v >> 6) & 0x3Fu)));
+            result.push_back(static_cast<char>(0x80u | (v & 0x3Fu)));
         } else {
-            bytes += v < 0x80 ? 1 : v < 0x800 ? 2 : v < 0x10000 ? 3 : 4;
+            result.push_back(static_cast<char>(0xF0u | (v >> 18)));
+            result.push_back(static_cast<char>(0x80u | ((v >> 12) & 0x3Fu)));
+            result.push_back(static_cast<char>(0x80u | ((v >> 6) & 0x3Fu)));
+            result.push_back(static_cast<char>(0x80u | (v & 0x3Fu)));
         }
     }
-    std::string result(bytes, '\0');
-    if (bytes == 0) return result;
-    std::wstring cleaned;
-    if (!allValid) {
-        cleaned.assign(text, n);
-        for (wchar_t& c : cleaned)
-            if (!nsUtf8Scan::IsScalarValue(c)) c = kReplacement;
-        text = cleaned.data();
-    }
-    const long written = Convert(Direction::ToUtf8, reinterpret_cast<const char*>(text), n * sizeof(wchar_t),
-                                 result.data(), result.size());
-    result.resize(written < 0 ? 0 : static_cast<size_t>(written));
     return result;
 }
 

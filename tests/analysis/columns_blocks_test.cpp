@@ -153,6 +153,36 @@ TEST(ReputBlocksInNewBlockTest, FirstBlockMovesTheOthersMerge) {
     EXPECT_TRUE(left->m_lstChildren.empty());
 }
 
+// Every merge after the first recomputes only the lines it touched; the outcome must be what
+// recomputing the whole target gives: each line's words in x order and every rectangle current.
+TEST(ReputBlocksInNewBlockTest, LaterMergesLeaveTheTargetAsAFullRecomputeWould) {
+    using pb::Word;
+    std::unique_ptr<CTextLine> first(pb::Block({pb::Line({Word(L"p1", CLayout(10, 100, 40, 12))}),
+                                                pb::Line({Word(L"p3", CLayout(10, 140, 40, 12))})}));
+    std::unique_ptr<CTextLine> second(pb::Block({pb::Line({Word(L"q1", CLayout(60, 101, 40, 12))})}));
+    // Words out of x order in a line that moves in between, and in one that joins the first line.
+    std::unique_ptr<CTextLine> third(pb::Block({pb::Line({Word(L"r2", CLayout(150, 120, 30, 12)),
+                                                          Word(L"r1", CLayout(110, 120, 30, 12))}),
+                                                pb::Line({Word(L"r3", CLayout(110, 141, 30, 14))})}));
+    std::unique_ptr<CTextLine> fourth(pb::Block({pb::Line({Word(L"s2", CLayout(400, 99, 40, 15)),
+                                                           Word(L"s1", CLayout(300, 100, 40, 12))}),
+                                                 pb::Table(CLayout(300, 200, 100, 50))}));
+    std::unique_ptr<CTextLine> target(pb::Block({}));
+    std::vector<CTextLine*> blocks{fourth.get(), second.get(), first.get(), third.get()};
+    reputBlocksInNewBlock(blocks, target.get());
+    EXPECT_EQ(ChildTexts(target.get()), Texts({L"p1 q1 s1 s2", L"r1 r2", L"p3 r3", L"<table>"}));
+
+    std::vector<CLayout> rects{target->m_layout};
+    for (const CTextBase* child : target->m_lstChildren) rects.push_back(child->m_layout);
+    nsPageGeometry::CombineSubRect(target.get());
+    EXPECT_EQ(ChildTexts(target.get()), Texts({L"p1 q1 s1 s2", L"r1 r2", L"p3 r3", L"<table>"}));
+    EXPECT_PRED2(pb::SameRect, rects[0], target->m_layout);
+    for (size_t i = 0; i < target->m_lstChildren.size(); ++i) {
+        EXPECT_PRED2(pb::SameRect, rects[i + 1], Nth(target->m_lstChildren, i)->m_layout) << i;
+    }
+    EXPECT_PRED2(pb::SameRect, Nth(target->m_lstChildren, 0)->m_layout, CLayout(10, 99, 430, 15));
+}
+
 // ---- RemoveSingleFlowBlocks -----------------------------------------------------------------
 
 TEST(RemoveSingleFlowBlocksTest, LineCutIntoPiecesBecomesOneLine) {

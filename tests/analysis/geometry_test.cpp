@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -129,6 +131,20 @@ TEST(GeometryTest, CombineSubRectOfEmptyNodesAndTables) {
     EXPECT_EQ(CombineSubRect(nullptr).siz.sx, -1.0f);
 }
 
+TEST(GeometryTest, CombineChangedSubRectRecomputesOnlyTheListedChildren) {
+    CTextLine* kept = pb::Line({pb::Word(L"k", CLayout(0, 0, 10, 10))});
+    kept->m_layout = CLayout(0, 0, 500, 10);  // stands for what an earlier recompute stored
+    CTextLine* changed = pb::Line({pb::Word(L"c2", CLayout(80, 50, 10, 10)), pb::Word(L"c1", CLayout(20, 50, 10, 10))});
+    changed->m_layout = CLayout(0, 0, 1, 1);
+    std::unique_ptr<CTextLine> block(pb::Block({kept, changed, pb::EmptyLine(CLayout(0, 900, 5, 5))}));
+    const std::vector<const CTextBase*> listed{changed};
+    EXPECT_PRED2(pb::SameRect, CombineChangedSubRect(block.get(), listed), CLayout(0, 0, 500, 60));
+    EXPECT_PRED2(pb::SameRect, kept->m_layout, CLayout(0, 0, 500, 10));
+    EXPECT_PRED2(pb::SameRect, changed->m_layout, CLayout(20, 50, 70, 10));
+    EXPECT_EQ(pb::WordTexts(changed), (std::vector<std::wstring>{L"c1", L"c2"}));
+    EXPECT_PRED2(pb::SameRect, block->m_layout, CLayout(0, 0, 500, 60));
+}
+
 TEST(GeometryTest, CombineSubRectSortsWordsByXStably) {
     std::unique_ptr<CTextLine> line(pb::Line({pb::Word(L"c", CLayout(40, 0, 5, 10)), pb::Word(L"a", CLayout(0, 0, 5, 10)),
                                               pb::Word(L"b1", CLayout(20, 2, 5, 10)),
@@ -153,6 +169,54 @@ TEST(GeometryTest, TextSortsAreStable) {
     EXPECT_EQ(std::vector<CTextBase*>(lines.begin(), lines.end()),
               (std::vector<CTextBase*>{before[0], before[3], before[2], before[1]}));
     for (CTextBase* l : lines) delete l;
+}
+
+// The checked sorts must give exactly what list::sort gives, for lists in order, with ties, out of
+// order and with NaN keys (which no order check may pass).
+TEST(GeometryTest, CheckedListSortsGiveWhatListSortGives) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<std::vector<float>> cases = {
+        {}, {nan}, {1, 2, 3}, {1, 1, 2, 2}, {3, 1, 2}, {2, 2, 1}, {1, nan, 0}, {0, 1, nan}, {nan, 1, 0, 2},
+    };
+    for (const bool byX : {true, false}) {
+        for (const std::vector<float>& keys : cases) {
+            std::list<CTextBase*> list;
+            for (float k : keys) list.push_back(pb::EmptyLine(byX ? CLayout(k, 0, 1, 1) : CLayout(0, k, 1, 1)));
+            std::list<CTextBase*> expected = list;
+            if (byX) {
+                expected.sort(SortByXPos);
+                SortListByXPos(list);
+            } else {
+                expected.sort(SortByYPos);
+                SortListByYPos(list);
+            }
+            EXPECT_EQ(std::vector<CTextBase*>(list.begin(), list.end()),
+                      std::vector<CTextBase*>(expected.begin(), expected.end()))
+                << (byX ? "x" : "y") << " case of " << keys.size();
+            for (CTextBase* l : list) delete l;
+        }
+    }
+}
+
+TEST(GeometryTest, KeyedSequenceSortGivesWhatListSortGives) {
+    // -1 stands for an element without a captured word, which sorts last.
+    const std::vector<std::vector<int>> cases = {{}, {4}, {1, 2, 2, 3}, {3, 1, 2}, {2, -1, 1, 2, 0}, {-1, 5, -1, 5, 1}};
+    for (const std::vector<int>& keys : cases) {
+        std::list<CTextBase*> list;
+        float x = 0;
+        for (int k : keys) {
+            const CLayout rect(x += 10, 0, 5, 5);
+            list.push_back(k < 0 ? static_cast<CTextLine*>(pb::EmptyLine(rect))
+                                 : pb::CapturedFlow({pb::Word(L"w", rect, k)}));
+        }
+        std::list<CTextBase*> expected = list;
+        expected.sort(SortBySequenceNum);
+        SortListBySequenceNum(list);
+        EXPECT_EQ(std::vector<CTextBase*>(list.begin(), list.end()),
+                  std::vector<CTextBase*>(expected.begin(), expected.end()))
+            << "case of " << keys.size();
+        for (CTextBase* l : list) delete l;
+    }
 }
 
 TEST(GeometryTest, ImageGraphicAndLayoutComparators) {

@@ -71,6 +71,31 @@ TEST(HelpersText, WideToUtf8ReplacesInvalidCodePointsAndKeepsTheRest)
     }
 }
 
+// The last and first code point of each sequence length, and those beside the surrogates, with the
+// bytes the standard gives them: both directions.
+TEST(HelpersText, SequenceLengthBoundariesConvertBothWays)
+{
+    const EncodeCase cases[] = {
+        {"U+007F", std::wstring{0x7F}, "\x7F"},
+        {"U+0080", std::wstring{0x80}, "\xC2\x80"},
+        {"U+07FF", std::wstring{0x7FF}, "\xDF\xBF"},
+        {"U+0800", std::wstring{0x800}, "\xE0\xA0\x80"},
+        {"U+D7FF", std::wstring{0xD7FF}, "\xED\x9F\xBF"},
+        {"U+E000", std::wstring{0xE000}, "\xEE\x80\x80"},
+        {"U+FFFF", std::wstring{0xFFFF}, "\xEF\xBF\xBF"},
+        {"U+10000", std::wstring{0x10000}, "\xF0\x90\x80\x80"},
+        {"U+10FFFF", std::wstring{0x10FFFF}, "\xF4\x8F\xBF\xBF"},
+    };
+    for (const EncodeCase& c : cases) {
+        std::string utf8;
+        wstring_to_utf8string(L"<" + c.wide + L">", utf8);
+        EXPECT_EQ(utf8, "<" + c.utf8 + ">") << c.label;
+        std::wstring wide;
+        utf8string_to_wstring("<" + c.utf8 + ">", wide);
+        EXPECT_EQ(wide, L"<" + c.wide + L">") << c.label;
+    }
+}
+
 TEST(HelpersText, LongTextRoundTrips)
 {
     std::wstring text;
