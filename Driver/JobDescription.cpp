@@ -5,14 +5,14 @@ SJobDescription DescribeJob(const ConvertModule::TargetObj& job, const JobWriter
     d.pageCount = context.pageCount;
     d.pages.assign(job.m_vecPages.begin(), job.m_vecPages.end());
     d.fileType = job.m_fileType;
-    d.wordOption = job.m_wordOption;
+    d.wordOption = job.m_read.wordOption;
     d.destFile = job.m_wstrDestFile;
     d.destDir = job.m_wstrDestDir;
     d.title = job.m_wstrTitle;
     d.tempPath = context.tempPath;
     d.resourcePath = context.resourcePath;
     d.measure = context.measure;
-    d.useOCR = job.m_bUseOCR;
+    d.useOCR = job.m_read.useOCR;
     d.showPageNumber = job.m_bShowPageNumber;
     d.addWhiteLine = job.m_epubOption.m_bAddWhiteLine;
     d.pagesUseTextbox = job.m_bPagesUseTextbox;

@@ -639,7 +639,7 @@ int main(int argc, char** argv) {
             });
 
         if (!jobs.empty() && !g_interrupted) {
-            module.initModule(resourceDir, nullptr);
+            module.initModule(resourceDir);
             module.pushTargets(jobs);
         } else {
             for (FileSlot& slot : slots)

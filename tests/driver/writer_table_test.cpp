@@ -237,8 +237,8 @@ SJobDescription TwoPageJob(int type, bool ocr, int method, NumbersOption numbers
     job.m_wstrDestDir = std::wstring(kDir.begin(), kDir.end());
     job.m_vecPages = {4, 7};
     job.m_fileType = static_cast<nsPDFData::EFileType>(type);
-    job.m_wordOption = nsPDFData::emWordOption2;
-    job.m_bUseOCR = ocr;
+    job.m_read.wordOption = nsPDFData::emWordOption2;
+    job.m_read.useOCR = ocr;
     SetEveryTypesOptions(job, method);
     job.m_numbersOption = numbers;
     JobWriterContext context;
