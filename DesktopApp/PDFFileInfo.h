@@ -1,8 +1,8 @@
 #pragma once
 // One PDF file in the main window's queue: where it is, its passwords and pages, the destination
 // and its options, the state shown in the list, and per page the user's table and image areas,
-// the automatic-detection flag and the page-image rotation. Belongs to the main thread; during a
-// run the conversion worker reads the areas, flags and rotations, which the window then freezes.
+// the automatic-detection flag and the page-image rotation. Belongs to the main thread: a job takes
+// its own snapshot of the pages when it is built, and the worker never reads the record.
 
 #include <cstdint>
 #include <memory>
@@ -101,7 +101,6 @@ public:
     std::wstring fileSize;      // "8 KB", "1.2 MB"
     uint32_t index = 0;         // 1-based number in the queue; the run names files by it
     bool encrypted = false;     // needs a password to open
-    int32_t wordOption = 1;
     nsPDFData::ExcelConvertOption excelOption;
     bool pagesUseTextbox = true;
     nsPDFData::NumbersConvertOption numbersOption;

@@ -103,11 +103,7 @@ void RunController::doConverting(const RunStart& start) {
 
     m_destination = start.destination;
     m_bConverting = true;
-    m_snapshot.clear();
-    for (size_t i = 0; i < m_queue.files.size(); ++i) {
-        setState(i, 2);
-        m_snapshot.emplace(m_queue.files[i]->index, m_queue.files[i].get());
-    }
+    for (size_t i = 0; i < m_queue.files.size(); ++i) setState(i, 2);
     m_driver.clearNoTextFiles();
     m_view.setProgress(0);
     m_view.setProgressVisible(true);
@@ -279,29 +275,6 @@ void RunController::showConvertResult() {
         m_alerts.showAlert(request, [](int) {});
     }
     m_convertIndex = 1;
-    // The worker has answered the last job, so nothing reads the snapshot any more.
-    m_snapshot.clear();
     // Bumped so that a result still on its way to the main thread belongs to no job.
     m_job.fetch_add(1);
-}
-
-const PDFFileInfo* RunController::fileForRow(int fileRow) const {
-    if (fileRow < 0) return m_queue.selectedFileInfo();
-    const auto it = m_snapshot.find(static_cast<uint32_t>(fileRow) + 1);
-    return it != m_snapshot.end() ? it->second : nullptr;
-}
-
-std::vector<nsPDFData::CGrid*> RunController::getGrids(int fileRow, int pageNum) {
-    const PDFFileInfo* file = fileForRow(fileRow);
-    return file != nullptr ? file->getGrids(pageNum) : std::vector<nsPDFData::CGrid*>();
-}
-
-bool RunController::autoDetectTable(int fileRow, int pageNum) {
-    const PDFFileInfo* file = fileForRow(fileRow);
-    return file != nullptr ? file->autoDetectTable(pageNum) : true;
-}
-
-int RunController::getPageImageRotation(int pageNum, int fileRow) {
-    const PDFFileInfo* file = fileForRow(fileRow);
-    return file != nullptr ? file->pageImageRotation(pageNum) : 0;
 }

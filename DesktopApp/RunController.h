@@ -1,19 +1,16 @@
 #pragma once
 // The conversion run: checks the start, hands the driver one file's job at a time, turns the
-// driver's results into the files' states, cancels, reports the documents without text at the end,
-// and answers the driver's questions about a page's areas, detection flag and rotation.
+// driver's results into the files' states, cancels and reports the documents without text at the
+// end. Each job carries its own snapshot of its file's pages, so the worker never reads the files.
 //
-// Threads: everything runs on the main thread except the "notifyConvertState" observer and the
-// three questions, which the driver's worker calls. The observer only records the answer and
-// posts the rest to the main thread; nothing on the worker ever waits for the main thread. The
-// questions read the files of a snapshot taken when the run starts; the window keeps the queue,
-// the areas, the flags and the rotations unchanged while a run is active (isConverting()).
+// Threads: everything runs on the main thread except the "notifyConvertState" observer, which the
+// driver's worker calls. The observer only records the answer and posts the rest to the main
+// thread; nothing on the worker ever waits for the main thread.
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -22,7 +19,6 @@
 #include "DesktopApp/AppSeams.h"
 #include "DesktopApp/TargetBuilder.h"
 #include "Driver/ConvertModule.h"
-#include "Driver/ConvertModuleOwner.h"
 #include "Platform/NotificationCenter.h"
 
 class FileQueue;
@@ -83,11 +79,11 @@ struct RunStart {
     DestinationChoice destination;  // the output folder field and the output mode
 };
 
-class RunController : public ConvertModuleOwner {
+class RunController {
 public:
     RunController(FileQueue& queue, IDriver& driver, IRunView& view, IAlerts& alerts, IMainThread& mainThread);
     // Runs shutdown().
-    ~RunController() override;
+    ~RunController();
     RunController(const RunController&) = delete;
     RunController& operator=(const RunController&) = delete;
 
@@ -103,12 +99,6 @@ public:
     void shutdown();
 
     bool isConverting() const { return m_bConverting; }
-
-    // The driver's questions. A row of 0 or more names the file whose index is row + 1 in the run's
-    // snapshot (the worker's calls); -1 names the selected file (the page view's, main thread).
-    std::vector<nsPDFData::CGrid*> getGrids(int fileRow, int pageNum) override;
-    bool autoDetectTable(int fileRow, int pageNum) override;
-    int getPageImageRotation(int pageNum, int fileRow) override;
 
     // How the output folder is tested (twice when the first test fails); replaceable by tests.
     std::function<bool(const std::wstring&)> isWritableFolder;
@@ -130,7 +120,6 @@ private:
                     const std::wstring& failure);
     void showConvertResult();
     void setAnswered(bool answered);
-    const PDFFileInfo* fileForRow(int fileRow) const;
     // A failed file (state 7) keeps the reason; every other state clears it.
     void setState(size_t position, int32_t state, const std::wstring& reason = {});
 
@@ -145,8 +134,6 @@ private:
     int m_convertIndex = 1;  // 1-based position of the current file
     DestinationChoice m_destination;
 
-    // Written on the main thread before a job is pushed; read by the worker while it runs.
-    std::map<uint32_t, const PDFFileInfo*> m_snapshot;
     // Numbers the jobs handed to the driver, so that a result that arrives after its run (or its
     // job) has ended is told apart from the current job's.
     std::atomic<uint64_t> m_job{0};

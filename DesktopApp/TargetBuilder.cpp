@@ -52,7 +52,7 @@ bool BuildTarget(PDFFileInfo& file, const DestinationChoice& choice, ConvertModu
     choices.userPassword = file.userPassword;
     choices.ownerPassword = file.ownerPassword;
     choices.fileIndex = file.index;
-    choices.wordOption = static_cast<nsPDFData::EWordOption>(file.wordOption);
+    choices.wordOption = kWindowWordOption;
     choices.sheet = file.excelOption;
     choices.pageBanners = file.showPageNumber;
     choices.book = file.epubOption;
@@ -64,6 +64,9 @@ bool BuildTarget(PDFFileInfo& file, const DestinationChoice& choice, ConvertModu
     choices.useOCR = file.useOCR;
     choices.ocrLanguage = file.ocrLanguageString();
     choices.autoDetect = file.m_bEnableAutoDetect;
+    choices.pageRecord = [&file](int32_t page) {
+        return SnapshotPage(file.getGrids(page), file.autoDetectTable(page), file.pageImageRotation(page));
+    };
     target = BuildJob(row, choices);
     return ok;
 }

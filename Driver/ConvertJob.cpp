@@ -24,7 +24,7 @@ namespace {
 
 using TargetObj = ConvertModule::TargetObj;
 
-bool IsTracked(const TargetObj& job, const nsPDFData::SDestinationType& row) { return !job.m_bUseOCR && row.tracked; }
+bool IsTracked(const TargetObj& job, const nsPDFData::SDestinationType& row) { return !job.m_read.useOCR && row.tracked; }
 
 bool TableRequest(const TargetObj& job, const nsPDFData::SDestinationType& row) {
     if (row.sheet) return job.m_excelOption.m_detectMethod == 1;
@@ -38,7 +38,7 @@ bool TableRequest(const TargetObj& job, const nsPDFData::SDestinationType& row) 
 bool CanReleasePage(const TargetObj& job, const nsPDFData::SDestinationType& row) {
     const bool stacksPages =
         row.sheet && job.m_excelOption.m_detectMethod != 1 && job.m_excelOption.m_bAllInOneSheet;
-    return !(stacksPages || (job.m_bUseOCR && row.keepsPagesWithOCR));
+    return !(stacksPages || (job.m_read.useOCR && row.keepsPagesWithOCR));
 }
 
 // A page the engine could not load comes back empty and without a size, or for page images without
@@ -71,15 +71,16 @@ void RemoveFolderIfEmpty(const std::wstring& folder) {
 // Everything one job does, so that every way out of it runs the same clean-up.
 class CJobRun {
 public:
-    CJobRun(TargetObj& job, ConvertModule& module)
+    CJobRun(const TargetObj& job, ConvertModule& module)
         : m_job(job), m_row(nsPDFData::DestinationTypeOf(job.m_fileType)), m_module(module),
-          m_reader(module.m_reader) {}
+          m_reader(module.m_reader), m_read(job.m_read), m_claim(job.m_destClaim) {}
 
     ConvertModule::EConvertRetType Run();
 
 private:
     ConvertModule::EConvertRetType RunOpened();
-    // The page's areas, detection state or rotation, page retention and temporary folder.
+    // The page's areas, detection state or rotation from the job's snapshot, page retention and
+    // temporary folder.
     void ConfigureReadForPage(int pageNum);
     bool SavePageImageOf(nsPDFData::CTextPage& page, int position);
     // Ends a job that stops before its final write: closes the writer and the document.
@@ -95,16 +96,16 @@ private:
     void PostProgress(float value) {
         m_module.fileConvertedInfo(m_job.m_wstrSrcFile, ConvertModule::emConvertProgress, value, m_job.m_fileIndex);
     }
-    int FileRow() const { return static_cast<int>(m_job.m_fileIndex - 1); }
 
-    TargetObj& m_job;
+    const TargetObj& m_job;
     const nsPDFData::SDestinationType& m_row;
     ConvertModule& m_module;
     nsPipeline::CPageReader& m_reader;
-    nsPipeline::SReadSettings m_read;  // how this job's pages are read
+    nsPipeline::SReadSettings m_read;  // the job's read settings, completed by the driver
     std::unique_ptr<CJobWriter> m_writer;
     std::wstring m_temp;   // the private temporary folder
     SOutputStage m_stage;  // where the output is built before it is published
+    SDestinationClaim m_claim;  // the job's claim on its destination, until it is released
 };
 
 ConvertModule::EConvertRetType CJobRun::Run() {
@@ -116,15 +117,9 @@ ConvertModule::EConvertRetType CJobRun::Run() {
         RemoveOutput();
         return Fail("unknown page-image format");
     }
-    // The second flowing layout would give an empty body: it is written as the first, in every writer.
-    if (m_job.m_wordOption == nsPDFData::emWordOption2) m_job.m_wordOption = nsPDFData::emWordOption1;
 
     m_read.type = type;
-    m_read.wordOption = m_job.m_wordOption;
-    m_read.useOCR = m_job.m_bUseOCR;
-    if (m_job.m_bUseOCR) m_read.ocrLanguage = m_job.m_strOCRLanguage;
     WideStringToMultiBytesString(m_module.m_wstrResourcePath, m_read.ocrDataPath);
-    if (m_job.m_imageDPI > 0) m_read.imageDPI = m_job.m_imageDPI;
     // The job's pages are measured with its own callback: by the reader and by its writer alike.
     m_read.measure = MeasureFunctionFor(m_row.presentation);
     m_read.fontCoverage = &GetFontCanTakeString;
@@ -159,8 +154,6 @@ ConvertModule::EConvertRetType CJobRun::Run() {
 
 ConvertModule::EConvertRetType CJobRun::RunOpened() {
     m_read.buildTables = TableRequest(m_job, m_row);
-    m_read.byData = m_job.m_bBaseOnData;
-    m_read.minimunDivide = m_job.m_bMinimunDivide;
     if (m_row.book) m_read.needImage = m_job.m_epubOption.m_bNeedImage;
     m_read.tableToImage = m_row.book ? m_job.m_epubOption.m_bTableToImage : false;
 
@@ -261,7 +254,7 @@ ConvertModule::EConvertRetType CJobRun::RunOpened() {
 
 ConvertModule::EConvertRetType CJobRun::Publish() {
     SPublishRules rules;
-    rules.claim = m_job.m_destClaim;
+    rules.claim = m_claim;
     rules.emptyFolder = m_row.savesPageImages;
     rules.extension = m_row.extension;
     std::wstring published;
@@ -272,26 +265,23 @@ ConvertModule::EConvertRetType CJobRun::Publish() {
 }
 
 void CJobRun::ConfigureReadForPage(int pageNum) {
+    static const SJobPages kNoPages;
+    const SJobPages& pages = m_job.m_pages ? *m_job.m_pages : kNoPages;
+    const SPageSnapshot& page = pages.Of(pageNum);
     m_read.imageAreas.clear();
     m_read.tableAreas.clear();
     m_read.canReleasePage = CanReleasePage(m_job, m_row);
-    if (m_job.m_bUseOCR) {
-        if (m_module.m_owner != nullptr)
-            for (nsPDFData::CGrid* grid : m_module.m_owner->getGrids(FileRow(), pageNum)) AddArea(m_read, grid);
+    if (m_read.useOCR) {
+        for (const std::unique_ptr<nsPDFData::CGrid>& grid : page.areas) AddArea(m_read, grid.get());
         m_read.tempPath = m_temp;
-        m_read.pageImageRotation =
-            m_module.m_owner != nullptr ? m_module.m_owner->getPageImageRotation(pageNum, FileRow()) : 0;
+        m_read.pageImageRotation = page.imageRotation;
     } else {
         if (m_row.tempFolderWithoutOCR) m_read.tempPath = m_temp;
-        bool autoDetect = false;
-        if (m_job.m_bAutoDetect)
-            autoDetect = m_module.m_owner == nullptr || m_module.m_owner->autoDetectTable(FileRow(), pageNum);
+        const bool autoDetect = pages.autoDetect && page.autoDetect;
         m_read.customizedTable = !autoDetect;
-        if (m_module.m_owner != nullptr) {
-            for (nsPDFData::CGrid* grid : m_module.m_owner->getGrids(FileRow(), pageNum)) {
-                if (grid == nullptr || grid->m_pageNum != pageNum) continue;
-                if (grid->m_gridType == 2 || (grid->m_gridType == 1 && !autoDetect)) AddArea(m_read, grid);
-            }
+        for (const std::unique_ptr<nsPDFData::CGrid>& grid : page.areas) {
+            if (grid->m_pageNum != pageNum) continue;
+            if (grid->m_gridType == 2 || (grid->m_gridType == 1 && !autoDetect)) AddArea(m_read, grid.get());
         }
     }
 }
@@ -313,8 +303,8 @@ void CJobRun::Abandon() {
 
 void CJobRun::RemoveOutput() {
     RemoveOutputStage(m_stage);
-    if (m_job.m_destClaim.held)
-        ReleaseClaim(m_job.m_wstrDestFile, m_job.m_destClaim);
+    if (m_claim.held)
+        ReleaseClaim(m_job.m_wstrDestFile, m_claim);
     else if (m_row.savesPageImages)
         // The owner made the folder before the job: it goes again when nothing is in it.
         RemoveFolderIfEmpty(m_job.m_wstrDestFile);
@@ -322,7 +312,7 @@ void CJobRun::RemoveOutput() {
 
 }  // namespace
 
-ConvertModule::EConvertRetType ConvertModule::Convert(TargetObj& target, ConvertModule* module) {
+ConvertModule::EConvertRetType ConvertModule::Convert(const TargetObj& target, ConvertModule* module) {
     if (module == nullptr) return emConvertFailed;
     CJobRun run(target, *module);
     return run.Run();

@@ -40,8 +40,6 @@ ConvertModule::TargetObj& ConvertModule::TargetObj::operator=(const TargetObj& o
     m_strUserPassword = other.m_strUserPassword;
     m_strOwnerPassword = other.m_strOwnerPassword;
     m_fileType = other.m_fileType;
-    m_wordOption = other.m_wordOption;
-    m_imageDPI = other.m_imageDPI;
     m_imageFormat = other.m_imageFormat;
     m_imageQuality = other.m_imageQuality;
     m_fileIndex = other.m_fileIndex;
@@ -52,11 +50,8 @@ ConvertModule::TargetObj& ConvertModule::TargetObj::operator=(const TargetObj& o
     m_bookOption = other.m_bookOption;
     m_pagesOption = other.m_pagesOption;
     m_numbersOption = other.m_numbersOption;
-    m_bBaseOnData = other.m_bBaseOnData;
-    m_bMinimunDivide = other.m_bMinimunDivide;
-    m_bAutoDetect = other.m_bAutoDetect;
-    m_bUseOCR = other.m_bUseOCR;
-    m_strOCRLanguage = other.m_strOCRLanguage;
+    m_read = other.m_read;
+    m_pages = other.m_pages;
     m_destClaim = other.m_destClaim;
     return *this;
 }
@@ -84,11 +79,10 @@ ConvertModule::ConvertModule(const Services& s)
 
 ConvertModule::~ConvertModule() { stopWorker(); }
 
-void ConvertModule::initModule(const std::wstring& resourcePath, ConvertModuleOwner* owner) {
+void ConvertModule::initModule(const std::wstring& resourcePath) {
     if (m_bStarted) return;
     // Made here, on the caller's thread, before the worker can measure anything.
     m_pdfCreator = PDFCreator::getInstance();
-    m_owner = owner;
     m_wstrResourcePath = resourcePath;
     m_bStarted = true;
     m_worker = std::thread(&ConvertModule::ConvertFunction, this);

@@ -17,12 +17,13 @@
 #include <vector>
 
 #include "Common/BaseData/DataTypes.h"
-#include "Driver/ConvertModuleOwner.h"
 #include "Driver/DestinationName.h"
 #include "DocxLib/WordOptions.h"
+#include "Driver/PageSnapshot.h"
 #include "EpubLib/EpubOptions.h"
 #include "NumbersLib/NumbersConvertOption.h"
 #include "PagesLib/PagesOptions.h"
+#include "Pipeline/ReadSettings.h"
 #include "TextLib/TextOptions.h"
 #include "Writers/JobWriter.h"
 #include "XlsxLib/ExcelConvertOption.h"
@@ -56,8 +57,9 @@ public:
         emConvertProgress = 3,
     };
 
-    // One job: one PDF file and one destination. Copies are plain copies; every copy wipes its
-    // passwords when it is destroyed or overwritten.
+    // One job: one PDF file and one destination, built once and not changed afterwards. Copies are
+    // plain copies (the page snapshot is shared); every copy wipes its passwords when it is
+    // destroyed or overwritten.
     class TargetObj {
     public:
         TargetObj() = default;
@@ -75,8 +77,6 @@ public:
         std::string m_strUserPassword;    // UTF-8, empty when none
         std::string m_strOwnerPassword;   // UTF-8, empty when none
         nsPDFData::EFileType m_fileType = nsPDFData::emFileTypeNone;
-        nsPDFData::EWordOption m_wordOption = nsPDFData::emWordOptionNone;
-        int32_t m_imageDPI = -1;          // page-image resolution; -1 unless type 8
         int32_t m_imageFormat = 0;        // 1 PNG, 2 JPEG, 3 GIF, 4 BMP, 5 TIFF
         int32_t m_imageQuality = 0;       // percent
         uint32_t m_fileIndex = 0;         // 1-based position in the owner's file queue; 0 is rejected
@@ -88,11 +88,13 @@ public:
         nsEPubWriter::SEpubOptions m_bookOption;
         nsPagesWriter::SPagesOptions m_pagesOption;
         nsPDFData::NumbersConvertOption m_numbersOption;
-        bool m_bBaseOnData = false;       // table method: by data layout
-        bool m_bMinimunDivide = false;    // table method: minimum divide
-        bool m_bAutoDetect = false;       // the file allows automatic table detection per page
-        bool m_bUseOCR = false;           // read every page by OCR
-        std::string m_strOCRLanguage;     // OCR language code, e.g. "eng"
+        // How the job's pages are read: the word option, OCR and its language, the table-method
+        // flags and the page-image resolution. The driver adds what only it knows (the folders, the
+        // callbacks, what the destination asks of the tables) and each page's snapshot.
+        nsPipeline::SReadSettings m_read;
+        // The file's pages as they were when the job was built, shared by the job's copies; null
+        // for none: no areas, no automatic table detection, no rotation.
+        std::shared_ptr<const SJobPages> m_pages;
         // The empty file or folder the owner created to reserve m_wstrDestFile, if any: the job's
         // output takes its place. Without one the output never replaces anything there, except the
         // empty folder the owner makes for page images.
@@ -117,9 +119,9 @@ public:
     ConvertModule(const ConvertModule&) = delete;
     ConvertModule& operator=(const ConvertModule&) = delete;
 
-    // Called once, on the main thread: stores the resource folder (ending in "/") and the owner
-    // (may be null) and starts the worker thread. Later calls do nothing.
-    void initModule(const std::wstring& resourcePath, ConvertModuleOwner* owner);
+    // Called once, on the main thread: stores the resource folder (ending in "/") and starts the
+    // worker thread. Later calls do nothing.
+    void initModule(const std::wstring& resourcePath);
 
     // Replaces the waiting jobs with these and wakes the worker; clears a pending cancel request.
     // The running job is not affected. An empty vector, or one holding a job whose m_fileIndex is
@@ -140,7 +142,7 @@ public:
     static void ConvertFunction(ConvertModule* module);
     // Converts one job on the calling thread; returns emConvertSucceeded, emConvertFailed or
     // emConvertCanceled.
-    static EConvertRetType Convert(TargetObj& target, ConvertModule* module);
+    static EConvertRetType Convert(const TargetObj& target, ConvertModule* module);
     // Posts one "notifyConvertState" notification ("FileName", "Type", "Index", "Value"). A result
     // (any type but progress) also carries "Published" and "Failure", m_wstrLastDestination and
     // m_strLastFailure of its job, so an observer that hands the result to another thread keeps them.
@@ -177,8 +179,7 @@ public:
     // The reader and the maker of the writers: the driver's own or the ones handed in.
     nsPipeline::CPageReader& m_reader;
     JobWriterMaker m_makeJobWriter;
-    PDFCreator* m_pdfCreator = nullptr;     // the text-metrics bridge, set by initModule
-    ConvertModuleOwner* m_owner = nullptr;  // asked for each page's areas; may be null
+    PDFCreator* m_pdfCreator = nullptr;  // the text-metrics bridge, set by initModule
 
 private:
     std::thread m_worker;

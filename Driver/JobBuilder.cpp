@@ -9,6 +9,19 @@ SJobChoices::~SJobChoices() {
     explicit_bzero(ownerPassword.data(), ownerPassword.size());
 }
 
+namespace {
+
+std::shared_ptr<const SJobPages> SnapshotPages(const SJobChoices& choices) {
+    auto pages = std::make_shared<SJobPages>();
+    pages->autoDetect = choices.autoDetect;
+    if (choices.pageRecord)
+        for (const int32_t page : choices.pages)
+            if (pages->pages.count(page) == 0) pages->pages.emplace(page, choices.pageRecord(page));
+    return pages;
+}
+
+}  // namespace
+
 ConvertModule::TargetObj BuildJob(const nsPDFData::SDestinationType& row, const SJobChoices& choices) {
     ConvertModule::TargetObj job;
     job.m_wstrSrcFile = choices.source;
@@ -20,19 +33,23 @@ ConvertModule::TargetObj BuildJob(const nsPDFData::SDestinationType& row, const 
     job.m_fileType = row.type;
     job.m_fileIndex = choices.fileIndex;
     job.m_destClaim = choices.claim;
-    job.m_bAutoDetect = choices.autoDetect;
+    job.m_pages = SnapshotPages(choices);
 
+    nsPipeline::SReadSettings& read = job.m_read;
     if (row.ocrAllowed || (choices.ocrForPages && row.writer == nsPDFData::EWriter::Pages)) {
-        job.m_bUseOCR = choices.useOCR;
-        // Kept with OCR off too; the driver reads it only with OCR on.
-        job.m_strOCRLanguage = choices.ocrLanguage;
+        read.useOCR = choices.useOCR;
+        // Kept with OCR off too; a read looks at it only with OCR on.
+        read.ocrLanguage = choices.ocrLanguage;
     }
     if (row.takesWordOption) {
-        job.m_wordOption = choices.wordOption;
-        // The second flowing layout would give an empty body: the Word writers write it as the first.
-        job.m_wordWriterOption.layout =
+        // The second flowing layout would give an empty body: it is read and written as the first.
+        const nsPDFData::EWordOption layout =
             choices.wordOption == nsPDFData::emWordOption2 ? nsPDFData::emWordOption1 : choices.wordOption;
+        read.wordOption = layout;
+        job.m_wordWriterOption.layout = layout;
     }
+    if (row.savesPageImages && choices.imageDPI > 0) read.imageDPI = choices.imageDPI;
+
     if (row.sheet) job.m_excelOption = choices.sheet;
     if (row.takesPageBanners) job.m_textOption.pageBanners = choices.pageBanners;
     if (row.book) {
@@ -42,7 +59,6 @@ ConvertModule::TargetObj BuildJob(const nsPDFData::SDestinationType& row, const 
         job.m_epubOption.m_bTableToImage = choices.book.m_bTableToImage;
     }
     if (row.savesPageImages) {
-        job.m_imageDPI = choices.imageDPI;
         job.m_imageFormat = choices.imageFormat;
         job.m_imageQuality = choices.imageQuality;
     }

@@ -2,12 +2,14 @@
 // The one builder of a job: from the destination type's row and what the user chose for one file,
 // whether in the window or on the command line. The row decides which of the choices the job takes.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Common/BaseData/DestinationTypes.h"
 #include "Driver/ConvertModule.h"
+#include "Driver/PageSnapshot.h"
 
 // What the user chose for one file. The caller has picked the destination (and claimed it, if it
 // does); everything else is taken from here as the row allows. The passwords are wiped when the
@@ -43,8 +45,13 @@ struct SJobChoices {
     // legacy Pages writer then takes the pages.
     bool ocrForPages = false;
     bool autoDetect = false;  // the file allows automatic table detection per page
+    // How a page of the file stands now (its areas, detection flag and image rotation), where the
+    // file has such records (the window's queue); the builder takes each page of the job from it
+    // once. Without it every page is as the user left it untouched.
+    std::function<SPageSnapshot(int32_t page)> pageRecord;
 };
 
-// The job of one file: its identity from the choices, and of the type's own options only those
-// its row names. For a type outside 1-13 the job carries no options, and the driver fails it.
+// The job of one file: its identity from the choices, how its pages are read with a snapshot of
+// each of them, and of the type's own options only those its row names. For a type outside 1-13
+// the job carries no options, and the driver fails it.
 ConvertModule::TargetObj BuildJob(const nsPDFData::SDestinationType& row, const SJobChoices& choices);

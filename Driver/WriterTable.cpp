@@ -54,7 +54,7 @@ const std::array<SWriterRow, 10> kWriters = {{
     {EWriter::None, nullptr},
     {EWriter::Word,
      [](SWriterSet& w, const Job& job) {
-         return job.m_bUseOCR ? nsDocxWriterOld::MakeDocxJobWriterOld(w.docxOld.Get(), job.m_wordWriterOption, true)
+         return job.m_read.useOCR ? nsDocxWriterOld::MakeDocxJobWriterOld(w.docxOld.Get(), job.m_wordWriterOption, true)
                               : nsDocxWriter::MakeDocxJobWriter(w.docx.Get(), job.m_wordWriterOption, false);
      }},
     {EWriter::Presentation,
@@ -67,19 +67,19 @@ const std::array<SWriterRow, 10> kWriters = {{
      }},
     {EWriter::Text,
      [](SWriterSet& w, const Job& job) {
-         return nsDocxWriterOld::MakeTextJobWriter(w.docxOld.Get(), job.m_textOption, job.m_bUseOCR);
+         return nsDocxWriterOld::MakeTextJobWriter(w.docxOld.Get(), job.m_textOption, job.m_read.useOCR);
      }},
     {EWriter::Book,
      [](SWriterSet& w, const Job& job) {
-         return nsEPubWriter::MakeEpubJobWriter(w.book.Get(), job.m_bookOption, job.m_bUseOCR);
+         return nsEPubWriter::MakeEpubJobWriter(w.book.Get(), job.m_bookOption, job.m_read.useOCR);
      }},
     {EWriter::Rtf,
      [](SWriterSet& w, const Job& job) {
-         return job.m_bUseOCR ? MakeRtfJobWriterOld(w.rtfOld.Get()) : MakeRtfJobWriter(w.rtf.Get());
+         return job.m_read.useOCR ? MakeRtfJobWriterOld(w.rtfOld.Get()) : MakeRtfJobWriter(w.rtf.Get());
      }},
     {EWriter::Pages,
      [](SWriterSet& w, const Job& job) {
-         return job.m_bUseOCR ? nsPagesWriterOld::MakePagesJobWriterOld(w.pagesOld.Get(), job.m_pagesOption)
+         return job.m_read.useOCR ? nsPagesWriterOld::MakePagesJobWriterOld(w.pagesOld.Get(), job.m_pagesOption)
                               : nsPagesWriter::MakePagesJobWriter(w.pages.Get(), job.m_pagesOption);
      }},
     {EWriter::Numbers,

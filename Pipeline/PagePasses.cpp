@@ -9,21 +9,16 @@ using namespace nsPDFData;
 
 namespace {
 
-const std::vector<CGrid*>& TableAreas(const SPassSettings& s) {
-    static const std::vector<CGrid*> kNone;
-    return s.tableAreas != nullptr ? *s.tableAreas : kNone;
-}
-
 // Decoration and table passes: every type whose output can show tables, and EPUB when its tables
 // become pictures. Plain text and page images skip them.
-bool RunsTablePasses(const SPassSettings& s) {
+bool RunsTablePasses(const SReadSettings& s) {
     const SDestinationType& row = DestinationTypeOf(s.type);
     return row.book ? s.tableToImage : row.tablePasses;
 }
 
 }  // namespace
 
-bool ConvertsImages(const SPassSettings& s) { return !(DestinationTypeOf(s.type).book && !s.needImage); }
+bool ConvertsImages(const SReadSettings& s) { return !(DestinationTypeOf(s.type).book && !s.needImage); }
 
 bool DividesImages(EFileType type) { return DestinationTypeOf(type).dividesImages; }
 
@@ -31,13 +26,13 @@ bool MakesCover(EFileType type, int pageNum) {
     return pageNum == 1 && DestinationTypeOf(type).coverOnFirstPage;
 }
 
-void RunAnalysisPasses(const SPassTable& passes, CTextPage& page, const SPassSettings& s,
+void RunAnalysisPasses(const SPassTable& passes, CTextPage& page, const SReadSettings& s,
                        std::vector<CGraphicsLine*>& lines, std::vector<CGraphicsLine*>& rects) {
     if (RunsTablePasses(s)) {
         passes.TextLineFilter(&page, lines, rects, false);
         if (s.buildTables) {
             if (s.customizedTable)
-                passes.TableFilterCustomized(&page, rects, TableAreas(s), 0);
+                passes.TableFilterCustomized(&page, rects, s.tableAreas, 0);
             else
                 passes.TableFilter(&page, rects, s.byData, s.minimunDivide);
         }
@@ -56,7 +51,7 @@ void RunAnalysisPasses(const SPassTable& passes, CTextPage& page, const SPassSet
     }
 }
 
-void RunLayoutPass(const SPassTable& passes, CTextPage& page, const SPassSettings& s) {
+void RunLayoutPass(const SPassTable& passes, CTextPage& page, const SReadSettings& s) {
     switch (DestinationTypeOf(s.type).layout) {
         case ELayoutPass::Flowing:
             if (s.wordOption == emWordOption1 || s.wordOption == emWordOption2) {
@@ -93,11 +88,11 @@ void RunLayoutPass(const SPassTable& passes, CTextPage& page, const SPassSetting
     }
 }
 
-void RunOCRPasses(const SPassTable& passes, CTextPage& page, const SPassSettings& s) {
+void RunOCRPasses(const SPassTable& passes, CTextPage& page, const SReadSettings& s) {
     const SDestinationType& row = DestinationTypeOf(s.type);
-    if (s.buildTables && !TableAreas(s).empty() && row.ocrTableAreas) {
+    if (s.buildTables && !s.tableAreas.empty() && row.ocrTableAreas) {
         std::vector<CGraphicsLine*> noRects;
-        passes.TableFilterCustomized(&page, noRects, TableAreas(s), s.ocrRotation);
+        passes.TableFilterCustomized(&page, noRects, s.tableAreas, s.pageImageRotation);
     }
     switch (row.ocrPass) {
         case EOcrPass::Words:

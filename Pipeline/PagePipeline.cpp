@@ -26,11 +26,10 @@ namespace {
 void AnalyseCapturedPage(CMuInterface& document, nsCapture::CPageCapture& capture, nsPDFData::CTextPage& page,
                          int pageNum, fz_page* enginePage, const SReadSettings& read) {
     const SPassTable& passes = PassesOf(read);
-    const SPassSettings settings = PassSettingsOf(read);
     nsCapture::CaptureState& state = capture.state();
     CFontMatcher* fontMatcher = document.FontMatcher();
 
-    nsCapture::ConvertCapturedDrawing(*capture.drawLists(), &page, page.m_vecAreas, ConvertsImages(settings));
+    nsCapture::ConvertCapturedDrawing(*capture.drawLists(), &page, page.m_vecAreas, ConvertsImages(read));
 
     std::vector<nsPDFData::CGraphicsLine*> decorationLines;
     std::vector<nsPDFData::CGraphicsLine*> filledRects;
@@ -49,12 +48,12 @@ void AnalyseCapturedPage(CMuInterface& document, nsCapture::CPageCapture& captur
     state.clearClippedGlyphs();
     state.clearBoldText();
 
-    RunAnalysisPasses(passes, page, settings, decorationLines, filledRects);
+    RunAnalysisPasses(passes, page, read, decorationLines, filledRects);
 
     // Links after the table passes (words may have moved into cells), before the layout pass.
     document.BindLinks(enginePage, page, pageNum);
 
-    RunLayoutPass(passes, page, settings);
+    RunLayoutPass(passes, page, read);
 
     CutPagePictures(document, capture, page, pageNum, read);
 }
@@ -63,21 +62,6 @@ void AnalyseCapturedPage(CMuInterface& document, nsCapture::CPageCapture& captur
 
 const SPassTable& PassesOf(const SReadSettings& settings) {
     return settings.passes != nullptr ? *settings.passes : DefaultPassTable();
-}
-
-SPassSettings PassSettingsOf(const SReadSettings& read) {
-    SPassSettings s;
-    s.type = read.type;
-    s.wordOption = read.wordOption;
-    s.buildTables = read.buildTables;
-    s.byData = read.byData;
-    s.minimunDivide = read.minimunDivide;
-    s.customizedTable = read.customizedTable;
-    s.tableToImage = read.tableToImage;
-    s.needImage = read.needImage;
-    s.tableAreas = &read.tableAreas;
-    s.ocrRotation = read.pageImageRotation;
-    return s;
 }
 
 bool PaintsPage(const SReadSettings& read) {

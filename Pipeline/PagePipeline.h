@@ -15,9 +15,8 @@ class CTextPage;
 
 namespace nsPipeline {
 
-// The settings' pass table (their own, or DefaultPassTable) and the settings as pass settings.
+// The settings' pass table (their own, or DefaultPassTable).
 const SPassTable& PassesOf(const SReadSettings& settings);
-SPassSettings PassSettingsOf(const SReadSettings& settings);
 
 // Whether the graphics pass paints the page render the picture cuts are taken from.
 bool PaintsPage(const SReadSettings& settings);

@@ -82,7 +82,7 @@ nsPDFData::CTextPage* CPageReader::Read(int pageNum, const SReadSettings& settin
         ocr.dataPath = settings.ocrDataPath;
         ocr.tempFolder = settings.tempPath;
         ocr.rotation = settings.pageImageRotation;
-        if (m_document.CaptureOCRPage(*page, pageNum, ocr)) RunOCRPasses(PassesOf(settings), *page, PassSettingsOf(settings));
+        if (m_document.CaptureOCRPage(*page, pageNum, ocr)) RunOCRPasses(PassesOf(settings), *page, settings);
     } else {
         ReadCapturedPage(m_document, *page, pageNum, settings);
     }

@@ -1,8 +1,9 @@
 #pragma once
 // Everything one page read is given: the destination and its options, how the page is read (capture
 // or OCR), the user's areas of the page, the folders pictures go to and the callbacks the page model
-// measures and matches fonts with. The caller builds one value per job and changes the per-page
-// parts (areas, rotation) before each page; the reader keeps none of it between reads.
+// measures and matches fonts with. A job holds its own value, filled by the job builder; the
+// driver completes a copy with its folders and callbacks and changes the per-page parts (areas,
+// rotation) before each page. The reader keeps none of it between reads.
 
 #include <string>
 #include <vector>

@@ -198,29 +198,28 @@ std::string TakePassword(const char* name) {
     return password;
 }
 
+// What the command line asks. The destination type's own options are parsed straight into the
+// user's choices the job builder takes; each input completes them with its own identity.
 struct Options {
+    Options() {
+        choices.wordOption = nsPDFData::emWordOption1;
+        choices.sheet.m_detectMethod = 2;
+        choices.imageDPI = 96;
+        choices.imageFormat = 2;
+        choices.imageQuality = 100;
+        choices.textInTextBoxes = true;
+        choices.numbers.tableOption = 1;
+        choices.autoDetect = true;
+        // Pages takes OCR here only: the window clears it, and the driver then picks the legacy
+        // Pages writer.
+        choices.ocrForPages = true;
+    }
+
     int type = 1;
     std::wstring outDir;
     std::string pages = "All";
     std::string ocrLanguage;
-    int wordOption = 1;
-    bool pageNumbers = false;
-    int imageFormat = 2;
-    int dpi = 96;
-    int quality = 100;
-    int excelMethod = 2;
-    bool allInOneSheet = false;
-    bool keepAttributes = false;
-    bool tablesOnly = false;
-    int numbersTableOption = 1;
-    bool onePageOneSheet = false;
-    bool cellsToNumbers = false;
-    std::optional<std::wstring> epubTitle;
-    bool epubBlankLines = false;
-    bool epubImages = false;
-    bool epubTablesAsImages = false;
-    bool pagesFlow = false;
-    bool autoDetect = true;
+    SJobChoices choices;
     bool verbose = false;
     std::vector<std::string> inputs;  // as given: a name that is not UTF-8 fails that input alone
 };
@@ -262,9 +261,9 @@ std::string ParseArguments(int argc, char** argv, Options& o, bool& help) {
             if (!value(v)) return "--word-option needs a value";
             std::optional<int> n = ParseInt(v, 1, 3);
             if (!n) return "--word-option must be 1, 2 or 3";
-            o.wordOption = *n;
+            o.choices.wordOption = static_cast<nsPDFData::EWordOption>(*n);
         } else if (arg == "--page-numbers") {
-            o.pageNumbers = true;
+            o.choices.pageBanners = true;
         } else if (arg == "--image-format") {
             if (!value(v)) return "--image-format needs a value";
             static const char* const kFormats[] = {"png", "jpg", "gif", "bmp", "tiff"};
@@ -272,52 +271,52 @@ std::string ParseArguments(int argc, char** argv, Options& o, bool& help) {
             for (int f = 0; f < 5; ++f)
                 if (v == kFormats[f]) format = f + 1;
             if (format == 0) return "--image-format must be png, jpg, gif, bmp or tiff";
-            o.imageFormat = format;
+            o.choices.imageFormat = format;
         } else if (arg == "--dpi") {
             if (!value(v)) return "--dpi needs a value";
             std::optional<int> n = ParseInt(v, 1, 2400);
             if (!n) return "--dpi must be a number from 1 to 2400";
-            o.dpi = *n;
+            o.choices.imageDPI = *n;
         } else if (arg == "--quality") {
             if (!value(v)) return "--quality needs a value";
             std::optional<int> n = ParseInt(v, 1, 100);
             if (!n) return "--quality must be a number from 1 to 100";
-            o.quality = *n;
+            o.choices.imageQuality = *n;
         } else if (arg == "--excel-method") {
             if (!value(v)) return "--excel-method needs a value";
             std::optional<int> n = ParseInt(v, 1, 2);
             if (!n) return "--excel-method must be 1 or 2";
-            o.excelMethod = *n;
+            o.choices.sheet.m_detectMethod = *n;
         } else if (arg == "--all-in-one-sheet") {
-            o.allInOneSheet = true;
+            o.choices.sheet.m_bAllInOneSheet = true;
         } else if (arg == "--keep-attributes") {
-            o.keepAttributes = true;
+            o.choices.sheet.m_bRetainAttr = o.choices.numbers.bReserveTextAttr = true;
         } else if (arg == "--tables-only") {
-            o.tablesOnly = true;
+            o.choices.sheet.m_bWriteTableOnly = true;
         } else if (arg == "--numbers-table-option") {
             if (!value(v)) return "--numbers-table-option needs a value";
             std::optional<int> n = ParseInt(v, 0, 2);
             if (!n) return "--numbers-table-option must be 0, 1 or 2";
-            o.numbersTableOption = *n;
+            o.choices.numbers.tableOption = *n;
         } else if (arg == "--one-page-one-sheet") {
-            o.onePageOneSheet = true;
+            o.choices.numbers.bOnePageOneSheet = true;
         } else if (arg == "--cells-to-numbers") {
-            o.cellsToNumbers = true;
+            o.choices.numbers.bConvertCellToNumber = true;
         } else if (arg == "--epub-title") {
             if (!value(v)) return "--epub-title needs a title";
             std::wstring title;
             if (!PathFromBytes(v, title)) return "--epub-title is not valid UTF-8";
-            o.epubTitle = title;
+            o.choices.bookTitle = title;
         } else if (arg == "--epub-blank-lines") {
-            o.epubBlankLines = true;
+            o.choices.book.m_bAddWhiteLine = true;
         } else if (arg == "--epub-images") {
-            o.epubImages = true;
+            o.choices.book.m_bNeedImage = true;
         } else if (arg == "--epub-tables-as-images") {
-            o.epubTablesAsImages = true;
+            o.choices.book.m_bTableToImage = true;
         } else if (arg == "--pages-flow") {
-            o.pagesFlow = true;
+            o.choices.textInTextBoxes = false;
         } else if (arg == "--no-auto-detect") {
-            o.autoDetect = false;
+            o.choices.autoDetect = false;
         } else if (arg == "--verbose") {
             o.verbose = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
@@ -369,32 +368,8 @@ float FractionOf(const NotificationInfo& info) {
                : 0.0f;
 }
 
-// The destination type's own options, from the command line: the job builder takes those the
-// type's row names.
-void FillTypeChoices(const Options& options, SJobChoices& choices) {
-    choices.wordOption = static_cast<nsPDFData::EWordOption>(options.wordOption);
-    choices.sheet.m_detectMethod = options.excelMethod;
-    choices.sheet.m_bAllInOneSheet = options.allInOneSheet;
-    choices.sheet.m_bRetainAttr = options.keepAttributes;
-    choices.sheet.m_bWriteTableOnly = options.tablesOnly;
-    choices.pageBanners = options.pageNumbers;
-    choices.bookTitle = options.epubTitle;
-    choices.book.m_bAddWhiteLine = options.epubBlankLines;
-    choices.book.m_bNeedImage = options.epubImages;
-    choices.book.m_bTableToImage = options.epubTablesAsImages;
-    choices.imageDPI = options.dpi;
-    choices.imageFormat = options.imageFormat;
-    choices.imageQuality = options.quality;
-    choices.textInTextBoxes = !options.pagesFlow;
-    choices.numbers.bOnePageOneSheet = options.onePageOneSheet;
-    choices.numbers.tableOption = options.numbersTableOption;
-    choices.numbers.bConvertCellToNumber = options.cellsToNumbers;
-    choices.numbers.bReserveTextAttr = options.keepAttributes;
-}
-
 bool UsesOcr(const Options& options) {
     const int type = options.type;
-    // Pages takes OCR here only: the window clears it, and the driver then picks the legacy Pages writer.
     const bool ocrAllowed = nsPDFData::DestinationTypeOf(type).ocrAllowed || type == nsPDFData::emPages;
     return ocrAllowed && !options.ocrLanguage.empty();
 }
@@ -425,8 +400,9 @@ struct FileSlot {
     bool noText = false;  // the driver found no text on any page
 };
 
-// Checks one input and builds its job. Returns an empty string when the job is ready, else why not.
-std::string PrepareJob(const Options& options, const Passwords& passwords, std::set<std::wstring>& taken,
+// Checks one input and builds its job from the command line's choices, which take the input's
+// identity. Returns an empty string when the job is ready, else why not.
+std::string PrepareJob(Options& options, const Passwords& passwords, std::set<std::wstring>& taken,
                        uint32_t position, FileSlot& slot, ConvertModule::TargetObj& job) {
     if (!PathFromBytes(slot.given, slot.input))
         return "the input name " + EscapedPath(slot.given) + " is not valid UTF-8 (rename the file)";
@@ -457,7 +433,7 @@ std::string PrepareJob(const Options& options, const Passwords& passwords, std::
         return claimError;
     taken.insert(destination);
 
-    SJobChoices choices;
+    SJobChoices& choices = options.choices;
     choices.source = input;
     choices.destination = destination;
     choices.claim = slot.claim;
@@ -465,11 +441,8 @@ std::string PrepareJob(const Options& options, const Passwords& passwords, std::
     choices.userPassword = passwords.user;
     choices.ownerPassword = passwords.owner;
     choices.fileIndex = position;
-    choices.autoDetect = options.autoDetect;
     choices.useOCR = UsesOcr(options);
     choices.ocrLanguage = options.ocrLanguage;
-    choices.ocrForPages = true;
-    FillTypeChoices(options, choices);
     job = BuildJob(row, choices);
     slot.destination = destination;
     slot.pages = static_cast<int>(job.m_vecPages.size());
@@ -643,7 +616,7 @@ int main(int argc, char** argv) {
             });
 
         if (!jobs.empty() && !g_interrupted) {
-            module.initModule(resourceDir, nullptr);
+            module.initModule(resourceDir);
             module.pushTargets(jobs);
         } else {
             for (FileSlot& slot : slots)

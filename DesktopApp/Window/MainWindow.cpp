@@ -227,8 +227,8 @@ void MainWndCtrl::windowDidLoad() {
     connect(ui->m_btnOutputOption, &QAbstractButton::clicked, this, &MainWndCtrl::clickBtnOutputOption);
     ui->m_btnCancel->hide();
 
-    // The driver starts its worker here; the run controller answers its questions.
-    m_pConvertModule->initModule(nsPlatform::GetResourceDir(), m_run.get());
+    // The driver starts its worker here.
+    m_pConvertModule->initModule(nsPlatform::GetResourceDir());
 
     setTabOrderByReading();
     hasFileOpened(false);

@@ -256,7 +256,6 @@ public:
 
     Script script = [](FakeDriver& driver, const ConvertModule::TargetObj& job) { driver.post(0, job.m_fileIndex); };
     std::atomic<bool> writesOutput{true};
-    ConvertModuleOwner* owner = nullptr;
 
     // Recorded; read them once the worker is idle.
     std::vector<ConvertModule::TargetObj> pushed;

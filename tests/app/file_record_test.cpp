@@ -27,7 +27,6 @@ TEST(FileRecord, NewRecordDefaults) {
     EXPECT_EQ(file.stateIndex(), 1);
     EXPECT_EQ(file.state().text, L"docx");
     EXPECT_FALSE(file.state().link);
-    EXPECT_EQ(file.wordOption, 1);
     EXPECT_EQ(file.imageDPI, 96);
     EXPECT_EQ(file.imageQuality, 100);
     EXPECT_EQ(file.imageFormat, 2);

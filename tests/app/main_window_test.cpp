@@ -99,12 +99,11 @@ TEST_F(MainWindowTest, FirstRunOpensTheTutorialOnlyWhenOneIsSet) {
     EXPECT_TRUE(opener.addresses.empty());
 }
 
-TEST_F(MainWindowTest, DriverStartsWithTheResourceFolderAndTheRunAsOwner) {
+TEST_F(MainWindowTest, DriverStartsWithTheResourceFolder) {
     ConvertModule* module = w().convertModule();
     ASSERT_NE(module, nullptr);
     EXPECT_EQ(module->m_wstrResourcePath, nsPlatform::GetResourceDir());
     EXPECT_EQ(module->m_wstrResourcePath.back(), L'/');
-    EXPECT_NE(module->m_owner, nullptr);
     EXPECT_EQ(w().windowTitle(), QStringLiteral("Velmora"));
     EXPECT_TRUE(QApplication::quitOnLastWindowClosed());
     EXPECT_TRUE(w().testAttribute(Qt::WA_QuitOnClose)) << "closing the main window quits";

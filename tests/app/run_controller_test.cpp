@@ -21,7 +21,6 @@ class RunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         run = std::make_unique<RunController>(queue, driver, view, alerts, mainThread);
-        driver.owner = run.get();
     }
     void TearDown() override {
         driver.openGate();
@@ -467,29 +466,51 @@ nsPDFData::CGrid* TableArea(int page) {
     return grid;
 }
 
-TEST_F(RunTest, QuestionsWithoutAFile) {
+// What a page of a pushed job says: its areas (as "kind,page"), its detection flag and rotation.
+struct PageAnswer {
+    std::vector<std::string> areas;
+    bool automatic = true;
+    int rotation = 0;
+    bool operator==(const PageAnswer&) const = default;
+};
+
+PageAnswer AnswerOf(const ConvertModule::TargetObj& job, int page) {
+    PageAnswer answer;
+    if (job.m_pages == nullptr) return answer;
+    const SPageSnapshot& snapshot = job.m_pages->Of(page);
+    for (const auto& grid : snapshot.areas)
+        answer.areas.push_back(std::to_string(grid->m_gridType) + "," + std::to_string(grid->m_pageNum));
+    answer.automatic = snapshot.autoDetect;
+    answer.rotation = snapshot.imageRotation;
+    return answer;
+}
+
+// Pages the file has no record of, and the selection, do not change what a job takes.
+TEST_F(RunTest, SnapshotOfPagesWithoutRecords) {
     PDFFileInfo& file = Add(L"a.pdf");
     file.addGrid(TableArea(1));
     file.setPageImageRotation(1, 90);
+    file.setConvertPages(L"1-2");
+    Add(L"b.pdf");
     struct Case {
-        int row;
         int selected;
         int page;
+        PageAnswer answer;
     };
-    const Case cases[] = {{-1, -1, 1}, {-1, 0, 0}, {-1, 0, 3}, {5, 0, 1}, {0, 0, 1} /* no run: no snapshot */};
+    const Case cases[] = {{-1, 1, {{"1,1"}, false, 90}}, {1, 1, {{"1,1"}, false, 90}}, {0, 2, {}},
+                          {0, 0, {}} /* not a page */, {0, 3, {}} /* past the last page */};
     for (const Case& c : cases) {
         queue.selectedRow = c.selected;
-        EXPECT_TRUE(run->getGrids(c.row, c.page).empty()) << c.row << " " << c.page;
-        EXPECT_TRUE(run->autoDetectTable(c.row, c.page));
-        EXPECT_EQ(run->getPageImageRotation(c.page, c.row), 0);
+        driver.pushed.clear();
+        run->clickConvert(start);
+        ASSERT_TRUE(RunToEnd());
+        ASSERT_EQ(driver.pushed.size(), 2u);
+        EXPECT_EQ(AnswerOf(driver.pushed[0], c.page), c.answer) << c.selected << " " << c.page;
+        EXPECT_EQ(AnswerOf(driver.pushed[1], c.page), PageAnswer()) << "b.pdf has no areas";
     }
-    queue.selectedRow = 0;
-    EXPECT_EQ(run->getGrids(-1, 1), file.getGrids(1));
-    EXPECT_FALSE(run->autoDetectTable(-1, 1));
-    EXPECT_EQ(run->getPageImageRotation(1, -1), 90);
 }
 
-TEST_F(RunTest, SortedQueueConvertsInDisplayOrderAndAnswersForEachJobsFile) {
+TEST_F(RunTest, SortedQueueConvertsInDisplayOrderAndEachJobCarriesItsFilesPages) {
     for (const wchar_t* name : {L"a.pdf", L"b.pdf", L"c.pdf"}) {
         PDFFileInfo& file = Add(name);
         file.setPageImageRotation(2, 90 * static_cast<int>(file.index));
@@ -498,19 +519,15 @@ TEST_F(RunTest, SortedQueueConvertsInDisplayOrderAndAnswersForEachJobsFile) {
     // Sorted by a column: displayed c, a, b; the indices stay.
     std::swap(queue.files[0], queue.files[2]);  // c b a
     std::swap(queue.files[1], queue.files[2]);  // c a b
-    queue.selectedRow = 1;                      // the worker never asks the selection
+    queue.selectedRow = 1;                      // the selection has no say in a job
 
     struct Answer {
         uint32_t index;
-        std::vector<nsPDFData::CGrid*> grids;
-        bool automatic;
-        int rotation;
+        PageAnswer first, second;
     };
     auto answers = std::make_shared<std::vector<Answer>>();
     driver.script = [answers](FakeDriver& d, const ConvertModule::TargetObj& job) {
-        const int row = static_cast<int>(job.m_fileIndex) - 1;
-        answers->push_back({job.m_fileIndex, d.owner->getGrids(row, 1), d.owner->autoDetectTable(row, 1),
-                            d.owner->getPageImageRotation(2, row)});
+        answers->push_back({job.m_fileIndex, AnswerOf(job, 1), AnswerOf(job, 2)});
         d.post(0, job.m_fileIndex);
     };
     run->clickConvert(start);
@@ -522,19 +539,44 @@ TEST_F(RunTest, SortedQueueConvertsInDisplayOrderAndAnswersForEachJobsFile) {
         const Answer& answer = (*answers)[i];
         const PDFFileInfo& file = *queue.findFileInfoByIndex(order[i]);
         EXPECT_EQ(answer.index, order[i]);
-        EXPECT_EQ(answer.grids, file.getGrids(1)) << order[i];
-        EXPECT_EQ(answer.automatic, order[i] == 2) << order[i];
-        EXPECT_EQ(answer.rotation, 90 * static_cast<int>(order[i]));
+        const bool area = order[i] != 2;
+        EXPECT_EQ(answer.first.areas, area ? std::vector<std::string>{"1,1"} : std::vector<std::string>{}) << order[i];
+        EXPECT_EQ(answer.first.automatic, !area) << order[i];
+        EXPECT_EQ(answer.second.rotation, 90 * static_cast<int>(order[i]));
+        // The job's areas are its own copies.
+        if (area) {
+            ASSERT_EQ(file.getGrids(1).size(), 1u);
+            EXPECT_NE(driver.pushed[i].m_pages->Of(1).areas[0].get(), file.getGrids(1)[0]);
+        }
     }
     EXPECT_EQ(States(), (std::vector<int>{6, 6, 6}));
+}
+
+// The window edits a file's areas after its job was pushed and while it runs: the job keeps what
+// it was given.
+TEST_F(RunTest, EditsAfterThePushDoNotReachTheJob) {
+    PDFFileInfo& file = Add(L"a.pdf");
+    file.addGrid(TableArea(1));
+    driver.script = [](FakeDriver& d, const ConvertModule::TargetObj& job) {
+        d.park();
+        d.post(0, job.m_fileIndex);
+    };
+    run->clickConvert(start);
+    ASSERT_EQ(driver.pushed.size(), 1u);
+    file.getGrids(1)[0]->m_gridType = 2;
+    file.clearGrid(0);
+    file.addGrid(TableArea(2));
+    file.setPageImageRotation(1, 180);
+    EXPECT_EQ(AnswerOf(driver.pushed[0], 1), (PageAnswer{{"1,1"}, false, 0}));
+    EXPECT_EQ(AnswerOf(driver.pushed[0], 2), PageAnswer());
+    driver.openGate();
+    ASSERT_TRUE(RunToEnd());
 }
 
 TEST_F(RunTest, WorkerNeverWaitsForTheMainThread) {
     Add(L"a.pdf").addGrid(TableArea(1));
     driver.script = [](FakeDriver& d, const ConvertModule::TargetObj& job) {
-        d.owner->getGrids(0, 1);
-        d.owner->autoDetectTable(0, 1);
-        d.owner->getPageImageRotation(1, 0);
+        AnswerOf(job, 1);
         d.post(3, job.m_fileIndex, 0.5);
         d.post(0, job.m_fileIndex);
     };

@@ -51,7 +51,7 @@ public:
 
 class DriverRun : public ::testing::Test {
 protected:
-    void SetUp() override { module.initModule(nsPlatform::GetResourceDir(), &run); }
+    void SetUp() override { module.initModule(nsPlatform::GetResourceDir()); }
 
     PDFFileInfo& Add(const char* fixture, int type) {
         auto file = std::make_unique<PDFFileInfo>();

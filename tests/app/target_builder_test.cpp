@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Common/BaseData/Tables.h"
 #include "Common/CommonFunction/FileHelpers.h"
 #include "DesktopApp/PDFFileInfo.h"
 #include "DesktopApp/TargetBuilder.h"
@@ -52,7 +53,7 @@ TEST(TargetBuilder, PageImagesGetAFreshFolderMadeBeforeTheJob) {
     ASSERT_TRUE(BuildTarget(*file, {true, out.path()}, job));
     EXPECT_EQ(job.m_wstrDestFile, out / L"Report(1)");
     EXPECT_TRUE(fileExist(out / L"Report(1)"));
-    EXPECT_EQ(job.m_imageDPI, 96);
+    EXPECT_EQ(job.m_read.imageDPI, 96);
     EXPECT_EQ(job.m_imageFormat, 2);
     EXPECT_EQ(job.m_imageQuality, 100);
 
@@ -113,17 +114,19 @@ TEST(TargetBuilder, OnlyTheTypesOwnOptionsAreSet) {
         EXPECT_EQ(job.m_vecPages, (std::vector<int32_t>{1, 3}));
         EXPECT_EQ(job.m_strUserPassword, "user");
         EXPECT_EQ(job.m_strOwnerPassword, "owner");
-        EXPECT_FALSE(job.m_bAutoDetect);
-        EXPECT_FALSE(job.m_bBaseOnData);
-        EXPECT_FALSE(job.m_bMinimunDivide);
+        ASSERT_NE(job.m_pages, nullptr);
+        EXPECT_FALSE(job.m_pages->autoDetect);
+        EXPECT_FALSE(job.m_read.byData);
+        EXPECT_FALSE(job.m_read.minimunDivide);
         const bool noOcr = type == 8 || type == 11 || type == 12 || type == 13;
-        EXPECT_EQ(job.m_bUseOCR, !noOcr);
-        EXPECT_EQ(job.m_strOCRLanguage, noOcr ? "" : "deu");
+        EXPECT_EQ(job.m_read.useOCR, !noOcr);
+        EXPECT_EQ(job.m_read.ocrLanguage, noOcr ? "eng" : "deu");
 
         const bool word = type == 1 || type == 9 || type == 10;
-        EXPECT_EQ(job.m_wordOption, word ? 1 : 0);
+        EXPECT_EQ(job.m_read.wordOption, word ? 1 : 0);
+        EXPECT_EQ(job.m_wordWriterOption.layout, word ? 1 : 0);
         EXPECT_EQ(job.m_textOption.pageBanners, type == 5);
-        EXPECT_EQ(job.m_imageDPI, type == 8 ? 96 : -1);
+        EXPECT_EQ(job.m_read.imageDPI, type == 8 ? 96 : 0);
         EXPECT_EQ(job.m_imageFormat, type == 8 ? 2 : 0);
         EXPECT_EQ(job.m_imageQuality, type == 8 ? 100 : 0);
         EXPECT_EQ(job.m_excelOption.m_detectMethod, type == 3 || type == 4 ? 2 : 0);
@@ -140,8 +143,51 @@ TEST(TargetBuilder, OcrLanguageIsSetWithOcrOff) {
     auto file = File(L"/src/Doc.pdf", 1);
     ConvertModule::TargetObj job;
     BuildTarget(*file, {true, out.path()}, job);
-    EXPECT_FALSE(job.m_bUseOCR);
-    EXPECT_EQ(job.m_strOCRLanguage, "eng");
+    EXPECT_FALSE(job.m_read.useOCR);
+    EXPECT_EQ(job.m_read.ocrLanguage, "eng");
+}
+
+// The job takes each page of its range from the file as it is then: copies of the areas, the
+// page's detection flag and image rotation. What the preview does to the file afterwards stays out.
+TEST(TargetBuilder, SnapshotsThePagesOfTheRange) {
+    TempFolder out;
+    auto file = File(L"/src/Doc.pdf", 1);
+    file->setConvertPages(L"3,1");
+    nsPDFData::CGrid* table = file->allocGrid();
+    table->m_pageNum = 3;
+    table->m_layout = nsPDFData::CLayout(10.0f, 20.0f, 30.0f, 40.0f);
+    ASSERT_TRUE(file->addGrid(table));
+    nsPDFData::CGrid* image = file->allocGrid();
+    image->m_pageNum = 3;
+    image->m_gridType = 2;
+    ASSERT_TRUE(file->addGrid(image));
+    nsPDFData::CGrid* other = file->allocGrid();  // page 2 is not converted
+    other->m_pageNum = 2;
+    ASSERT_TRUE(file->addGrid(other));
+    file->setPageImageRotation(1, 270);
+
+    ConvertModule::TargetObj job;
+    ASSERT_TRUE(BuildTarget(*file, {true, out.path()}, job));
+    file->getGrids(3)[0]->m_layout.pos.x = 99.0f;
+    file->clearGrid(0);
+    file->setPageImageRotation(1, 0);
+
+    ASSERT_NE(job.m_pages, nullptr);
+    EXPECT_TRUE(job.m_pages->autoDetect);
+    EXPECT_EQ(job.m_pages->pages.size(), 2u);
+    const SPageSnapshot& three = job.m_pages->Of(3);
+    ASSERT_EQ(three.areas.size(), 2u);
+    EXPECT_EQ(three.areas[0]->m_gridType, 1);
+    EXPECT_EQ(three.areas[0]->m_layout.pos.x, 10.0f);
+    EXPECT_EQ(three.areas[0]->m_layout.siz.sy, 40.0f);
+    EXPECT_EQ(three.areas[1]->m_gridType, 2);
+    EXPECT_FALSE(three.autoDetect) << "a table area turned the page's detection off";
+    EXPECT_EQ(three.imageRotation, 0);
+    const SPageSnapshot& one = job.m_pages->Of(1);
+    EXPECT_TRUE(one.areas.empty());
+    EXPECT_TRUE(one.autoDetect);
+    EXPECT_EQ(one.imageRotation, 270);
+    EXPECT_TRUE(job.m_pages->Of(2).areas.empty());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <set>
 
 #include "DesktopApp/PDFFileInfo.h"
+#include "DesktopApp/TargetBuilder.h"
 #include "DesktopApp/Window/Destinations.h"
 #include "DesktopApp/Window/FileListView.h"
 #include "DesktopApp/Window/OptionPanels.h"
@@ -132,7 +133,7 @@ QStringList ToolArguments(const PDFFileInfo& file) {
     QStringList args{QStringLiteral("--type"), QString::number(type)};
     switch (type) {
         case 1: case 9: case 10:
-            args << QStringLiteral("--word-option") << QString::number(file.wordOption);
+            args << QStringLiteral("--word-option") << QString::number(static_cast<int>(kWindowWordOption));
             break;
         case 3: case 4:
             args << QStringLiteral("--excel-method") << QString::number(file.excelOption.m_detectMethod == 1 ? 1 : 2);

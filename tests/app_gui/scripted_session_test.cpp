@@ -139,15 +139,15 @@ TEST_F(ScriptedSession, AddDropChooseUnlockAndConvert) {
         EXPECT_EQ(job.m_fileType, e.type);
         EXPECT_EQ(job.m_vecPages, e.pages);
         EXPECT_EQ(job.m_fileIndex, i + 1);
-        EXPECT_EQ(job.m_bUseOCR, e.ocr);
+        EXPECT_EQ(job.m_read.useOCR, e.ocr);
         if (!e.language.empty()) {
-            EXPECT_EQ(job.m_strOCRLanguage, e.language);
+            EXPECT_EQ(job.m_read.ocrLanguage, e.language);
         }
         EXPECT_EQ(job.m_strUserPassword, e.userPassword);
         EXPECT_TRUE(job.m_strOwnerPassword.empty());
         if (e.type == 8) {
             EXPECT_EQ(job.m_imageFormat, e.imageFormat);
-            EXPECT_EQ(job.m_imageDPI, e.dpi);
+            EXPECT_EQ(job.m_read.imageDPI, e.dpi);
         }
     }
     EXPECT_EQ(w().m_queue.files[1]->imageQuality, 100) << "the image panel changed only what was set";

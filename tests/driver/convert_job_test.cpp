@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "Driver/JobBuilder.h"
 #include "Driver/PageTextCheck.h"
 #include "Platform/TempDir.h"
 #include "driver_fakes.h"
@@ -41,11 +42,11 @@ std::vector<std::string> Expand(const std::vector<std::string>& texts, const std
     return out;
 }
 
-// Calls made to any writer (everything but the reader and the owner).
+// Calls made to any writer (everything but the reader).
 std::vector<std::string> WriterCalls(const CallLog& log) {
     std::vector<std::string> out;
     for (const std::string& c : log.All())
-        if (c.rfind("reader.", 0) != 0 && c.rfind("owner.", 0) != 0) out.push_back(c);
+        if (c.rfind("reader.", 0) != 0) out.push_back(c);
     return out;
 }
 
@@ -54,7 +55,6 @@ protected:
     ConvertJobTest() : module(fakes.Services()) {
         // No worker is started: every job runs on the test thread, and the queue holds only what
         // the test puts there.
-        module.m_owner = &fakes.owner;
         module.m_wstrResourcePath = kResource;
     }
 
@@ -65,11 +65,11 @@ protected:
         job.m_wstrDestFile = dir.W("doc" + U8(DestinationExtensionFor(type)));
         job.m_vecPages = {4, 7};
         job.m_fileType = static_cast<nsPDFData::EFileType>(type);
-        job.m_wordOption = nsPDFData::emWordOption2;
+        job.m_read.wordOption = nsPDFData::emWordOption1;
         job.m_fileIndex = 3;
-        job.m_bUseOCR = ocr;
-        if (ocr) job.m_strOCRLanguage = "deu";
-        job.m_bAutoDetect = true;
+        job.m_read.useOCR = ocr;
+        if (ocr) job.m_read.ocrLanguage = "deu";
+        job.m_pages = Pages(true);
         return job;
     }
 
@@ -79,7 +79,15 @@ protected:
         return ext[type];
     }
 
-    ConvertModule::EConvertRetType Run(Job& job) { return ConvertModule::Convert(job, &module); }
+    // The file's pages: the file-wide detection switch and the snapshots of the given pages.
+    static std::shared_ptr<SJobPages> Pages(bool autoDetect, std::map<int32_t, SPageSnapshot> pages = {}) {
+        auto out = std::make_shared<SJobPages>();
+        out->autoDetect = autoDetect;
+        out->pages = std::move(pages);
+        return out;
+    }
+
+    ConvertModule::EConvertRetType Run(const Job& job) { return ConvertModule::Convert(job, &module); }
 
     std::string Expand(const std::string& text, const Job&) const { return driver_test::Expand(text, fakes.world.dest); }
     std::vector<std::string> Expand(const std::vector<std::string>& texts, const Job&) const {
@@ -128,7 +136,7 @@ TEST_P(WriterSelectionTest, DescribesTheJobToItsWriterAndCallsItInOrder) {
     // The maker is given the job with every writer's options as they were set.
     const Job& made = fakes.made.front();
     EXPECT_EQ(made.m_fileType, c.type);
-    EXPECT_EQ(made.m_bUseOCR, c.ocr);
+    EXPECT_EQ(made.m_read.useOCR, c.ocr);
     EXPECT_EQ(made.m_wordWriterOption.layout, nsPDFData::emWordOption3);
     EXPECT_EQ(made.m_excelOption.m_detectMethod, c.method);
     EXPECT_EQ((std::vector<bool>{made.m_textOption.pageBanners, made.m_excelOption.m_bAllInOneSheet,
@@ -203,9 +211,8 @@ nsPDFData::CGrid* Grid(int kind, int page) {
 struct ReaderCase {
     const char* name;
     bool ocr;
-    bool jobAutoDetect;
-    bool ownerAutoDetect;
-    std::vector<std::string> calls;  // reader and owner calls of a one-page job (page 4, row 2)
+    bool fileAutoDetect;  // the file allows automatic detection
+    bool pageAutoDetect;  // the page's own flag in the snapshot
     std::vector<std::string> areas;  // the read's areas, "kind,page": image areas, then table areas
     bool customized;                 // user-table mode
     int rotation;                    // the page image's rotation
@@ -215,25 +222,29 @@ struct ReaderCase {
 
 class ReaderSetupTest : public ConvertJobTest, public ::testing::WithParamInterface<ReaderCase> {
 protected:
+    // Page 4's record: its areas, with one placed on page 5 (copied there) and one of no known kind;
+    // filtering them is the driver's job.
     ReaderSetupTest() {
         for (auto [kind, page] : {std::pair{1, 4}, {2, 4}, {1, 5}, {2, 5}, {3, 4}}) m_grids.emplace_back(Grid(kind, page));
-        for (auto& g : m_grids) fakes.owner.grids.push_back(g.get());
+    }
+    std::vector<nsPDFData::CGrid*> Record() const {
+        std::vector<nsPDFData::CGrid*> out;
+        for (const auto& g : m_grids) out.push_back(g.get());
+        return out;
     }
     std::vector<std::unique_ptr<nsPDFData::CGrid>> m_grids;
 };
 
-TEST_P(ReaderSetupTest, AreasDetectionAndRotationPerPage) {
+TEST_P(ReaderSetupTest, AreasDetectionAndRotationPerPageFromTheSnapshot) {
     const ReaderCase& c = GetParam();
     Job job = MakeJob(1, c.ocr);
-    job.m_vecPages = {4};
-    job.m_bAutoDetect = c.jobAutoDetect;
-    fakes.owner.autoDetect = c.ownerAutoDetect;
-    fakes.owner.rotation = 90;
+    job.m_vecPages = {4, 6};
+    std::map<int32_t, SPageSnapshot> pages;
+    pages.emplace(4, SnapshotPage(Record(), c.pageAutoDetect, 90));
+    job.m_pages = Pages(c.fileAutoDetect, std::move(pages));
     ASSERT_EQ(Run(job), ConvertModule::emConvertSucceeded);
-    std::vector<std::string> got;
-    for (const std::string& call : fakes.world.log.All())
-        if (call.rfind("reader.", 0) == 0 || call.rfind("owner.", 0) == 0) got.push_back(call);
-    EXPECT_EQ(got, Expand(c.calls, job));
+    EXPECT_EQ(fakes.world.log.With("reader."), (std::vector<std::string>{"reader.Open(/in/doc.pdf)", "reader.Read(4,1,0,0)",
+                                                                          "reader.Read(6,1,0,0)", "reader.Close()"}));
     const std::vector<nsPipeline::SReadSettings> opens = fakes.reader.Opens();
     ASSERT_EQ(opens.size(), 1u);
     EXPECT_EQ(opens[0].type, nsPDFData::emDocx);
@@ -241,7 +252,7 @@ TEST_P(ReaderSetupTest, AreasDetectionAndRotationPerPage) {
     EXPECT_EQ(opens[0].useOCR, c.ocr);
     if (c.ocr) EXPECT_EQ(opens[0].ocrLanguage, "deu");
     const std::vector<nsPipeline::SReadSettings> reads = fakes.reader.Reads();
-    ASSERT_EQ(reads.size(), 1u);
+    ASSERT_EQ(reads.size(), 2u);
     const nsPipeline::SReadSettings& read = reads[0];
     EXPECT_EQ(fakes.reader.ReadAreas()[0], c.areas);
     EXPECT_FALSE(read.tableToImage);
@@ -249,49 +260,81 @@ TEST_P(ReaderSetupTest, AreasDetectionAndRotationPerPage) {
     EXPECT_EQ(read.customizedTable, c.customized);
     EXPECT_EQ(read.pageImageRotation, c.rotation);
     EXPECT_EQ(read.tempPath, c.temp ? nsPlatform::GetTempDir() : std::wstring());
+
+    // Page 6 is not in the snapshot: untouched, so no areas, its detection as the file allows and
+    // no rotation, whatever page 4 had.
+    EXPECT_TRUE(fakes.reader.ReadAreas()[1].empty());
+    EXPECT_EQ(reads[1].pageImageRotation, 0);
+    if (!c.ocr) EXPECT_EQ(reads[1].customizedTable, !c.fileAutoDetect);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReaderSetupTest,
     ::testing::Values(
         // Automatic detection on for the page: only the page's image areas.
-        ReaderCase{"AutoDetectOn", false, true, true,
-                   {"reader.Open(/in/doc.pdf)", "owner.autoDetectTable(2,4)", "owner.getGrids(2,4)",
-                    "reader.Read(4,1,0,0)", "reader.Close()"},
-                   {"2,4"}, false, 0, false},
+        ReaderCase{"AutoDetectOn", false, true, true, {"2,4"}, false, 0, false},
         // Off for the page: its table areas too, and user-table mode.
-        ReaderCase{"AutoDetectOffForPage", false, true, false,
-                   {"reader.Open(/in/doc.pdf)", "owner.autoDetectTable(2,4)", "owner.getGrids(2,4)",
-                    "reader.Read(4,1,0,0)", "reader.Close()"},
-                   {"2,4", "1,4"}, true, 0, false},
-        // The file does not allow automatic detection: the owner is not asked.
-        ReaderCase{"AutoDetectOffForFile", false, false, true,
-                   {"reader.Open(/in/doc.pdf)", "owner.getGrids(2,4)", "reader.Read(4,1,0,0)", "reader.Close()"},
-                   {"2,4", "1,4"}, true, 0, false},
+        ReaderCase{"AutoDetectOffForPage", false, true, false, {"2,4", "1,4"}, true, 0, false},
+        // The file does not allow automatic detection: the page's flag does not matter.
+        ReaderCase{"AutoDetectOffForFile", false, false, true, {"2,4", "1,4"}, true, 0, false},
         // OCR: every area handed over (of any page; unknown kinds left out), the temporary folder and
         // the page's rotation.
-        ReaderCase{"Ocr", true, true, true,
-                   {"reader.Open(/in/doc.pdf)", "owner.getGrids(2,4)", "owner.getPageImageRotation(4,2)",
-                    "reader.Read(4,1,0,0)", "reader.Close()"},
-                   {"2,4", "2,5", "1,4", "1,5"}, false, 90, true}),
+        ReaderCase{"Ocr", true, true, true, {"2,4", "2,5", "1,4", "1,5"}, false, 90, true}),
     [](const ::testing::TestParamInfo<ReaderCase>& info) { return std::string(info.param.name); });
 
-TEST_F(ConvertJobTest, WithoutOwnerNoAreasDetectionFromTheJobAndNoRotation) {
-    module.m_owner = nullptr;
+// A job of the command line has no records of its pages: no areas, detection from the job and no
+// rotation; a job built by hand without any snapshot detects nothing automatically.
+TEST_F(ConvertJobTest, WithoutPageRecordsNoAreasDetectionFromTheJobAndNoRotation) {
     for (bool ocr : {false, true}) {
-        fakes.world.log.Clear();
-        Job job = MakeJob(1, ocr);
-        job.m_vecPages = {4};
-        ASSERT_EQ(Run(job), ConvertModule::emConvertSucceeded);
-        const std::vector<nsPipeline::SReadSettings> reads = fakes.reader.Reads();
-        ASSERT_FALSE(reads.empty());
-        EXPECT_TRUE(fakes.reader.ReadAreas().back().empty());
-        if (ocr) {
-            EXPECT_EQ(reads.back().pageImageRotation, 0);
-        } else {
-            EXPECT_FALSE(reads.back().customizedTable);
+        for (bool snapshot : {true, false}) {
+            SCOPED_TRACE(std::string(ocr ? "ocr" : "capture") + (snapshot ? " empty snapshot" : " none"));
+            fakes.world.log.Clear();
+            fakes.reader.ClearKept();
+            Job job = MakeJob(1, ocr);
+            job.m_vecPages = {4};
+            if (!snapshot) job.m_pages = nullptr;
+            ASSERT_EQ(Run(job), ConvertModule::emConvertSucceeded);
+            const std::vector<nsPipeline::SReadSettings> reads = fakes.reader.Reads();
+            ASSERT_EQ(reads.size(), 1u);
+            EXPECT_TRUE(fakes.reader.ReadAreas().back().empty());
+            if (ocr) {
+                EXPECT_EQ(reads.back().pageImageRotation, 0);
+            } else {
+                EXPECT_EQ(reads.back().customizedTable, !snapshot);
+            }
         }
     }
+}
+
+// The job reads its own copies of the areas: the record they were taken from may change or go
+// before the job runs, and what each page read sees is the areas as they were when it was built.
+TEST_F(ConvertJobTest, TheSnapshotIsTheJobsOwnCopy) {
+    std::vector<std::unique_ptr<nsPDFData::CGrid>> record;
+    record.emplace_back(Grid(2, 4));
+    record.back()->m_layout = nsPDFData::CLayout(10.0f, 20.0f, 30.0f, 40.0f);
+    record.emplace_back(Grid(1, 4));
+    record.back()->m_layout = nsPDFData::CLayout(50.0f, 60.0f, 70.0f, 80.0f);
+    record.back()->m_lstHoriLines.push_back(new nsPDFData::CLineObject());
+    std::map<int32_t, SPageSnapshot> pages;
+    pages.emplace(4, SnapshotPage({record[0].get(), nullptr, record[1].get()}, false, 0));
+    Job job = MakeJob(1);
+    job.m_vecPages = {4};
+    job.m_pages = Pages(true, std::move(pages));
+    const Job copy = job;
+
+    // The preview edits the page: moves an area, turns the other into an image area, then drops both.
+    record[0]->m_layout = nsPDFData::CLayout(0.0f, 0.0f, 1.0f, 1.0f);
+    record[1]->m_gridType = 2;
+    record.clear();
+
+    const std::vector<std::string> asBuilt = {"2,4,10,20,30,40,0", "1,4,50,60,70,80,1"};
+    for (const Job* run : std::initializer_list<const Job*>{&job, &copy}) {
+        fakes.reader.ClearKept();
+        ASSERT_EQ(Run(*run), ConvertModule::emConvertSucceeded);
+        ASSERT_EQ(fakes.reader.ReadAreaRects().size(), 1u);
+        EXPECT_EQ(fakes.reader.ReadAreaRects()[0], asBuilt);
+    }
+    EXPECT_EQ(job.m_pages, copy.m_pages) << "copies of a job share its one snapshot";
 }
 
 struct RetentionCase {
@@ -328,8 +371,8 @@ TEST_F(ConvertJobTest, PageReleaseTableRequestAndTempFolderPerType) {
         job.m_excelOption.m_detectMethod = c.method;
         job.m_epubOption.m_bTableToImage = c.tablesAsImages;
         job.m_excelOption.m_bAllInOneSheet = c.allInOneSheet;
-        job.m_bBaseOnData = true;
-        job.m_bMinimunDivide = false;
+        job.m_read.byData = true;
+        job.m_read.minimunDivide = false;
         ASSERT_EQ(Run(job), ConvertModule::emConvertSucceeded);
         EXPECT_EQ(fakes.world.log.With("reader.Read("), std::vector<std::string>{Call("reader.Read", 4, c.tables, true, false)});
         const std::vector<nsPipeline::SReadSettings> reads = fakes.reader.Reads();
@@ -522,11 +565,17 @@ TEST_F(ConvertJobTest, SecondFlowingLayoutIsWrittenAsTheFirst) {
             fakes.world.log.Clear();
             fakes.reader.ClearKept();
             fakes.made.clear();
-            Job job = MakeJob(type);
-            job.m_wordOption = given;
+            // The builder settles the option once; the job then reads and writes with it.
+            SJobChoices choices;
+            choices.source = kSource;
+            choices.destination = dir.W("doc" + U8(DestinationExtensionFor(type)));
+            choices.pages = {4, 7};
+            choices.fileIndex = 3;
+            choices.wordOption = given;
+            const Job job = BuildJob(nsPDFData::DestinationTypeOf(type), choices);
             ASSERT_EQ(Run(job), ConvertModule::emConvertSucceeded);
             ASSERT_EQ(fakes.made.size(), 1u);
-            EXPECT_EQ(fakes.made.front().m_wordOption, written);
+            EXPECT_EQ(fakes.made.front().m_wordWriterOption.layout, written);
             const std::vector<nsPipeline::SReadSettings> opens = fakes.reader.Opens();
             ASSERT_EQ(opens.size(), 1u);
             EXPECT_EQ(opens[0].type, static_cast<nsPDFData::EFileType>(type));

@@ -1,6 +1,6 @@
 #pragma once
-// Recording stand-ins for the page reader and for the writer of any type, a scripted owner, and a
-// notification recorder, so that the driver's tests see exactly which calls a job makes and in
+// Recording stand-ins for the page reader and for the writer of any type, and a notification
+// recorder, so that the driver's tests see exactly which calls a job makes and in
 // what order. Calls are recorded as text: "<object>.<entry point>(<arguments>)", arguments
 // formatted by Args().
 
@@ -147,11 +147,17 @@ struct FakeWorld {
 // Reader
 
 // The areas of a read as "kind,page" in the order the read was given them (image areas, then table
-// areas).
-inline std::vector<std::string> AreasOf(const nsPipeline::SReadSettings& s) {
+// areas); with rects, as "kind,page,x,y,width,height,grid lines".
+inline std::vector<std::string> AreasOf(const nsPipeline::SReadSettings& s, bool rects = false) {
     std::vector<std::string> out;
     for (const auto* areas : {&s.imageAreas, &s.tableAreas})
-        for (const nsPDFData::CGrid* g : *areas) out.push_back(Args(g->m_gridType, g->m_pageNum));
+        for (const nsPDFData::CGrid* g : *areas) {
+            const nsPDFData::CLayout& r = g->m_layout;
+            const int lines = static_cast<int>(g->m_lstHoriLines.size() + g->m_lstVertLines.size());
+            out.push_back(rects ? Args(g->m_gridType, g->m_pageNum, static_cast<int>(r.pos.x), static_cast<int>(r.pos.y),
+                                       static_cast<int>(r.siz.sx), static_cast<int>(r.siz.sy), lines)
+                                : Args(g->m_gridType, g->m_pageNum));
+        }
     return out;
 }
 
@@ -206,21 +212,30 @@ public:
         std::lock_guard<std::mutex> lock(m_lock);
         return m_readAreas;
     }
+    // Each read's areas with their rectangles and grid-line counts, as they were during the read.
+    std::vector<std::vector<std::string>> ReadAreaRects() const {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_readAreaRects;
+    }
     void ClearKept() {
         std::lock_guard<std::mutex> lock(m_lock);
         m_opens.clear();
         m_reads.clear();
         m_readAreas.clear();
+        m_readAreaRects.clear();
     }
 
 private:
     void Log(const std::string& call) { m_world.log.Add(call); }
     void FreePages() { m_pages.clear(); }
-    // The areas are the owner's and may be gone after the read: they are kept as text.
+    // The areas are the job's and are gone with it: they are kept as text.
     void Keep(std::vector<nsPipeline::SReadSettings>& into, const nsPipeline::SReadSettings& settings) {
         std::lock_guard<std::mutex> lock(m_lock);
         into.push_back(settings);
-        if (&into == &m_reads) m_readAreas.push_back(AreasOf(settings));
+        if (&into == &m_reads) {
+            m_readAreas.push_back(AreasOf(settings));
+            m_readAreaRects.push_back(AreasOf(settings, true));
+        }
         into.back().imageAreas.clear();
         into.back().tableAreas.clear();
     }
@@ -229,7 +244,7 @@ private:
     std::vector<std::unique_ptr<nsPDFData::CTextPage>> m_pages;
     mutable std::mutex m_lock;
     std::vector<nsPipeline::SReadSettings> m_opens, m_reads;
-    std::vector<std::vector<std::string>> m_readAreas;
+    std::vector<std::vector<std::string>> m_readAreas, m_readAreaRects;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -249,8 +264,8 @@ public:
         : m_w(w), m_made(made), m_inits(inits) {}
     void Init(const SWriterJob& job) override {
         if (m_inits != nullptr) m_inits->push_back(job);
-        m_w.Init(Call("writer.Init", m_made.m_fileType, m_made.m_wordOption, job.pageCount, job.destFile, job.destDir,
-                      job.resourcePath, job.tempPath, job.measure, m_made.m_bUseOCR),
+        m_w.Init(Call("writer.Init", m_made.m_fileType, m_made.m_read.wordOption, job.pageCount, job.destFile, job.destDir,
+                      job.resourcePath, job.tempPath, job.measure, m_made.m_read.useOCR),
                  job.destFile, nsPDFData::DestinationTypeOf(m_made.m_fileType).destinationIsFolder);
         m_presentation = job.measure == &GetWidthOfStringForPresentation;
         if (m_w.destIsFolder) MakeDestination(job.destFile, true);
@@ -313,34 +328,10 @@ inline void SetEveryTypesOptions(ConvertModule::TargetObj& job, int method) {
 
 inline std::string CaseName(const ::testing::TestParamInfo<WriterCase>& info) { return info.param.name; }
 
-// The owner: areas per page, automatic detection and rotation, with the questions recorded.
-class FakeOwner : public ConvertModuleOwner {
-public:
-    explicit FakeOwner(FakeWorld& w) : m_w(w) {}
-    std::vector<nsPDFData::CGrid*> grids;  // returned for every page; filtering is the driver's job
-    bool autoDetect = true;
-    int rotation = 0;
-
-    std::vector<nsPDFData::CGrid*> getGrids(int row, int page) override {
-        m_w.log.Add(Call("owner.getGrids", row, page));
-        return grids;
-    }
-    bool autoDetectTable(int row, int page) override {
-        m_w.log.Add(Call("owner.autoDetectTable", row, page));
-        return autoDetect;
-    }
-    int getPageImageRotation(int page, int row) override {
-        m_w.log.Add(Call("owner.getPageImageRotation", page, row));
-        return rotation;
-    }
-    FakeWorld& m_w;
-};
-
 // Every fake, wired into one module: the one fake writer serves every type.
 struct FakeServices {
     FakeWorld world;
     FakeReader reader{world};
-    FakeOwner owner{world};
     // Every job the writer maker was asked for, in order.
     std::vector<ConvertModule::TargetObj> made;
     // What each writer's Init was given, in order.

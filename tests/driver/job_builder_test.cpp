@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <set>
 
 namespace {
@@ -61,16 +63,18 @@ TEST_P(JobBuilderTest, EachTypeTakesItsOwnChoicesOnly) {
         EXPECT_EQ(job.m_strUserPassword, "user");
         EXPECT_EQ(job.m_strOwnerPassword, "owner");
         EXPECT_EQ(job.m_fileIndex, 4u);
-        EXPECT_TRUE(job.m_bAutoDetect);
-        EXPECT_FALSE(job.m_bBaseOnData);
-        EXPECT_FALSE(job.m_bMinimunDivide);
+        ASSERT_NE(job.m_pages, nullptr);
+        EXPECT_TRUE(job.m_pages->autoDetect);
+        EXPECT_TRUE(job.m_pages->pages.empty()) << "no page records given";
+        EXPECT_FALSE(job.m_read.byData);
+        EXPECT_FALSE(job.m_read.minimunDivide);
 
         const bool ocr = bc.ocrTypes.count(type) > 0;
-        EXPECT_EQ(job.m_bUseOCR, ocr);
-        EXPECT_EQ(job.m_strOCRLanguage, ocr ? "deu" : "");
+        EXPECT_EQ(job.m_read.useOCR, ocr);
+        EXPECT_EQ(job.m_read.ocrLanguage, ocr ? "deu" : "eng");
 
         const bool word = type == 1 || type == 9 || type == 10;
-        EXPECT_EQ(job.m_wordOption, word ? nsPDFData::emWordOption3 : nsPDFData::emWordOptionNone);
+        EXPECT_EQ(job.m_read.wordOption, word ? nsPDFData::emWordOption3 : nsPDFData::emWordOptionNone);
         EXPECT_EQ(job.m_wordWriterOption.layout, word ? nsPDFData::emWordOption3 : nsPDFData::emWordOptionNone);
         const bool sheet = type == 3 || type == 4;
         EXPECT_EQ(job.m_excelOption.m_detectMethod, sheet ? 1 : 0);
@@ -82,7 +86,7 @@ TEST_P(JobBuilderTest, EachTypeTakesItsOwnChoicesOnly) {
         EXPECT_EQ(job.m_bookOption.blankLines, type == 6);
         EXPECT_EQ(job.m_epubOption.m_bNeedImage, type == 6);
         EXPECT_EQ(job.m_epubOption.m_bTableToImage, type == 6);
-        EXPECT_EQ(job.m_imageDPI, type == 8 ? 150 : -1);
+        EXPECT_EQ(job.m_read.imageDPI, type == 8 ? 150 : 0);
         EXPECT_EQ(job.m_imageFormat, type == 8 ? 1 : 0);
         EXPECT_EQ(job.m_imageQuality, type == 8 ? 80 : 0);
         EXPECT_EQ(job.m_pagesOption.textInTextBoxes, type == 11);
@@ -106,8 +110,8 @@ TEST(JobBuilder, GivenBookTitleAndOcrOff) {
     choices.useOCR = false;
     const ConvertModule::TargetObj book = BuildJob(DestinationTypeOf(6), choices);
     EXPECT_EQ(book.m_bookOption.title, L"My Book");
-    EXPECT_FALSE(book.m_bUseOCR);
-    EXPECT_EQ(book.m_strOCRLanguage, "deu") << "kept with OCR off; the driver reads it only with OCR on";
+    EXPECT_FALSE(book.m_read.useOCR);
+    EXPECT_EQ(book.m_read.ocrLanguage, "deu") << "kept with OCR off; a read looks at it only with OCR on";
 }
 
 TEST(JobBuilder, ATypeOutsideTheTableCarriesNoOptions) {
@@ -115,14 +119,14 @@ TEST(JobBuilder, ATypeOutsideTheTableCarriesNoOptions) {
     ChooseEverything(choices);
     const ConvertModule::TargetObj job = BuildJob(DestinationTypeOf(14), choices);
     EXPECT_EQ(job.m_fileType, nsPDFData::emFileTypeNone);
-    EXPECT_FALSE(job.m_bUseOCR);
-    EXPECT_EQ(job.m_wordOption, nsPDFData::emWordOptionNone);
+    EXPECT_FALSE(job.m_read.useOCR);
+    EXPECT_EQ(job.m_read.wordOption, nsPDFData::emWordOptionNone);
     EXPECT_EQ(job.m_wordWriterOption.layout, nsPDFData::emWordOptionNone);
     EXPECT_EQ(job.m_bookOption.title, L"");
 }
 
-// The second flowing layout would give an empty body: the Word writers are told the first. The
-// reader is told the choice as it stands, and the driver applies the same rule there.
+// The second flowing layout would give an empty body: the Word writers and the reader are both
+// told the first.
 TEST(JobBuilder, SecondFlowingLayoutGoesToTheWordWritersAsTheFirst) {
     using nsPDFData::EWordOption;
     for (const auto& [given, written] : {std::pair<EWordOption, EWordOption>{nsPDFData::emWordOption1,
@@ -136,9 +140,72 @@ TEST(JobBuilder, SecondFlowingLayoutGoesToTheWordWritersAsTheFirst) {
             choices.wordOption = given;
             const ConvertModule::TargetObj job = BuildJob(DestinationTypeOf(type), choices);
             EXPECT_EQ(job.m_wordWriterOption.layout, written);
-            EXPECT_EQ(job.m_wordOption, given);
+            EXPECT_EQ(job.m_read.wordOption, written);
         }
     }
+}
+
+TEST(JobBuilder, SecondFlowingLayoutIsSettledAsTheFirst) {
+    using nsPDFData::EWordOption;
+    for (const auto& [given, taken] : {std::pair<EWordOption, EWordOption>{nsPDFData::emWordOptionNone, nsPDFData::emWordOptionNone},
+                                       {nsPDFData::emWordOption1, nsPDFData::emWordOption1},
+                                       {nsPDFData::emWordOption2, nsPDFData::emWordOption1},
+                                       {nsPDFData::emWordOption3, nsPDFData::emWordOption3}}) {
+        SJobChoices choices;
+        choices.wordOption = given;
+        EXPECT_EQ(BuildJob(DestinationTypeOf(1), choices).m_read.wordOption, taken) << given;
+    }
+}
+
+// The window's records: each of the job's pages is taken once, as it stands when the job is built,
+// into the job's own copies; the file's areas may change or go afterwards.
+TEST(JobBuilder, SnapshotsEachPageOfTheJobOnce) {
+    std::map<int, std::vector<std::unique_ptr<nsPDFData::CGrid>>> record;
+    auto add = [&record](int page, int kind, float x) {
+        auto grid = std::make_unique<nsPDFData::CGrid>();
+        grid->m_pageNum = page;
+        grid->m_gridType = kind;
+        grid->m_layout = nsPDFData::CLayout(x, 0.0f, 5.0f, 5.0f);
+        record[page].push_back(std::move(grid));
+    };
+    add(3, 1, 10.0f);
+    add(3, 2, 20.0f);
+    add(2, 1, 30.0f);  // not a page of the job
+    std::vector<int> asked;
+    SJobChoices choices;
+    ChooseEverything(choices);  // pages 3 and 1
+    choices.pages = {3, 1, 3};
+    choices.pageRecord = [&](int32_t page) {
+        asked.push_back(page);
+        std::vector<nsPDFData::CGrid*> areas;
+        for (const auto& grid : record[page]) areas.push_back(grid.get());
+        return SnapshotPage(areas, page != 3, page == 3 ? 90 : 0);
+    };
+    const ConvertModule::TargetObj job = BuildJob(DestinationTypeOf(1), choices);
+    EXPECT_EQ(asked, (std::vector<int>{3, 1}));
+
+    // The preview moves page 3's table area and clears the page.
+    record[3][0]->m_layout.pos.x = 99.0f;
+    record[3].clear();
+
+    ASSERT_NE(job.m_pages, nullptr);
+    EXPECT_EQ(job.m_pages->pages.size(), 2u);
+    const SPageSnapshot& three = job.m_pages->Of(3);
+    ASSERT_EQ(three.areas.size(), 2u);
+    EXPECT_EQ(three.areas[0]->m_gridType, 1);
+    EXPECT_EQ(three.areas[0]->m_pageNum, 3);
+    EXPECT_EQ(three.areas[0]->m_layout.pos.x, 10.0f);
+    EXPECT_EQ(three.areas[1]->m_gridType, 2);
+    EXPECT_EQ(three.areas[1]->m_layout.pos.x, 20.0f);
+    EXPECT_FALSE(three.autoDetect);
+    EXPECT_EQ(three.imageRotation, 90);
+    const SPageSnapshot& one = job.m_pages->Of(1);
+    EXPECT_TRUE(one.areas.empty());
+    EXPECT_TRUE(one.autoDetect);
+    // A page the job does not convert is untouched in it.
+    EXPECT_TRUE(job.m_pages->Of(2).areas.empty());
+    EXPECT_TRUE(job.m_pages->Of(2).autoDetect);
+    EXPECT_EQ(job.m_pages->Of(2).imageRotation, 0);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ protected:
         job.m_wstrDestDir = dir.W();
         job.m_vecPages = {1};
         job.m_fileType = nsPDFData::emDocx;
-        job.m_wordOption = nsPDFData::emWordOption1;
+        job.m_read.wordOption = nsPDFData::emWordOption1;
         job.m_fileIndex = index;
         return job;
     }
@@ -69,8 +69,8 @@ protected:
 // The reader is not configured: each job hands its reads the resource folder (OCR data) and the
 // driver's callbacks of the first initModule.
 TEST_F(JobQueueTest, InitModuleTakesTheResourceFolderOnceForEveryJobsReads) {
-    module->initModule(L"/res/", nullptr);
-    module->initModule(L"/other/", &fakes.owner);
+    module->initModule(L"/res/");
+    module->initModule(L"/other/");
     EXPECT_TRUE(fakes.world.log.All().empty());
     EXPECT_EQ(module->m_wstrResourcePath, L"/res/");
     ASSERT_TRUE(module->pushTargets({MakeJob("a", 1)}));
@@ -83,7 +83,7 @@ TEST_F(JobQueueTest, InitModuleTakesTheResourceFolderOnceForEveryJobsReads) {
 }
 
 TEST_F(JobQueueTest, TwoJobsRunInOrderWithOneResultEach) {
-    module->initModule(L"/res/", nullptr);
+    module->initModule(L"/res/");
     ASSERT_TRUE(module->pushTargets({MakeJob("a", 1), MakeJob("b", 2)}));
     notes.WaitForResults(2);
     const std::vector<Note> results = notes.Results();
@@ -105,7 +105,7 @@ TEST_F(JobQueueTest, TwoJobsRunInOrderWithOneResultEach) {
 // itself says where the output went and why a job failed.
 TEST_F(JobQueueTest, ResultCarriesThePublishedPathAndTheReason) {
     std::ofstream(dir.S("a.docx")) << "x";  // taken meanwhile: the output goes to the next free name
-    module->initModule(L"/res/", nullptr);
+    module->initModule(L"/res/");
     ASSERT_TRUE(module->pushTargets({MakeJob("a", 1)}));
     notes.WaitForResults(1);
     fakes.reader.openResult = -4;
@@ -123,7 +123,7 @@ TEST_F(JobQueueTest, ResultCarriesThePublishedPathAndTheReason) {
 
 TEST_F(JobQueueTest, PushBeforeTheWorkerStartsStillRuns) {
     ASSERT_TRUE(module->pushTargets({MakeJob("early", 1)}));
-    module->initModule(L"/res/", nullptr);
+    module->initModule(L"/res/");
     notes.WaitForResults(1);
     EXPECT_EQ(notes.Results()[0].fileName, L"/in/early.pdf");
 }
@@ -134,7 +134,7 @@ TEST_F(JobQueueTest, PushWhileAJobRunsReplacesTheWaitingJobs) {
     fakes.reader.fillPage = [&gate, &reads](nsPDFData::CTextPage&, int) {
         if (reads++ == 0) gate.ArriveAndWait();
     };
-    module->initModule(L"/res/", nullptr);
+    module->initModule(L"/res/");
     ASSERT_TRUE(module->pushTargets({MakeJob("running", 1), MakeJob("replaced", 2)}));
     gate.WaitForArrival();
     ASSERT_TRUE(module->pushTargets({MakeJob("next", 3)}));
@@ -156,7 +156,7 @@ TEST_F(JobQueueTest, CancelEndsTheRunningJobAndDropsTheWaitingOnes) {
         // Runs on the worker before it returns to the queue.
         if (n.type == ConvertModule::emConvertCanceled) waitingWhenCanceled = ConvertModuleTestPeer::WaitingJobs(*module);
     };
-    module->initModule(L"/res/", nullptr);
+    module->initModule(L"/res/");
     Job first = MakeJob("first", 1);
     first.m_vecPages = {1, 2};
     ASSERT_TRUE(module->pushTargets({first, MakeJob("second", 2)}));
@@ -175,7 +175,7 @@ TEST_F(JobQueueTest, CancelEndsTheRunningJobAndDropsTheWaitingOnes) {
 }
 
 TEST_F(JobQueueTest, CancelWhileIdleHasNoEffectOnTheNextJob) {
-    module->initModule(L"/res/", nullptr);
+    module->initModule(L"/res/");
     module->requestCancel();
     // An empty push changes nothing, the request stays pending.
     EXPECT_FALSE(module->pushTargets({}));
@@ -187,7 +187,7 @@ TEST_F(JobQueueTest, CancelWhileIdleHasNoEffectOnTheNextJob) {
 }
 
 TEST_F(JobQueueTest, JobWithQueuePositionZeroIsRejected) {
-    module->initModule(L"/res/", nullptr);
+    module->initModule(L"/res/");
     EXPECT_FALSE(module->pushTargets({MakeJob("zero", 0)}));
     ASSERT_TRUE(module->pushTargets({MakeJob("one", 1)}));
     notes.WaitForResults(1);
@@ -197,7 +197,7 @@ TEST_F(JobQueueTest, JobWithQueuePositionZeroIsRejected) {
 }
 
 TEST_F(JobQueueTest, PasswordsReachTheReaderAndTheJobCopiesAreWiped) {
-    module->initModule(L"/res/", nullptr);
+    module->initModule(L"/res/");
     Job job = MakeJob("locked", 1);
     job.m_strUserPassword = "user-secret";
     job.m_strOwnerPassword = "owner-secret";
@@ -216,7 +216,7 @@ TEST_F(JobQueueTest, PasswordsReachTheReaderAndTheJobCopiesAreWiped) {
 }
 
 TEST_F(JobQueueTest, DestroyingAnIdleModuleJoinsTheWorker) {
-    module->initModule(L"/res/", nullptr);
+    module->initModule(L"/res/");
     module.reset();
     SUCCEED();
 }
@@ -224,7 +224,7 @@ TEST_F(JobQueueTest, DestroyingAnIdleModuleJoinsTheWorker) {
 TEST_F(JobQueueTest, StopCancelsTheRunningJobAndJoins) {
     Gate gate;
     fakes.reader.fillPage = [&gate](nsPDFData::CTextPage&, int) { gate.ArriveAndWait(); };
-    module->initModule(L"/res/", nullptr);
+    module->initModule(L"/res/");
     Job job = MakeJob("long", 1);
     job.m_vecPages = {1, 2, 3};
     ASSERT_TRUE(module->pushTargets({job, MakeJob("never", 2)}));

@@ -60,7 +60,7 @@ protected:
         job.m_vecPages = {5, 9};
         job.m_fileType = nsPDFData::emImage;
         job.m_fileIndex = 1;
-        job.m_imageDPI = 150;
+        job.m_read.imageDPI = 150;
         job.m_imageFormat = format;
         job.m_imageQuality = 80;
         // The owner creates the folder before the job.

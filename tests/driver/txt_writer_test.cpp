@@ -328,7 +328,7 @@ protected:
         job.m_wstrDestFile = dir.W("doc.txt");
         job.m_vecPages = std::move(sourcePages);
         job.m_fileType = nsPDFData::emTxt;
-        job.m_wordOption = nsPDFData::emWordOption1;
+        job.m_read.wordOption = nsPDFData::emWordOption1;
         job.m_fileIndex = 1;
         job.m_textOption.pageBanners = banners;
         return job;

@@ -236,8 +236,8 @@ ConvertModule::TargetObj TwoPageJob(int type, bool ocr, int method,
     job.m_wstrDestFile = L"/elsewhere/doc";
     job.m_vecPages = {4, 7};
     job.m_fileType = static_cast<nsPDFData::EFileType>(type);
-    job.m_wordOption = nsPDFData::emWordOption2;
-    job.m_bUseOCR = ocr;
+    job.m_read.wordOption = nsPDFData::emWordOption2;
+    job.m_read.useOCR = ocr;
     SetEveryTypesOptions(job, method);
     job.m_numbersOption = numbers;
     return job;

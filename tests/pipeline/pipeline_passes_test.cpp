@@ -171,7 +171,7 @@ TEST(PipelinePasses, OrderForEveryDestination) {
     for (const Case& c : cases) {
         g_calls.clear();
         CTextPage page;
-        SPassSettings s;
+        SReadSettings s;
         s.type = c.type;
         s.wordOption = c.option;
         s.buildTables = true;
@@ -202,13 +202,13 @@ TEST(PipelinePasses, TableModes) {
     for (const Case& c : cases) {
         g_calls.clear();
         CTextPage page;
-        SPassSettings s;
+        SReadSettings s;
         s.type = emDocx;
         s.buildTables = c.buildTables;
         s.byData = true;
         s.customizedTable = c.customized;
-        s.tableAreas = &areas;
-        s.ocrRotation = 90;
+        s.tableAreas = areas;
+        s.pageImageRotation = 90;
         std::vector<CGraphicsLine*> lines, rects;
         RunAnalysisPasses(kRecording, page, s, lines, rects);
         std::vector<std::string> expected = {"TextLineFilter(false)"};
@@ -240,11 +240,11 @@ TEST(PipelinePasses, RecognisedPages) {
     for (const Case& c : cases) {
         g_calls.clear();
         CTextPage page;
-        SPassSettings s;
+        SReadSettings s;
         s.type = c.type;
         s.buildTables = true;
-        s.tableAreas = c.areas;
-        s.ocrRotation = 90;
+        s.tableAreas = *c.areas;
+        s.pageImageRotation = 90;
         RunOCRPasses(kRecording, page, s);
         EXPECT_EQ(g_calls, c.passes) << c.name;
     }
@@ -287,7 +287,7 @@ TEST(PipelinePasses, PositionedWordOutputKeepsItsTables) {
             page.m_vecTables.push_back(grid);
         }
         page.m_vecTables.push_back(new CGrid());  // an area whose table was not built adds nothing
-        SPassSettings s;
+        SReadSettings s;
         s.type = c.type;
         s.wordOption = c.option;
         RunLayoutPass(NoOpPassTable(), page, s);

@@ -98,12 +98,14 @@ bool ConvertFixture(const docx_kit::DocxJob& job, const std::string& source)
     target.m_wstrDestDir = job.scratch.wat("");
     target.m_vecPages = {1};
     target.m_fileType = nsPDFData::emDocx;
-    target.m_wordOption = nsPDFData::emWordOption1;
+    target.m_read.wordOption = nsPDFData::emWordOption1;
     target.m_wordWriterOption.layout = nsPDFData::emWordOption1;
     target.m_fileIndex = 1;
-    target.m_bAutoDetect = true;
+    auto pages = std::make_shared<SJobPages>();
+    pages->autoDetect = true;
+    target.m_pages = pages;
     ConvertModule module;
-    module.initModule(docx_kit::ResourceDir(), nullptr);
+    module.initModule(docx_kit::ResourceDir());
     return ConvertModule::Convert(target, &module) == ConvertModule::emConvertSucceeded;
 }
 

@@ -25,7 +25,7 @@ void Convert(epub_kit::EpubJob& job, std::vector<int> pages, const char* fixture
     target.m_fileType = nsPDFData::emEpub;
     target.m_fileIndex = 1;
     ConvertModule module;
-    module.initModule(docx_kit::ResourceDir(), nullptr);
+    module.initModule(docx_kit::ResourceDir());
     ASSERT_EQ(ConvertModule::Convert(target, &module), ConvertModule::emConvertSucceeded);
 }
 
