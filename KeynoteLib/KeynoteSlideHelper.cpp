@@ -66,10 +66,9 @@ std::wstring CKeynotSlideHelper::GetSlideStr(int slideIndex, const std::wstring&
 
 std::wstring CKeynotSlideHelper::GetSlideHeaderInfo(const std::wstring& content, int slideIndex) const
 {
-    std::wstring slide = m_xml.GetNodeWithAttriWStr(false, L"key:slide", L"key:depth", L"0", L"sfa:ID",
-                                                    L"BGSlide-" + m_xml.ConvertValueToWStrByWStream(slideIndex));
-    m_xml.CombineWStr(slide, content, L"</");
-    return slide;
+    return Element(L"key:slide",
+                   {{L"key:depth", L"0"}, {L"sfa:ID", L"BGSlide-" + m_xml.ConvertValueToWStrByWStream(slideIndex)}},
+                   content);
 }
 
 std::wstring CKeynotSlideHelper::GetDefaultTitlePlaceHolderElement(int slideIndex, int styleSheetNum) const

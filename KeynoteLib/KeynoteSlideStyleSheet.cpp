@@ -180,21 +180,19 @@ std::wstring CKeynoteStyleSheetHelepr::GetSlideDefaultAnonStyle(int slideIndex)
 
 std::wstring CKeynoteStyleSheetHelepr::GetSlideAnonStyle(const std::wstring& content)
 {
-    return m_xml.GetNodeWithContentWStr(L"sf:anon-styles", content);
+    return Element(L"sf:anon-styles", {}, content);
 }
 
 std::wstring CKeynoteStyleSheetHelepr::GetSlideStyleSheetAndStyleRef(const std::wstring& anonStyles,
                                                                       int styleSheetNum, int slideIndex)
 {
-    std::wstring sheet = m_xml.GetNodeWithAttriWStr(false, L"key:stylesheet", L"sfa:ID",
-                                                    L"SFSStylesheet-" + m_xml.ConvertValueToWStrByWStream(styleSheetNum));
-    const std::wstring parent = m_xml.GetNodeWithAttriWStr(true, L"sf:parent-ref", L"sfa:IDREF", L"SFSStylesheet-4");
     const std::wstring content = GetSlideDefaultStyle(slideIndex) +
-                                 GetSlideAnonStyle(GetSlideDefaultAnonStyle(slideIndex) + anonStyles) + parent;
-    m_xml.CombineWStr(sheet, content, L"</");
-    sheet += m_xml.GetNodeWithAttriWStr(true, L"key:style-ref", L"sfa:IDREF",
-                                        L"BGSlideStyle-" + m_xml.ConvertValueToWStrByWStream(slideIndex) + L"-14");
-    return sheet;
+                                 GetSlideAnonStyle(GetSlideDefaultAnonStyle(slideIndex) + anonStyles) +
+                                 EmptyElement(L"sf:parent-ref", {{L"sfa:IDREF", L"SFSStylesheet-4"}});
+    return Element(L"key:stylesheet",
+                   {{L"sfa:ID", L"SFSStylesheet-" + m_xml.ConvertValueToWStrByWStream(styleSheetNum)}}, content) +
+           EmptyElement(L"key:style-ref",
+                        {{L"sfa:IDREF", L"BGSlideStyle-" + m_xml.ConvertValueToWStrByWStream(slideIndex) + L"-14"}});
 }
 
 }  // namespace nsKeynoteWriter

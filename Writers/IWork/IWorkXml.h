@@ -1,8 +1,9 @@
 #pragma once
 // The string builders of the iWork '09 XML writers (Pages, Numbers, Keynote). Documents are built
 // as wide strings by concatenation and insertion: a parent is made empty first, and its content,
-// built beforehand as one string, is put in front of its first end tag. The builders escape
-// nothing: every caller passes page text through ConvertSpecialChar before it gets here.
+// built beforehand as one string, is put in front of its first end tag. The builders are a layer
+// over the writer core's serialisation (Writers/Xml/XmlMarkup.h) and escape nothing: every caller
+// passes page text through ConvertSpecialChar (or nsWriters::EscapedText) before it gets here.
 //
 //   CXmlBuilder x;
 //   std::wstring p = x.GetNodeWithAttriWStr(false, L"sf:p", L"sf:style", L"p1");  // <sf:p sf:style="p1"></sf:p>
