@@ -70,11 +70,12 @@ std::wstring ListStyle()
         types += EmptyElement(L"sf:list-label-typeinfo-ref", {{L"sfa:IDREF", L"SFWPListLabelTypeInfo-#-262"}});
     std::wstring geometries;
     for (int k = 262; k <= 270; ++k)
-        geometries += EmptyElement(L"sf:list-label-geometry", {{L"sf:align", L"left"},
-                                                               {L"sf:offset", L"0"},
-                                                               {L"sf:scale", L"1"},
-                                                               {L"sf:scale-with-text", L"true"},
-                                                               {L"sfa:ID", L"SFWPListLabelGeometry-#-" + std::to_wstring(k)}});
+        geometries +=
+            EmptyElement(L"sf:list-label-geometry", {{L"sf:align", L"left"},
+                                                     {L"sf:offset", L"0"},
+                                                     {L"sf:scale", L"1"},
+                                                     {L"sf:scale-with-text", L"true"},
+                                                     {L"sfa:ID", L"SFWPListLabelGeometry-#-" + std::to_wstring(k)}});
     std::wstring labelIndents, textIndents;
     for (int level = 0; level < 9; ++level) {
         labelIndents += EmptyElement(L"sf:number", {{L"sfa:number", L"0"}, {L"sfa:type", L"f"}});
@@ -101,9 +102,10 @@ std::wstring DefaultStylesTemplate()
                  Wrap(L"sf:property-map",
                       Wrap(L"sf:titlePlaceholderVisibility", L"<sf:number sfa:number=\"0\" sfa:type=\"c\"/>") +
                           Wrap(L"sf:bodyPlaceholderVisibility", L"<sf:number sfa:number=\"0\" sfa:type=\"c\"/>")));
-    s += Element(L"sf:layoutstyle",
-                 {{L"sf:ident", L"layout-style-default"}, {L"sf:name", L"Normal"}, {L"sfa:ID", L"SFWPLayoutStyle-#-253"}},
-                 PropertyMap(kLayoutDefaults));
+    s += Element(
+        L"sf:layoutstyle",
+        {{L"sf:ident", L"layout-style-default"}, {L"sf:name", L"Normal"}, {L"sfa:ID", L"SFWPLayoutStyle-#-253"}},
+        PropertyMap(kLayoutDefaults));
     s += Element(L"sf:paragraphstyle",
                  {{L"sf:ident", L"paragraph-style-default"},
                   {L"sf:name", L"Free Form"},
@@ -111,9 +113,10 @@ std::wstring DefaultStylesTemplate()
                  PropertyMap(kParagraphDefaults));
     s += IdentStyle(L"sf:paragraphstyle", L"kBGObjectPlaceholderParagraphStyleID", L"SFWPParagraphStyle-#-366",
                     kEmptyMap);
-    s += Element(L"sf:characterstyle",
-                 {{L"sf:ident", L"character-style-null"}, {L"sf:name", L"None"}, {L"sfa:ID", L"SFWPCharacterStyle-#-37"}},
-                 kEmptyMap);
+    s += Element(
+        L"sf:characterstyle",
+        {{L"sf:ident", L"character-style-null"}, {L"sf:name", L"None"}, {L"sfa:ID", L"SFWPCharacterStyle-#-37"}},
+        kEmptyMap);
     s += IdentStyle(L"sf:layoutstyle", L"kBGSlideNumberPlaceholderLayoutStyleID", L"SFWPLayoutStyle-#-254",
                     Wrap(L"sf:property-map",
                          Wrap(L"sf:layoutParagraphStyle",

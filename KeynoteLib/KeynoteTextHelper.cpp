@@ -79,7 +79,8 @@ std::wstring CKeynoteTextHelper::GetTextStorageElement(const std::wstring& conte
 std::wstring CKeynoteTextHelper::GetTextBoxLayoutElements(const std::wstring& content,
                                                           const std::wstring& layoutStyle, int textNum) const
 {
-    return Element(L"sf:text", {{L"sfa:ID", L"sf:text-" + ConvertValueToWStrByWStream(textNum)}, {L"sf:layoutstyle", layoutStyle}},
+    return Element(L"sf:text",
+                   {{L"sfa:ID", L"sf:text-" + ConvertValueToWStrByWStream(textNum)}, {L"sf:layoutstyle", layoutStyle}},
                    content);
 }
 
@@ -97,9 +98,9 @@ std::wstring CKeynoteTextHelper::GetTextBoxElements(float x, float y, float widt
         out += L" sf:angle=\"" + ConvertValueToWStrByWStream(angle) + L"\"";
     out += L">";
     out += nsIWork::GeometryChildren(ConvertValueToWStrByWStream(TruncatedInt(width)),
-                                     ConvertValueToWStrByWStream(TruncatedInt(height)), ConvertValueToWStrByWStream(width),
-                                     ConvertValueToWStrByWStream(height), ConvertValueToWStrByWStream(x),
-                                     ConvertValueToWStrByWStream(y));
+                                     ConvertValueToWStrByWStream(TruncatedInt(height)),
+                                     ConvertValueToWStrByWStream(width), ConvertValueToWStrByWStream(height),
+                                     ConvertValueToWStrByWStream(x), ConvertValueToWStrByWStream(y));
     out += L"</sf:geometry><sf:style>";
     out += GetNodeWithAttriWStr(true, L"sf:graphic-style-ref", L"sfa:IDREF",
                                 graphic ? graphicStyle

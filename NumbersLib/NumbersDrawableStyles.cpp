@@ -2,6 +2,7 @@
 // vector graphic written as a shape.
 #include "Common/CommonFunction/NumberFormat.h"
 #include "NumbersLib/NumbersStyleSheetHelepr.h"
+#include "Writers/Xml/XmlMarkup.h"
 
 namespace nsNumbersWriter {
 
@@ -15,19 +16,20 @@ std::wstring CNumbersStyleSheetHelepr::GetTextBoxStyleStr()
     props += CreateExternalTextWrapStr(L"regular", L"false", L"both", L"aligned", L"directional", L"0", L"0");
     const std::wstring names[] = {L"sf:bottom", L"sf:left", L"sf:right", L"sf:top"};
     const std::wstring zeros[] = {L"0", L"0", L"0", L"0"};
-    props += m_xml.GetNodeWithContentWStr(L"sf:padding", m_xml.GetNodeWithAttriWStr(true, 4, L"sf:padding", names, zeros));
+    props +=
+        m_xml.GetNodeWithContentWStr(L"sf:padding", m_xml.GetNodeWithAttriWStr(true, 4, L"sf:padding", names, zeros));
     props += CreateFillColorStr(kRgbColorType, L"0", L"0", L"0", L"0");
-    std::wstring style = m_xml.GetNodeWithAttriWStr(false, L"sf:graphic-style", L"sf:parent-ident",
-                                                    L"graphic-textbox-style-default", L"sfa:ID", L"textbox-style-1");
-    m_xml.CombineWStr(style, CreatePropertyMapStr(props), L"</");
+    std::wstring style = nsWriters::Element(
+        L"sf:graphic-style", {{L"sf:parent-ident", L"graphic-textbox-style-default"}, {L"sfa:ID", L"textbox-style-1"}},
+        CreatePropertyMapStr(props));
     return style;
 }
 
 std::wstring CNumbersStyleSheetHelepr::GetImageStyle()
 {
-    std::wstring style = m_xml.GetNodeWithAttriWStr(false, L"sf:graphic-style", L"sf:parent-ident",
-                                                    L"graphic-image-style-default", L"sfa:ID", L"image-style-1");
-    m_xml.CombineWStr(style, CreatePropertyMapStr(PictureStyleProperties(L"regular", L"0", L"0")), L"</");
+    std::wstring style = nsWriters::Element(
+        L"sf:graphic-style", {{L"sf:parent-ident", L"graphic-image-style-default"}, {L"sfa:ID", L"image-style-1"}},
+        CreatePropertyMapStr(PictureStyleProperties(L"regular", L"0", L"0")));
     return style;
 }
 
@@ -39,9 +41,9 @@ std::wstring CNumbersStyleSheetHelepr::GetGraphicsStyle(float strokeWidth, float
     const std::wstring props = ShapeStyleProperties(strokeWidth, strokeR, strokeG, strokeB, fillR, fillG, fillB,
                                                     dashStyle, filled, stroked, false);
     styleId = L"shape-style-" + ConvertIntToWstring(shapeNumber, 10);
-    std::wstring style = m_xml.GetNodeWithAttriWStr(false, L"sf:graphic-style", L"sf:parent-ident",
-                                                    L"graphic-shape-style-default", L"sfa:ID", styleId);
-    m_xml.CombineWStr(style, CreatePropertyMapStr(props), L"</");
+    std::wstring style = nsWriters::Element(
+        L"sf:graphic-style", {{L"sf:parent-ident", L"graphic-shape-style-default"}, {L"sfa:ID", styleId}},
+        CreatePropertyMapStr(props));
     return style;
 }
 

@@ -5,6 +5,7 @@
 #include "NumbersLib/NumbersTextHelper.h"
 #include "Writers/IWork/DrawableGeometry.h"
 #include "Writers/IWork/TableGridXml.h"
+#include "Writers/Xml/XmlMarkup.h"
 
 namespace nsNumbersWriter {
 
@@ -134,8 +135,7 @@ std::wstring CNumbersTableHelper::GetTableFlagStr(const nsIWork::STableView& tab
         rowSum += h;
     }
     auto wrap = [&](const wchar_t* name, int count, const std::wstring& children) {
-        std::wstring node = x.GetNodeWithAttriWStr(false, name, L"sf:count", num(count));
-        x.CombineWStr(node, children, L"</");
+        std::wstring node = nsWriters::Element(name, {{L"sf:count", num(count)}}, children);
         return node;
     };
 
@@ -150,8 +150,7 @@ std::wstring CNumbersTableHelper::GetTableFlagStr(const nsIWork::STableView& tab
         }
     }
     const std::wstring ident = num(tableNumber + kTableIdOffset);
-    std::wstring dataSource = x.GetNodeWithAttriWStr(false, L"sf:datasource", L"sfa:ID", L"sf:datasource-" + ident);
-    x.CombineWStr(dataSource, entries, L"</");
+    std::wstring dataSource = nsWriters::Element(L"sf:datasource", {{L"sfa:ID", L"sf:datasource-" + ident}}, entries);
 
     const std::wstring gridNames[] = {L"sfa:ID",          L"sf:ocnt",           L"sf:numcols", L"sf:numrows",
                                       L"sf:hiddennumcols", L"sf:hiddennumrows", L"sf:ncc"};
@@ -189,14 +188,13 @@ std::wstring CNumbersTableHelper::GetTableFlagStr(const nsIWork::STableView& tab
     const float py = stacking ? stackY : table.y + pageOffset;
     const float width = std::max(table.width, columnSum);
     const float height = std::max(table.height, rowSum);
-    std::wstring geometry = x.GetNodeWithAttriWStr(false, L"sf:geometry", L"sfa:ID", L"sf:geometry-" + num(geometryNumber));
-    x.CombineWStr(geometry,
-                  nsIWork::GeometryChildren(num(NumbersTruncated(width)), num(NumbersTruncated(height)), flt(width),
-                                            flt(height), flt(px), flt(py)),
-                  L"</");
+    std::wstring geometry =
+        nsWriters::Element(L"sf:geometry", {{L"sfa:ID", L"sf:geometry-" + num(geometryNumber)}},
+                           nsIWork::GeometryChildren(num(NumbersTruncated(width)), num(NumbersTruncated(height)),
+                                                     flt(width), flt(height), flt(px), flt(py)));
 
-    std::wstring info = x.GetNodeWithAttriWStr(false, L"sf:tabular-info", L"sfa:ID", L"sf:tabular-info-" + num(tableNumber));
-    x.CombineWStr(info, geometry + x.GetNodeWithContentWStr(L"sf:style", styleRef) + model, L"</");
+    std::wstring info = nsWriters::Element(L"sf:tabular-info", {{L"sfa:ID", L"sf:tabular-info-" + num(tableNumber)}},
+                                           geometry + x.GetNodeWithContentWStr(L"sf:style", styleRef) + model);
     return info;
 }
 

@@ -7,6 +7,7 @@
 #include "NumbersLib/NumbersStyleSheetHelepr.h"
 #include "Writers/IWork/CharacterLook.h"
 #include "Writers/IWork/WordGaps.h"
+#include "Writers/Xml/XmlMarkup.h"
 
 namespace nsNumbersWriter {
 
@@ -25,7 +26,9 @@ long WholePoints(float size)
 
 }  // namespace
 
-std::wstring NumbersFontName(const std::wstring& name) { return nsIWork::RenamedFont(name, nsIWork::kWrittenFontNames); }
+std::wstring NumbersFontName(const std::wstring& name) {
+    return nsIWork::RenamedFont(name, nsIWork::kWrittenFontNames);
+}
 
 void ResetWordFormatting(nsPDFData::CTextWord& word)
 {
@@ -47,9 +50,9 @@ std::wstring CNumbersStyleSheetHelepr::CharacterProperties(const nsPDFData::CTex
                                                            bool decorationsAlways) const
 {
     const nsPDFData::CFont& f = word.m_font;
-    std::wstring p = FontProperties(word, NumbersFontName(f.m_wstrName), ConvertIntToWstring(WholePoints(f.m_fSize), 10),
-                                    decorationsAlways || !plain, !decorationsAlways && noStrikethru,
-                                    !decorationsAlways && noUnderline);
+    std::wstring p = FontProperties(word, NumbersFontName(f.m_wstrName),
+                                    ConvertIntToWstring(WholePoints(f.m_fSize), 10), decorationsAlways || !plain,
+                                    !decorationsAlways && noStrikethru, !decorationsAlways && noUnderline);
     const bool background = decorationsAlways ? word.m_bHighlighted : (!plain && !noBackground && word.m_bHighlighted);
     if (background) p += TextBackgroundStr(word.m_highlightColor);
     return p;
@@ -80,10 +83,9 @@ std::wstring CNumbersStyleSheetHelepr::GetCharacterStyleStr(const nsPDFData::CTe
                                                             bool plain, bool noBackground, bool noUnderline,
                                                             bool noStrikethru) const
 {
-    std::wstring style = m_xml.GetNodeWithAttriWStr(false, L"sf:characterstyle", L"sfa:ID", id);
-    m_xml.CombineWStr(
-        style, CreatePropertyMapStr(CharacterProperties(*word, plain, noBackground, noUnderline, noStrikethru, false)),
-        L"</");
+    std::wstring style = nsWriters::Element(
+        L"sf:characterstyle", {{L"sfa:ID", id}},
+        CreatePropertyMapStr(CharacterProperties(*word, plain, noBackground, noUnderline, noStrikethru, false)));
     return style;
 }
 
@@ -93,8 +95,8 @@ std::wstring CNumbersStyleSheetHelepr::GetTxtFormatToNumStyleStr(const nsPDFData
     nsPDFData::CTextWord copy(*word);
     if (!keepFormatting) ResetWordFormatting(copy);
     std::wstring style =
-        m_xml.GetNodeWithAttriWStr(false, L"sf:paragraphstyle", L"sf:parent-ident", kParagraphParent, L"sfa:ID", id);
-    m_xml.CombineWStr(style, CreatePropertyMapStr(CharacterProperties(copy, false, false, false, false, true)), L"</");
+        nsWriters::Element(L"sf:paragraphstyle", {{L"sf:parent-ident", kParagraphParent}, {L"sfa:ID", id}},
+                           CreatePropertyMapStr(CharacterProperties(copy, false, false, false, false, true)));
     return style;
 }
 
@@ -121,9 +123,8 @@ std::wstring CNumbersStyleSheetHelepr::GetCurLineStyleStr(float lineSpacing, con
 {
     std::wstring props = CreateLineSpacingStr(m_xml.ConvertValueToWStrByWStream(lineSpacing), L"absolute");
     props += CreateTabStopsStr(tabStops, tabsNum);
-    std::wstring style =
-        m_xml.GetNodeWithAttriWStr(false, L"sf:paragraphstyle", L"sf:parent-ident", kParagraphParent, L"sfa:ID", id);
-    m_xml.CombineWStr(style, CreatePropertyMapStr(props), L"</");
+    std::wstring style = nsWriters::Element(
+        L"sf:paragraphstyle", {{L"sf:parent-ident", kParagraphParent}, {L"sfa:ID", id}}, CreatePropertyMapStr(props));
     return style;
 }
 
@@ -144,11 +145,9 @@ std::wstring CNumbersStyleSheetHelepr::GetEmptyLineStyleNameStr(float spacing, s
 
 std::wstring CNumbersStyleSheetHelepr::GetEmptyLineStyleStr(float spacing, const std::wstring& id)
 {
-    std::wstring style =
-        m_xml.GetNodeWithAttriWStr(false, L"sf:paragraphstyle", L"sf:parent-ident", kParagraphParent, L"sfa:ID", id);
-    m_xml.CombineWStr(
-        style, CreatePropertyMapStr(CreateLineSpacingStr(m_xml.ConvertValueToWStrByWStream(spacing), L"absolute")),
-        L"</");
+    std::wstring style = nsWriters::Element(
+        L"sf:paragraphstyle", {{L"sf:parent-ident", kParagraphParent}, {L"sfa:ID", id}},
+        CreatePropertyMapStr(CreateLineSpacingStr(m_xml.ConvertValueToWStrByWStream(spacing), L"absolute")));
     return style;
 }
 

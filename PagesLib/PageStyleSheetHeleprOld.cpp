@@ -5,6 +5,7 @@
 #include "PagesLib/PaegsTextHelperOld.h"
 #include "PagesLib/PagesNumber.h"
 #include "Writers/IWork/CharacterLook.h"
+#include "Writers/Xml/XmlMarkup.h"
 
 namespace {
 
@@ -56,9 +57,9 @@ std::wstring CPageStyleSheetHeleprOld::GetCharacterStyleStr(const nsPDFData::CTe
         props += x.GetNodeWithContentWStr(
             L"sf:textBackground", CreateColorStr(kRgb, f(h.r / 255.0), f(h.g / 255.0), f(h.b / 255.0), f(h.a / 255.0)));
     }
-    std::wstring style = x.GetNodeWithAttriWStr(false, L"sf:characterstyle", L"sf:parent-ident",
-                                                L"character-style-null", L"sfa:ID", name);
-    x.CombineWStr(style, CreatePropertyMapStr(props), L"</");
+    std::wstring style =
+        nsWriters::Element(L"sf:characterstyle", {{L"sf:parent-ident", L"character-style-null"}, {L"sfa:ID", name}},
+                           CreatePropertyMapStr(props));
     return style;
 }
 
@@ -88,9 +89,9 @@ std::wstring CPageStyleSheetHeleprOld::GetCurLineStyleStr(float lineSpacing, con
     // the lines drift down their page and out of their text boxes.
     props += CreateIndentStr(0.0f, L"f", L"sf:spaceBefore") + CreateIndentStr(0.0f, L"f", L"sf:spaceAfter");
     props += CreateTabStopsStr(tabStops);
-    std::wstring style = x.GetNodeWithAttriWStr(false, L"sf:paragraphstyle", L"sf:parent-ident",
-                                                L"paragraph-style-32", L"sfa:ID", name);
-    x.CombineWStr(style, CreatePropertyMapStr(props), L"</");
+    std::wstring style =
+        nsWriters::Element(L"sf:paragraphstyle", {{L"sf:parent-ident", L"paragraph-style-32"}, {L"sfa:ID", name}},
+                           CreatePropertyMapStr(props));
     return style;
 }
 
@@ -99,9 +100,9 @@ std::wstring CPageStyleSheetHeleprOld::GetTableCellStyle(const std::wstring& id,
 {
     const nsPagesWriter::CXmlHelper& x = *m_pXmlHelper;
     const std::wstring fill = CellFillStr(hasFill, red, green, blue, alpha);
-    std::wstring cell = x.GetNodeWithAttriWStr(false, L"sf:cell-style", L"sf:parent-ident",
-                                               L"tabular-default-body-cell-style-id", L"sfa:ID", id);
-    x.CombineWStr(cell, CreatePropertyMapStr(fill), L"</");
+    std::wstring cell = nsWriters::Element(
+        L"sf:cell-style", {{L"sf:parent-ident", L"tabular-default-body-cell-style-id"}, {L"sfa:ID", id}},
+        CreatePropertyMapStr(fill));
     return cell;
 }
 

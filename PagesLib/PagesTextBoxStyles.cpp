@@ -1,6 +1,7 @@
 // The graphic style every text box shares and the layout style of a multi-column text box.
 
 #include "PagesLib/PageStyleSheetHelepr.h"
+#include "Writers/Xml/XmlMarkup.h"
 
 std::wstring CPageStyleSheetHelepr::GetTextBoxStyleStr() const
 {
@@ -13,9 +14,9 @@ std::wstring CPageStyleSheetHelepr::GetTextBoxStyleStr() const
     props += CreateOpacityStr(L"1", L"f");
     props += CreateExternalTextWrapStr(L"tight", L"false", L"both", L"aligned", L"directional", L"12", L"0.5");
     props += CreateFillColorStr(rgb, L"0", L"0", L"0", L"0");
-    std::wstring style = x.GetNodeWithAttriWStr(false, L"sf:graphic-style", L"sf:parent-ident",
-                                                L"graphic-textbox-style-default", L"sfa:ID", L"textbox-style-1");
-    x.CombineWStr(style, CreatePropertyMapStr(props), L"</");
+    std::wstring style = nsWriters::Element(
+        L"sf:graphic-style", {{L"sf:parent-ident", L"graphic-textbox-style-default"}, {L"sfa:ID", L"textbox-style-1"}},
+        CreatePropertyMapStr(props));
     return style;
 }
 
@@ -23,12 +24,10 @@ std::wstring CPageStyleSheetHelepr::GetTextBoxLayoutStyleStr(const std::wstring&
                                                              const std::wstring& columns) const
 {
     const nsPagesWriter::CXmlHelper& x = *m_pXmlHelper;
-    std::wstring style = x.GetNodeWithAttriWStr(false, L"sf:layoutstyle", L"sf:parent-ident",
-                                                L"graphic-textbox-layout-style-default", L"sfa:ID", id);
-    x.CombineWStr(style,
-                  x.GetNodeWithContentWStr(
-                      L"sf:property-map",
-                      x.GetNodeWithContentWStr(L"sf:columns", x.GetNodeWithContentWStr(L"sf:columns", columns))),
-                  L"</");
+    std::wstring style = nsWriters::Element(
+        L"sf:layoutstyle", {{L"sf:parent-ident", L"graphic-textbox-layout-style-default"}, {L"sfa:ID", id}},
+        x.GetNodeWithContentWStr(
+            L"sf:property-map",
+            x.GetNodeWithContentWStr(L"sf:columns", x.GetNodeWithContentWStr(L"sf:columns", columns))));
     return style;
 }

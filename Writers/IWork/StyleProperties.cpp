@@ -1,6 +1,7 @@
 #include "Writers/IWork/StyleProperties.h"
 
 #include "Common/CommonFunction/XmlEscape.h"
+#include "Writers/Xml/XmlMarkup.h"
 
 namespace nsIWork {
 
@@ -197,16 +198,12 @@ std::wstring CStyleProperties::CreateTabStopsStr(const std::vector<float>& posit
 std::wstring CStyleProperties::PatternElement(const std::wstring& phase, const std::wstring& type,
                                               const std::wstring* elements) const
 {
-    std::wstring pattern =
-        m_rules.numberObjects
-            ? m_builder.GetNodeWithAttriWStr(false, L"sf:pattern", L"sfa:ID",
-                                             NextId(L"sf:pattern-", m_patternNum, m_rules.page), L"sf:phase", phase,
-                                             L"sf:type", type)
-            : m_builder.GetNodeWithAttriWStr(false, L"sf:pattern", L"sf:phase", phase, L"sf:type", type);
     const std::wstring inner = elements == nullptr ? m_builder.CreateSubNodeWStr(L"sf:pattern")
                                                    : m_builder.GetNodeWithContentWStr(L"sf:pattern", *elements);
-    m_builder.CombineWStr(pattern, inner, L"</");
-    return pattern;
+    if (!m_rules.numberObjects)
+        return nsWriters::Element(L"sf:pattern", {{L"sf:phase", phase}, {L"sf:type", type}}, inner);
+    const std::wstring id = NextId(L"sf:pattern-", m_patternNum, m_rules.page);
+    return nsWriters::Element(L"sf:pattern", {{L"sfa:ID", id}, {L"sf:phase", phase}, {L"sf:type", type}}, inner);
 }
 
 std::wstring CStyleProperties::TabStopsElement(const std::wstring& id, const std::vector<float>& positions) const
@@ -214,9 +211,8 @@ std::wstring CStyleProperties::TabStopsElement(const std::wstring& id, const std
     std::wstring stops;
     for (float pos : positions)
         stops += m_builder.GetNodeWithAttriWStr(true, L"sf:tabstop", L"sf:pos", FormatFloat(pos), L"sf:align", L"left");
-    std::wstring tabs = id.empty() ? m_builder.CreateNodeWStr(L"sf:tabs")
-                                   : m_builder.GetNodeWithAttriWStr(false, L"sf:tabs", L"sfa:ID", id);
-    m_builder.CombineWStr(tabs, stops, L"</");
+    const std::wstring tabs = id.empty() ? nsWriters::Element(L"sf:tabs", {}, stops)
+                                         : nsWriters::Element(L"sf:tabs", {{L"sfa:ID", id}}, stops);
     return m_builder.GetNodeWithContentWStr(L"sf:tabs", tabs) +
            m_builder.GetNodeWithContentWStr(L"sf:defaultTabStops", CreateNumberStr(L"36", L"f"));
 }
