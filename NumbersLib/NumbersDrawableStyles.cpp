@@ -8,9 +8,10 @@ namespace nsNumbersWriter {
 
 std::wstring CNumbersStyleSheetHelepr::GetTextBoxStyleStr()
 {
-    std::wstring stroke = CreateStrokeStr(L"4", L"0", L"butt", L"miter");
-    m_xml.CombineWStr(stroke,
-                      CreatePatternStr(L"0", L"empty") + CreateColorStr(kRgbColorType, L"0", L"0", L"0", L"0"), L"</");
+    const std::wstring strokeAttrs = StrokeAttributes(L"4", L"0", L"butt", L"miter");
+    const std::wstring stroke = nsWriters::ElementWithAttributeText(
+        L"sf:stroke", strokeAttrs,
+        CreatePatternStr(L"0", L"empty") + CreateColorStr(kRgbColorType, L"0", L"0", L"0", L"0"));
     std::wstring props = m_xml.GetNodeWithContentWStr(L"sf:stroke", stroke);
     props += CreateOpacityStr(L"1", L"f");
     props += CreateExternalTextWrapStr(L"regular", L"false", L"both", L"aligned", L"directional", L"0", L"0");

@@ -157,16 +157,13 @@ std::wstring CNumbersTableHelper::GetTableFlagStr(const nsIWork::STableView& tab
     const std::wstring gridValues[] = {L"sf:grid-" + ident, num(m_iColumnCount * m_iRowCount), num(m_iColumnCount),
                                        num(m_iRowCount),    L"0",                               L"0",
                                        L"true"};
-    std::wstring grid = x.GetNodeWithAttriWStr(false, 7, L"sf:grid", gridNames, gridValues);
-    x.CombineWStr(grid,
-                  wrap(L"sf:columns", m_iColumnCount, columns) +
-                      nsIWork::GridlineStyles(L"sf:vertical-gridline-styles", m_vecVerLineStyleRuns,
-                                              m_vecVerLineRunCount) +
-                      wrap(L"sf:rows", m_iRowCount, rows) +
-                      nsIWork::GridlineStyles(L"sf:horizontal-gridline-styles", m_vecHorLineStyleRuns,
-                                              m_vecHorLineRunCount) +
-                      dataSource,
-                  L"</");
+    std::wstring grid = nsWriters::ElementWithAttributeText(
+        L"sf:grid", nsWriters::AttributeText(gridNames, gridValues, 7),
+        wrap(L"sf:columns", m_iColumnCount, columns) +
+            nsIWork::GridlineStyles(L"sf:vertical-gridline-styles", m_vecVerLineStyleRuns, m_vecVerLineRunCount) +
+            wrap(L"sf:rows", m_iRowCount, rows) +
+            nsIWork::GridlineStyles(L"sf:horizontal-gridline-styles", m_vecHorLineStyleRuns, m_vecHorLineRunCount) +
+            dataSource);
 
     const std::wstring styleRef = x.GetNodeWithAttriWStr(true, L"sf:tabular-style-ref", L"sfa:IDREF", kTableStyleId);
     const std::wstring modelNames[] = {L"sfa:ID",
@@ -181,8 +178,8 @@ std::wstring CNumbersTableHelper::GetTableFlagStr(const nsIWork::STableView& tab
                                        L"sf:header-columns-frozen"};
     const std::wstring modelValues[] = {L"sf:tabular-model-" + ident, L"Unnamed Table", x.GetRandNumWString(),
                                         L"0", L"0", L"0", L"false", L"false", L"false", L"false"};
-    std::wstring model = x.GetNodeWithAttriWStr(false, 10, L"sf:tabular-model", modelNames, modelValues);
-    x.CombineWStr(model, styleRef + grid, L"</");
+    std::wstring model = nsWriters::ElementWithAttributeText(
+        L"sf:tabular-model", nsWriters::AttributeText(modelNames, modelValues, 10), styleRef + grid);
 
     const float px = stacking ? 0.0f : table.x;
     const float py = stacking ? stackY : table.y + pageOffset;

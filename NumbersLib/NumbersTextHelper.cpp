@@ -70,7 +70,6 @@ std::wstring CNumbersTextHelper::GetTextBoxElements(float x, float y, float widt
     std::wstring attrs;
     if (!graphic) attrs = CreateAttriWStr(L"can-autosize-h", L"true") + CreateAttriWStr(L"can-autosize-v", L"true");
     attrs += CreateAttriWStr(L"sfa:sfclass", L"shape") + CreateAttriWStr(L"sfa:ID", L"sf:shape-" + number);
-    std::wstring shape = GetNode(false, L"sf:shape", attrs);
 
     std::wstring geometryAttrs =
         CreateAttriWStr(L"sfa:ID", L"sf:geometry-" + ConvertValueToWStrByWStream(geometryNumber));
@@ -89,8 +88,8 @@ std::wstring CNumbersTextHelper::GetTextBoxElements(float x, float y, float widt
         nsWriters::Element(L"sf:bezier-path", {{L"sfa:ID", L"sf:bezier-path-" + number}},
                            GetNodeWithAttriWStr(true, L"sf:bezier", L"sfa:ID", L"bezier-" + number, L"sfa:path",
                                                 graphic ? path : nsIWork::TextBoxFramePath(pathWidth, pathHeight)));
-    CombineWStr(shape, geometry + style + GetNodeWithContentWStr(L"sf:path", bezierPath) + content, L"</");
-    return shape;
+    return nsWriters::ElementWithAttributeText(
+        L"sf:shape", attrs, geometry + style + GetNodeWithContentWStr(L"sf:path", bezierPath) + content);
 }
 
 }  // namespace nsNumbersWriter

@@ -56,15 +56,14 @@ std::wstring CPaegsTextHelper::GetTextBoxElements(float x, float y, float w, flo
                                                   const std::wstring& path, const std::wstring& styleId, int order,
                                                   float angle) const
 {
-    std::wstring geometry = angle > 0.0f && !isGraphic
-                                ? GetNodeWithAttriWStr(false, L"sf:geometry", L"sf:angle", ConvertValueToWStrByWStream(angle))
-                                : CreateNodeWStr(L"sf:geometry");
-    CombineWStr(geometry,
-                nsIWork::GeometryChildren(ConvertIntToWstring(nsPagesWriter::TruncateToInt(w), 10),
-                                          ConvertIntToWstring(nsPagesWriter::TruncateToInt(h), 10),
-                                          ConvertValueToWStrByWStream(w), ConvertValueToWStrByWStream(h),
-                                          ConvertValueToWStrByWStream(x), ConvertValueToWStrByWStream(y)),
-                L"</");
+    const std::wstring children = nsIWork::GeometryChildren(
+        ConvertIntToWstring(nsPagesWriter::TruncateToInt(w), 10), ConvertIntToWstring(nsPagesWriter::TruncateToInt(h), 10),
+        ConvertValueToWStrByWStream(w), ConvertValueToWStrByWStream(h), ConvertValueToWStrByWStream(x),
+        ConvertValueToWStrByWStream(y));
+    const std::wstring geometry =
+        angle > 0.0f && !isGraphic
+            ? nsWriters::Element(L"sf:geometry", {{L"sf:angle", ConvertValueToWStrByWStream(angle)}}, children)
+            : nsWriters::Element(L"sf:geometry", {}, children);
 
     const std::wstring style = GetNodeWithContentWStr(
         L"sf:style", GetNodeWithAttriWStr(true, L"sf:graphic-style-ref", L"sfa:IDREF", isGraphic ? styleId : L"textbox-style-1"));

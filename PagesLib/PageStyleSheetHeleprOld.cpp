@@ -113,7 +113,5 @@ std::wstring CPageStyleSheetHeleprOld::GetAnnonStyle(const std::wstring& styles)
 
 std::wstring CPageStyleSheetHeleprOld::GetStyleRefStr(const std::wstring& content) const
 {
-    std::wstring sheet = m_pXmlHelper->GetNodeWithAttriWStr(false, L"sl:stylesheet", L"sfa:ID", L"SFSStylesheet-2");
-    m_pXmlHelper->CombineWStr(sheet, content, L"</");
-    return sheet;
+    return nsWriters::Element(L"sl:stylesheet", {{L"sfa:ID", L"SFSStylesheet-2"}}, content);
 }

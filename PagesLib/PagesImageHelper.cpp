@@ -12,10 +12,8 @@ std::wstring CPagesImageHelper::GetImageElement(float x, float y, float naturalW
 {
     CXmlHelper xml;
     auto f = [&](float v) { return xml.ConvertValueToWStrByWStream(v); };
-    std::wstring geometry = xml.CreateNodeWStr(L"sf:geometry");
-    xml.CombineWStr(geometry,
-                    nsIWork::GeometryChildren(f(naturalW), f(naturalH), f(width), f(height), f(x), f(y)),
-                    L"</");
+    std::wstring geometry = nsWriters::Element(
+        L"sf:geometry", {}, nsIWork::GeometryChildren(f(naturalW), f(naturalH), f(width), f(height), f(x), f(y)));
     const std::wstring style = xml.GetNodeWithContentWStr(
         L"sf:style", xml.GetNodeWithAttriWStr(true, L"sf:graphic-style-ref", L"sfa:IDREF", styleId));
     std::wstring content = xml.GetNodeWithAttriWStr(true, L"sf:data", L"sf:path", path, L"sf:displayname", L"");

@@ -8,8 +8,9 @@ std::wstring CPageStyleSheetHelepr::GetTextBoxStyleStr() const
     const nsPagesWriter::CXmlHelper& x = *m_pXmlHelper;
     const wchar_t* const rgb = L"sfa:calibrated-rgb-color-type";
     // No visible border and a transparent fill; body text wraps tightly around the box.
-    std::wstring stroke = CreateStrokeStr(L"4", L"0", L"butt", L"miter");
-    x.CombineWStr(stroke, CreateColorStr(rgb, L"0", L"0", L"0", L"0") + CreatePatternStr(L"0", L"empty"), L"</");
+    const std::wstring strokeAttrs = StrokeAttributes(L"4", L"0", L"butt", L"miter");
+    const std::wstring stroke = nsWriters::ElementWithAttributeText(
+        L"sf:stroke", strokeAttrs, CreateColorStr(rgb, L"0", L"0", L"0", L"0") + CreatePatternStr(L"0", L"empty"));
     std::wstring props = x.GetNodeWithContentWStr(L"sf:stroke", stroke);
     props += CreateOpacityStr(L"1", L"f");
     props += CreateExternalTextWrapStr(L"tight", L"false", L"both", L"aligned", L"directional", L"12", L"0.5");

@@ -158,9 +158,4 @@ std::wstring CXlsxTextHelper::LinkTarget(const nsPDFData::CHyperLink& link)
     return nsWriters::IsAllowedLinkUri(target) ? target : std::wstring();
 }
 
-std::wstring CXlsxTextHelper::Escaped(const std::wstring& text)
-{
-    std::wstring out;
-    ConvertSpecialChar(text, out);
-    return out;
-}
+std::wstring CXlsxTextHelper::Escaped(const std::wstring& text) { return nsWriters::EscapedText(text); }

@@ -47,8 +47,8 @@ std::wstring CStyleProperties::ShapeStyleProperties(float strokeWidth, float str
         props += m_builder.GetNodeWithContentWStr(L"sf:fill", CreateNullStr());
 
     // The stroke takes its number before its pattern does.
-    std::wstring stroke =
-        CreateStrokeStr(L"4", FormatFloat(strokeWidth), dashStyle == 2 ? L"round" : L"butt", L"miter");
+    const std::wstring strokeAttrs =
+        StrokeAttributes(L"4", FormatFloat(strokeWidth), dashStyle == 2 ? L"round" : L"butt", L"miter");
     // Light strokes (every component at least 180) are not drawn.
     const bool visible = stroked && (strokeR < 180.0f || strokeG < 180.0f || strokeB < 180.0f);
     std::wstring inner;
@@ -57,17 +57,18 @@ std::wstring CStyleProperties::ShapeStyleProperties(float strokeWidth, float str
                                                            FormatColorPart(strokeG), FormatColorPart(strokeB), L"1");
     else
         inner = CreatePatternStr(L"0", L"empty") + WhiteColorStr(L"1");
-    m_builder.CombineWStr(stroke, inner, L"</");
-    props += m_builder.GetNodeWithContentWStr(L"sf:stroke", stroke);
+    props += m_builder.GetNodeWithContentWStr(L"sf:stroke",
+                                              nsWriters::ElementWithAttributeText(L"sf:stroke", strokeAttrs, inner));
     return props;
 }
 
 std::wstring CStyleProperties::PictureStyleProperties(const std::wstring& wrapStyle, const std::wstring& margin,
                                                       const std::wstring& alphaThreshold) const
 {
-    std::wstring stroke = CreateStrokeStr(L"4", L"1", L"butt", L"miter");
-    m_builder.CombineWStr(
-        stroke, CreatePatternStr(L"0", L"empty") + CreateColorStr(kRgbColorType, L"0", L"0", L"0", L"0"), L"</");
+    const std::wstring strokeAttrs = StrokeAttributes(L"4", L"1", L"butt", L"miter");
+    const std::wstring stroke = nsWriters::ElementWithAttributeText(
+        L"sf:stroke", strokeAttrs,
+        CreatePatternStr(L"0", L"empty") + CreateColorStr(kRgbColorType, L"0", L"0", L"0", L"0"));
     std::wstring props = m_builder.GetNodeWithContentWStr(L"sf:stroke", stroke);
     props +=
         CreateFillColorStr(kRgbColorType, L"0.41568627450980394", L"0.66274509803921566", L"0.39215686274509803", L"1");
@@ -80,7 +81,8 @@ std::wstring CStyleProperties::PictureStyleProperties(const std::wstring& wrapSt
 std::wstring CStyleProperties::GetTableBorderStyle(float r, float g, float b, float a, float width, int dashStyle,
                                                    const std::wstring& id) const
 {
-    std::wstring stroke = CreateStrokeStr(L"4", FormatFloat(width), dashStyle == 2 ? L"round" : L"butt", L"miter");
+    const std::wstring strokeAttrs =
+        StrokeAttributes(L"4", FormatFloat(width), dashStyle == 2 ? L"round" : L"butt", L"miter");
     std::wstring color;
     // A light border keeps its own colour: white level 0 would draw pale rules black.
     if (r == 0.0f && g == 0.0f && b == 0.0f)
@@ -91,7 +93,7 @@ std::wstring CStyleProperties::GetTableBorderStyle(float r, float g, float b, fl
     const std::wstring pattern = dashStyle == 1 || dashStyle == 2
                                      ? DashPatternStr(dashStyle)
                                      : CreatePatternStr(L"0", a != 0.0f ? L"solid" : L"empty");
-    m_builder.CombineWStr(stroke, color + pattern, L"</");
+    const std::wstring stroke = nsWriters::ElementWithAttributeText(L"sf:stroke", strokeAttrs, color + pattern);
     std::wstring style = nsWriters::Element(
         L"sf:vector-style", {{L"sf:parent-ident", L"tabular-default-border-vector-style-id"}, {L"sfa:ID", id}},
         CreatePropertyMapStr(m_builder.GetNodeWithContentWStr(L"sf:SFTStrokeProperty", stroke)));

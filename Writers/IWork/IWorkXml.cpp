@@ -64,9 +64,7 @@ std::wstring CXmlBuilder::GetNodeWithAttriWStr(bool empty, const std::wstring& n
 std::wstring CXmlBuilder::GetNodeWithAttriWStr(bool empty, int count, const std::wstring& name,
                                                const std::wstring* attrs, const std::wstring* values) const
 {
-    std::wstring attributes;
-    for (int i = 0; i < count; ++i) nsWriters::AppendAttribute(attributes, attrs[i], values[i]);
-    return GetNode(empty, name, attributes);
+    return GetNode(empty, name, nsWriters::AttributeText(attrs, values, count));
 }
 
 std::wstring CXmlBuilder::GetNodeWithContentWStr(const std::wstring& name, const std::wstring& content) const

@@ -125,16 +125,22 @@ std::wstring CStyleProperties::CreatePatternStr(const std::wstring& phase, const
     return PatternElement(phase, type, &elements);
 }
 
-std::wstring CStyleProperties::CreateStrokeStr(const std::wstring& miterLimit, const std::wstring& width,
-                                               const std::wstring& cap, const std::wstring& join) const
+std::wstring CStyleProperties::StrokeAttributes(const std::wstring& miterLimit, const std::wstring& width,
+                                                const std::wstring& cap, const std::wstring& join) const
 {
     static const std::wstring kNames[] = {L"sfa:ID", L"sf:miter-limit", L"sf:width", L"sf:cap", L"sf:join"};
     if (!m_rules.numberObjects) {
         const std::wstring values[] = {miterLimit, width, cap, join};
-        return m_builder.GetNodeWithAttriWStr(false, 4, L"sf:stroke", kNames + 1, values);
+        return nsWriters::AttributeText(kNames + 1, values, 4);
     }
     const std::wstring values[] = {NextId(L"sf:strok-", m_strokeNum, m_rules.page), miterLimit, width, cap, join};
-    return m_builder.GetNodeWithAttriWStr(false, 5, L"sf:stroke", kNames, values);
+    return nsWriters::AttributeText(kNames, values, 5);
+}
+
+std::wstring CStyleProperties::CreateStrokeStr(const std::wstring& miterLimit, const std::wstring& width,
+                                               const std::wstring& cap, const std::wstring& join) const
+{
+    return nsWriters::ElementWithAttributeText(L"sf:stroke", StrokeAttributes(miterLimit, width, cap, join), {});
 }
 
 std::wstring CStyleProperties::CreateExternalTextWrapStr(

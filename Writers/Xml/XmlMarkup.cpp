@@ -26,6 +26,13 @@ void AppendEscapedText(std::wstring& out, const std::wstring& text, std::wstring
     out += scratch;
 }
 
+std::wstring AttributeText(const std::wstring* names, const std::wstring* values, int count)
+{
+    std::wstring out;
+    for (int i = 0; i < count; ++i) AppendAttribute(out, names[i], values[i]);
+    return out;
+}
+
 void AppendStartTag(std::wstring& out, std::wstring_view name, MarkupAttrs attrs)
 {
     out += L'<';

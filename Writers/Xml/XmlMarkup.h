@@ -29,6 +29,9 @@ void AppendEscapedAttribute(std::wstring& out, std::wstring_view name, const std
                             std::wstring& scratch);
 // The text escaped, appended.
 void AppendEscapedText(std::wstring& out, const std::wstring& text, std::wstring& scratch);
+// The first count pairs of the two arrays as ' name="value"' each, in order; none for a count of 0
+// or less.
+std::wstring AttributeText(const std::wstring* names, const std::wstring* values, int count);
 // "<name" and the attributes in the order given; the tag is left open for more attributes.
 void AppendStartTag(std::wstring& out, std::wstring_view name, MarkupAttrs attrs = {});
 // "</name>"
