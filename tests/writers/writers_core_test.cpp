@@ -91,6 +91,8 @@ TEST(WritersXml, PageTextIsEscapedInAttributesAndContent)
 
 TEST(WritersXml, ElementForms)
 {
+    const std::wstring names[] = {L"a", L"b"};
+    const std::wstring values[] = {L"1", L"2"};
     const struct {
         std::wstring made;
         std::wstring expected;
@@ -101,6 +103,9 @@ TEST(WritersXml, ElementForms)
         {EmptyElement(L"b", {{L"k", L""}}), L"<b k=\"\"/>"},
         {ElementWithAttributeText(L"c", L" k=\"1\"", L"<d/>"), L"<c k=\"1\"><d/></c>"},
         {EmptyElementWithAttributeText(L"c", L""), L"<c/>"},
+        {EmptyElementWithAttributeText(L"g", AttributeText(names, values, 2)), L"<g a=\"1\" b=\"2\"/>"},
+        {EmptyElementWithAttributeText(L"g", AttributeText(names, values, 0)), L"<g/>"},
+        {EmptyElementWithAttributeText(L"g", AttributeText(names, values, -1)), L"<g/>"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.made, c.expected);
 }
