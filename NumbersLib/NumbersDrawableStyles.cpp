@@ -20,18 +20,16 @@ std::wstring CNumbersStyleSheetHelepr::GetTextBoxStyleStr()
     props +=
         m_xml.GetNodeWithContentWStr(L"sf:padding", m_xml.GetNodeWithAttriWStr(true, 4, L"sf:padding", names, zeros));
     props += CreateFillColorStr(kRgbColorType, L"0", L"0", L"0", L"0");
-    std::wstring style = nsWriters::Element(
-        L"sf:graphic-style", {{L"sf:parent-ident", L"graphic-textbox-style-default"}, {L"sfa:ID", L"textbox-style-1"}},
-        CreatePropertyMapStr(props));
-    return style;
+    return nsWriters::Element(L"sf:graphic-style",
+                              {{L"sf:parent-ident", L"graphic-textbox-style-default"}, {L"sfa:ID", L"textbox-style-1"}},
+                              CreatePropertyMapStr(props));
 }
 
 std::wstring CNumbersStyleSheetHelepr::GetImageStyle()
 {
-    std::wstring style = nsWriters::Element(
-        L"sf:graphic-style", {{L"sf:parent-ident", L"graphic-image-style-default"}, {L"sfa:ID", L"image-style-1"}},
-        CreatePropertyMapStr(PictureStyleProperties(L"regular", L"0", L"0")));
-    return style;
+    return nsWriters::Element(L"sf:graphic-style",
+                              {{L"sf:parent-ident", L"graphic-image-style-default"}, {L"sfa:ID", L"image-style-1"}},
+                              CreatePropertyMapStr(PictureStyleProperties(L"regular", L"0", L"0")));
 }
 
 std::wstring CNumbersStyleSheetHelepr::GetGraphicsStyle(float strokeWidth, float strokeR, float strokeG, float strokeB,
@@ -42,10 +40,9 @@ std::wstring CNumbersStyleSheetHelepr::GetGraphicsStyle(float strokeWidth, float
     const std::wstring props = ShapeStyleProperties(strokeWidth, strokeR, strokeG, strokeB, fillR, fillG, fillB,
                                                     dashStyle, filled, stroked, false);
     styleId = L"shape-style-" + ConvertIntToWstring(shapeNumber, 10);
-    std::wstring style = nsWriters::Element(
-        L"sf:graphic-style", {{L"sf:parent-ident", L"graphic-shape-style-default"}, {L"sfa:ID", styleId}},
-        CreatePropertyMapStr(props));
-    return style;
+    return nsWriters::Element(L"sf:graphic-style",
+                              {{L"sf:parent-ident", L"graphic-shape-style-default"}, {L"sfa:ID", styleId}},
+                              CreatePropertyMapStr(props));
 }
 
 }  // namespace nsNumbersWriter

@@ -8,8 +8,7 @@ const wchar_t kSheetExtent[] = L"3.4028234663852886e+38";
 std::wstring CNumbersInfoHelper::Container(const std::wstring& name, const std::wstring& id,
                                            const std::wstring& content) const
 {
-    std::wstring node = nsWriters::Element(name, {{L"sfa:ID", id}}, content);
-    return node;
+    return nsWriters::Element(name, {{L"sfa:ID", id}}, content);
 }
 
 std::wstring CNumbersInfoHelper::GetGeomtryStr(const std::wstring& id, const std::wstring& content) const
@@ -111,11 +110,10 @@ std::wstring CNumbersInfoHelper::GetWorkSpaceElementStr(int n, const std::wstrin
         GetBackGroundLayer(L"sf:layer-" + back, L"sf:type-" + back, L"sf:drawables-" + back, L"sf:guides-" + back),
         GetForeGroundLayer(L"sf:layer-" + front, L"sf:type-" + front, L"sf:drawables-" + front, drawables,
                            L"sf:guides-" + front));
-    std::wstring sheet = nsWriters::Element(
+    return nsWriters::Element(
         L"ls:workspace", {{L"ls:workspace-name", L"Sheet " + num(n)}, {L"sfa:ID", L"ls:workspace-" + k}},
         GetPageInfo(L"ls:page-info-" + k, geometry, layers) + GetWorkSpaceStyleRefStr(L"ls:workspace-style-1") +
             GetZOrderStr(L"ls:z-order-" + k, references) + GetWorkSpaceIdStr(L"ls:workspace-id-" + k));
-    return sheet;
 }
 
 std::wstring CNumbersInfoHelper::GetWorkSpaceArryStr(const std::wstring& sheets) const

@@ -135,8 +135,7 @@ std::wstring CNumbersTableHelper::GetTableFlagStr(const nsIWork::STableView& tab
         rowSum += h;
     }
     auto wrap = [&](const wchar_t* name, int count, const std::wstring& children) {
-        std::wstring node = nsWriters::Element(name, {{L"sf:count", num(count)}}, children);
-        return node;
+        return nsWriters::Element(name, {{L"sf:count", num(count)}}, children);
     };
 
     std::wstring entries;
@@ -190,9 +189,8 @@ std::wstring CNumbersTableHelper::GetTableFlagStr(const nsIWork::STableView& tab
                            nsIWork::GeometryChildren(num(NumbersTruncated(width)), num(NumbersTruncated(height)),
                                                      flt(width), flt(height), flt(px), flt(py)));
 
-    std::wstring info = nsWriters::Element(L"sf:tabular-info", {{L"sfa:ID", L"sf:tabular-info-" + num(tableNumber)}},
-                                           geometry + x.GetNodeWithContentWStr(L"sf:style", styleRef) + model);
-    return info;
+    return nsWriters::Element(L"sf:tabular-info", {{L"sfa:ID", L"sf:tabular-info-" + num(tableNumber)}},
+                              geometry + x.GetNodeWithContentWStr(L"sf:style", styleRef) + model);
 }
 
 }  // namespace nsNumbersWriter

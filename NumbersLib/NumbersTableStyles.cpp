@@ -122,10 +122,9 @@ std::wstring CNumbersStyleSheetHelepr::GetTableCellStyle(const std::wstring& sty
     } else {
         props += layout;
     }
-    std::wstring style = nsWriters::Element(
-        L"sf:cell-style", {{L"sf:parent-ident", L"tabular-default-body-cell-style-id"}, {L"sfa:ID", styleId}},
-        CreatePropertyMapStr(props));
-    return style;
+    return nsWriters::Element(L"sf:cell-style",
+                              {{L"sf:parent-ident", L"tabular-default-body-cell-style-id"}, {L"sfa:ID", styleId}},
+                              CreatePropertyMapStr(props));
 }
 
 }  // namespace nsNumbersWriter

@@ -37,28 +37,24 @@ std::wstring CNumbersTextHelper::GetHyperLineElements(int kind, const std::wstri
     std::wstring escaped;
     ConvertSpecialChar(address, escaped);
     const std::wstring href = kind == 2 ? L"mailto:" + escaped + L"?subject=email%20subject" : escaped;
-    std::wstring link = nsWriters::Element(L"sf:link", {{L"href", href}}, content);
-    return link;
+    return nsWriters::Element(L"sf:link", {{L"href", href}}, content);
 }
 
 std::wstring CNumbersTextHelper::GetTextStorageElement(const std::wstring& content, bool textBox, int number) const
 {
-    std::wstring storage =
-        nsWriters::Element(L"sf:text-storage",
-                           {{L"sf:kind", textBox ? L"textbox" : L"body"},
-                            {L"sfa:ID", L"sf:text-storage-" + ConvertValueToWStrByWStream(number)}},
-                           GetNodeWithAttriWStr(true, L"sf:stylesheet-ref", L"sfa:IDREF", L"SFSStylesheet-2") +
-                               GetNodeWithContentWStr(L"sf:text-body", content));
-    return storage;
+    return nsWriters::Element(L"sf:text-storage",
+                              {{L"sf:kind", textBox ? L"textbox" : L"body"},
+                               {L"sfa:ID", L"sf:text-storage-" + ConvertValueToWStrByWStream(number)}},
+                              GetNodeWithAttriWStr(true, L"sf:stylesheet-ref", L"sfa:IDREF", L"SFSStylesheet-2") +
+                                  GetNodeWithContentWStr(L"sf:text-body", content));
 }
 
 std::wstring CNumbersTextHelper::GetTextBoxLayoutElements(const std::wstring& content, const std::wstring& layoutStyle,
                                                           int number) const
 {
-    std::wstring text = nsWriters::Element(
+    return nsWriters::Element(
         L"sf:text", {{L"sfa:ID", L"sf:text-" + ConvertValueToWStrByWStream(number)}, {L"sf:layoutstyle", layoutStyle}},
         content);
-    return text;
 }
 
 std::wstring CNumbersTextHelper::GetTextBoxElements(float x, float y, float width, float height, float pathWidth,

@@ -83,10 +83,9 @@ std::wstring CNumbersStyleSheetHelepr::GetCharacterStyleStr(const nsPDFData::CTe
                                                             bool plain, bool noBackground, bool noUnderline,
                                                             bool noStrikethru) const
 {
-    std::wstring style = nsWriters::Element(
+    return nsWriters::Element(
         L"sf:characterstyle", {{L"sfa:ID", id}},
         CreatePropertyMapStr(CharacterProperties(*word, plain, noBackground, noUnderline, noStrikethru, false)));
-    return style;
 }
 
 std::wstring CNumbersStyleSheetHelepr::GetTxtFormatToNumStyleStr(const nsPDFData::CTextWord* word,
@@ -94,10 +93,8 @@ std::wstring CNumbersStyleSheetHelepr::GetTxtFormatToNumStyleStr(const nsPDFData
 {
     nsPDFData::CTextWord copy(*word);
     if (!keepFormatting) ResetWordFormatting(copy);
-    std::wstring style =
-        nsWriters::Element(L"sf:paragraphstyle", {{L"sf:parent-ident", kParagraphParent}, {L"sfa:ID", id}},
-                           CreatePropertyMapStr(CharacterProperties(copy, false, false, false, false, true)));
-    return style;
+    return nsWriters::Element(L"sf:paragraphstyle", {{L"sf:parent-ident", kParagraphParent}, {L"sfa:ID", id}},
+                              CreatePropertyMapStr(CharacterProperties(copy, false, false, false, false, true)));
 }
 
 std::wstring CNumbersStyleSheetHelepr::GetCurLineStyleNameStr(float lineSpacing, std::wstring& xmlOut,
@@ -123,9 +120,8 @@ std::wstring CNumbersStyleSheetHelepr::GetCurLineStyleStr(float lineSpacing, con
 {
     std::wstring props = CreateLineSpacingStr(m_xml.ConvertValueToWStrByWStream(lineSpacing), L"absolute");
     props += CreateTabStopsStr(tabStops, tabsNum);
-    std::wstring style = nsWriters::Element(
-        L"sf:paragraphstyle", {{L"sf:parent-ident", kParagraphParent}, {L"sfa:ID", id}}, CreatePropertyMapStr(props));
-    return style;
+    return nsWriters::Element(L"sf:paragraphstyle", {{L"sf:parent-ident", kParagraphParent}, {L"sfa:ID", id}},
+                              CreatePropertyMapStr(props));
 }
 
 std::wstring CNumbersStyleSheetHelepr::GetEmptyLineStyleNameStr(float spacing, std::wstring& xmlOut)
@@ -145,10 +141,9 @@ std::wstring CNumbersStyleSheetHelepr::GetEmptyLineStyleNameStr(float spacing, s
 
 std::wstring CNumbersStyleSheetHelepr::GetEmptyLineStyleStr(float spacing, const std::wstring& id)
 {
-    std::wstring style = nsWriters::Element(
+    return nsWriters::Element(
         L"sf:paragraphstyle", {{L"sf:parent-ident", kParagraphParent}, {L"sfa:ID", id}},
         CreatePropertyMapStr(CreateLineSpacingStr(m_xml.ConvertValueToWStrByWStream(spacing), L"absolute")));
-    return style;
 }
 
 }  // namespace nsNumbersWriter

@@ -12,11 +12,9 @@ CPaegsTextHelper::CPaegsTextHelper(GetStringWidthFunc measure) : m_pGetStringWid
 
 std::wstring CPaegsTextHelper::GetTextStorageElement(const std::wstring& content, bool isTextBox) const
 {
-    std::wstring storage =
-        nsWriters::Element(L"sf:text-storage", {{L"sf:kind", isTextBox ? L"textbox" : L"body"}},
-                           GetNodeWithAttriWStr(true, L"sf:stylesheet-ref", L"sfa:IDREF", L"SFSStylesheet-2") +
-                               GetNodeWithContentWStr(L"sf:text-body", content));
-    return storage;
+    return nsWriters::Element(L"sf:text-storage", {{L"sf:kind", isTextBox ? L"textbox" : L"body"}},
+                              GetNodeWithAttriWStr(true, L"sf:stylesheet-ref", L"sfa:IDREF", L"SFSStylesheet-2") +
+                                  GetNodeWithContentWStr(L"sf:text-body", content));
 }
 
 std::wstring CPaegsTextHelper::GetTextStoragePageStartElements(const std::wstring& content, int pageIndex) const
@@ -34,21 +32,18 @@ std::wstring CPaegsTextHelper::GetHyperLineElements(int kind, const std::wstring
     std::wstring target;
     ConvertSpecialChar(address, target);
     if (kind == 2) target = L"mailto:" + target + L"?subject=email%20subject";
-    std::wstring link = nsWriters::Element(L"sf:link", {{L"href", target}}, content);
-    return link;
+    return nsWriters::Element(L"sf:link", {{L"href", target}}, content);
 }
 
 std::wstring CPaegsTextHelper::GetTextBoxLayoutElements(const std::wstring& content,
                                                         const std::wstring& layoutStyle) const
 {
-    std::wstring text = nsWriters::Element(L"sf:text", {{L"sf:layoutstyle", layoutStyle}}, content);
-    return text;
+    return nsWriters::Element(L"sf:text", {{L"sf:layoutstyle", layoutStyle}}, content);
 }
 
 std::wstring CPaegsTextHelper::GetPageGroupElements(int page, const std::wstring& content) const
 {
-    std::wstring group = nsWriters::Element(L"sl:page-group", {{L"sl:page", ConvertIntToWstring(page, 10)}}, content);
-    return group;
+    return nsWriters::Element(L"sl:page-group", {{L"sl:page", ConvertIntToWstring(page, 10)}}, content);
 }
 
 std::wstring CPaegsTextHelper::GetTextBoxElements(float x, float y, float w, float h, float pathW, float pathH,
@@ -73,10 +68,9 @@ std::wstring CPaegsTextHelper::GetTextBoxElements(float x, float y, float w, flo
         L"sf:path",
         GetNodeWithContentWStr(L"sf:bezier-path", GetNodeWithAttriWStr(true, L"sf:bezier", L"sfa:path", pathData)));
 
-    std::wstring shape = nsWriters::Element(L"sf:drawable-shape",
-                                            {{L"sfa:sfclass", L"shape"}, {L"sl:order", ConvertIntToWstring(order, 10)}},
-                                            geometry + style + bezier + content);
-    return shape;
+    return nsWriters::Element(L"sf:drawable-shape",
+                              {{L"sfa:sfclass", L"shape"}, {L"sl:order", ConvertIntToWstring(order, 10)}},
+                              geometry + style + bezier + content);
 }
 
 std::wstring CPaegsTextHelper::GetSpaceStr(int n) const { return n > 0 ? std::wstring(static_cast<size_t>(n), L' ') : std::wstring(); }

@@ -15,19 +15,16 @@ std::wstring CPageStyleSheetHelepr::GetGraphicsStyle(float strokeWidth, float st
     const std::wstring props = ShapeStyleProperties(strokeWidth, strokeRed, strokeGreen, strokeBlue, fillRed,
                                                     fillGreen, fillBlue, dashStyle, filled, stroked, true);
     id = L"shape-style-" + xml.ConvertValueToWStrByWStream(number);
-    std::wstring style =
-        nsWriters::Element(L"sf:graphic-style", {{L"sf:parent-ident", L"graphic-shape-style-default"}, {L"sfa:ID", id}},
-                           CreatePropertyMapStr(props));
-    return style;
+    return nsWriters::Element(L"sf:graphic-style",
+                              {{L"sf:parent-ident", L"graphic-shape-style-default"}, {L"sfa:ID", id}},
+                              CreatePropertyMapStr(props));
 }
 
 std::wstring CPageStyleSheetHelepr::GetImageStyle() const
 {
-    const nsPagesWriter::CXmlHelper& xml = *m_pXmlHelper;
-    std::wstring style = nsWriters::Element(
-        L"sf:graphic-style", {{L"sf:parent-ident", L"graphic-image-style-default"}, {L"sfa:ID", L"image-style-1"}},
-        CreatePropertyMapStr(PictureStyleProperties(L"tight", L"12", L"0.5")));
-    return style;
+    return nsWriters::Element(L"sf:graphic-style",
+                              {{L"sf:parent-ident", L"graphic-image-style-default"}, {L"sfa:ID", L"image-style-1"}},
+                              CreatePropertyMapStr(PictureStyleProperties(L"tight", L"12", L"0.5")));
 }
 
 std::wstring CPageStyleSheetHelepr::GetTableCellStyle(const std::wstring& id, bool hasFill, float red, float green,
@@ -36,8 +33,7 @@ std::wstring CPageStyleSheetHelepr::GetTableCellStyle(const std::wstring& id, bo
     const nsPagesWriter::CXmlHelper& xml = *m_pXmlHelper;
     const std::wstring props = CellFillStr(hasFill, red, green, blue, alpha) +
                                xml.GetNodeWithContentWStr(L"sf:SFTCellTextWrapProperty", CreateNumberStr(L"1", L"i"));
-    std::wstring cell = nsWriters::Element(
-        L"sf:cell-style", {{L"sf:parent-ident", L"tabular-default-body-cell-style-id"}, {L"sfa:ID", id}},
-        CreatePropertyMapStr(props));
-    return cell;
+    return nsWriters::Element(L"sf:cell-style",
+                              {{L"sf:parent-ident", L"tabular-default-body-cell-style-id"}, {L"sfa:ID", id}},
+                              CreatePropertyMapStr(props));
 }

@@ -57,10 +57,8 @@ std::wstring CPageStyleSheetHeleprOld::GetCharacterStyleStr(const nsPDFData::CTe
         props += x.GetNodeWithContentWStr(
             L"sf:textBackground", CreateColorStr(kRgb, f(h.r / 255.0), f(h.g / 255.0), f(h.b / 255.0), f(h.a / 255.0)));
     }
-    std::wstring style =
-        nsWriters::Element(L"sf:characterstyle", {{L"sf:parent-ident", L"character-style-null"}, {L"sfa:ID", name}},
-                           CreatePropertyMapStr(props));
-    return style;
+    return nsWriters::Element(L"sf:characterstyle", {{L"sf:parent-ident", L"character-style-null"}, {L"sfa:ID", name}},
+                              CreatePropertyMapStr(props));
 }
 
 std::wstring CPageStyleSheetHeleprOld::GetCurLineStyleNameStr(float lineSpacing, std::wstring& styleText,
@@ -89,21 +87,17 @@ std::wstring CPageStyleSheetHeleprOld::GetCurLineStyleStr(float lineSpacing, con
     // the lines drift down their page and out of their text boxes.
     props += CreateIndentStr(0.0f, L"f", L"sf:spaceBefore") + CreateIndentStr(0.0f, L"f", L"sf:spaceAfter");
     props += CreateTabStopsStr(tabStops);
-    std::wstring style =
-        nsWriters::Element(L"sf:paragraphstyle", {{L"sf:parent-ident", L"paragraph-style-32"}, {L"sfa:ID", name}},
-                           CreatePropertyMapStr(props));
-    return style;
+    return nsWriters::Element(L"sf:paragraphstyle", {{L"sf:parent-ident", L"paragraph-style-32"}, {L"sfa:ID", name}},
+                              CreatePropertyMapStr(props));
 }
 
 std::wstring CPageStyleSheetHeleprOld::GetTableCellStyle(const std::wstring& id, bool hasFill, float red,
                                                          float green, float blue, float alpha) const
 {
-    const nsPagesWriter::CXmlHelper& x = *m_pXmlHelper;
     const std::wstring fill = CellFillStr(hasFill, red, green, blue, alpha);
-    std::wstring cell = nsWriters::Element(
-        L"sf:cell-style", {{L"sf:parent-ident", L"tabular-default-body-cell-style-id"}, {L"sfa:ID", id}},
-        CreatePropertyMapStr(fill));
-    return cell;
+    return nsWriters::Element(L"sf:cell-style",
+                              {{L"sf:parent-ident", L"tabular-default-body-cell-style-id"}, {L"sfa:ID", id}},
+                              CreatePropertyMapStr(fill));
 }
 
 std::wstring CPageStyleSheetHeleprOld::GetAnnonStyle(const std::wstring& styles) const

@@ -51,8 +51,6 @@ std::wstring CPageStyleSheetHelepr::GetCharacterStyleStr(const nsPDFData::CTextW
 
     if (!noDecoration && word->m_bHighlighted && !noBackground) props += TextBackgroundStr(word->m_highlightColor);
 
-    std::wstring style =
-        nsWriters::Element(L"sf:characterstyle", {{L"sf:parent-ident", L"character-style-null"}, {L"sfa:ID", id}},
-                           CreatePropertyMapStr(props));
-    return style;
+    return nsWriters::Element(L"sf:characterstyle", {{L"sf:parent-ident", L"character-style-null"}, {L"sfa:ID", id}},
+                              CreatePropertyMapStr(props));
 }

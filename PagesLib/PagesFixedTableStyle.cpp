@@ -26,8 +26,7 @@ std::wstring CPageStyleSheetHelepr::GetXmlTableStyleStr() const
         props += x.GetNodeWithContentWStr(std::wstring(L"sf:") + p.name, value);
     }
     props += CreateExternalTextWrapStr(L"regular", L"false", L"both", L"aligned", L"neither", L"12", L"0");
-    std::wstring style = nsWriters::Element(
-        L"sf:tabular-style", {{L"sf:parent-ident", L"tabular-default-style-id"}, {L"sfa:ID", L"SFTTableStyle-1"}},
-        CreatePropertyMapStr(props));
-    return style;
+    return nsWriters::Element(L"sf:tabular-style",
+                              {{L"sf:parent-ident", L"tabular-default-style-id"}, {L"sfa:ID", L"SFTTableStyle-1"}},
+                              CreatePropertyMapStr(props));
 }

@@ -19,9 +19,8 @@ std::wstring CPagesImageHelper::GetImageElement(float x, float y, float naturalW
     std::wstring content = xml.GetNodeWithAttriWStr(true, L"sf:data", L"sf:path", path, L"sf:displayname", L"");
     for (const wchar_t* wrapper : {L"sf:unfiltered", L"sf:filtered-image", L"sf:image-media", L"sf:content"})
         content = xml.GetNodeWithContentWStr(wrapper, content);
-    std::wstring media = nsWriters::Element(L"sf:media", {{L"sl:order", xml.ConvertValueToWStrByWStream(order)}},
-                                            geometry + style + content);
-    return media;
+    return nsWriters::Element(L"sf:media", {{L"sl:order", xml.ConvertValueToWStrByWStream(order)}},
+                              geometry + style + content);
 }
 
 }  // namespace nsPagesWriter

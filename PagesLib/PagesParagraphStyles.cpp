@@ -39,10 +39,8 @@ std::wstring CPageStyleSheetHelepr::GetCurLineStyleStr(float lineSpacing, const 
     props += CreateIndentStr(spaceBefore, L"f", L"sf:spaceBefore");
     props += CreateIndentStr(spaceAfter, L"f", L"sf:spaceAfter");
     props += CreateTabStopsStr(tabStops);
-    std::wstring style =
-        nsWriters::Element(L"sf:paragraphstyle", {{L"sf:parent-ident", L"paragraph-style-32"}, {L"sfa:ID", id}},
-                           CreatePropertyMapStr(props));
-    return style;
+    return nsWriters::Element(L"sf:paragraphstyle", {{L"sf:parent-ident", L"paragraph-style-32"}, {L"sfa:ID", id}},
+                              CreatePropertyMapStr(props));
 }
 
 std::wstring CPageStyleSheetHelepr::GetEmptyLineStyleNameStr(float height, std::wstring& styleText)
@@ -63,10 +61,9 @@ std::wstring CPageStyleSheetHelepr::GetEmptyLineStyleNameStr(float height, std::
 std::wstring CPageStyleSheetHelepr::GetEmptyLineStyleStr(float height, const std::wstring& id) const
 {
     const nsPagesWriter::CXmlHelper& x = *m_pXmlHelper;
-    std::wstring style = nsWriters::Element(
+    return nsWriters::Element(
         L"sf:paragraphstyle", {{L"sf:parent-ident", L"paragraph-style-default"}, {L"sfa:ID", id}},
         CreatePropertyMapStr(CreateLineSpacingStr(x.ConvertValueToWStrByWStream(height), L"absolute")));
-    return style;
 }
 
 std::wstring CPageStyleSheetHelepr::GetAllSectionsStyleStr(float maxPageWidth, bool adjust) const

@@ -179,9 +179,7 @@ std::wstring CPagesTableHelper::GetTableFlagStr(const CPagesTableFrame& frame, i
                                   fl(frame.width), fl(frame.height), fl(frame.x), fl(frame.y)));
     const std::wstring style = x.GetNodeWithContentWStr(L"sf:style", styleRef);
 
-    std::wstring info =
-        nsWriters::Element(L"sf:tabular-info", {{L"sl:order", in(topOrder + tableNum)}}, geometry + style + model);
-    return info;
+    return nsWriters::Element(L"sf:tabular-info", {{L"sl:order", in(topOrder + tableNum)}}, geometry + style + model);
 }
 
 }  // namespace nsPagesWriter

@@ -15,20 +15,18 @@ std::wstring CPageStyleSheetHelepr::GetTextBoxStyleStr() const
     props += CreateOpacityStr(L"1", L"f");
     props += CreateExternalTextWrapStr(L"tight", L"false", L"both", L"aligned", L"directional", L"12", L"0.5");
     props += CreateFillColorStr(rgb, L"0", L"0", L"0", L"0");
-    std::wstring style = nsWriters::Element(
-        L"sf:graphic-style", {{L"sf:parent-ident", L"graphic-textbox-style-default"}, {L"sfa:ID", L"textbox-style-1"}},
-        CreatePropertyMapStr(props));
-    return style;
+    return nsWriters::Element(L"sf:graphic-style",
+                              {{L"sf:parent-ident", L"graphic-textbox-style-default"}, {L"sfa:ID", L"textbox-style-1"}},
+                              CreatePropertyMapStr(props));
 }
 
 std::wstring CPageStyleSheetHelepr::GetTextBoxLayoutStyleStr(const std::wstring& id,
                                                              const std::wstring& columns) const
 {
     const nsPagesWriter::CXmlHelper& x = *m_pXmlHelper;
-    std::wstring style = nsWriters::Element(
+    return nsWriters::Element(
         L"sf:layoutstyle", {{L"sf:parent-ident", L"graphic-textbox-layout-style-default"}, {L"sfa:ID", id}},
         x.GetNodeWithContentWStr(
             L"sf:property-map",
             x.GetNodeWithContentWStr(L"sf:columns", x.GetNodeWithContentWStr(L"sf:columns", columns))));
-    return style;
 }

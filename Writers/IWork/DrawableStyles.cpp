@@ -94,10 +94,9 @@ std::wstring CStyleProperties::GetTableBorderStyle(float r, float g, float b, fl
                                      ? DashPatternStr(dashStyle)
                                      : CreatePatternStr(L"0", a != 0.0f ? L"solid" : L"empty");
     const std::wstring stroke = nsWriters::ElementWithAttributeText(L"sf:stroke", strokeAttrs, color + pattern);
-    std::wstring style = nsWriters::Element(
-        L"sf:vector-style", {{L"sf:parent-ident", L"tabular-default-border-vector-style-id"}, {L"sfa:ID", id}},
-        CreatePropertyMapStr(m_builder.GetNodeWithContentWStr(L"sf:SFTStrokeProperty", stroke)));
-    return style;
+    return nsWriters::Element(L"sf:vector-style",
+                              {{L"sf:parent-ident", L"tabular-default-border-vector-style-id"}, {L"sfa:ID", id}},
+                              CreatePropertyMapStr(m_builder.GetNodeWithContentWStr(L"sf:SFTStrokeProperty", stroke)));
 }
 
 std::wstring CStyleProperties::CellFillStr(bool filled, float r, float g, float b, float a) const
