@@ -19,9 +19,7 @@ std::wstring CKeynoteStyleSheetHelepr::GetGraphicsStyle(float strokeWidth, float
                                                   dashStyle, filled, stroked, false);
 
     styleId = L"shape-style-" + m_xml.ConvertValueToWStrByWStream(styleNum);
-    std::wstring style = m_xml.GetNodeWithAttriWStr(false, L"sf:graphic-style", L"sfa:ID", styleId);
-    m_xml.CombineWStr(style, CreatePropertyMapStr(map), L"</");
-    return style;
+    return Element(L"sf:graphic-style", {{L"sfa:ID", styleId}}, CreatePropertyMapStr(map));
 }
 
 std::wstring CKeynoteStyleSheetHelepr::GetTableCellStyle(const std::wstring& id, bool filled, float r, float g,
@@ -34,10 +32,8 @@ std::wstring CKeynoteStyleSheetHelepr::GetTableCellStyle(const std::wstring& id,
                              {{L"sfa:IDREF", L"SFWPLayoutStyle-tabel-cell-page-" +
                                                   m_xml.ConvertValueToWStrByWStream(slideIndex)}}));
     map += Wrap(L"sf:SFTCellTextWrapProperty", CreateNumberStr(L"0", L"c"));
-    std::wstring style = m_xml.GetNodeWithAttriWStr(false, L"sf:cell-style", L"sf:parent-ident",
-                                                    L"tabular-default-body-cell-style-id", L"sfa:ID", id);
-    m_xml.CombineWStr(style, CreatePropertyMapStr(map), L"</");
-    return style;
+    return Element(L"sf:cell-style", {{L"sf:parent-ident", L"tabular-default-body-cell-style-id"}, {L"sfa:ID", id}},
+                   CreatePropertyMapStr(map));
 }
 
 }  // namespace nsKeynoteWriter

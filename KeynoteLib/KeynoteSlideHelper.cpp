@@ -42,7 +42,8 @@ std::wstring Placeholder(const SPlaceholder& p, const std::wstring& i, const std
             p.listLevel ? EmptyElement(L"sf:p", {{L"sf:list-level", L"1"}, {L"sf:style", paragraphStyle}})
                         : EmptyElement(L"sf:p", {{L"sf:style", paragraphStyle}});
         content += Element(
-            L"key:text", {{L"sf:layoutstyle", L"SFWPLayoutStyle-" + i + p.layout}, {L"sfa:ID", L"SFWPFrame-" + i + p.frame}},
+            L"key:text",
+            {{L"sf:layoutstyle", L"SFWPLayoutStyle-" + i + p.layout}, {L"sfa:ID", L"SFWPFrame-" + i + p.frame}},
             Element(L"sf:text-storage",
                     {{L"sf:excl", L"G"}, {L"sf:kind", L"textbox"}, {L"sfa:ID", L"SFWPStorage-" + i + p.frame}},
                     EmptyElement(L"sf:stylesheet-ref", {{L"sfa:IDREF", sheet}}) + Wrap(L"sf:text-body", paragraph)));
@@ -66,10 +67,9 @@ std::wstring CKeynotSlideHelper::GetSlideStr(int slideIndex, const std::wstring&
 
 std::wstring CKeynotSlideHelper::GetSlideHeaderInfo(const std::wstring& content, int slideIndex) const
 {
-    std::wstring slide = m_xml.GetNodeWithAttriWStr(false, L"key:slide", L"key:depth", L"0", L"sfa:ID",
-                                                    L"BGSlide-" + m_xml.ConvertValueToWStrByWStream(slideIndex));
-    m_xml.CombineWStr(slide, content, L"</");
-    return slide;
+    return Element(L"key:slide",
+                   {{L"key:depth", L"0"}, {L"sfa:ID", L"BGSlide-" + m_xml.ConvertValueToWStrByWStream(slideIndex)}},
+                   content);
 }
 
 std::wstring CKeynotSlideHelper::GetDefaultTitlePlaceHolderElement(int slideIndex, int styleSheetNum) const
@@ -157,10 +157,11 @@ std::wstring CKeynotSlideHelper::GetThumbnailsElement(int slideIndex, int styleS
     out += EmptyElement(L"key:master-ref", {{L"sfa:IDREF", L"BGMasterSlide-3"}});
     out += Element(
         L"key:notes", {{L"sf:layoutstyle", L"layout-style-default"}, {L"sfa:ID", L"SFWPFrame-" + i + L"-6"}},
-        Element(L"sf:text-storage", {{L"sf:excl", L"G"}, {L"sf:kind", L"note"}, {L"sfa:ID", L"SFWPStorage-" + i + L"-6"}},
-                EmptyElement(L"sf:stylesheet-ref",
-                             {{L"sfa:IDREF", L"SFSStylesheet-" + m_xml.ConvertValueToWStrByWStream(styleSheetNum)}}) +
-                    Wrap(L"sf:text-body", EmptyElement(L"sf:p", {{L"sf:style", L"SFWPParagraphStyle-" + i + L"-388"}}))));
+        Element(
+            L"sf:text-storage", {{L"sf:excl", L"G"}, {L"sf:kind", L"note"}, {L"sfa:ID", L"SFWPStorage-" + i + L"-6"}},
+            EmptyElement(L"sf:stylesheet-ref",
+                         {{L"sfa:IDREF", L"SFSStylesheet-" + m_xml.ConvertValueToWStrByWStream(styleSheetNum)}}) +
+                Wrap(L"sf:text-body", EmptyElement(L"sf:p", {{L"sf:style", L"SFWPParagraphStyle-" + i + L"-388"}}))));
     return out;
 }
 

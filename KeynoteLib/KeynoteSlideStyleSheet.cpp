@@ -70,11 +70,12 @@ std::wstring ListStyle()
         types += EmptyElement(L"sf:list-label-typeinfo-ref", {{L"sfa:IDREF", L"SFWPListLabelTypeInfo-#-262"}});
     std::wstring geometries;
     for (int k = 262; k <= 270; ++k)
-        geometries += EmptyElement(L"sf:list-label-geometry", {{L"sf:align", L"left"},
-                                                               {L"sf:offset", L"0"},
-                                                               {L"sf:scale", L"1"},
-                                                               {L"sf:scale-with-text", L"true"},
-                                                               {L"sfa:ID", L"SFWPListLabelGeometry-#-" + std::to_wstring(k)}});
+        geometries +=
+            EmptyElement(L"sf:list-label-geometry", {{L"sf:align", L"left"},
+                                                     {L"sf:offset", L"0"},
+                                                     {L"sf:scale", L"1"},
+                                                     {L"sf:scale-with-text", L"true"},
+                                                     {L"sfa:ID", L"SFWPListLabelGeometry-#-" + std::to_wstring(k)}});
     std::wstring labelIndents, textIndents;
     for (int level = 0; level < 9; ++level) {
         labelIndents += EmptyElement(L"sf:number", {{L"sfa:number", L"0"}, {L"sfa:type", L"f"}});
@@ -101,9 +102,10 @@ std::wstring DefaultStylesTemplate()
                  Wrap(L"sf:property-map",
                       Wrap(L"sf:titlePlaceholderVisibility", L"<sf:number sfa:number=\"0\" sfa:type=\"c\"/>") +
                           Wrap(L"sf:bodyPlaceholderVisibility", L"<sf:number sfa:number=\"0\" sfa:type=\"c\"/>")));
-    s += Element(L"sf:layoutstyle",
-                 {{L"sf:ident", L"layout-style-default"}, {L"sf:name", L"Normal"}, {L"sfa:ID", L"SFWPLayoutStyle-#-253"}},
-                 PropertyMap(kLayoutDefaults));
+    s += Element(
+        L"sf:layoutstyle",
+        {{L"sf:ident", L"layout-style-default"}, {L"sf:name", L"Normal"}, {L"sfa:ID", L"SFWPLayoutStyle-#-253"}},
+        PropertyMap(kLayoutDefaults));
     s += Element(L"sf:paragraphstyle",
                  {{L"sf:ident", L"paragraph-style-default"},
                   {L"sf:name", L"Free Form"},
@@ -111,9 +113,10 @@ std::wstring DefaultStylesTemplate()
                  PropertyMap(kParagraphDefaults));
     s += IdentStyle(L"sf:paragraphstyle", L"kBGObjectPlaceholderParagraphStyleID", L"SFWPParagraphStyle-#-366",
                     kEmptyMap);
-    s += Element(L"sf:characterstyle",
-                 {{L"sf:ident", L"character-style-null"}, {L"sf:name", L"None"}, {L"sfa:ID", L"SFWPCharacterStyle-#-37"}},
-                 kEmptyMap);
+    s += Element(
+        L"sf:characterstyle",
+        {{L"sf:ident", L"character-style-null"}, {L"sf:name", L"None"}, {L"sfa:ID", L"SFWPCharacterStyle-#-37"}},
+        kEmptyMap);
     s += IdentStyle(L"sf:layoutstyle", L"kBGSlideNumberPlaceholderLayoutStyleID", L"SFWPLayoutStyle-#-254",
                     Wrap(L"sf:property-map",
                          Wrap(L"sf:layoutParagraphStyle",
@@ -180,21 +183,19 @@ std::wstring CKeynoteStyleSheetHelepr::GetSlideDefaultAnonStyle(int slideIndex)
 
 std::wstring CKeynoteStyleSheetHelepr::GetSlideAnonStyle(const std::wstring& content)
 {
-    return m_xml.GetNodeWithContentWStr(L"sf:anon-styles", content);
+    return Element(L"sf:anon-styles", {}, content);
 }
 
 std::wstring CKeynoteStyleSheetHelepr::GetSlideStyleSheetAndStyleRef(const std::wstring& anonStyles,
                                                                       int styleSheetNum, int slideIndex)
 {
-    std::wstring sheet = m_xml.GetNodeWithAttriWStr(false, L"key:stylesheet", L"sfa:ID",
-                                                    L"SFSStylesheet-" + m_xml.ConvertValueToWStrByWStream(styleSheetNum));
-    const std::wstring parent = m_xml.GetNodeWithAttriWStr(true, L"sf:parent-ref", L"sfa:IDREF", L"SFSStylesheet-4");
     const std::wstring content = GetSlideDefaultStyle(slideIndex) +
-                                 GetSlideAnonStyle(GetSlideDefaultAnonStyle(slideIndex) + anonStyles) + parent;
-    m_xml.CombineWStr(sheet, content, L"</");
-    sheet += m_xml.GetNodeWithAttriWStr(true, L"key:style-ref", L"sfa:IDREF",
-                                        L"BGSlideStyle-" + m_xml.ConvertValueToWStrByWStream(slideIndex) + L"-14");
-    return sheet;
+                                 GetSlideAnonStyle(GetSlideDefaultAnonStyle(slideIndex) + anonStyles) +
+                                 EmptyElement(L"sf:parent-ref", {{L"sfa:IDREF", L"SFSStylesheet-4"}});
+    return Element(L"key:stylesheet",
+                   {{L"sfa:ID", L"SFSStylesheet-" + m_xml.ConvertValueToWStrByWStream(styleSheetNum)}}, content) +
+           EmptyElement(L"key:style-ref",
+                        {{L"sfa:IDREF", L"BGSlideStyle-" + m_xml.ConvertValueToWStrByWStream(slideIndex) + L"-14"}});
 }
 
 }  // namespace nsKeynoteWriter

@@ -6,6 +6,7 @@
 
 #include "Common/BaseData/TextTree.h"
 #include "Common/CommonFunction/XmlEscape.h"
+#include "KeynoteLib/MarkupEmitter.h"
 #include "Writers/IWork/DrawableGeometry.h"
 #include "Writers/IWork/ShapePath.h"
 
@@ -61,27 +62,26 @@ std::wstring CKeynoteTextHelper::GetHyperLineElements(int kind, const std::wstri
         else
             return content;
     }
-    return L"<sf:link href=\"" + href + L"\">" + content + L"</sf:link>";
+    return Element(L"sf:link", {{L"href", href}}, content);
 }
 
 std::wstring CKeynoteTextHelper::GetTextStorageElement(const std::wstring& content, bool textBox, int storageNum,
                                                        const std::wstring& styleSheetId) const
 {
-    std::wstring storage = GetNodeWithAttriWStr(false, L"sf:text-storage", L"sf:excl", L"G", L"sf:kind",
-                                                textBox ? L"textbox" : L"body", L"sfa:ID",
-                                                L"sf:text-storage-" + ConvertValueToWStrByWStream(storageNum));
-    CombineWStr(storage,
-                GetNodeWithAttriWStr(true, L"sf:stylesheet-ref", L"sfa:IDREF", styleSheetId) +
-                    L"<sf:text-body>" + content + L"</sf:text-body>",
-                L"</");
-    return storage;
+    return Element(L"sf:text-storage",
+                   {{L"sf:excl", L"G"},
+                    {L"sf:kind", textBox ? L"textbox" : L"body"},
+                    {L"sfa:ID", L"sf:text-storage-" + ConvertValueToWStrByWStream(storageNum)}},
+                   EmptyElement(L"sf:stylesheet-ref", {{L"sfa:IDREF", styleSheetId}}) +
+                       Element(L"sf:text-body", {}, content));
 }
 
 std::wstring CKeynoteTextHelper::GetTextBoxLayoutElements(const std::wstring& content,
                                                           const std::wstring& layoutStyle, int textNum) const
 {
-    return L"<sf:text sfa:ID=\"sf:text-" + ConvertValueToWStrByWStream(textNum) + L"\" sf:layoutstyle=\"" +
-           layoutStyle + L"\">" + content + L"</sf:text>";
+    return Element(L"sf:text",
+                   {{L"sfa:ID", L"sf:text-" + ConvertValueToWStrByWStream(textNum)}, {L"sf:layoutstyle", layoutStyle}},
+                   content);
 }
 
 std::wstring CKeynoteTextHelper::GetTextBoxElements(float x, float y, float width, float height, float pathWidth,
@@ -98,9 +98,9 @@ std::wstring CKeynoteTextHelper::GetTextBoxElements(float x, float y, float widt
         out += L" sf:angle=\"" + ConvertValueToWStrByWStream(angle) + L"\"";
     out += L">";
     out += nsIWork::GeometryChildren(ConvertValueToWStrByWStream(TruncatedInt(width)),
-                                     ConvertValueToWStrByWStream(TruncatedInt(height)), ConvertValueToWStrByWStream(width),
-                                     ConvertValueToWStrByWStream(height), ConvertValueToWStrByWStream(x),
-                                     ConvertValueToWStrByWStream(y));
+                                     ConvertValueToWStrByWStream(TruncatedInt(height)),
+                                     ConvertValueToWStrByWStream(width), ConvertValueToWStrByWStream(height),
+                                     ConvertValueToWStrByWStream(x), ConvertValueToWStrByWStream(y));
     out += L"</sf:geometry><sf:style>";
     out += GetNodeWithAttriWStr(true, L"sf:graphic-style-ref", L"sfa:IDREF",
                                 graphic ? graphicStyle

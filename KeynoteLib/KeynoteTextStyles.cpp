@@ -56,10 +56,8 @@ std::wstring CKeynoteStyleSheetHelepr::GetCharacterStyleStr(const nsPDFData::CTe
                                       ConvertIntToWstring(WholePoints(f.m_fSize), 10), !bNoDecoration, bNoStrike,
                                       bNoUnderline);
     if (!bNoDecoration && !bNoHighlight && word->m_bHighlighted) map += TextBackgroundStr(word->m_highlightColor);
-    std::wstring style = m_xml.GetNodeWithAttriWStr(false, L"sf:characterstyle", L"sf:parent-ident",
-                                                    L"character-style-null", L"sfa:ID", id);
-    m_xml.CombineWStr(style, CreatePropertyMapStr(map), L"</");
-    return style;
+    return Element(L"sf:characterstyle", {{L"sf:parent-ident", L"character-style-null"}, {L"sfa:ID", id}},
+                   CreatePropertyMapStr(map));
 }
 
 std::wstring CKeynoteStyleSheetHelepr::GetCurLineStyleNameStr(float spacing, std::wstring& styleXml,
@@ -91,11 +89,11 @@ std::wstring CKeynoteStyleSheetHelepr::GetCurLineStyleStr(float spacing, const s
     // own default stop; Keynote reads them as written.
     map += CreateTabStopsStr(tabStops, tabSetCounter);
     map += L"<sf:alignment/>";
-    std::wstring style = m_xml.GetNodeWithAttriWStr(
-        false, L"sf:paragraphstyle", L"sf:parent-ident",
-        inTextBox ? L"textboxParagraphStyleID" : L"tabular-default-body-cell-paragraph-style-id", L"sfa:ID", id);
-    m_xml.CombineWStr(style, CreatePropertyMapStr(map), L"</");
-    return style;
+    return Element(L"sf:paragraphstyle",
+                   {{L"sf:parent-ident",
+                     inTextBox ? L"textboxParagraphStyleID" : L"tabular-default-body-cell-paragraph-style-id"},
+                    {L"sfa:ID", id}},
+                   CreatePropertyMapStr(map));
 }
 
 std::wstring CKeynoteStyleSheetHelepr::GetEmptyLineStyleNameStr(float height, std::wstring& styleXml, int slideIndex)
@@ -118,10 +116,8 @@ std::wstring CKeynoteStyleSheetHelepr::GetEmptyLineStyleStr(float height, const 
 {
     const std::wstring map =
         CreateLineSpacingStr(m_xml.ConvertValueToWStrByWStream(height), L"absolute", slideIndex) + L"<sf:alignment/>";
-    std::wstring style = m_xml.GetNodeWithAttriWStr(false, L"sf:paragraphstyle", L"sf:parent-ident",
-                                                    L"textboxParagraphStyleID", L"sfa:ID", id);
-    m_xml.CombineWStr(style, CreatePropertyMapStr(map), L"</");
-    return style;
+    return Element(L"sf:paragraphstyle", {{L"sf:parent-ident", L"textboxParagraphStyleID"}, {L"sfa:ID", id}},
+                   CreatePropertyMapStr(map));
 }
 
 }  // namespace nsKeynoteWriter

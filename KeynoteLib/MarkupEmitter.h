@@ -1,21 +1,20 @@
 #pragma once
 // Fixed markup described as data: an element is its name, its attributes in order and its content.
 // The emitter knows nothing of the format; the Keynote theme and the per-slide default styles are
-// tables fed to it, with the slide index spliced in where the tables mark it.
+// tables fed to it, with the slide index spliced in where the tables mark it. The elements are the
+// writer core's (Writers/Xml/XmlMarkup.h), so the tables and the string builders serialise alike.
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
-#include <utility>
+
+#include "Writers/Xml/XmlMarkup.h"
 
 namespace nsKeynoteWriter {
 
-using MarkupAttrs = std::initializer_list<std::pair<std::wstring_view, std::wstring_view>>;
+using nsWriters::Element;       // "<name a="v" ...>content</name>"
+using nsWriters::EmptyElement;  // "<name a="v" .../>"
+using nsWriters::MarkupAttrs;
 
-// "<name a="v" ...>content</name>"
-std::wstring Element(std::wstring_view name, MarkupAttrs attrs, std::wstring_view content);
-// "<name a="v" .../>"
-std::wstring EmptyElement(std::wstring_view name, MarkupAttrs attrs = {});
 // A property element around a self-closing value element: "<name><sf:null/></name>" and the like.
 std::wstring Wrap(std::wstring_view name, std::wstring_view content);
 

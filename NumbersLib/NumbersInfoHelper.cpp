@@ -1,4 +1,5 @@
 #include "NumbersLib/NumbersInfoHelper.h"
+#include "Writers/Xml/XmlMarkup.h"
 
 namespace nsNumbersWriter {
 
@@ -7,9 +8,7 @@ const wchar_t kSheetExtent[] = L"3.4028234663852886e+38";
 std::wstring CNumbersInfoHelper::Container(const std::wstring& name, const std::wstring& id,
                                            const std::wstring& content) const
 {
-    std::wstring node = m_xml.GetNodeWithAttriWStr(false, name, L"sfa:ID", id);
-    m_xml.CombineWStr(node, content, L"</");
-    return node;
+    return nsWriters::Element(name, {{L"sfa:ID", id}}, content);
 }
 
 std::wstring CNumbersInfoHelper::GetGeomtryStr(const std::wstring& id, const std::wstring& content) const
@@ -44,9 +43,9 @@ std::wstring CNumbersInfoHelper::GetPositionStr(const std::wstring& x, const std
 std::wstring CNumbersInfoHelper::Layer(const std::wstring& layerId, const std::wstring& typeId, const wchar_t* kind,
                                        const std::wstring& drawables) const
 {
-    return Container(L"sf:layer", layerId,
-                     Container(L"sf:type", typeId, m_xml.GetNodeWithAttriWStr(true, L"sf:string", L"sfa:string", kind)) +
-                         drawables);
+    return Container(
+        L"sf:layer", layerId,
+        Container(L"sf:type", typeId, m_xml.GetNodeWithAttriWStr(true, L"sf:string", L"sfa:string", kind)) + drawables);
 }
 
 std::wstring CNumbersInfoHelper::GetBackGroundLayer(const std::wstring& layerId, const std::wstring& typeId,
@@ -111,14 +110,10 @@ std::wstring CNumbersInfoHelper::GetWorkSpaceElementStr(int n, const std::wstrin
         GetBackGroundLayer(L"sf:layer-" + back, L"sf:type-" + back, L"sf:drawables-" + back, L"sf:guides-" + back),
         GetForeGroundLayer(L"sf:layer-" + front, L"sf:type-" + front, L"sf:drawables-" + front, drawables,
                            L"sf:guides-" + front));
-    std::wstring sheet = m_xml.GetNodeWithAttriWStr(false, L"ls:workspace", L"ls:workspace-name", L"Sheet " + num(n),
-                                                    L"sfa:ID", L"ls:workspace-" + k);
-    m_xml.CombineWStr(sheet,
-                      GetPageInfo(L"ls:page-info-" + k, geometry, layers) +
-                          GetWorkSpaceStyleRefStr(L"ls:workspace-style-1") +
-                          GetZOrderStr(L"ls:z-order-" + k, references) + GetWorkSpaceIdStr(L"ls:workspace-id-" + k),
-                      L"</");
-    return sheet;
+    return nsWriters::Element(
+        L"ls:workspace", {{L"ls:workspace-name", L"Sheet " + num(n)}, {L"sfa:ID", L"ls:workspace-" + k}},
+        GetPageInfo(L"ls:page-info-" + k, geometry, layers) + GetWorkSpaceStyleRefStr(L"ls:workspace-style-1") +
+            GetZOrderStr(L"ls:z-order-" + k, references) + GetWorkSpaceIdStr(L"ls:workspace-id-" + k));
 }
 
 std::wstring CNumbersInfoHelper::GetWorkSpaceArryStr(const std::wstring& sheets) const

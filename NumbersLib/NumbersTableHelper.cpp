@@ -5,6 +5,7 @@
 #include "NumbersLib/NumbersTextHelper.h"
 #include "Writers/IWork/DrawableGeometry.h"
 #include "Writers/IWork/TableGridXml.h"
+#include "Writers/Xml/XmlMarkup.h"
 
 namespace nsNumbersWriter {
 
@@ -134,9 +135,7 @@ std::wstring CNumbersTableHelper::GetTableFlagStr(const nsIWork::STableView& tab
         rowSum += h;
     }
     auto wrap = [&](const wchar_t* name, int count, const std::wstring& children) {
-        std::wstring node = x.GetNodeWithAttriWStr(false, name, L"sf:count", num(count));
-        x.CombineWStr(node, children, L"</");
-        return node;
+        return nsWriters::Element(name, {{L"sf:count", num(count)}}, children);
     };
 
     std::wstring entries;
@@ -150,24 +149,20 @@ std::wstring CNumbersTableHelper::GetTableFlagStr(const nsIWork::STableView& tab
         }
     }
     const std::wstring ident = num(tableNumber + kTableIdOffset);
-    std::wstring dataSource = x.GetNodeWithAttriWStr(false, L"sf:datasource", L"sfa:ID", L"sf:datasource-" + ident);
-    x.CombineWStr(dataSource, entries, L"</");
+    std::wstring dataSource = nsWriters::Element(L"sf:datasource", {{L"sfa:ID", L"sf:datasource-" + ident}}, entries);
 
     const std::wstring gridNames[] = {L"sfa:ID",          L"sf:ocnt",           L"sf:numcols", L"sf:numrows",
                                       L"sf:hiddennumcols", L"sf:hiddennumrows", L"sf:ncc"};
     const std::wstring gridValues[] = {L"sf:grid-" + ident, num(m_iColumnCount * m_iRowCount), num(m_iColumnCount),
                                        num(m_iRowCount),    L"0",                               L"0",
                                        L"true"};
-    std::wstring grid = x.GetNodeWithAttriWStr(false, 7, L"sf:grid", gridNames, gridValues);
-    x.CombineWStr(grid,
-                  wrap(L"sf:columns", m_iColumnCount, columns) +
-                      nsIWork::GridlineStyles(L"sf:vertical-gridline-styles", m_vecVerLineStyleRuns,
-                                              m_vecVerLineRunCount) +
-                      wrap(L"sf:rows", m_iRowCount, rows) +
-                      nsIWork::GridlineStyles(L"sf:horizontal-gridline-styles", m_vecHorLineStyleRuns,
-                                              m_vecHorLineRunCount) +
-                      dataSource,
-                  L"</");
+    std::wstring grid = nsWriters::ElementWithAttributeText(
+        L"sf:grid", nsWriters::AttributeText(gridNames, gridValues, 7),
+        wrap(L"sf:columns", m_iColumnCount, columns) +
+            nsIWork::GridlineStyles(L"sf:vertical-gridline-styles", m_vecVerLineStyleRuns, m_vecVerLineRunCount) +
+            wrap(L"sf:rows", m_iRowCount, rows) +
+            nsIWork::GridlineStyles(L"sf:horizontal-gridline-styles", m_vecHorLineStyleRuns, m_vecHorLineRunCount) +
+            dataSource);
 
     const std::wstring styleRef = x.GetNodeWithAttriWStr(true, L"sf:tabular-style-ref", L"sfa:IDREF", kTableStyleId);
     const std::wstring modelNames[] = {L"sfa:ID",
@@ -182,22 +177,20 @@ std::wstring CNumbersTableHelper::GetTableFlagStr(const nsIWork::STableView& tab
                                        L"sf:header-columns-frozen"};
     const std::wstring modelValues[] = {L"sf:tabular-model-" + ident, L"Unnamed Table", x.GetRandNumWString(),
                                         L"0", L"0", L"0", L"false", L"false", L"false", L"false"};
-    std::wstring model = x.GetNodeWithAttriWStr(false, 10, L"sf:tabular-model", modelNames, modelValues);
-    x.CombineWStr(model, styleRef + grid, L"</");
+    std::wstring model = nsWriters::ElementWithAttributeText(
+        L"sf:tabular-model", nsWriters::AttributeText(modelNames, modelValues, 10), styleRef + grid);
 
     const float px = stacking ? 0.0f : table.x;
     const float py = stacking ? stackY : table.y + pageOffset;
     const float width = std::max(table.width, columnSum);
     const float height = std::max(table.height, rowSum);
-    std::wstring geometry = x.GetNodeWithAttriWStr(false, L"sf:geometry", L"sfa:ID", L"sf:geometry-" + num(geometryNumber));
-    x.CombineWStr(geometry,
-                  nsIWork::GeometryChildren(num(NumbersTruncated(width)), num(NumbersTruncated(height)), flt(width),
-                                            flt(height), flt(px), flt(py)),
-                  L"</");
+    std::wstring geometry =
+        nsWriters::Element(L"sf:geometry", {{L"sfa:ID", L"sf:geometry-" + num(geometryNumber)}},
+                           nsIWork::GeometryChildren(num(NumbersTruncated(width)), num(NumbersTruncated(height)),
+                                                     flt(width), flt(height), flt(px), flt(py)));
 
-    std::wstring info = x.GetNodeWithAttriWStr(false, L"sf:tabular-info", L"sfa:ID", L"sf:tabular-info-" + num(tableNumber));
-    x.CombineWStr(info, geometry + x.GetNodeWithContentWStr(L"sf:style", styleRef) + model, L"</");
-    return info;
+    return nsWriters::Element(L"sf:tabular-info", {{L"sfa:ID", L"sf:tabular-info-" + num(tableNumber)}},
+                              geometry + x.GetNodeWithContentWStr(L"sf:style", styleRef) + model);
 }
 
 }  // namespace nsNumbersWriter

@@ -1,6 +1,7 @@
 // Table styles: the one table style every table names, a border style per styled cell edge, and a
 // cell style per cell (with the number format of a number cell).
 #include "NumbersLib/NumbersStyleSheetHelepr.h"
+#include "Writers/Xml/XmlMarkup.h"
 
 namespace nsNumbersWriter {
 
@@ -49,12 +50,11 @@ std::wstring CNumbersStyleSheetHelepr::GetXmlTableStyleStr() const
     const CXmlHelper& x = m_xml;
     const std::wstring nameParagraph =
         x.GetNodeWithAttriWStr(true, L"sf:paragraphstyle-ref", L"sfa:IDREF", kTableNameParagraphStyle);
-    std::wstring layout = x.GetNodeWithAttriWStr(false, L"sf:layoutstyle", L"sfa:ID", L"sf:layoutstyle-new-23",
-                                                 L"sf:parent-ident", L"tabular-default-table-name-layout-style-id");
-    x.CombineWStr(layout,
-                  x.GetNodeWithContentWStr(L"sf:property-map",
-                                           x.GetNodeWithContentWStr(L"sf:layoutParagraphStyle", nameParagraph)),
-                  L"</");
+    std::wstring layout = nsWriters::Element(
+        L"sf:layoutstyle",
+        {{L"sfa:ID", L"sf:layoutstyle-new-23"}, {L"sf:parent-ident", L"tabular-default-table-name-layout-style-id"}},
+        x.GetNodeWithContentWStr(L"sf:property-map",
+                                 x.GetNodeWithContentWStr(L"sf:layoutParagraphStyle", nameParagraph)));
 
     const std::wstring wrapNames[] = {L"sfa:ID",           L"sf:wrap-style",         L"sf:floating-wrap-enabled",
                                       L"sf:inline-wrap-enabled", L"sf:direction",     L"sf:attachment-wrap-type",
@@ -65,10 +65,11 @@ std::wstring CNumbersStyleSheetHelepr::GetXmlTableStyleStr() const
         L"sf:externalTextWrap", x.GetNodeWithAttriWStr(true, 9, L"sf:external-text-wrap", wrapNames, wrapValues));
     props += x.GetNodeWithContentWStr(L"sf:SFTTableBandedRowsProperty", CreateNumberStr(L"0", L"i"));
     for (const SStyleRef& r : kCellStyleRefs)
-        props += x.GetNodeWithContentWStr(r.property, x.GetNodeWithAttriWStr(true, L"sf:cell-style-ref", L"sfa:IDREF", r.id));
+        props += x.GetNodeWithContentWStr(r.property,
+                                          x.GetNodeWithAttriWStr(true, L"sf:cell-style-ref", L"sfa:IDREF", r.id));
     for (const SStyleRef& r : kVectorStyleRefs)
-        props +=
-            x.GetNodeWithContentWStr(r.property, x.GetNodeWithAttriWStr(true, L"sf:vector-style-ref", L"sfa:IDREF", r.id));
+        props += x.GetNodeWithContentWStr(r.property,
+                                          x.GetNodeWithAttriWStr(true, L"sf:vector-style-ref", L"sfa:IDREF", r.id));
     props += x.GetNodeWithContentWStr(L"sf:SFTHeaderRowRepeatsProperty", CreateNumberStr(L"1", L"i"));
     props += x.GetNodeWithContentWStr(L"sf:SFTHeaderColumnRepeatsProperty", CreateNumberStr(L"1", L"i"));
     props += x.GetNodeWithContentWStr(
@@ -77,9 +78,10 @@ std::wstring CNumbersStyleSheetHelepr::GetXmlTableStyleStr() const
     props += x.GetNodeWithContentWStr(L"sf:SFTTableNameStylePropertyParagraphStyle", nameParagraph);
     props += x.GetNodeWithContentWStr(L"sf:SFTAutoResizeProperty", CreateNumberStr(L"0", L"i"));
 
-    std::wstring table = x.GetNodeWithAttriWStr(false, L"sf:tabular-style", L"sfa:ID", L"sf:tabular-style-new-1",
-                                                L"sf:parent-ident", L"tabular-default-style-id");
-    x.CombineWStr(table, x.GetNodeWithContentWStr(L"sf:property-map", props), L"</");
+    std::wstring table =
+        nsWriters::Element(L"sf:tabular-style",
+                           {{L"sfa:ID", L"sf:tabular-style-new-1"}, {L"sf:parent-ident", L"tabular-default-style-id"}},
+                           x.GetNodeWithContentWStr(L"sf:property-map", props));
     return layout + table;
 }
 
@@ -120,10 +122,9 @@ std::wstring CNumbersStyleSheetHelepr::GetTableCellStyle(const std::wstring& sty
     } else {
         props += layout;
     }
-    std::wstring style = x.GetNodeWithAttriWStr(false, L"sf:cell-style", L"sf:parent-ident",
-                                                L"tabular-default-body-cell-style-id", L"sfa:ID", styleId);
-    x.CombineWStr(style, CreatePropertyMapStr(props), L"</");
-    return style;
+    return nsWriters::Element(L"sf:cell-style",
+                              {{L"sf:parent-ident", L"tabular-default-body-cell-style-id"}, {L"sfa:ID", styleId}},
+                              CreatePropertyMapStr(props));
 }
 
 }  // namespace nsNumbersWriter

@@ -8,6 +8,7 @@
 #include "NumbersLib/NumbersStyleSheetHelepr.h"
 #include "Writers/IWork/DrawableGeometry.h"
 #include "Writers/IWork/ShapePath.h"
+#include "Writers/Xml/XmlMarkup.h"
 
 namespace nsNumbersWriter {
 
@@ -36,29 +37,24 @@ std::wstring CNumbersTextHelper::GetHyperLineElements(int kind, const std::wstri
     std::wstring escaped;
     ConvertSpecialChar(address, escaped);
     const std::wstring href = kind == 2 ? L"mailto:" + escaped + L"?subject=email%20subject" : escaped;
-    std::wstring link = GetNodeWithAttriWStr(false, L"sf:link", L"href", href);
-    CombineWStr(link, content, L"</");
-    return link;
+    return nsWriters::Element(L"sf:link", {{L"href", href}}, content);
 }
 
 std::wstring CNumbersTextHelper::GetTextStorageElement(const std::wstring& content, bool textBox, int number) const
 {
-    std::wstring storage = GetNodeWithAttriWStr(false, L"sf:text-storage", L"sf:kind", textBox ? L"textbox" : L"body",
-                                                L"sfa:ID", L"sf:text-storage-" + ConvertValueToWStrByWStream(number));
-    CombineWStr(storage,
-                GetNodeWithAttriWStr(true, L"sf:stylesheet-ref", L"sfa:IDREF", L"SFSStylesheet-2") +
-                    GetNodeWithContentWStr(L"sf:text-body", content),
-                L"</");
-    return storage;
+    return nsWriters::Element(L"sf:text-storage",
+                              {{L"sf:kind", textBox ? L"textbox" : L"body"},
+                               {L"sfa:ID", L"sf:text-storage-" + ConvertValueToWStrByWStream(number)}},
+                              GetNodeWithAttriWStr(true, L"sf:stylesheet-ref", L"sfa:IDREF", L"SFSStylesheet-2") +
+                                  GetNodeWithContentWStr(L"sf:text-body", content));
 }
 
 std::wstring CNumbersTextHelper::GetTextBoxLayoutElements(const std::wstring& content, const std::wstring& layoutStyle,
                                                           int number) const
 {
-    std::wstring text = GetNodeWithAttriWStr(false, L"sf:text", L"sfa:ID", L"sf:text-" + ConvertValueToWStrByWStream(number),
-                                             L"sf:layoutstyle", layoutStyle);
-    CombineWStr(text, content, L"</");
-    return text;
+    return nsWriters::Element(
+        L"sf:text", {{L"sfa:ID", L"sf:text-" + ConvertValueToWStrByWStream(number)}, {L"sf:layoutstyle", layoutStyle}},
+        content);
 }
 
 std::wstring CNumbersTextHelper::GetTextBoxElements(float x, float y, float width, float height, float pathWidth,
@@ -70,28 +66,26 @@ std::wstring CNumbersTextHelper::GetTextBoxElements(float x, float y, float widt
     std::wstring attrs;
     if (!graphic) attrs = CreateAttriWStr(L"can-autosize-h", L"true") + CreateAttriWStr(L"can-autosize-v", L"true");
     attrs += CreateAttriWStr(L"sfa:sfclass", L"shape") + CreateAttriWStr(L"sfa:ID", L"sf:shape-" + number);
-    std::wstring shape = GetNode(false, L"sf:shape", attrs);
 
-    std::wstring geometryAttrs = CreateAttriWStr(L"sfa:ID", L"sf:geometry-" + ConvertValueToWStrByWStream(geometryNumber));
+    std::wstring geometryAttrs =
+        CreateAttriWStr(L"sfa:ID", L"sf:geometry-" + ConvertValueToWStrByWStream(geometryNumber));
     if (!graphic && angle > 0.0f) geometryAttrs += CreateAttriWStr(L"sf:angle", ConvertValueToWStrByWStream(angle));
-    std::wstring geometry = GetNode(false, L"sf:geometry", geometryAttrs);
-    CombineWStr(geometry,
-                nsIWork::GeometryChildren(ConvertValueToWStrByWStream(NumbersTruncated(width)),
-                                          ConvertValueToWStrByWStream(NumbersTruncated(height)),
-                                          ConvertValueToWStrByWStream(width), ConvertValueToWStrByWStream(height),
-                                          ConvertValueToWStrByWStream(x), ConvertValueToWStrByWStream(y)),
-                L"</");
+    std::wstring geometry = nsWriters::ElementWithAttributeText(
+        L"sf:geometry", geometryAttrs,
+        nsIWork::GeometryChildren(ConvertValueToWStrByWStream(NumbersTruncated(width)),
+                                  ConvertValueToWStrByWStream(NumbersTruncated(height)),
+                                  ConvertValueToWStrByWStream(width), ConvertValueToWStrByWStream(height),
+                                  ConvertValueToWStrByWStream(x), ConvertValueToWStrByWStream(y)));
 
     const std::wstring style = GetNodeWithContentWStr(
         L"sf:style", GetNodeWithAttriWStr(true, L"sf:graphic-style-ref", L"sfa:IDREF",
                                           graphic ? graphicStyle : std::wstring(L"textbox-style-1")));
-    std::wstring bezierPath = GetNodeWithAttriWStr(false, L"sf:bezier-path", L"sfa:ID", L"sf:bezier-path-" + number);
-    CombineWStr(bezierPath,
-                GetNodeWithAttriWStr(true, L"sf:bezier", L"sfa:ID", L"bezier-" + number, L"sfa:path",
-                                     graphic ? path : nsIWork::TextBoxFramePath(pathWidth, pathHeight)),
-                L"</");
-    CombineWStr(shape, geometry + style + GetNodeWithContentWStr(L"sf:path", bezierPath) + content, L"</");
-    return shape;
+    std::wstring bezierPath =
+        nsWriters::Element(L"sf:bezier-path", {{L"sfa:ID", L"sf:bezier-path-" + number}},
+                           GetNodeWithAttriWStr(true, L"sf:bezier", L"sfa:ID", L"bezier-" + number, L"sfa:path",
+                                                graphic ? path : nsIWork::TextBoxFramePath(pathWidth, pathHeight)));
+    return nsWriters::ElementWithAttributeText(
+        L"sf:shape", attrs, geometry + style + GetNodeWithContentWStr(L"sf:path", bezierPath) + content);
 }
 
 }  // namespace nsNumbersWriter

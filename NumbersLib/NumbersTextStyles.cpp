@@ -7,6 +7,7 @@
 #include "NumbersLib/NumbersStyleSheetHelepr.h"
 #include "Writers/IWork/CharacterLook.h"
 #include "Writers/IWork/WordGaps.h"
+#include "Writers/Xml/XmlMarkup.h"
 
 namespace nsNumbersWriter {
 
@@ -25,7 +26,9 @@ long WholePoints(float size)
 
 }  // namespace
 
-std::wstring NumbersFontName(const std::wstring& name) { return nsIWork::RenamedFont(name, nsIWork::kWrittenFontNames); }
+std::wstring NumbersFontName(const std::wstring& name) {
+    return nsIWork::RenamedFont(name, nsIWork::kWrittenFontNames);
+}
 
 void ResetWordFormatting(nsPDFData::CTextWord& word)
 {
@@ -47,9 +50,9 @@ std::wstring CNumbersStyleSheetHelepr::CharacterProperties(const nsPDFData::CTex
                                                            bool decorationsAlways) const
 {
     const nsPDFData::CFont& f = word.m_font;
-    std::wstring p = FontProperties(word, NumbersFontName(f.m_wstrName), ConvertIntToWstring(WholePoints(f.m_fSize), 10),
-                                    decorationsAlways || !plain, !decorationsAlways && noStrikethru,
-                                    !decorationsAlways && noUnderline);
+    std::wstring p = FontProperties(word, NumbersFontName(f.m_wstrName),
+                                    ConvertIntToWstring(WholePoints(f.m_fSize), 10), decorationsAlways || !plain,
+                                    !decorationsAlways && noStrikethru, !decorationsAlways && noUnderline);
     const bool background = decorationsAlways ? word.m_bHighlighted : (!plain && !noBackground && word.m_bHighlighted);
     if (background) p += TextBackgroundStr(word.m_highlightColor);
     return p;
@@ -80,11 +83,9 @@ std::wstring CNumbersStyleSheetHelepr::GetCharacterStyleStr(const nsPDFData::CTe
                                                             bool plain, bool noBackground, bool noUnderline,
                                                             bool noStrikethru) const
 {
-    std::wstring style = m_xml.GetNodeWithAttriWStr(false, L"sf:characterstyle", L"sfa:ID", id);
-    m_xml.CombineWStr(
-        style, CreatePropertyMapStr(CharacterProperties(*word, plain, noBackground, noUnderline, noStrikethru, false)),
-        L"</");
-    return style;
+    return nsWriters::Element(
+        L"sf:characterstyle", {{L"sfa:ID", id}},
+        CreatePropertyMapStr(CharacterProperties(*word, plain, noBackground, noUnderline, noStrikethru, false)));
 }
 
 std::wstring CNumbersStyleSheetHelepr::GetTxtFormatToNumStyleStr(const nsPDFData::CTextWord* word,
@@ -92,10 +93,8 @@ std::wstring CNumbersStyleSheetHelepr::GetTxtFormatToNumStyleStr(const nsPDFData
 {
     nsPDFData::CTextWord copy(*word);
     if (!keepFormatting) ResetWordFormatting(copy);
-    std::wstring style =
-        m_xml.GetNodeWithAttriWStr(false, L"sf:paragraphstyle", L"sf:parent-ident", kParagraphParent, L"sfa:ID", id);
-    m_xml.CombineWStr(style, CreatePropertyMapStr(CharacterProperties(copy, false, false, false, false, true)), L"</");
-    return style;
+    return nsWriters::Element(L"sf:paragraphstyle", {{L"sf:parent-ident", kParagraphParent}, {L"sfa:ID", id}},
+                              CreatePropertyMapStr(CharacterProperties(copy, false, false, false, false, true)));
 }
 
 std::wstring CNumbersStyleSheetHelepr::GetCurLineStyleNameStr(float lineSpacing, std::wstring& xmlOut,
@@ -121,10 +120,8 @@ std::wstring CNumbersStyleSheetHelepr::GetCurLineStyleStr(float lineSpacing, con
 {
     std::wstring props = CreateLineSpacingStr(m_xml.ConvertValueToWStrByWStream(lineSpacing), L"absolute");
     props += CreateTabStopsStr(tabStops, tabsNum);
-    std::wstring style =
-        m_xml.GetNodeWithAttriWStr(false, L"sf:paragraphstyle", L"sf:parent-ident", kParagraphParent, L"sfa:ID", id);
-    m_xml.CombineWStr(style, CreatePropertyMapStr(props), L"</");
-    return style;
+    return nsWriters::Element(L"sf:paragraphstyle", {{L"sf:parent-ident", kParagraphParent}, {L"sfa:ID", id}},
+                              CreatePropertyMapStr(props));
 }
 
 std::wstring CNumbersStyleSheetHelepr::GetEmptyLineStyleNameStr(float spacing, std::wstring& xmlOut)
@@ -144,12 +141,9 @@ std::wstring CNumbersStyleSheetHelepr::GetEmptyLineStyleNameStr(float spacing, s
 
 std::wstring CNumbersStyleSheetHelepr::GetEmptyLineStyleStr(float spacing, const std::wstring& id)
 {
-    std::wstring style =
-        m_xml.GetNodeWithAttriWStr(false, L"sf:paragraphstyle", L"sf:parent-ident", kParagraphParent, L"sfa:ID", id);
-    m_xml.CombineWStr(
-        style, CreatePropertyMapStr(CreateLineSpacingStr(m_xml.ConvertValueToWStrByWStream(spacing), L"absolute")),
-        L"</");
-    return style;
+    return nsWriters::Element(
+        L"sf:paragraphstyle", {{L"sf:parent-ident", kParagraphParent}, {L"sfa:ID", id}},
+        CreatePropertyMapStr(CreateLineSpacingStr(m_xml.ConvertValueToWStrByWStream(spacing), L"absolute")));
 }
 
 }  // namespace nsNumbersWriter

@@ -6,25 +6,22 @@
 #include "PagesLib/PagesNumber.h"
 #include "Writers/IWork/DrawableGeometry.h"
 #include "Writers/IWork/ShapePath.h"
+#include "Writers/Xml/XmlMarkup.h"
 
 CPaegsTextHelper::CPaegsTextHelper(GetStringWidthFunc measure) : m_pGetStringWidthFunc(measure) {}
 
 std::wstring CPaegsTextHelper::GetTextStorageElement(const std::wstring& content, bool isTextBox) const
 {
-    std::wstring storage = GetNodeWithAttriWStr(false, L"sf:text-storage", L"sf:kind", isTextBox ? L"textbox" : L"body");
-    CombineWStr(storage,
-                GetNodeWithAttriWStr(true, L"sf:stylesheet-ref", L"sfa:IDREF", L"SFSStylesheet-2") +
-                    GetNodeWithContentWStr(L"sf:text-body", content),
-                L"</");
-    return storage;
+    return nsWriters::Element(L"sf:text-storage", {{L"sf:kind", isTextBox ? L"textbox" : L"body"}},
+                              GetNodeWithAttriWStr(true, L"sf:stylesheet-ref", L"sfa:IDREF", L"SFSStylesheet-2") +
+                                  GetNodeWithContentWStr(L"sf:text-body", content));
 }
 
 std::wstring CPaegsTextHelper::GetTextStoragePageStartElements(const std::wstring& content, int pageIndex) const
 {
-    std::wstring layout = GetNodeWithAttriWStr(false, L"sf:layout", L"sf:style", L"layout-style-20");
-    CombineWStr(layout, content, L"</");
-    std::wstring section = GetNodeWithAttriWStr(false, L"sf:section", L"sf:name", L"Blank", L"sf:style", L"section-style-0");
-    CombineWStr(section, layout, L"</");
+    std::wstring layout = nsWriters::Element(L"sf:layout", {{L"sf:style", L"layout-style-20"}}, content);
+    std::wstring section =
+        nsWriters::Element(L"sf:section", {{L"sf:name", L"Blank"}, {L"sf:style", L"section-style-0"}}, layout);
     return GetNodeWithAttriWStr(true, L"sf:page-start", L"sf:page-index", ConvertIntToWstring(pageIndex, 10)) + section;
 }
 
@@ -35,24 +32,18 @@ std::wstring CPaegsTextHelper::GetHyperLineElements(int kind, const std::wstring
     std::wstring target;
     ConvertSpecialChar(address, target);
     if (kind == 2) target = L"mailto:" + target + L"?subject=email%20subject";
-    std::wstring link = GetNodeWithAttriWStr(false, L"sf:link", L"href", target);
-    CombineWStr(link, content, L"</");
-    return link;
+    return nsWriters::Element(L"sf:link", {{L"href", target}}, content);
 }
 
 std::wstring CPaegsTextHelper::GetTextBoxLayoutElements(const std::wstring& content,
                                                         const std::wstring& layoutStyle) const
 {
-    std::wstring text = GetNodeWithAttriWStr(false, L"sf:text", L"sf:layoutstyle", layoutStyle);
-    CombineWStr(text, content, L"</");
-    return text;
+    return nsWriters::Element(L"sf:text", {{L"sf:layoutstyle", layoutStyle}}, content);
 }
 
 std::wstring CPaegsTextHelper::GetPageGroupElements(int page, const std::wstring& content) const
 {
-    std::wstring group = GetNodeWithAttriWStr(false, L"sl:page-group", L"sl:page", ConvertIntToWstring(page, 10));
-    CombineWStr(group, content, L"</");
-    return group;
+    return nsWriters::Element(L"sl:page-group", {{L"sl:page", ConvertIntToWstring(page, 10)}}, content);
 }
 
 std::wstring CPaegsTextHelper::GetTextBoxElements(float x, float y, float w, float h, float pathW, float pathH,
@@ -60,15 +51,14 @@ std::wstring CPaegsTextHelper::GetTextBoxElements(float x, float y, float w, flo
                                                   const std::wstring& path, const std::wstring& styleId, int order,
                                                   float angle) const
 {
-    std::wstring geometry = angle > 0.0f && !isGraphic
-                                ? GetNodeWithAttriWStr(false, L"sf:geometry", L"sf:angle", ConvertValueToWStrByWStream(angle))
-                                : CreateNodeWStr(L"sf:geometry");
-    CombineWStr(geometry,
-                nsIWork::GeometryChildren(ConvertIntToWstring(nsPagesWriter::TruncateToInt(w), 10),
-                                          ConvertIntToWstring(nsPagesWriter::TruncateToInt(h), 10),
-                                          ConvertValueToWStrByWStream(w), ConvertValueToWStrByWStream(h),
-                                          ConvertValueToWStrByWStream(x), ConvertValueToWStrByWStream(y)),
-                L"</");
+    const std::wstring children = nsIWork::GeometryChildren(
+        ConvertIntToWstring(nsPagesWriter::TruncateToInt(w), 10), ConvertIntToWstring(nsPagesWriter::TruncateToInt(h), 10),
+        ConvertValueToWStrByWStream(w), ConvertValueToWStrByWStream(h), ConvertValueToWStrByWStream(x),
+        ConvertValueToWStrByWStream(y));
+    const std::wstring geometry =
+        angle > 0.0f && !isGraphic
+            ? nsWriters::Element(L"sf:geometry", {{L"sf:angle", ConvertValueToWStrByWStream(angle)}}, children)
+            : nsWriters::Element(L"sf:geometry", {}, children);
 
     const std::wstring style = GetNodeWithContentWStr(
         L"sf:style", GetNodeWithAttriWStr(true, L"sf:graphic-style-ref", L"sfa:IDREF", isGraphic ? styleId : L"textbox-style-1"));
@@ -78,10 +68,9 @@ std::wstring CPaegsTextHelper::GetTextBoxElements(float x, float y, float w, flo
         L"sf:path",
         GetNodeWithContentWStr(L"sf:bezier-path", GetNodeWithAttriWStr(true, L"sf:bezier", L"sfa:path", pathData)));
 
-    std::wstring shape = GetNodeWithAttriWStr(false, L"sf:drawable-shape", L"sfa:sfclass", L"shape", L"sl:order",
-                                              ConvertIntToWstring(order, 10));
-    CombineWStr(shape, geometry + style + bezier + content, L"</");
-    return shape;
+    return nsWriters::Element(L"sf:drawable-shape",
+                              {{L"sfa:sfclass", L"shape"}, {L"sl:order", ConvertIntToWstring(order, 10)}},
+                              geometry + style + bezier + content);
 }
 
 std::wstring CPaegsTextHelper::GetSpaceStr(int n) const { return n > 0 ? std::wstring(static_cast<size_t>(n), L' ') : std::wstring(); }

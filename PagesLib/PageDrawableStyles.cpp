@@ -2,6 +2,7 @@
 // shape, the one picture style, and the per-cell styles of tables. Colours arrive on the page
 // model's 0-255 scale and are written divided by 255.
 #include "PagesLib/PageStyleSheetHelepr.h"
+#include "Writers/Xml/XmlMarkup.h"
 
 std::wstring CPageStyleSheetHelepr::GetGraphicsStyle(float strokeWidth, float strokeRed, float strokeGreen,
                                                      float strokeBlue, float fillRed, float fillGreen, float fillBlue,
@@ -14,19 +15,16 @@ std::wstring CPageStyleSheetHelepr::GetGraphicsStyle(float strokeWidth, float st
     const std::wstring props = ShapeStyleProperties(strokeWidth, strokeRed, strokeGreen, strokeBlue, fillRed,
                                                     fillGreen, fillBlue, dashStyle, filled, stroked, true);
     id = L"shape-style-" + xml.ConvertValueToWStrByWStream(number);
-    std::wstring style = xml.GetNodeWithAttriWStr(false, L"sf:graphic-style", L"sf:parent-ident",
-                                                  L"graphic-shape-style-default", L"sfa:ID", id);
-    xml.CombineWStr(style, CreatePropertyMapStr(props), L"</");
-    return style;
+    return nsWriters::Element(L"sf:graphic-style",
+                              {{L"sf:parent-ident", L"graphic-shape-style-default"}, {L"sfa:ID", id}},
+                              CreatePropertyMapStr(props));
 }
 
 std::wstring CPageStyleSheetHelepr::GetImageStyle() const
 {
-    const nsPagesWriter::CXmlHelper& xml = *m_pXmlHelper;
-    std::wstring style = xml.GetNodeWithAttriWStr(false, L"sf:graphic-style", L"sf:parent-ident",
-                                                  L"graphic-image-style-default", L"sfa:ID", L"image-style-1");
-    xml.CombineWStr(style, CreatePropertyMapStr(PictureStyleProperties(L"tight", L"12", L"0.5")), L"</");
-    return style;
+    return nsWriters::Element(L"sf:graphic-style",
+                              {{L"sf:parent-ident", L"graphic-image-style-default"}, {L"sfa:ID", L"image-style-1"}},
+                              CreatePropertyMapStr(PictureStyleProperties(L"tight", L"12", L"0.5")));
 }
 
 std::wstring CPageStyleSheetHelepr::GetTableCellStyle(const std::wstring& id, bool hasFill, float red, float green,
@@ -35,8 +33,7 @@ std::wstring CPageStyleSheetHelepr::GetTableCellStyle(const std::wstring& id, bo
     const nsPagesWriter::CXmlHelper& xml = *m_pXmlHelper;
     const std::wstring props = CellFillStr(hasFill, red, green, blue, alpha) +
                                xml.GetNodeWithContentWStr(L"sf:SFTCellTextWrapProperty", CreateNumberStr(L"1", L"i"));
-    std::wstring cell = xml.GetNodeWithAttriWStr(false, L"sf:cell-style", L"sf:parent-ident",
-                                                 L"tabular-default-body-cell-style-id", L"sfa:ID", id);
-    xml.CombineWStr(cell, CreatePropertyMapStr(props), L"</");
-    return cell;
+    return nsWriters::Element(L"sf:cell-style",
+                              {{L"sf:parent-ident", L"tabular-default-body-cell-style-id"}, {L"sfa:ID", id}},
+                              CreatePropertyMapStr(props));
 }

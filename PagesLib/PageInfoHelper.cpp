@@ -1,6 +1,7 @@
 #include "PagesLib/PageInfoHelper.h"
 
 #include "Common/CommonFunction/NumberFormat.h"
+#include "Writers/Xml/XmlMarkup.h"
 
 CPageInfoHelper::CPageInfoHelper() : m_pXmlHelper(std::make_unique<nsPagesWriter::CXmlHelper>()) {}
 
@@ -35,22 +36,21 @@ std::wstring CPageInfoHelper::GetDocumentStr(const std::wstring& body) const
                                            L"http://developer.apple.com/namespaces/sl",
                                            L"92008102400",
                                            L"slingshot"};
-    std::wstring root = m_pXmlHelper->GetNodeWithAttriWStr(false, 6, L"sl:document", kNames, kValues);
-    m_pXmlHelper->CombineWStr(root, body, L"</");
-    return m_pXmlHelper->GetXmlHeadInfoWStr() + root;
+    return m_pXmlHelper->GetXmlHeadInfoWStr() +
+           nsWriters::ElementWithAttributeText(L"sl:document", nsWriters::AttributeText(kNames, kValues, 6), body);
 }
 
 std::wstring CPageInfoHelper::GetMaxPageInfoXmlStr() const
 {
     const nsPagesWriter::CXmlHelper& x = *m_pXmlHelper;
-    std::wstring info = x.GetNodeWithAttriWStr(false, L"sl:slprint-info", L"sl:page-width",
-                                               ConvertFloatToWstring(m_fMaxPageWidth), L"sl:page-height",
-                                               ConvertFloatToWstring(m_fMaxPageHeight), L"sl:page-scale", L"1");
     static const std::wstring kSides[] = {L"sf:top", L"sf:left", L"sf:bottom", L"sf:right", L"sf:header",
                                           L"sf:footer"};
     static const std::wstring kZeros[] = {L"0", L"0", L"0", L"0", L"0", L"0"};
-    x.CombineWStr(info, x.GetNodeWithAttriWStr(true, 6, L"sf:page-margins", kSides, kZeros), L"</");
-    return info;
+    return nsWriters::Element(L"sl:slprint-info",
+                              {{L"sl:page-width", ConvertFloatToWstring(m_fMaxPageWidth)},
+                               {L"sl:page-height", ConvertFloatToWstring(m_fMaxPageHeight)},
+                               {L"sl:page-scale", L"1"}},
+                              x.GetNodeWithAttriWStr(true, 6, L"sf:page-margins", kSides, kZeros));
 }
 
 std::wstring CPageInfoHelper::GetPublicationInfoStr() const

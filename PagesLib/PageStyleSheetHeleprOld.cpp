@@ -5,6 +5,7 @@
 #include "PagesLib/PaegsTextHelperOld.h"
 #include "PagesLib/PagesNumber.h"
 #include "Writers/IWork/CharacterLook.h"
+#include "Writers/Xml/XmlMarkup.h"
 
 namespace {
 
@@ -56,10 +57,8 @@ std::wstring CPageStyleSheetHeleprOld::GetCharacterStyleStr(const nsPDFData::CTe
         props += x.GetNodeWithContentWStr(
             L"sf:textBackground", CreateColorStr(kRgb, f(h.r / 255.0), f(h.g / 255.0), f(h.b / 255.0), f(h.a / 255.0)));
     }
-    std::wstring style = x.GetNodeWithAttriWStr(false, L"sf:characterstyle", L"sf:parent-ident",
-                                                L"character-style-null", L"sfa:ID", name);
-    x.CombineWStr(style, CreatePropertyMapStr(props), L"</");
-    return style;
+    return nsWriters::Element(L"sf:characterstyle", {{L"sf:parent-ident", L"character-style-null"}, {L"sfa:ID", name}},
+                              CreatePropertyMapStr(props));
 }
 
 std::wstring CPageStyleSheetHeleprOld::GetCurLineStyleNameStr(float lineSpacing, std::wstring& styleText,
@@ -88,21 +87,17 @@ std::wstring CPageStyleSheetHeleprOld::GetCurLineStyleStr(float lineSpacing, con
     // the lines drift down their page and out of their text boxes.
     props += CreateIndentStr(0.0f, L"f", L"sf:spaceBefore") + CreateIndentStr(0.0f, L"f", L"sf:spaceAfter");
     props += CreateTabStopsStr(tabStops);
-    std::wstring style = x.GetNodeWithAttriWStr(false, L"sf:paragraphstyle", L"sf:parent-ident",
-                                                L"paragraph-style-32", L"sfa:ID", name);
-    x.CombineWStr(style, CreatePropertyMapStr(props), L"</");
-    return style;
+    return nsWriters::Element(L"sf:paragraphstyle", {{L"sf:parent-ident", L"paragraph-style-32"}, {L"sfa:ID", name}},
+                              CreatePropertyMapStr(props));
 }
 
 std::wstring CPageStyleSheetHeleprOld::GetTableCellStyle(const std::wstring& id, bool hasFill, float red,
                                                          float green, float blue, float alpha) const
 {
-    const nsPagesWriter::CXmlHelper& x = *m_pXmlHelper;
     const std::wstring fill = CellFillStr(hasFill, red, green, blue, alpha);
-    std::wstring cell = x.GetNodeWithAttriWStr(false, L"sf:cell-style", L"sf:parent-ident",
-                                               L"tabular-default-body-cell-style-id", L"sfa:ID", id);
-    x.CombineWStr(cell, CreatePropertyMapStr(fill), L"</");
-    return cell;
+    return nsWriters::Element(L"sf:cell-style",
+                              {{L"sf:parent-ident", L"tabular-default-body-cell-style-id"}, {L"sfa:ID", id}},
+                              CreatePropertyMapStr(fill));
 }
 
 std::wstring CPageStyleSheetHeleprOld::GetAnnonStyle(const std::wstring& styles) const
@@ -112,7 +107,5 @@ std::wstring CPageStyleSheetHeleprOld::GetAnnonStyle(const std::wstring& styles)
 
 std::wstring CPageStyleSheetHeleprOld::GetStyleRefStr(const std::wstring& content) const
 {
-    std::wstring sheet = m_pXmlHelper->GetNodeWithAttriWStr(false, L"sl:stylesheet", L"sfa:ID", L"SFSStylesheet-2");
-    m_pXmlHelper->CombineWStr(sheet, content, L"</");
-    return sheet;
+    return nsWriters::Element(L"sl:stylesheet", {{L"sfa:ID", L"SFSStylesheet-2"}}, content);
 }

@@ -5,6 +5,7 @@
 #include "PagesLib/PageStyleSheetHelepr.h"
 #include "PagesLib/PagesNumber.h"
 #include "Writers/IWork/CharacterLook.h"
+#include "Writers/Xml/XmlMarkup.h"
 
 int CPageStyleSheetHelepr::AddCharacterInfoToVec(const nsPDFData::CTextWord* word)
 {
@@ -50,8 +51,6 @@ std::wstring CPageStyleSheetHelepr::GetCharacterStyleStr(const nsPDFData::CTextW
 
     if (!noDecoration && word->m_bHighlighted && !noBackground) props += TextBackgroundStr(word->m_highlightColor);
 
-    std::wstring style = x.GetNodeWithAttriWStr(false, L"sf:characterstyle", L"sf:parent-ident",
-                                                L"character-style-null", L"sfa:ID", id);
-    x.CombineWStr(style, CreatePropertyMapStr(props), L"</");
-    return style;
+    return nsWriters::Element(L"sf:characterstyle", {{L"sf:parent-ident", L"character-style-null"}, {L"sfa:ID", id}},
+                              CreatePropertyMapStr(props));
 }

@@ -3,6 +3,7 @@
 
 #include "PagesLib/PageStyleSheetHelepr.h"
 #include "PagesLib/PagesTableStyleProperties.h"
+#include "Writers/Xml/XmlMarkup.h"
 
 std::wstring CPageStyleSheetHelepr::GetXmlTableStyleStr() const
 {
@@ -25,8 +26,7 @@ std::wstring CPageStyleSheetHelepr::GetXmlTableStyleStr() const
         props += x.GetNodeWithContentWStr(std::wstring(L"sf:") + p.name, value);
     }
     props += CreateExternalTextWrapStr(L"regular", L"false", L"both", L"aligned", L"neither", L"12", L"0");
-    std::wstring style = x.GetNodeWithAttriWStr(false, L"sf:tabular-style", L"sf:parent-ident",
-                                                L"tabular-default-style-id", L"sfa:ID", L"SFTTableStyle-1");
-    x.CombineWStr(style, CreatePropertyMapStr(props), L"</");
-    return style;
+    return nsWriters::Element(L"sf:tabular-style",
+                              {{L"sf:parent-ident", L"tabular-default-style-id"}, {L"sfa:ID", L"SFTTableStyle-1"}},
+                              CreatePropertyMapStr(props));
 }

@@ -2,6 +2,7 @@
 
 #include "PagesLib/XmlHelper.h"
 #include "Writers/IWork/DrawableGeometry.h"
+#include "Writers/Xml/XmlMarkup.h"
 
 namespace nsPagesWriter {
 
@@ -11,18 +12,15 @@ std::wstring CPagesImageHelper::GetImageElement(float x, float y, float naturalW
 {
     CXmlHelper xml;
     auto f = [&](float v) { return xml.ConvertValueToWStrByWStream(v); };
-    std::wstring geometry = xml.CreateNodeWStr(L"sf:geometry");
-    xml.CombineWStr(geometry,
-                    nsIWork::GeometryChildren(f(naturalW), f(naturalH), f(width), f(height), f(x), f(y)),
-                    L"</");
+    std::wstring geometry = nsWriters::Element(
+        L"sf:geometry", {}, nsIWork::GeometryChildren(f(naturalW), f(naturalH), f(width), f(height), f(x), f(y)));
     const std::wstring style = xml.GetNodeWithContentWStr(
         L"sf:style", xml.GetNodeWithAttriWStr(true, L"sf:graphic-style-ref", L"sfa:IDREF", styleId));
     std::wstring content = xml.GetNodeWithAttriWStr(true, L"sf:data", L"sf:path", path, L"sf:displayname", L"");
     for (const wchar_t* wrapper : {L"sf:unfiltered", L"sf:filtered-image", L"sf:image-media", L"sf:content"})
         content = xml.GetNodeWithContentWStr(wrapper, content);
-    std::wstring media = xml.GetNodeWithAttriWStr(false, L"sf:media", L"sl:order", xml.ConvertValueToWStrByWStream(order));
-    xml.CombineWStr(media, geometry + style + content, L"</");
-    return media;
+    return nsWriters::Element(L"sf:media", {{L"sl:order", xml.ConvertValueToWStrByWStream(order)}},
+                              geometry + style + content);
 }
 
 }  // namespace nsPagesWriter

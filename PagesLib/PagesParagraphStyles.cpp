@@ -3,6 +3,7 @@
 
 #include "Common/CommonFunction/NumberFormat.h"
 #include "PagesLib/PageStyleSheetHelepr.h"
+#include "Writers/Xml/XmlMarkup.h"
 
 std::wstring CPageStyleSheetHelepr::GetCurLineStyleNameStr(float lineSpacing, const std::vector<float>& tabStops,
                                                            float spaceBefore, float spaceAfter, float leftIndent,
@@ -38,10 +39,8 @@ std::wstring CPageStyleSheetHelepr::GetCurLineStyleStr(float lineSpacing, const 
     props += CreateIndentStr(spaceBefore, L"f", L"sf:spaceBefore");
     props += CreateIndentStr(spaceAfter, L"f", L"sf:spaceAfter");
     props += CreateTabStopsStr(tabStops);
-    std::wstring style = x.GetNodeWithAttriWStr(false, L"sf:paragraphstyle", L"sf:parent-ident",
-                                                L"paragraph-style-32", L"sfa:ID", id);
-    x.CombineWStr(style, CreatePropertyMapStr(props), L"</");
-    return style;
+    return nsWriters::Element(L"sf:paragraphstyle", {{L"sf:parent-ident", L"paragraph-style-32"}, {L"sfa:ID", id}},
+                              CreatePropertyMapStr(props));
 }
 
 std::wstring CPageStyleSheetHelepr::GetEmptyLineStyleNameStr(float height, std::wstring& styleText)
@@ -62,11 +61,9 @@ std::wstring CPageStyleSheetHelepr::GetEmptyLineStyleNameStr(float height, std::
 std::wstring CPageStyleSheetHelepr::GetEmptyLineStyleStr(float height, const std::wstring& id) const
 {
     const nsPagesWriter::CXmlHelper& x = *m_pXmlHelper;
-    std::wstring style = x.GetNodeWithAttriWStr(false, L"sf:paragraphstyle", L"sf:parent-ident",
-                                                L"paragraph-style-default", L"sfa:ID", id);
-    x.CombineWStr(style, CreatePropertyMapStr(CreateLineSpacingStr(x.ConvertValueToWStrByWStream(height), L"absolute")),
-                  L"</");
-    return style;
+    return nsWriters::Element(
+        L"sf:paragraphstyle", {{L"sf:parent-ident", L"paragraph-style-default"}, {L"sfa:ID", id}},
+        CreatePropertyMapStr(CreateLineSpacingStr(x.ConvertValueToWStrByWStream(height), L"absolute")));
 }
 
 std::wstring CPageStyleSheetHelepr::GetAllSectionsStyleStr(float maxPageWidth, bool adjust) const

@@ -3,6 +3,7 @@
 #include "Common/BaseData/Tables.h"
 #include "Writers/IWork/DrawableGeometry.h"
 #include "Writers/IWork/TableGridXml.h"
+#include "Writers/Xml/XmlMarkup.h"
 
 namespace nsPagesWriter {
 
@@ -138,8 +139,7 @@ std::wstring CPagesTableHelper::GetTableFlagStr(const CPagesTableFrame& frame, i
         if (m_vecColumnSpannedCount[c] > 0) a += x.CreateAttriWStr(L"sf:nsc", in(m_vecColumnSpannedCount[c]));
         columns += x.GetNode(true, L"sf:grid-column", a);
     }
-    std::wstring columnsEl = x.GetNodeWithAttriWStr(false, L"sf:columns", L"sf:count", in(C));
-    x.CombineWStr(columnsEl, columns, L"</");
+    std::wstring columnsEl = nsWriters::Element(L"sf:columns", {{L"sf:count", in(C)}}, columns);
 
     std::wstring rows;
     for (int r = 0; r < R; ++r) {
@@ -149,21 +149,18 @@ std::wstring CPagesTableHelper::GetTableFlagStr(const CPagesTableFrame& frame, i
         if (m_vecRowContentCount[r] != 0) a += x.CreateAttriWStr(L"sf:ncoc", in(m_vecRowContentCount[r]));
         rows += x.GetNode(true, L"sf:grid-row", a);
     }
-    std::wstring rowsEl = x.GetNodeWithAttriWStr(false, L"sf:rows", L"sf:count", in(R));
-    x.CombineWStr(rowsEl, rows, L"</");
+    std::wstring rowsEl = nsWriters::Element(L"sf:rows", {{L"sf:count", in(R)}}, rows);
 
     const std::wstring gridNames[] = {L"sf:ocnt", L"sf:numcols", L"sf:numrows", L"sf:hiddennumcols",
                                       L"sf:hiddennumrows", L"sf:ncc"};
     const std::wstring gridValues[] = {in(R * C), in(C), in(R), L"0", L"0", L"true"};
-    std::wstring grid = x.GetNodeWithAttriWStr(false, 6, L"sf:grid", gridNames, gridValues);
-    x.CombineWStr(grid,
-                  columnsEl + GetGridlineStyleStr(L"sf:vertical-gridline-styles", m_vecVerGridlineRuns,
-                                                  m_vecVerGridlineRunCount) +
-                      rowsEl +
-                      GetGridlineStyleStr(L"sf:horizontal-gridline-styles", m_vecHorGridlineRuns,
-                                          m_vecHorGridlineRunCount) +
-                      GetDataSource(),
-                  L"</");
+    std::wstring grid = nsWriters::ElementWithAttributeText(
+        L"sf:grid", nsWriters::AttributeText(gridNames, gridValues, 6),
+        columnsEl +
+            GetGridlineStyleStr(L"sf:vertical-gridline-styles", m_vecVerGridlineRuns, m_vecVerGridlineRunCount) +
+            rowsEl +
+            GetGridlineStyleStr(L"sf:horizontal-gridline-styles", m_vecHorGridlineRuns, m_vecHorGridlineRunCount) +
+            GetDataSource());
 
     const std::wstring styleRef = x.GetNodeWithAttriWStr(true, L"sf:tabular-style-ref", L"sfa:IDREF", L"SFTTableStyle-1");
     const std::wstring modelNames[] = {L"sf:name",           L"sf:id",
@@ -173,19 +170,16 @@ std::wstring CPagesTableHelper::GetTableFlagStr(const CPagesTableFrame& frame, i
                                        L"sf:header-columns-frozen"};
     const std::wstring modelValues[] = {L"Unnamed Table", m_xml.GetRandNumWString(), L"0", L"0", L"0",
                                         L"false",         L"false",                  L"false", L"false"};
-    std::wstring model = x.GetNodeWithAttriWStr(false, 9, L"sf:tabular-model", modelNames, modelValues);
-    x.CombineWStr(model, styleRef + grid, L"</");
+    std::wstring model = nsWriters::ElementWithAttributeText(
+        L"sf:tabular-model", nsWriters::AttributeText(modelNames, modelValues, 9), styleRef + grid);
 
-    std::wstring geometry = x.CreateNodeWStr(L"sf:geometry");
-    x.CombineWStr(geometry,
-                  nsIWork::GeometryChildren(in(static_cast<int>(frame.width)), in(static_cast<int>(frame.height)),
-                                            fl(frame.width), fl(frame.height), fl(frame.x), fl(frame.y)),
-                  L"</");
+    std::wstring geometry = nsWriters::Element(
+        L"sf:geometry", {},
+        nsIWork::GeometryChildren(in(static_cast<int>(frame.width)), in(static_cast<int>(frame.height)),
+                                  fl(frame.width), fl(frame.height), fl(frame.x), fl(frame.y)));
     const std::wstring style = x.GetNodeWithContentWStr(L"sf:style", styleRef);
 
-    std::wstring info = x.GetNodeWithAttriWStr(false, L"sf:tabular-info", L"sl:order", in(topOrder + tableNum));
-    x.CombineWStr(info, geometry + style + model, L"</");
-    return info;
+    return nsWriters::Element(L"sf:tabular-info", {{L"sl:order", in(topOrder + tableNum)}}, geometry + style + model);
 }
 
 }  // namespace nsPagesWriter

@@ -7,6 +7,7 @@
 #include "Writers/Package/PackageTree.h"
 #include "Writers/Text/Utf8File.h"
 #include "XlsxLib/WorkbookParts.h"
+#include "Writers/Xml/XmlMarkup.h"
 
 CXlsxFileCreater::CXlsxFileCreater(std::wstring packageDir, int pageCount, bool allInOneSheet, bool oneSheetPerPage)
     : m_strPackageDir(std::move(packageDir)),
@@ -41,10 +42,11 @@ void CXlsxFileCreater::SpillSharedStrings(int position) { m_sharedItems.AfterPag
 
 bool CXlsxFileCreater::CreateSheetFile(const std::wstring& content, int sheetNumber)
 {
-    std::wstring part = m_xmlHelper.GetNodeWithAttriWStr(
-        false, L"worksheet", L"xmlns", L"http://schemas.openxmlformats.org/spreadsheetml/2006/main", L"xmlns:r",
-        L"http://schemas.openxmlformats.org/officeDocument/2006/relationships");
-    m_xmlHelper.CombineWStr(part, content, L"</worksheet>");
+    const std::wstring part = nsWriters::Element(
+        L"worksheet",
+        {{L"xmlns", L"http://schemas.openxmlformats.org/spreadsheetml/2006/main"},
+         {L"xmlns:r", L"http://schemas.openxmlformats.org/officeDocument/2006/relationships"}},
+        content);
     return WritePart(L"xl/worksheets/sheet" + ConvertIntToWstring(sheetNumber, 10) + L".xml",
                      m_xmlHelper.GetXmlHeadInfoWStr() + part);
 }

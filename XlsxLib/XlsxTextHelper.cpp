@@ -8,6 +8,7 @@
 #include "Writers/Ooxml/Relationships.h"
 #include "XlsxLib/XlsxTableSheet.h"
 #include "XlsxLib/XmlHelper.h"
+#include "Writers/Xml/XmlMarkup.h"
 
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
@@ -94,8 +95,8 @@ std::wstring CXlsxTextHelper::CreateSharedStringElementWStr(const nsPDFData::CFo
     props += xml.GetNodeWithAttriWStr(true, L"sz", L"val", std::to_wstring(size));
     props += xml.GetNodeWithAttriWStr(true, L"color", L"rgb", L"FF" + color);
     if (!font.m_wstrName.empty()) props += xml.GetNodeWithAttriWStr(true, L"rFont", L"val", Escaped(font.m_wstrName));
-    std::wstring t = xml.GetNodeWithAttriWStr(false, L"t", L"xml:space", L"preserve");
-    xml.CombineWStr(t, Escaped(text) + (endsLine ? L"\r\n" : L""), L"</");
+    std::wstring t =
+        nsWriters::Element(L"t", {{L"xml:space", L"preserve"}}, Escaped(text) + (endsLine ? L"\r\n" : L""));
     return xml.GetNodeWithContentWStr(L"r", xml.GetNodeWithContentWStr(L"rPr", props) + t);
 }
 
@@ -157,9 +158,4 @@ std::wstring CXlsxTextHelper::LinkTarget(const nsPDFData::CHyperLink& link)
     return nsWriters::IsAllowedLinkUri(target) ? target : std::wstring();
 }
 
-std::wstring CXlsxTextHelper::Escaped(const std::wstring& text)
-{
-    std::wstring out;
-    ConvertSpecialChar(text, out);
-    return out;
-}
+std::wstring CXlsxTextHelper::Escaped(const std::wstring& text) { return nsWriters::EscapedText(text); }

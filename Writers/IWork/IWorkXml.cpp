@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "Writers/Xml/XmlMarkup.h"
+
 namespace nsIWork {
 
 std::wstring FormatFloat(double value)
@@ -18,53 +20,36 @@ std::wstring FormatFloat(double value)
 
 std::wstring CXmlBuilder::GetXmlHeadInfoWStr() const { return L"<?xml version=\"1.0\" ?>"; }
 
-std::wstring CXmlBuilder::CreateNodeWStr(const std::wstring& name) const
-{
-    return L"<" + name + L"></" + name + L">";
-}
+std::wstring CXmlBuilder::CreateNodeWStr(const std::wstring& name) const { return nsWriters::Element(name, {}, {}); }
 
-std::wstring CXmlBuilder::CreateSubNodeWStr(const std::wstring& name) const { return L"<" + name + L"/>"; }
+std::wstring CXmlBuilder::CreateSubNodeWStr(const std::wstring& name) const { return nsWriters::EmptyElement(name); }
 
 std::wstring CXmlBuilder::CreateAttriWStr(const std::wstring& name, const std::wstring& value) const
 {
     std::wstring out;
     out.reserve(name.size() + value.size() + 4);
-    out += L' ';
-    out += name;
-    out += L"=\"";
-    out += value;
-    out += L'"';
+    nsWriters::AppendAttribute(out, name, value);
     return out;
 }
 
 std::wstring CXmlBuilder::GetNode(bool empty, const std::wstring& name, const std::wstring& attributes) const
 {
-    std::wstring out;
-    out.reserve(2 * name.size() + attributes.size() + 5);
-    out += L'<';
-    out += name;
-    out += attributes;
-    if (empty) {
-        out += L"/>";
-    } else {
-        out += L"></";
-        out += name;
-        out += L'>';
-    }
-    return out;
+    return empty ? nsWriters::EmptyElementWithAttributeText(name, attributes)
+                 : nsWriters::ElementWithAttributeText(name, attributes, {});
 }
 
 std::wstring CXmlBuilder::GetNodeWithAttriWStr(bool empty, const std::wstring& name, const std::wstring& attr,
                                                const std::wstring& value) const
 {
-    return GetNode(empty, name, CreateAttriWStr(attr, value));
+    return empty ? nsWriters::EmptyElement(name, {{attr, value}}) : nsWriters::Element(name, {{attr, value}}, {});
 }
 
 std::wstring CXmlBuilder::GetNodeWithAttriWStr(bool empty, const std::wstring& name, const std::wstring& attr1,
                                                const std::wstring& value1, const std::wstring& attr2,
                                                const std::wstring& value2) const
 {
-    return GetNode(empty, name, CreateAttriWStr(attr1, value1) + CreateAttriWStr(attr2, value2));
+    const nsWriters::MarkupAttrs attrs = {{attr1, value1}, {attr2, value2}};
+    return empty ? nsWriters::EmptyElement(name, attrs) : nsWriters::Element(name, attrs, {});
 }
 
 std::wstring CXmlBuilder::GetNodeWithAttriWStr(bool empty, const std::wstring& name, const std::wstring& attr1,
@@ -72,23 +57,19 @@ std::wstring CXmlBuilder::GetNodeWithAttriWStr(bool empty, const std::wstring& n
                                                const std::wstring& value2, const std::wstring& attr3,
                                                const std::wstring& value3) const
 {
-    return GetNode(empty, name,
-                   CreateAttriWStr(attr1, value1) + CreateAttriWStr(attr2, value2) + CreateAttriWStr(attr3, value3));
+    const nsWriters::MarkupAttrs attrs = {{attr1, value1}, {attr2, value2}, {attr3, value3}};
+    return empty ? nsWriters::EmptyElement(name, attrs) : nsWriters::Element(name, attrs, {});
 }
 
 std::wstring CXmlBuilder::GetNodeWithAttriWStr(bool empty, int count, const std::wstring& name,
                                                const std::wstring* attrs, const std::wstring* values) const
 {
-    std::wstring attributes;
-    for (int i = 0; i < count; ++i) attributes += CreateAttriWStr(attrs[i], values[i]);
-    return GetNode(empty, name, attributes);
+    return GetNode(empty, name, nsWriters::AttributeText(attrs, values, count));
 }
 
 std::wstring CXmlBuilder::GetNodeWithContentWStr(const std::wstring& name, const std::wstring& content) const
 {
-    std::wstring out = CreateNodeWStr(name);
-    CombineWStr(out, content, L"</");
-    return out;
+    return nsWriters::Element(name, {}, content);
 }
 
 bool CXmlBuilder::CanCombineWStr(const std::wstring& text, const std::wstring& marker,
@@ -114,15 +95,15 @@ std::wstring CXmlBuilder::ConvertValueToWStrByWStream(int value) const { return 
 
 std::wstring CXmlBuilder::GetTextSpanElement(const std::wstring& style, const std::wstring& content) const
 {
-    return L"<sf:span sf:style=\"" + style + L"\">" + content + L"</sf:span>";
+    return nsWriters::Element(L"sf:span", {{L"sf:style", style}}, content);
 }
 
 std::wstring CXmlBuilder::GetParagraphElement(const std::wstring& style, const std::wstring& content) const
 {
-    return L"<sf:p sf:style=\"" + style + L"\">" + content + L"</sf:p>";
+    return nsWriters::Element(L"sf:p", {{L"sf:style", style}}, content);
 }
 
-std::wstring CXmlBuilder::GetBrElements() const { return CreateSubNodeWStr(L"sf:br"); }
+std::wstring CXmlBuilder::GetBrElements() const { return nsWriters::EmptyElement(L"sf:br"); }
 
 std::wstring CIdentifierSource::Next()
 {

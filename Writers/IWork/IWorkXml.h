@@ -1,12 +1,14 @@
 #pragma once
 // The string builders of the iWork '09 XML writers (Pages, Numbers, Keynote). Documents are built
-// as wide strings by concatenation and insertion: a parent is made empty first, and its content,
-// built beforehand as one string, is put in front of its first end tag. The builders escape
-// nothing: every caller passes page text through ConvertSpecialChar before it gets here.
+// as wide strings, each element with its content in one call (nsWriters::Element, or
+// GetNodeWithContentWStr here) once that content is made. The builders are a layer over the writer
+// core's serialisation (Writers/Xml/XmlMarkup.h) and escape nothing: every caller passes page text
+// through ConvertSpecialChar (or nsWriters::EscapedText) before it gets here.
 //
 //   CXmlBuilder x;
-//   std::wstring p = x.GetNodeWithAttriWStr(false, L"sf:p", L"sf:style", L"p1");  // <sf:p sf:style="p1"></sf:p>
-//   x.CombineWStr(p, L"text", L"</");                                          // <sf:p ...>text</sf:p>
+//   x.GetNodeWithAttriWStr(true, L"sf:tabstop", L"sf:pos", L"36");  // <sf:tabstop sf:pos="36"/>
+//   x.GetNodeWithContentWStr(L"sf:p", L"text");                     // <sf:p>text</sf:p>
+// CombineWStr, the older insertion into an element made empty, puts text before the first marker.
 
 #include <cstdint>
 #include <random>

@@ -1,6 +1,7 @@
 #include "Writers/IWork/StyleProperties.h"
 
 #include "Common/CommonFunction/XmlEscape.h"
+#include "Writers/Xml/XmlMarkup.h"
 
 namespace nsIWork {
 
@@ -124,16 +125,22 @@ std::wstring CStyleProperties::CreatePatternStr(const std::wstring& phase, const
     return PatternElement(phase, type, &elements);
 }
 
-std::wstring CStyleProperties::CreateStrokeStr(const std::wstring& miterLimit, const std::wstring& width,
-                                               const std::wstring& cap, const std::wstring& join) const
+std::wstring CStyleProperties::StrokeAttributes(const std::wstring& miterLimit, const std::wstring& width,
+                                                const std::wstring& cap, const std::wstring& join) const
 {
     static const std::wstring kNames[] = {L"sfa:ID", L"sf:miter-limit", L"sf:width", L"sf:cap", L"sf:join"};
     if (!m_rules.numberObjects) {
         const std::wstring values[] = {miterLimit, width, cap, join};
-        return m_builder.GetNodeWithAttriWStr(false, 4, L"sf:stroke", kNames + 1, values);
+        return nsWriters::AttributeText(kNames + 1, values, 4);
     }
     const std::wstring values[] = {NextId(L"sf:strok-", m_strokeNum, m_rules.page), miterLimit, width, cap, join};
-    return m_builder.GetNodeWithAttriWStr(false, 5, L"sf:stroke", kNames, values);
+    return nsWriters::AttributeText(kNames, values, 5);
+}
+
+std::wstring CStyleProperties::CreateStrokeStr(const std::wstring& miterLimit, const std::wstring& width,
+                                               const std::wstring& cap, const std::wstring& join) const
+{
+    return nsWriters::ElementWithAttributeText(L"sf:stroke", StrokeAttributes(miterLimit, width, cap, join), {});
 }
 
 std::wstring CStyleProperties::CreateExternalTextWrapStr(
@@ -197,16 +204,12 @@ std::wstring CStyleProperties::CreateTabStopsStr(const std::vector<float>& posit
 std::wstring CStyleProperties::PatternElement(const std::wstring& phase, const std::wstring& type,
                                               const std::wstring* elements) const
 {
-    std::wstring pattern =
-        m_rules.numberObjects
-            ? m_builder.GetNodeWithAttriWStr(false, L"sf:pattern", L"sfa:ID",
-                                             NextId(L"sf:pattern-", m_patternNum, m_rules.page), L"sf:phase", phase,
-                                             L"sf:type", type)
-            : m_builder.GetNodeWithAttriWStr(false, L"sf:pattern", L"sf:phase", phase, L"sf:type", type);
     const std::wstring inner = elements == nullptr ? m_builder.CreateSubNodeWStr(L"sf:pattern")
                                                    : m_builder.GetNodeWithContentWStr(L"sf:pattern", *elements);
-    m_builder.CombineWStr(pattern, inner, L"</");
-    return pattern;
+    if (!m_rules.numberObjects)
+        return nsWriters::Element(L"sf:pattern", {{L"sf:phase", phase}, {L"sf:type", type}}, inner);
+    const std::wstring id = NextId(L"sf:pattern-", m_patternNum, m_rules.page);
+    return nsWriters::Element(L"sf:pattern", {{L"sfa:ID", id}, {L"sf:phase", phase}, {L"sf:type", type}}, inner);
 }
 
 std::wstring CStyleProperties::TabStopsElement(const std::wstring& id, const std::vector<float>& positions) const
@@ -214,9 +217,8 @@ std::wstring CStyleProperties::TabStopsElement(const std::wstring& id, const std
     std::wstring stops;
     for (float pos : positions)
         stops += m_builder.GetNodeWithAttriWStr(true, L"sf:tabstop", L"sf:pos", FormatFloat(pos), L"sf:align", L"left");
-    std::wstring tabs = id.empty() ? m_builder.CreateNodeWStr(L"sf:tabs")
-                                   : m_builder.GetNodeWithAttriWStr(false, L"sf:tabs", L"sfa:ID", id);
-    m_builder.CombineWStr(tabs, stops, L"</");
+    const std::wstring tabs = id.empty() ? nsWriters::Element(L"sf:tabs", {}, stops)
+                                         : nsWriters::Element(L"sf:tabs", {{L"sfa:ID", id}}, stops);
     return m_builder.GetNodeWithContentWStr(L"sf:tabs", tabs) +
            m_builder.GetNodeWithContentWStr(L"sf:defaultTabStops", CreateNumberStr(L"36", L"f"));
 }

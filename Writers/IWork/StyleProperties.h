@@ -82,7 +82,11 @@ public:
     // The inner sf:pattern holds the dash elements.
     std::wstring CreatePatternStr(const std::wstring& phase, const std::wstring& type,
                                   const std::wstring& elements) const;
-    // Left open: the caller inserts the colour and pattern before its end tag.
+    // The attributes of an sf:stroke. They draw the stroke's number when objects are numbered, so
+    // they are made before the colour and pattern the stroke holds (which may draw numbers too).
+    std::wstring StrokeAttributes(const std::wstring& miterLimit, const std::wstring& width, const std::wstring& cap,
+                                  const std::wstring& join) const;
+    // An empty sf:stroke with those attributes.
     std::wstring CreateStrokeStr(const std::wstring& miterLimit, const std::wstring& width, const std::wstring& cap,
                                  const std::wstring& join) const;
     std::wstring CreateExternalTextWrapStr(const std::wstring& wrapStyle, const std::wstring& floatingWrapEnabled,

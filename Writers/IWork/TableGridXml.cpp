@@ -1,6 +1,7 @@
 #include "Writers/IWork/TableGridXml.h"
 
 #include "Writers/IWork/IWorkXml.h"
+#include "Writers/Xml/XmlMarkup.h"
 
 namespace nsIWork {
 
@@ -21,15 +22,16 @@ std::wstring GridlineStyles(const std::wstring& element, const std::vector<std::
     for (size_t g = 0; g < runs.size() && g < counts.size(); ++g) {
         if (counts[g] <= 0 || runs[g].empty()) continue;
         ++size;
-        std::wstring run = x.GetNodeWithAttriWStr(false, L"sf:style-run", L"sf:gridline-index",
-                                                  x.ConvertValueToWStrByWStream(static_cast<int>(g)), L"sf:count",
-                                                  x.ConvertValueToWStrByWStream(counts[g]));
-        x.CombineWStr(run, runs[g], L"</");
+        std::wstring run =
+            nsWriters::Element(L"sf:style-run",
+                               {{L"sf:gridline-index", x.ConvertValueToWStrByWStream(static_cast<int>(g))},
+                                {L"sf:count", x.ConvertValueToWStrByWStream(counts[g])}},
+                               runs[g]);
         content += run;
     }
-    std::wstring out = x.GetNodeWithAttriWStr(size == 0, element, L"sf:array-size", x.ConvertValueToWStrByWStream(size));
-    if (size > 0) x.CombineWStr(out, content, L"</");
-    return out;
+    const std::wstring count = x.ConvertValueToWStrByWStream(size);
+    if (size == 0) return nsWriters::EmptyElement(element, {{L"sf:array-size", count}});
+    return nsWriters::Element(element, {{L"sf:array-size", count}}, content);
 }
 
 int CellCountType(int row, int column, int columns)
@@ -60,13 +62,11 @@ std::wstring CellEntry(bool merged, bool first, bool hasText, float width, float
     }
     if (ct != -1) attrs += x.CreateAttriWStr(L"sf:ct", i(ct));
     const wchar_t* name = (merged && !first) ? L"sf:s" : (hasText ? L"sf:t" : L"sf:g");
-    std::wstring entry = x.GetNode(!open, name, attrs);
-    if (open)
-        x.CombineWStr(entry,
-                      x.GetNodeWithContentWStr(
-                          L"sf:ct", x.GetNodeWithContentWStr(L"sf:so", x.GetNodeWithContentWStr(L"sf:text-body", text))),
-                      L"</");
-    return entry;
+    if (!open) return nsWriters::EmptyElementWithAttributeText(name, attrs);
+    return nsWriters::ElementWithAttributeText(
+        name, attrs,
+        x.GetNodeWithContentWStr(L"sf:ct",
+                                 x.GetNodeWithContentWStr(L"sf:so", x.GetNodeWithContentWStr(L"sf:text-body", text))));
 }
 
 }  // namespace nsIWork

@@ -1,7 +1,7 @@
 #include "Writers/Xml/XmlWriter.h"
 
 #include "Common/CommonFunction/NumberFormat.h"
-#include "Common/CommonFunction/XmlEscape.h"
+#include "Writers/Xml/XmlMarkup.h"
 
 namespace nsWriters {
 
@@ -20,8 +20,7 @@ void CXmlWriter::endStartTag()
 void CXmlWriter::open(const std::wstring& name)
 {
     endStartTag();
-    out += L'<';
-    out += name;
+    AppendStartTag(out, name);
     m_open.push_back(name);
     m_startTagOpen = true;
 }
@@ -30,12 +29,7 @@ void CXmlWriter::attribute(const std::wstring& name, const std::wstring& value)
 {
     // An attribute after content would be malformed; such a call is dropped rather than written.
     if (!m_startTagOpen) return;
-    ConvertSpecialChar(value, m_escaped);
-    out += L' ';
-    out += name;
-    out += L"=\"";
-    out += m_escaped;
-    out += L'"';
+    AppendEscapedAttribute(out, name, value, m_escaped);
 }
 
 void CXmlWriter::attribute(const std::wstring& name, long value) { attribute(name, ConvertLongToWstring(value, 10)); }
@@ -43,8 +37,7 @@ void CXmlWriter::attribute(const std::wstring& name, long value) { attribute(nam
 void CXmlWriter::text(const std::wstring& content)
 {
     endStartTag();
-    ConvertSpecialChar(content, m_escaped);
-    out += m_escaped;
+    AppendEscapedText(out, content, m_escaped);
 }
 
 void CXmlWriter::raw(const std::wstring& markup)
@@ -60,9 +53,7 @@ void CXmlWriter::close()
         out += L"/>";
         m_startTagOpen = false;
     } else {
-        out += L"</";
-        out += m_open.back();
-        out += L'>';
+        AppendEndTag(out, m_open.back());
     }
     m_open.pop_back();
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Builds XML text element by element for the parts whose exact bytes are free: names are used as
-// given, attribute values and text always go through the one sanitiser (ConvertSpecialChar), so no
-// text from a page can end an element or leave a character XML does not allow.
+// Builds XML text element by element for the parts whose exact bytes are free, on the shared
+// serialisation (XmlMarkup.h): names are used as given, attribute values and text always take the
+// escaped forms, so no text from a page can end an element or leave a character XML does not allow.
 //
 //   CXmlWriter x;  x.declaration();  x.open(L"Types");  x.attribute(L"xmlns", ns);
 //   x.open(L"Default"); x.attribute(L"Extension", L"xml"); x.close();   // <Default Extension="xml"/>

@@ -15,6 +15,7 @@
 #include "Writers/Ooxml/Units.h"
 #include "Writers/Package/PackageTree.h"
 #include "Writers/Table/TableGrid.h"
+#include "Writers/Xml/XmlMarkup.h"
 #include "Writers/Xml/XmlWriter.h"
 
 namespace {
@@ -46,6 +47,67 @@ TEST(WritersXml, AttributeAfterContentIsDroppedNotMalformed)
     x.close();
     x.close();  // nothing open any more: no stray end tag
     EXPECT_EQ(x.out, L"<a>t</a>");
+}
+
+// Text from a page reaches attributes and content only through the escaped forms; whatever it
+// holds, the markup around it stays well formed.
+TEST(WritersXml, PageTextIsEscapedInAttributesAndContent)
+{
+    const struct {
+        const char* label;
+        std::wstring text;
+        std::wstring escaped;
+    } cases[] = {
+        {"markup characters", L"</a><b x=\"1\" y='2'>&amp;", L"&lt;/a&gt;&lt;b x=&quot;1&quot; y=&apos;2&apos;&gt;&amp;amp;"},
+        {"controls left out, tab and line breaks kept", std::wstring{L'a', 0x01, L'\t', 0x0B, L'\n', 0x1F, L'\r', L'b'},
+         std::wstring{L'a', L'\t', L'\n', L'\r', L'b'}},
+        {"lone high surrogate", std::wstring{L'a', 0xD83D, L'b'}, L"ab"},
+        {"lone low surrogate", std::wstring{L'a', 0xDFFF, L'b'}, L"ab"},
+        {"surrogate pair as two units", std::wstring{0xD83D, 0xDE00}, L""},
+        {"non-characters and values past the last plane", std::wstring{L'a', 0xFFFE, 0xFFFF, 0x110000, L'b'}, L"ab"},
+        {"delete, next line, replacement and astral kept", std::wstring{0x7F, 0x85, 0xFFFD, 0x1F600},
+         std::wstring{0x7F, 0x85, 0xFFFD, 0x1F600}},
+        {"bullet as its entity", std::wstring{0x2022, L' ', L'x'}, L"&#183; x"},
+        {"stops at a zero character", std::wstring(L"ok\0</a>", 7), L"ok"},
+    };
+    for (const auto& c : cases) {
+        std::wstring scratch = L"left over";
+        std::wstring attr = L"<a";
+        AppendEscapedAttribute(attr, L"v", c.text, scratch);
+        EXPECT_EQ(attr, L"<a v=\"" + c.escaped + L"\"") << c.label;
+
+        std::wstring text = L"<a>";
+        AppendEscapedText(text, c.text, scratch);
+        EXPECT_EQ(text, L"<a>" + c.escaped) << c.label;
+        EXPECT_EQ(EscapedText(c.text), c.escaped) << c.label;
+
+        CXmlWriter x;
+        x.open(L"a");
+        x.attribute(L"v", c.text);
+        x.text(c.text);
+        EXPECT_EQ(x.finish(), L"<a v=\"" + c.escaped + L"\">" + c.escaped + L"</a>") << c.label;
+    }
+}
+
+TEST(WritersXml, ElementForms)
+{
+    const std::wstring names[] = {L"a", L"b"};
+    const std::wstring values[] = {L"1", L"2"};
+    const struct {
+        std::wstring made;
+        std::wstring expected;
+    } cases[] = {
+        {Element(L"sf:p", {{L"sf:style", L"p1"}, {L"sfa:ID", L"x-1"}}, L"t"), L"<sf:p sf:style=\"p1\" sfa:ID=\"x-1\">t</sf:p>"},
+        {Element(L"a", {}, L""), L"<a></a>"},
+        {EmptyElement(L"sf:br"), L"<sf:br/>"},
+        {EmptyElement(L"b", {{L"k", L""}}), L"<b k=\"\"/>"},
+        {ElementWithAttributeText(L"c", L" k=\"1\"", L"<d/>"), L"<c k=\"1\"><d/></c>"},
+        {EmptyElementWithAttributeText(L"c", L""), L"<c/>"},
+        {EmptyElementWithAttributeText(L"g", AttributeText(names, values, 2)), L"<g a=\"1\" b=\"2\"/>"},
+        {EmptyElementWithAttributeText(L"g", AttributeText(names, values, 0)), L"<g/>"},
+        {EmptyElementWithAttributeText(L"g", AttributeText(names, values, -1)), L"<g/>"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.made, c.expected);
 }
 
 TEST(WritersOoxml, PartRelationshipsNumberEscapeAndRefuseUnsafeLinks)
