@@ -19,7 +19,7 @@ void CDocxWriter::initConvert(int pages, nsPDFData::EFileType type, nsPDFData::E
 std::wstring CDocxWriter::getPageBody(const nsPDFData::CTextPage& page, int position)
 {
     return CPageWriter::getPageString(page, relationships, jobState, packageDir, position == pageCount, position,
-                                     wordOption, &pictureLost);
+                                     options.layout, &pictureLost);
 }
 
 void CDocxWriter::writePage(const nsPDFData::CTextPage& page, int position)

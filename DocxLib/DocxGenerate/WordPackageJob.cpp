@@ -16,7 +16,7 @@ void CWordPackageJob::startJob(int pages, nsPDFData::EFileType type, nsPDFData::
     // carries over.
     jobState = WordJobState(pages, measure);
     fileType = type;
-    wordOption = option;
+    options.layout = option;
     relationships.clear();
 
     outPath = destPath;

@@ -8,6 +8,7 @@
 #include "Common/BaseData/DataTypes.h"
 #include "DocxLib/DocxGenerate/DocxRelationships.h"
 #include "DocxLib/DocxGenerate/WordJobState.h"
+#include "DocxLib/WordOptions.h"
 
 namespace nsPDFData {
 class CTextPage;
@@ -43,7 +44,7 @@ public:
     std::wstring outPath;      // the destination file
     int pageCount = 0;         // number of pages the driver hands over
     nsPDFData::EFileType fileType = nsPDFData::emFileTypeNone;
-    nsPDFData::EWordOption wordOption = nsPDFData::emWordOptionNone;
+    SWordOptions options;             // the job's layout
     CRelationshipList relationships;  // entries rId7 onwards; appended to by the page's writers
     CWordJobState jobState;           // page count, page being written and measuring; fresh every job
     bool m_bPackageReady = false;     // the tree and every template part are in place

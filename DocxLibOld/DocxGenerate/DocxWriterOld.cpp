@@ -29,7 +29,7 @@ void CDocxWriter::writePage(const nsPDFData::CTextPage& page, int position) {
     // them. The page is the reader's (never a const object) and is discarded after this call.
     auto& editable = const_cast<nsPDFData::CTextPage&>(page);
     wordBody += CPageWriter::getPageString(editable, relationships, jobState, packageDir, position == pageCount,
-                                           position, wordOption, position == 1);
+                                           position, options.layout, position == 1);
 }
 
 std::wstring CPageWriter::getPageTextString(const nsPDFData::CTextPage& page, int pageNumber, bool banners) {

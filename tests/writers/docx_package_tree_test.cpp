@@ -102,7 +102,7 @@ TEST_F(PackageTreeTest, InitResetsJobState) {
     EXPECT_TRUE(writer.relationships.empty());
     EXPECT_EQ(writer.pageCount, 7);
     EXPECT_TRUE(writer.writePageNumber);
-    EXPECT_EQ(writer.wordOption, nsPDFData::emWordOption3);
+    EXPECT_EQ(writer.options.layout, nsPDFData::emWordOption3);
     EXPECT_EQ(writer.jobState.pageCount, 7);
     EXPECT_EQ(writer.jobState.currentPage, 0);
     EXPECT_EQ(writer.jobState.pageMarginStart, 0.0f);
