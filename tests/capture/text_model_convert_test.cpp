@@ -1,16 +1,20 @@
 // Captured text into the page model, on hand-built text pages: span filters, size, rotation, word and
 // line joining, duplicate and clipped glyphs, bold from the fake-bold registry and the CJK fonts.
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Common/BaseData/BaseData.h"
+#include "Common/BaseData/PageGeometry.h"
 #include "PdfCapture/Fonts/FontMatcher.h"
 #include "PdfCapture/Model/TextToModel.h"
 #include "page_dump.h"
@@ -415,4 +419,112 @@ TEST(TextModelConvert, PdfFontNamesDecodeAsUtf8OrLatin1) {
     EXPECT_EQ(DecodePdfFontName("ABCDEF+Arial-BoldMT"), L"ABCDEF+Arial-BoldMT");
     EXPECT_EQ(DecodePdfFontName("Caf\xC3\xA9"), L"Caf\u00E9");
     EXPECT_EQ(DecodePdfFontName("Caf\xE9"), L"Caf\u00E9");
+}
+
+namespace {
+
+// The plain search every pair of characters is compared in: the answer the position shortcut must keep.
+bool ReferenceRemoveDuplicates(const CTextLine& line, CTextWord& word) {
+    bool any = false;
+    for (const CTextBase* e : line.m_lstWords) {
+        if (e->m_type != CTextBase::emWord) continue;
+        const auto* w = static_cast<const CTextWord*>(e);
+        if (w == &word || !w->HasCharRects()) continue;
+        bool removed = false;
+        for (size_t i = 0; i < w->m_wstrText.size(); ++i) {
+            const CLayout& ri = w->m_vecCharRects[i];
+            for (size_t j = 0; j < word.m_wstrText.size() && j < word.m_vecCharRects.size();) {
+                const CLayout& rj = word.m_vecCharRects[j];
+                const CLayout common = nsPageGeometry::CommonRect(ri, rj);
+                if (w->m_wstrText[i] == word.m_wstrText[j] &&
+                    common.siz.sx > 0.7f * std::min(ri.siz.sx, rj.siz.sx) &&
+                    common.siz.sy > 0.7f * std::min(ri.siz.sy, rj.siz.sy)) {
+                    RemoveCharacterInWord(word, j);
+                    removed = any = true;
+                    if (word.m_wstrText.empty()) return true;
+                    continue;
+                }
+                ++j;
+            }
+        }
+        if (removed) ResetTextWordLayout(word);
+    }
+    return any;
+}
+
+std::unique_ptr<CTextWord> WordOf(const std::wstring& text, std::vector<CLayout> rects) {
+    auto w = std::make_unique<CTextWord>();
+    w->m_wstrText = text;
+    w->m_vecCharRects = std::move(rects);
+    ResetTextWordLayout(*w);
+    return w;
+}
+
+// Characters of equal width w from x, all at top y and height h.
+std::vector<CLayout> Row(size_t n, float x, float y, float w = 6, float h = 12) {
+    std::vector<CLayout> rects;
+    for (size_t i = 0; i < n; ++i) rects.emplace_back(x + w * static_cast<float>(i), y, w, h);
+    return rects;
+}
+
+struct DuplicateCase {
+    const char* what;
+    std::vector<std::pair<std::wstring, std::vector<CLayout>>> line;  // words already on the line
+    std::wstring text;
+    std::vector<CLayout> rects;
+    std::wstring left;  // what remains of the new word
+};
+
+}  // namespace
+
+TEST(TextModelConvert, DuplicateSearchKeepsThePairwiseAnswer) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<DuplicateCase> cases = {
+        {"drawn twice in place", {{L"Shadow", Row(6, 100, 100)}}, L"Shadow", Row(6, 100, 100), L""},
+        {"shifted by less than the overlap", {{L"Shadow", Row(6, 100, 100)}}, L"Shadow", Row(6, 101, 101), L""},
+        {"shifted past the overlap", {{L"Shadow", Row(6, 100, 100)}}, L"Shadow", Row(6, 102, 100), L"Shadow"},
+        {"different characters over each other", {{L"Shadow", Row(6, 100, 100)}}, L"Shade", Row(5, 100, 100), L"e"},
+        {"beside, touching", {{L"left", Row(4, 100, 100)}}, L"left", Row(4, 124, 100), L"left"},
+        {"the next line", {{L"same", Row(4, 100, 100)}}, L"same", Row(4, 100, 112), L"same"},
+        {"a part over two words", {{L"ab", Row(2, 100, 100)}, {L"cd", Row(2, 112, 100)}}, L"abcdX", Row(5, 100, 100),
+         L"X"},
+        {"zero-width glyphs", {{L"a", {CLayout(100, 100, 0, 12)}}}, L"a", {CLayout(100, 100, 0, 12)}, L"a"},
+        // A negative size never overlaps by more than its share, whichever way the search goes.
+        {"negative width on the line", {{L"a", {CLayout(110, 100, -20, 12)}}}, L"a", {CLayout(95, 100, 6, 12)},
+         L"a"},
+        {"negative width in the new word", {{L"ab", Row(2, 50, 100)}}, L"ab",
+         {CLayout(110, 100, -20, 12), CLayout(56, 100, 6, 12)}, L"a"},
+        // Not a number on the line rules a glyph out; in the new word the comparison order decides.
+        {"not-a-number positions", {{L"ab", {CLayout(nan, 100, 6, 12), CLayout(106, 100, 6, 12)}}}, L"ab",
+         {CLayout(100, 100, 6, 12), CLayout(106, nan, 6, 12)}, L"a"},
+        {"infinite sizes", {{L"ab", {CLayout(100, 100, inf, 12), CLayout(-inf, 100, inf, 12)}}}, L"ab",
+         Row(2, 100, 100), L"b"},
+    };
+    // Many glyphs: a long line of text and the same text again, half of it shifted off.
+    {
+        std::wstring text;
+        for (int i = 0; i < 300; ++i) text.push_back(static_cast<wchar_t>(L'a' + i % 26));
+        std::vector<CLayout> again = Row(300, 0, 100, 5);
+        for (size_t i = 150; i < again.size(); ++i) again[i].pos.x += 3;
+        std::wstring left = text.substr(150);
+        cases.push_back({"a long line drawn twice, half shifted", {{text, Row(300, 0, 100, 5)}}, text, again, left});
+    }
+    for (const DuplicateCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTextLine line(CTextBase::emLine);
+        for (const auto& [t, r] : c.line) line.m_lstWords.push_back(WordOf(t, r).release());
+        auto word = WordOf(c.text, c.rects);
+        auto expected = WordOf(c.text, c.rects);
+        const bool referenceAny = ReferenceRemoveDuplicates(line, *expected);
+        const bool any = RemoveDuplicatedGlyphsInLine(line, *word);
+        EXPECT_EQ(any, referenceAny);
+        EXPECT_EQ(word->m_wstrText, expected->m_wstrText);
+        EXPECT_EQ(word->m_wstrText, c.left);
+        ASSERT_EQ(word->m_vecCharRects.size(), expected->m_vecCharRects.size());
+        for (size_t i = 0; i < word->m_vecCharRects.size(); ++i) {
+            EXPECT_EQ(std::memcmp(&word->m_vecCharRects[i], &expected->m_vecCharRects[i], sizeof(CLayout)), 0);
+        }
+        EXPECT_EQ(std::memcmp(&word->m_layout, &expected->m_layout, sizeof(CLayout)), 0);
+    }
 }
