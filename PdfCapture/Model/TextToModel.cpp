@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -130,7 +131,25 @@ struct SFontTraits {
     bool italic = false;
     bool monospaced = false;
     bool sansSerif = false;
+    // The matcher's answer for words of Latin letters alone (which cannot be CJK text), by the bold
+    // asked; such an answer depends on nothing else.
+    struct SMatch {
+        bool known = false;
+        std::wstring name, family, psName, pdfName;
+        bool bold = false;
+        bool italic = false;
+    };
+    SMatch matched[2];
 };
+
+// No CJK range starts below this; a word of such characters alone gets the font's one answer.
+constexpr wchar_t kLatinEnd = 0x0300;
+
+bool IsLatinText(const std::wstring& text) {
+    for (wchar_t c : text)
+        if (static_cast<uint32_t>(c) >= static_cast<uint32_t>(kLatinEnd)) return false;
+    return true;
+}
 
 SFontTraits ReadFontTraits(fz_context* ctx, fz_font* font) {
     SFontTraits t;
@@ -171,7 +190,8 @@ struct SConverter {
     std::vector<SFontTraits> fonts;
     size_t lastFont = 0;
 
-    const SFontTraits& TraitsOf(fz_font* font);
+    SFontTraits& TraitsOf(fz_font* font);
+    bool MatchFont(SFontTraits& traits, CTextWord& word, bool& bold, bool& italic);
     void ProcessSpan(const text_span& span);
     void PlaceWord(std::unique_ptr<CTextWord> word, bool vertical, int rotation, bool joinable);
     bool JoinOpenWord(CTextWord& word) const;
@@ -181,7 +201,7 @@ struct SConverter {
     }
 };
 
-const SFontTraits& SConverter::TraitsOf(fz_font* font) {
+SFontTraits& SConverter::TraitsOf(fz_font* font) {
     if (lastFont < fonts.size() && fonts[lastFont].font == font) return fonts[lastFont];
     for (size_t i = 0; i < fonts.size(); ++i) {
         if (fonts[i].font != font) continue;
@@ -191,6 +211,38 @@ const SFontTraits& SConverter::TraitsOf(fz_font* font) {
     fonts.push_back(ReadFontTraits(in.ctx, font));
     lastFont = fonts.size() - 1;
     return fonts.back();
+}
+
+// The matched font into the word; true when the word is CJK text (its font is chosen later).
+bool SConverter::MatchFont(SFontTraits& traits, CTextWord& word, bool& bold, bool& italic) {
+    nsPDFData::CFont& f = word.m_font;
+    const bool latin = IsLatinText(word.m_wstrText);
+    SFontTraits::SMatch& m = traits.matched[bold ? 1 : 0];
+    if (latin && m.known) {
+        f.m_wstrName = m.name;
+        f.m_wstrFamily = m.family;
+        f.m_wstrPSName = m.psName;
+        f.m_wstrPdfFontName = m.pdfName;
+        bold = m.bold;
+        italic = m.italic;
+        return false;
+    }
+    const bool askedBold = bold;
+    bool cjk = false;
+    in.fontMatcher->GetMatchedFont(&word, traits.pdfFontName, f.m_wstrName, f.m_wstrFamily, f.m_wstrPSName,
+                                   f.m_wstrPdfFontName, bold, italic, cjk, word.m_wstrText, recordCJK,
+                                   traits.monospaced, traits.sansSerif);
+    if (latin && !cjk) {
+        SFontTraits::SMatch& keep = traits.matched[askedBold ? 1 : 0];
+        keep.known = true;
+        keep.name = f.m_wstrName;
+        keep.family = f.m_wstrFamily;
+        keep.psName = f.m_wstrPSName;
+        keep.pdfName = f.m_wstrPdfFontName;
+        keep.bold = bold;
+        keep.italic = italic;
+    }
+    return cjk;
 }
 
 void SConverter::ProcessSpan(const text_span& span) {
@@ -220,7 +272,7 @@ void SConverter::ProcessSpan(const text_span& span) {
     if (word->m_wstrText.empty()) return;
 
     const text_style& style = *span.style;
-    const SFontTraits& traits = TraitsOf(style.font);
+    SFontTraits& traits = TraitsOf(style.font);
     const std::wstring& pdfFontName = traits.pdfFontName;
     word->m_font.m_wstrName = pdfFontName;
 
@@ -237,16 +289,11 @@ void SConverter::ProcessSpan(const text_span& span) {
     word->m_iTextSeq = span.text_seq;
     if (line->m_iTextSeq < 0) line->m_iTextSeq = span.text_seq;
 
-    const bool monospaced = traits.monospaced;
-    const bool sansSerif = traits.sansSerif;
     bool bold = traits.bold || (state != nullptr && state->isBoldText(span.cmd_seq));
     bool italic = traits.italic;
     bool cjk = false;
     if (in.fontMatcher != nullptr) {
-        CTextWord* w = word.get();
-        in.fontMatcher->GetMatchedFont(w, pdfFontName, w->m_font.m_wstrName, w->m_font.m_wstrFamily,
-                                       w->m_font.m_wstrPSName, w->m_font.m_wstrPdfFontName, bold, italic, cjk,
-                                       w->m_wstrText, recordCJK, monospaced, sansSerif);
+        cjk = MatchFont(traits, *word, bold, italic);
     } else {
         word->m_font.m_wstrPdfFontName = CFontMatcher::GetRealFontName(pdfFontName);
     }

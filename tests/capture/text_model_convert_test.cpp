@@ -17,6 +17,7 @@
 #include "Common/BaseData/PageGeometry.h"
 #include "PdfCapture/Fonts/FontMatcher.h"
 #include "PdfCapture/Model/TextToModel.h"
+#include "command_list_support.h"
 #include "page_dump.h"
 
 using namespace nsCapture;
@@ -114,6 +115,7 @@ public:
         matcher.ResetFontStatus();
         matcher.SetGetFontCanTakeString(StubCover);
         STextModelInputs in;
+        in.ctx = ctx;
         in.state = &state;
         in.fontMatcher = withMatcher ? &matcher : nullptr;
         in.measure = capture_test::StubMeasure;
@@ -122,6 +124,7 @@ public:
         return out;
     }
 
+    fz_context* ctx = nullptr;  // the context of the styles' fonts, where they have any
     text_sheet sheet;
     text_page page;
     CaptureState state;
@@ -527,4 +530,72 @@ TEST(TextModelConvert, DuplicateSearchKeepsThePairwiseAnswer) {
         }
         EXPECT_EQ(std::memcmp(&word->m_layout, &expected->m_layout, sizeof(CLayout)), 0);
     }
+}
+
+// Font names, styles and matches are worked out once per font of the page: words in other fonts, in
+// another weight or in CJK text each still get their own answer, the one they get alone on a page.
+TEST(TextModelConvert, EveryFontKeepsItsOwnMatch) {
+    capture_test::MuContext mu;
+    struct Face {
+        const char* name;
+        fz_font* font = nullptr;
+    };
+    Face faces[] = {{"Helvetica"}, {"Courier"}, {"Times-Italic"}, {"Helvetica-Bold"}};
+    for (Face& f : faces) {
+        MuTry(mu.ctx, [&]() noexcept { f.font = fz_new_base14_font(mu.ctx, f.name); });
+        ASSERT_NE(f.font, nullptr) << f.name;
+    }
+    struct Word {
+        int face;
+        std::u32string text;
+        bool boldMark;  // drawn over by a stroked copy
+    };
+    const std::vector<Word> words = {
+        {0, U"Hello", false}, {1, U"Hello", false}, {0, U"Hello", true}, {2, U"Hello", false},
+        {0, U"Hello", false}, {3, U"Hello", false}, {0, U"\u4E2D\u6587", false}, {1, U"caf\u00E9", false},
+        {0, U"Hello", true},
+    };
+    auto convert = [&](const std::vector<Word>& list) {
+        TextPageBuilder b;
+        b.ctx = mu.ctx;
+        float top = 50;
+        for (const Word& w : list) {
+            text_style* style = const_cast<text_style*>(b.Style(12));
+            style->font = faces[w.face].font;
+            b.Line(true);
+            const int32_t cmd = b.Span(w.text, 100, top, 12, style).cmd_seq;
+            if (w.boldMark) b.state.addBoldText(cmd);
+            top += 30;
+        }
+        auto page = b.Convert();
+        // The sheet does not own these fonts.
+        for (auto& style : b.sheet.styles) style->font = nullptr;
+        std::vector<nsPDFData::CFont> fonts;
+        for (const CTextBase* flow : page->m_lstTexts)
+            for (const CTextBase* block : static_cast<const CTextLine*>(flow)->m_lstChildren)
+                for (const CTextBase* line : static_cast<const CTextLine*>(block)->m_lstChildren)
+                    for (const CTextBase* w : static_cast<const CTextLine*>(line)->m_lstWords)
+                        fonts.push_back(static_cast<const CTextWord*>(w)->m_font);
+        return fonts;
+    };
+    const std::vector<nsPDFData::CFont> together = convert(words);
+    ASSERT_EQ(together.size(), words.size());
+    for (size_t i = 0; i < words.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::vector<nsPDFData::CFont> alone = convert({words[i]});
+        ASSERT_EQ(alone.size(), 1u);
+        EXPECT_EQ(together[i].m_wstrName, alone[0].m_wstrName);
+        EXPECT_EQ(together[i].m_wstrFamily, alone[0].m_wstrFamily);
+        EXPECT_EQ(together[i].m_wstrPSName, alone[0].m_wstrPSName);
+        EXPECT_EQ(together[i].m_wstrPdfFontName, alone[0].m_wstrPdfFontName);
+        EXPECT_EQ(together[i].m_bBold, alone[0].m_bBold);
+        EXPECT_EQ(together[i].m_bItalic, alone[0].m_bItalic);
+    }
+    // The faces differ where it matters, so a font served another's answer shows.
+    EXPECT_NE(together[0].m_wstrPdfFontName, together[1].m_wstrPdfFontName);
+    EXPECT_FALSE(together[0].m_bBold);
+    EXPECT_TRUE(together[2].m_bBold);
+    EXPECT_TRUE(together[3].m_bItalic);
+    EXPECT_TRUE(together[5].m_bBold);
+    for (Face& f : faces) fz_drop_font(mu.ctx, f.font);
 }
