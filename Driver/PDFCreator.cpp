@@ -1,7 +1,12 @@
 #include "Driver/PDFCreator.h"
 
+#include <bit>
 #include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 #include "Platform/FontMetrics.h"
 
@@ -25,8 +30,8 @@ FontRule RuleFor(const std::wstring& fontName) {
     return FontRule::Measured;
 }
 
-bool MeasureString(const std::wstring& text, const std::wstring& fontName, float size, bool bold, bool italic,
-                   bool presentation, float& width, float& height) {
+bool MeasureStringUncached(const std::wstring& text, const std::wstring& fontName, float size, bool bold, bool italic,
+                           bool presentation, float& width, float& height) {
     width = 0;
     height = 0;
     const FontRule rule = RuleFor(fontName);
@@ -40,6 +45,50 @@ bool MeasureString(const std::wstring& text, const std::wstring& fontName, float
     width = static_cast<float>(measured.width);
     height = presentation ? 1.2f * size : static_cast<float>(h);
     return true;
+}
+
+// The page model measures a space for every pair of neighbouring words, in the few fonts and sizes of a
+// document; a space's measure depends on nothing but the arguments, so each thread keeps the last ones.
+struct SSpaceMeasure {
+    std::wstring fontName;
+    float size = 0;
+    bool bold = false;
+    bool italic = false;
+    bool presentation = false;
+    bool ok = false;
+    float width = 0;
+    float height = 0;
+};
+
+constexpr size_t kSpaceMeasures = 64;
+
+bool MeasureString(const std::wstring& text, const std::wstring& fontName, float size, bool bold, bool italic,
+                   bool presentation, float& width, float& height) {
+    if (text.size() != 1 || text[0] != L' ' || !std::isfinite(size))
+        return MeasureStringUncached(text, fontName, size, bold, italic, presentation, width, height);
+    thread_local std::vector<SSpaceMeasure> measures;
+    // Sizes are told apart by their bits, so 0 and -0 stay two keys.
+    for (auto it = measures.rbegin(); it != measures.rend(); ++it) {
+        const SSpaceMeasure& m = *it;
+        if (std::bit_cast<uint32_t>(m.size) != std::bit_cast<uint32_t>(size) || m.bold != bold || m.italic != italic || m.presentation != presentation ||
+            m.fontName != fontName)
+            continue;
+        width = m.width;
+        height = m.height;
+        return m.ok;
+    }
+    SSpaceMeasure m;
+    m.ok = MeasureStringUncached(text, fontName, size, bold, italic, presentation, m.width, m.height);
+    width = m.width;
+    height = m.height;
+    if (measures.size() >= kSpaceMeasures) measures.erase(measures.begin());
+    m.fontName = fontName;
+    m.size = size;
+    m.bold = bold;
+    m.italic = italic;
+    m.presentation = presentation;
+    measures.push_back(std::move(m));
+    return measures.back().ok;
 }
 
 }  // namespace

@@ -54,6 +54,10 @@ public:
     int32_t ignoreNext = 0;          // command number of the stroked copy of fake bold still to come; 0 none
     int32_t extractText = 0;         // 1 during the text pass of a page read: enables fake-bold detection
     int32_t drawTableLine = 1;       // 0: paths whose identifier is a registered table rule are skipped
+    // Device-space bounds of the text of the command being replayed (its recorded bounds, which hold
+    // every glyph with a margin), while one is; a glyph-by-glyph test is needed only without them.
+    bool cmdTextBoundsKnown = false;
+    float cmdTextBounds[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // x0, y0, x1, y1
 
     // --- registries (private below so their order invariants hold) ---
 

@@ -12,6 +12,23 @@ namespace nsCapture {
 
 namespace {
 
+// Painted text keeps the bounds of all its glyphs; a text clip's are cut by its scissor.
+bool IsPaintedText(ECommandKind kind) { return kind == ECommandKind::FillText || kind == ECommandKind::StrokeText; }
+
+// Beyond this size a float's spacing nears the margin the recorded bounds keep (a unit of recording
+// space, scaled into the device).
+constexpr float kTrustedCoordinate = 1.0e5f;
+
+void SetTextBounds(CaptureState& state, const CCommand& c, const fz_rect& box) {
+    state.cmdTextBoundsKnown = false;
+    if (!IsPaintedText(c.kind) || fz_is_empty_rect(box) || fz_is_infinite_rect(box)) return;
+    const float v[4] = {box.x0, box.y0, box.x1, box.y1};
+    for (float f : v)
+        if (!(std::fabs(f) < kTrustedCoordinate)) return;
+    for (int i = 0; i < 4; ++i) state.cmdTextBounds[i] = v[i];
+    state.cmdTextBoundsKnown = true;
+}
+
 // Sends one command to the device. Returns 0 or the engine's error code; *cached receives the
 // device's answer to a begin-tile.
 int SendCommand(fz_context* ctx, fz_device* dev, const CCommandList& list, const CCommand& c, fz_matrix ctm,
@@ -271,7 +288,9 @@ int RunCommandList(fz_context* ctx, const CCommandList& list, fz_device* dev, fz
 
         if (send) {
             int cached = 0;
+            SetTextBounds(state, c, box);
             const int code = SendCommand(ctx, dev, list, c, fz_concat(c.ctm, top), box, &cached);
+            state.cmdTextBoundsKnown = false;
             if (code == FZ_ERROR_ABORT) {
                 result = code;
                 break;

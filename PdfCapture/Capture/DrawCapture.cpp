@@ -187,8 +187,20 @@ bool RecordStroke(fz_context* ctx, CDrawCapture& cap, const fz_path* path, const
 
 // Registers the glyphs of a text call that the clip box cuts away. Indexes count the items of the
 // whole text object, across its spans.
+// The recorded bounds of painted text hold every glyph's bounds with a margin of a unit on each side
+// (the engine's allowance for its glyph cache), which also covers the other order in which the
+// matrices were multiplied there: text whose bounds lie inside the clip box has no glyph it cuts.
+bool TextInsideClip(const CaptureState& state, const fz_irect& clip) {
+    if (!state.cmdTextBoundsKnown) return false;
+    const float* b = state.cmdTextBounds;
+    const fz_irect box = fz_irect_from_rect(fz_make_rect(b[0], b[1], b[2], b[3]));
+    return !fz_is_empty_irect(box) && box.x0 >= clip.x0 && box.y0 >= clip.y0 && box.x1 <= clip.x1 &&
+           box.y1 <= clip.y1;
+}
+
 bool RegisterClippedGlyphs(fz_context* ctx, CDrawCapture& cap, const fz_text* text, fz_matrix ctm) noexcept {
     const fz_irect clip = cap.ClipBox();
+    if (TextInsideClip(*cap.state, clip)) return true;
     uint32_t index = 0;
     for (const fz_text_span* span = text->head; span != nullptr; span = span->next) {
         for (int i = 0; i < span->len; ++i, ++index) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -122,6 +123,55 @@ SWrapped WrapLine(CTextPage& page, std::unique_ptr<CTextLine> line) {
     return out;
 }
 
+// What a span's font says of itself; the same for every span drawn in that font.
+struct SFontTraits {
+    fz_font* font = nullptr;
+    std::wstring pdfFontName;
+    bool bold = false;
+    bool italic = false;
+    bool monospaced = false;
+    bool sansSerif = false;
+    // The matcher's answer for words of Latin letters alone (which cannot be CJK text), by the bold
+    // asked; such an answer depends on nothing else.
+    struct SMatch {
+        bool known = false;
+        std::wstring name, family, psName, pdfName;
+        bool bold = false;
+        bool italic = false;
+    };
+    SMatch matched[2];
+};
+
+// No CJK range starts below this; a word of such characters alone gets the font's one answer.
+constexpr wchar_t kLatinEnd = 0x0300;
+
+bool IsLatinText(const std::wstring& text) {
+    for (wchar_t c : text)
+        if (static_cast<uint32_t>(c) >= static_cast<uint32_t>(kLatinEnd)) return false;
+    return true;
+}
+
+SFontTraits ReadFontTraits(fz_context* ctx, fz_font* font) {
+    SFontTraits t;
+    t.font = font;
+    const char* pdfNameBytes = font != nullptr ? fz_font_name(ctx, font) : nullptr;
+    t.pdfFontName = DecodePdfFontName(pdfNameBytes);
+    const char* engineName = EngineFontName(ctx, font);
+    const fz_font_flags_t* flags = font != nullptr ? fz_font_flags(font) : nullptr;
+    // Typesetters such as TeX name their faces without "Bold" or "Italic" (CMBX10, CMTI10): the
+    // engine reads the style from the font itself and from its descriptor.
+    const bool engineBold = font != nullptr && fz_font_is_bold(ctx, font) != 0;
+    const bool engineItalic = font != nullptr && fz_font_is_italic(ctx, font) != 0;
+    t.monospaced = font != nullptr && fz_font_is_monospaced(ctx, font) != 0;
+    // The engine reads serifs from the font descriptor's flags or from the font's own class.
+    t.sansSerif = font != nullptr && fz_font_is_serif(ctx, font) == 0;
+    t.bold = engineBold || (flags != nullptr && flags->fake_bold) || FindBoldString(engineName) ||
+             FindBoldString(pdfNameBytes);
+    t.italic = engineItalic || (flags != nullptr && flags->fake_italic) || FindItalicString(engineName) ||
+               FindItalicString(pdfNameBytes);
+    return t;
+}
+
 // State of the conversion of one engine line, and what survives to the next.
 struct SConverter {
     CTextPage& page;
@@ -136,7 +186,12 @@ struct SConverter {
     // The word made from the span just before, while nothing (a space, a skipped span) stood between
     // them; a piece of the same word may still follow it.
     CTextWord* openWord = nullptr;
+    // The traits of the fonts met so far on this page; a page uses few fonts, mostly one after another.
+    std::vector<SFontTraits> fonts;
+    size_t lastFont = 0;
 
+    SFontTraits& TraitsOf(fz_font* font);
+    bool MatchFont(SFontTraits& traits, CTextWord& word, bool& bold, bool& italic);
     void ProcessSpan(const text_span& span);
     void PlaceWord(std::unique_ptr<CTextWord> word, bool vertical, int rotation, bool joinable);
     bool JoinOpenWord(CTextWord& word) const;
@@ -145,6 +200,50 @@ struct SConverter {
         if (recordCJK && in.fontMatcher != nullptr) in.fontMatcher->RemoveTextWord(word.get());
     }
 };
+
+SFontTraits& SConverter::TraitsOf(fz_font* font) {
+    if (lastFont < fonts.size() && fonts[lastFont].font == font) return fonts[lastFont];
+    for (size_t i = 0; i < fonts.size(); ++i) {
+        if (fonts[i].font != font) continue;
+        lastFont = i;
+        return fonts[i];
+    }
+    fonts.push_back(ReadFontTraits(in.ctx, font));
+    lastFont = fonts.size() - 1;
+    return fonts.back();
+}
+
+// The matched font into the word; true when the word is CJK text (its font is chosen later).
+bool SConverter::MatchFont(SFontTraits& traits, CTextWord& word, bool& bold, bool& italic) {
+    nsPDFData::CFont& f = word.m_font;
+    const bool latin = IsLatinText(word.m_wstrText);
+    SFontTraits::SMatch& m = traits.matched[bold ? 1 : 0];
+    if (latin && m.known) {
+        f.m_wstrName = m.name;
+        f.m_wstrFamily = m.family;
+        f.m_wstrPSName = m.psName;
+        f.m_wstrPdfFontName = m.pdfName;
+        bold = m.bold;
+        italic = m.italic;
+        return false;
+    }
+    const bool askedBold = bold;
+    bool cjk = false;
+    in.fontMatcher->GetMatchedFont(&word, traits.pdfFontName, f.m_wstrName, f.m_wstrFamily, f.m_wstrPSName,
+                                   f.m_wstrPdfFontName, bold, italic, cjk, word.m_wstrText, recordCJK,
+                                   traits.monospaced, traits.sansSerif);
+    if (latin && !cjk) {
+        SFontTraits::SMatch& keep = traits.matched[askedBold ? 1 : 0];
+        keep.known = true;
+        keep.name = f.m_wstrName;
+        keep.family = f.m_wstrFamily;
+        keep.psName = f.m_wstrPSName;
+        keep.pdfName = f.m_wstrPdfFontName;
+        keep.bold = bold;
+        keep.italic = italic;
+    }
+    return cjk;
+}
 
 void SConverter::ProcessSpan(const text_span& span) {
     const float pageW = page.m_layout.siz.sx;
@@ -173,8 +272,8 @@ void SConverter::ProcessSpan(const text_span& span) {
     if (word->m_wstrText.empty()) return;
 
     const text_style& style = *span.style;
-    const char* pdfNameBytes = style.font != nullptr ? fz_font_name(in.ctx, style.font) : nullptr;
-    const std::wstring pdfFontName = DecodePdfFontName(pdfNameBytes);
+    SFontTraits& traits = TraitsOf(style.font);
+    const std::wstring& pdfFontName = traits.pdfFontName;
     word->m_font.m_wstrName = pdfFontName;
 
     const fz_matrix& m = span.matrix;
@@ -190,25 +289,11 @@ void SConverter::ProcessSpan(const text_span& span) {
     word->m_iTextSeq = span.text_seq;
     if (line->m_iTextSeq < 0) line->m_iTextSeq = span.text_seq;
 
-    const char* engineName = EngineFontName(in.ctx, style.font);
-    const fz_font_flags_t* flags = style.font != nullptr ? fz_font_flags(style.font) : nullptr;
-    // Typesetters such as TeX name their faces without "Bold" or "Italic" (CMBX10, CMTI10): the
-    // engine reads the style from the font itself and from its descriptor.
-    const bool engineBold = style.font != nullptr && fz_font_is_bold(in.ctx, style.font) != 0;
-    const bool engineItalic = style.font != nullptr && fz_font_is_italic(in.ctx, style.font) != 0;
-    const bool monospaced = style.font != nullptr && fz_font_is_monospaced(in.ctx, style.font) != 0;
-    // The engine reads serifs from the font descriptor's flags or from the font's own class.
-    const bool sansSerif = style.font != nullptr && fz_font_is_serif(in.ctx, style.font) == 0;
-    bool bold = engineBold || (flags != nullptr && flags->fake_bold) || FindBoldString(engineName) ||
-                FindBoldString(pdfNameBytes) || (state != nullptr && state->isBoldText(span.cmd_seq));
-    bool italic = engineItalic || (flags != nullptr && flags->fake_italic) || FindItalicString(engineName) ||
-                  FindItalicString(pdfNameBytes);
+    bool bold = traits.bold || (state != nullptr && state->isBoldText(span.cmd_seq));
+    bool italic = traits.italic;
     bool cjk = false;
     if (in.fontMatcher != nullptr) {
-        CTextWord* w = word.get();
-        in.fontMatcher->GetMatchedFont(w, pdfFontName, w->m_font.m_wstrName, w->m_font.m_wstrFamily,
-                                       w->m_font.m_wstrPSName, w->m_font.m_wstrPdfFontName, bold, italic, cjk,
-                                       w->m_wstrText, recordCJK, monospaced, sansSerif);
+        cjk = MatchFont(traits, *word, bold, italic);
     } else {
         word->m_font.m_wstrPdfFontName = CFontMatcher::GetRealFontName(pdfFontName);
     }
@@ -411,14 +496,68 @@ void RemoveCharacterInWord(CTextWord& word, size_t index) {
         word.m_vecCharRects.erase(word.m_vecCharRects.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
+namespace {
+
+bool SizeIsOrdinary(const CLayout& r) {
+    return std::isfinite(r.pos.x) && std::isfinite(r.pos.y) && std::isfinite(r.siz.sx) && std::isfinite(r.siz.sy) &&
+           r.siz.sx >= 0.0f && r.siz.sy >= 0.0f;
+}
+
+// The box around the first n character rectangles of a word, when every one of them has a finite,
+// non-negative size; only then can a glyph outside the box be ruled out as a duplicate.
+struct SCharBounds {
+    bool usable = false;
+    float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+};
+
+SCharBounds BoundsOf(const std::vector<CLayout>& rects, size_t n) {
+    SCharBounds b;
+    if (n == 0) return b;
+    for (size_t j = 0; j < n; ++j) {
+        const CLayout& r = rects[j];
+        if (!SizeIsOrdinary(r)) return b;
+        const float right = RightOf(r);
+        const float bottom = BottomOf(r);
+        if (j == 0) {
+            b.x0 = r.pos.x;
+            b.y0 = r.pos.y;
+            b.x1 = right;
+            b.y1 = bottom;
+            continue;
+        }
+        b.x0 = std::min(b.x0, r.pos.x);
+        b.y0 = std::min(b.y0, r.pos.y);
+        b.x1 = std::max(b.x1, right);
+        b.y1 = std::max(b.y1, bottom);
+    }
+    b.usable = true;
+    return b;
+}
+
+// False only when no glyph inside the bounds can overlap ri by a positive width and height: the
+// overlap with any of them is at most the overlap with the box, and a duplicate needs more than a
+// non-negative share of the sizes. A position that is not a number or infinite can take no part in
+// a duplicate either way, so only a negative size needs the full comparison.
+bool MayOverlap(const CLayout& ri, const SCharBounds& b) {
+    if (!b.usable || !(ri.siz.sx >= 0.0f && ri.siz.sy >= 0.0f)) return true;
+    const float w = std::min(RightOf(ri), b.x1) - std::max(ri.pos.x, b.x0);
+    const float h = std::min(BottomOf(ri), b.y1) - std::max(ri.pos.y, b.y0);
+    return w > 0.0f && h > 0.0f;
+}
+
+}  // namespace
+
 bool RemoveDuplicatedGlyphsInLine(const CTextLine& line, CTextWord& word) {
     bool any = false;
+    // Removing characters only shrinks the true box, so the first one stays a safe bound.
+    const SCharBounds bounds = BoundsOf(word.m_vecCharRects, std::min(word.m_wstrText.size(), word.m_vecCharRects.size()));
     for (const CTextBase* e : line.m_lstWords) {
         const CTextWord* w = AsWord(e);
         if (w == nullptr || w == &word || !w->HasCharRects()) continue;
         bool removed = false;
         for (size_t i = 0; i < w->m_wstrText.size(); ++i) {
             const CLayout& ri = w->m_vecCharRects[i];
+            if (!MayOverlap(ri, bounds)) continue;
             const wchar_t ci = w->m_wstrText[i];
             for (size_t j = 0; j < word.m_wstrText.size() && j < word.m_vecCharRects.size();) {
                 // Only the same character can be a duplicate, so the overlap is measured for those alone.
@@ -509,7 +648,7 @@ void fz_set_text_page_for_table(const text_page& textPage, std::vector<CGraphics
     });
     page->m_lstImages.sort([](const CImage* a, const CImage* b) { return a->m_iCommandSeq < b->m_iCommandSeq; });
 
-    SConverter conv{*page, filledRects, recordCJK, in, nullptr, false, nullptr, SWrapped{}, nullptr};
+    SConverter conv{*page, filledRects, recordCJK, in, nullptr, false, nullptr, SWrapped{}, nullptr, {}, 0};
     for (const text_block& block : textPage.blocks) {
         for (const text_line& engineLine : block.lines) {
             conv.line = std::make_unique<CTextLine>(CTextBase::emLine);

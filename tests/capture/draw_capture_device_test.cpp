@@ -414,3 +414,44 @@ TEST(DrawCaptureSmoke, CorpusPdfsCaptureWithoutCrash) {
     }
     EXPECT_GT(pages, 0);
 }
+
+// Each glyph of a text object is tested on its own: the clip cuts only the glyphs it cuts, whether the
+// clip box lies far from the text, just inside its recorded bounds, or across it.
+TEST(DrawCaptureDevice, OnlyTheGlyphsACutClipReachesAreRegistered) {
+    MuContext mu;
+    const std::string font = "<< /Font << /F1 5 0 R >> >>";
+    const std::string text = "BT /F1 100 Tf 100 100 Td (HHH) Tj ET";
+    CCommandList probe;
+    {
+        const std::string pdf = OnePagePdf(text, font, {kHelvetica}, "0 0 400 400");
+        fz_document* doc = OpenMemoryPdf(mu.ctx, pdf);
+        ASSERT_NE(doc, nullptr);
+        ASSERT_TRUE(RecordDocumentPage(mu.ctx, doc, 0, probe));
+        fz_drop_document(mu.ctx, doc);
+    }
+    const fz_rect r = probe.commands().at(1).rect;  // the recorded bounds, a unit wider than the glyphs
+    const float advance = 72.2f;                    // Helvetica's H at 100 pt
+    struct Case {
+        const char* what;
+        float x0, x1;
+        bool clipped[3];
+    };
+    const Case cases[] = {
+        {"far around the text", r.x0 - 20, r.x1 + 20, {false, false, false}},
+        {"inside the recorded margin", r.x0 + 0.5f, r.x1 - 0.5f, {false, false, false}},
+        {"across the last glyph", r.x0 - 20, r.x0 + 2.2f * advance, {false, false, true}},
+        {"across the first glyph", r.x0 + 0.8f * advance, r.x1 + 20, {true, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        char clip[128];
+        std::snprintf(clip, sizeof clip, "q %.3f %.3f %.3f %.3f re W n ", c.x0, 400 - (r.y1 + 20), c.x1 - c.x0,
+                      r.y1 - r.y0 + 40);
+        CaptureState state;
+        state.render_dpi = 72.0f;
+        const CapturedPage page =
+            CapturePdf(mu.ctx, OnePagePdf(std::string(clip) + text + " Q", font, {kHelvetica}, "0 0 400 400"), state);
+        ASSERT_TRUE(page.ok);
+        for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(state.isGlyphClipped(2, i), c.clipped[i]) << i;
+    }
+}

@@ -1,18 +1,23 @@
 // Captured text into the page model, on hand-built text pages: span filters, size, rotation, word and
 // line joining, duplicate and clipped glyphs, bold from the fake-bold registry and the CJK fonts.
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Common/BaseData/BaseData.h"
+#include "Common/BaseData/PageGeometry.h"
 #include "PdfCapture/Fonts/FontMatcher.h"
 #include "PdfCapture/Model/TextToModel.h"
+#include "command_list_support.h"
 #include "page_dump.h"
 
 using namespace nsCapture;
@@ -110,6 +115,7 @@ public:
         matcher.ResetFontStatus();
         matcher.SetGetFontCanTakeString(StubCover);
         STextModelInputs in;
+        in.ctx = ctx;
         in.state = &state;
         in.fontMatcher = withMatcher ? &matcher : nullptr;
         in.measure = capture_test::StubMeasure;
@@ -118,6 +124,7 @@ public:
         return out;
     }
 
+    fz_context* ctx = nullptr;  // the context of the styles' fonts, where they have any
     text_sheet sheet;
     text_page page;
     CaptureState state;
@@ -415,4 +422,180 @@ TEST(TextModelConvert, PdfFontNamesDecodeAsUtf8OrLatin1) {
     EXPECT_EQ(DecodePdfFontName("ABCDEF+Arial-BoldMT"), L"ABCDEF+Arial-BoldMT");
     EXPECT_EQ(DecodePdfFontName("Caf\xC3\xA9"), L"Caf\u00E9");
     EXPECT_EQ(DecodePdfFontName("Caf\xE9"), L"Caf\u00E9");
+}
+
+namespace {
+
+// The plain search every pair of characters is compared in: the answer the position shortcut must keep.
+bool ReferenceRemoveDuplicates(const CTextLine& line, CTextWord& word) {
+    bool any = false;
+    for (const CTextBase* e : line.m_lstWords) {
+        if (e->m_type != CTextBase::emWord) continue;
+        const auto* w = static_cast<const CTextWord*>(e);
+        if (w == &word || !w->HasCharRects()) continue;
+        bool removed = false;
+        for (size_t i = 0; i < w->m_wstrText.size(); ++i) {
+            const CLayout& ri = w->m_vecCharRects[i];
+            for (size_t j = 0; j < word.m_wstrText.size() && j < word.m_vecCharRects.size();) {
+                const CLayout& rj = word.m_vecCharRects[j];
+                const CLayout common = nsPageGeometry::CommonRect(ri, rj);
+                if (w->m_wstrText[i] == word.m_wstrText[j] &&
+                    common.siz.sx > 0.7f * std::min(ri.siz.sx, rj.siz.sx) &&
+                    common.siz.sy > 0.7f * std::min(ri.siz.sy, rj.siz.sy)) {
+                    RemoveCharacterInWord(word, j);
+                    removed = any = true;
+                    if (word.m_wstrText.empty()) return true;
+                    continue;
+                }
+                ++j;
+            }
+        }
+        if (removed) ResetTextWordLayout(word);
+    }
+    return any;
+}
+
+std::unique_ptr<CTextWord> WordOf(const std::wstring& text, std::vector<CLayout> rects) {
+    auto w = std::make_unique<CTextWord>();
+    w->m_wstrText = text;
+    w->m_vecCharRects = std::move(rects);
+    ResetTextWordLayout(*w);
+    return w;
+}
+
+// Characters of equal width w from x, all at top y and height h.
+std::vector<CLayout> Row(size_t n, float x, float y, float w = 6, float h = 12) {
+    std::vector<CLayout> rects;
+    for (size_t i = 0; i < n; ++i) rects.emplace_back(x + w * static_cast<float>(i), y, w, h);
+    return rects;
+}
+
+struct DuplicateCase {
+    const char* what;
+    std::vector<std::pair<std::wstring, std::vector<CLayout>>> line;  // words already on the line
+    std::wstring text;
+    std::vector<CLayout> rects;
+    std::wstring left;  // what remains of the new word
+};
+
+}  // namespace
+
+TEST(TextModelConvert, DuplicateSearchKeepsThePairwiseAnswer) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<DuplicateCase> cases = {
+        {"drawn twice in place", {{L"Shadow", Row(6, 100, 100)}}, L"Shadow", Row(6, 100, 100), L""},
+        {"shifted by less than the overlap", {{L"Shadow", Row(6, 100, 100)}}, L"Shadow", Row(6, 101, 101), L""},
+        {"shifted past the overlap", {{L"Shadow", Row(6, 100, 100)}}, L"Shadow", Row(6, 102, 100), L"Shadow"},
+        {"different characters over each other", {{L"Shadow", Row(6, 100, 100)}}, L"Shade", Row(5, 100, 100), L"e"},
+        {"beside, touching", {{L"left", Row(4, 100, 100)}}, L"left", Row(4, 124, 100), L"left"},
+        {"the next line", {{L"same", Row(4, 100, 100)}}, L"same", Row(4, 100, 112), L"same"},
+        {"a part over two words", {{L"ab", Row(2, 100, 100)}, {L"cd", Row(2, 112, 100)}}, L"abcdX", Row(5, 100, 100),
+         L"X"},
+        {"zero-width glyphs", {{L"a", {CLayout(100, 100, 0, 12)}}}, L"a", {CLayout(100, 100, 0, 12)}, L"a"},
+        // A negative size never overlaps by more than its share, whichever way the search goes.
+        {"negative width on the line", {{L"a", {CLayout(110, 100, -20, 12)}}}, L"a", {CLayout(95, 100, 6, 12)},
+         L"a"},
+        {"negative width in the new word", {{L"ab", Row(2, 50, 100)}}, L"ab",
+         {CLayout(110, 100, -20, 12), CLayout(56, 100, 6, 12)}, L"a"},
+        // Not a number on the line rules a glyph out; in the new word the comparison order decides.
+        {"not-a-number positions", {{L"ab", {CLayout(nan, 100, 6, 12), CLayout(106, 100, 6, 12)}}}, L"ab",
+         {CLayout(100, 100, 6, 12), CLayout(106, nan, 6, 12)}, L"a"},
+        {"infinite sizes", {{L"ab", {CLayout(100, 100, inf, 12), CLayout(-inf, 100, inf, 12)}}}, L"ab",
+         Row(2, 100, 100), L"b"},
+    };
+    // Many glyphs: a long line of text and the same text again, half of it shifted off.
+    {
+        std::wstring text;
+        for (int i = 0; i < 300; ++i) text.push_back(static_cast<wchar_t>(L'a' + i % 26));
+        std::vector<CLayout> again = Row(300, 0, 100, 5);
+        for (size_t i = 150; i < again.size(); ++i) again[i].pos.x += 3;
+        std::wstring left = text.substr(150);
+        cases.push_back({"a long line drawn twice, half shifted", {{text, Row(300, 0, 100, 5)}}, text, again, left});
+    }
+    for (const DuplicateCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTextLine line(CTextBase::emLine);
+        for (const auto& [t, r] : c.line) line.m_lstWords.push_back(WordOf(t, r).release());
+        auto word = WordOf(c.text, c.rects);
+        auto expected = WordOf(c.text, c.rects);
+        const bool referenceAny = ReferenceRemoveDuplicates(line, *expected);
+        const bool any = RemoveDuplicatedGlyphsInLine(line, *word);
+        EXPECT_EQ(any, referenceAny);
+        EXPECT_EQ(word->m_wstrText, expected->m_wstrText);
+        EXPECT_EQ(word->m_wstrText, c.left);
+        ASSERT_EQ(word->m_vecCharRects.size(), expected->m_vecCharRects.size());
+        for (size_t i = 0; i < word->m_vecCharRects.size(); ++i) {
+            EXPECT_EQ(std::memcmp(&word->m_vecCharRects[i], &expected->m_vecCharRects[i], sizeof(CLayout)), 0);
+        }
+        EXPECT_EQ(std::memcmp(&word->m_layout, &expected->m_layout, sizeof(CLayout)), 0);
+    }
+}
+
+// Font names, styles and matches are worked out once per font of the page: words in other fonts, in
+// another weight or in CJK text each still get their own answer, the one they get alone on a page.
+TEST(TextModelConvert, EveryFontKeepsItsOwnMatch) {
+    capture_test::MuContext mu;
+    struct Face {
+        const char* name;
+        fz_font* font = nullptr;
+    };
+    Face faces[] = {{"Helvetica"}, {"Courier"}, {"Times-Italic"}, {"Helvetica-Bold"}};
+    for (Face& f : faces) {
+        MuTry(mu.ctx, [&]() noexcept { f.font = fz_new_base14_font(mu.ctx, f.name); });
+        ASSERT_NE(f.font, nullptr) << f.name;
+    }
+    struct Word {
+        int face;
+        std::u32string text;
+        bool boldMark;  // drawn over by a stroked copy
+    };
+    const std::vector<Word> words = {
+        {0, U"Hello", false}, {1, U"Hello", false}, {0, U"Hello", true}, {2, U"Hello", false},
+        {0, U"Hello", false}, {3, U"Hello", false}, {0, U"\u4E2D\u6587", false}, {1, U"caf\u00E9", false},
+        {0, U"Hello", true},
+    };
+    auto convert = [&](const std::vector<Word>& list) {
+        TextPageBuilder b;
+        b.ctx = mu.ctx;
+        float top = 50;
+        for (const Word& w : list) {
+            text_style* style = const_cast<text_style*>(b.Style(12));
+            style->font = faces[w.face].font;
+            b.Line(true);
+            const int32_t cmd = b.Span(w.text, 100, top, 12, style).cmd_seq;
+            if (w.boldMark) b.state.addBoldText(cmd);
+            top += 30;
+        }
+        auto page = b.Convert();
+        // The sheet does not own these fonts.
+        for (auto& style : b.sheet.styles) style->font = nullptr;
+        std::vector<nsPDFData::CFont> fonts;
+        for (const CTextBase* flow : page->m_lstTexts)
+            for (const CTextBase* block : static_cast<const CTextLine*>(flow)->m_lstChildren)
+                for (const CTextBase* line : static_cast<const CTextLine*>(block)->m_lstChildren)
+                    for (const CTextBase* w : static_cast<const CTextLine*>(line)->m_lstWords)
+                        fonts.push_back(static_cast<const CTextWord*>(w)->m_font);
+        return fonts;
+    };
+    const std::vector<nsPDFData::CFont> together = convert(words);
+    ASSERT_EQ(together.size(), words.size());
+    for (size_t i = 0; i < words.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::vector<nsPDFData::CFont> alone = convert({words[i]});
+        ASSERT_EQ(alone.size(), 1u);
+        EXPECT_EQ(together[i].m_wstrName, alone[0].m_wstrName);
+        EXPECT_EQ(together[i].m_wstrFamily, alone[0].m_wstrFamily);
+        EXPECT_EQ(together[i].m_wstrPSName, alone[0].m_wstrPSName);
+        EXPECT_EQ(together[i].m_wstrPdfFontName, alone[0].m_wstrPdfFontName);
+        EXPECT_EQ(together[i].m_bBold, alone[0].m_bBold);
+        EXPECT_EQ(together[i].m_bItalic, alone[0].m_bItalic);
+    }
+    // The faces differ where it matters, so a font served another's answer shows.
+    EXPECT_NE(together[0].m_wstrPdfFontName, together[1].m_wstrPdfFontName);
+    EXPECT_FALSE(together[0].m_bBold);
+    EXPECT_TRUE(together[2].m_bBold);
+    EXPECT_TRUE(together[3].m_bItalic);
+    EXPECT_TRUE(together[5].m_bBold);
+    for (Face& f : faces) fz_drop_font(mu.ctx, f.font);
 }

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "Platform/FontMetrics.h"
 
@@ -160,3 +162,77 @@ TEST(TextMetricsBridge, SingletonAndTextSize) {
 }
 
 }  // namespace
+
+namespace {
+
+struct SpaceKey {
+    std::wstring font;
+    float size;
+    bool bold;
+    bool italic;
+    bool presentation;
+};
+
+struct SpaceAnswer {
+    bool ok = false;
+    float width = -1;
+    float height = -1;
+};
+
+SpaceAnswer MeasureSpaceNow(const SpaceKey& k) {
+    SpaceAnswer a;
+    a.ok = MeasureFunctionFor(k.presentation)(L" ", k.font, k.size, k.bold, k.italic, a.width, a.height);
+    return a;
+}
+
+// The answer a thread gives on its first measurement, before it remembers anything.
+SpaceAnswer MeasureSpaceFresh(const SpaceKey& k) {
+    SpaceAnswer a;
+    std::thread t([&] { a = MeasureSpaceNow(k); });
+    t.join();
+    return a;
+}
+
+}  // namespace
+
+// Spaces are measured again and again in a few fonts: every font, size, trait and form keeps its own
+// answer however the measurements interleave, also past the number the thread remembers.
+TEST(TextMetricsBridge, RememberedSpaceWidthsStayPerFontSizeAndTraits) {
+    std::vector<SpaceKey> keys = {
+        {L"Arial", 12, false, false, false},
+        {L"Arial", 12, false, false, true},
+        {L"Arial", 12, true, false, false},
+        {L"Arial", 12, false, true, false},
+        {L"Times New Roman", 12, false, false, false},
+        {L"Courier New", 12, false, false, false},
+        {L"No Such Family", 12, false, false, false},
+        {L"STSong", 12, false, false, false},
+        {L"Arial", 0.0f, false, false, false},
+        {L"Arial", -0.0f, false, false, false},
+        {L"Arial", 12.5f, false, false, false},
+    };
+    for (int size = 1; size <= 80; ++size) keys.push_back({L"Times New Roman", static_cast<float>(size), false, false, false});
+    std::vector<SpaceAnswer> fresh;
+    for (const SpaceKey& k : keys) fresh.push_back(MeasureSpaceFresh(k));
+    EXPECT_NE(fresh[0].width, fresh[4].width);
+    EXPECT_NE(fresh[0].height, fresh[1].height);
+    EXPECT_TRUE(fresh[0].ok);
+    EXPECT_FALSE(fresh[6].ok);
+    for (int round = 0; round < 3; ++round) {
+        for (size_t i = 0; i < keys.size(); ++i) {
+            // Forward, then backward, then every other one twice.
+            const size_t at = round == 1 ? keys.size() - 1 - i : i;
+            for (int repeat = 0; repeat < (round == 2 && at % 2 == 0 ? 2 : 1); ++repeat) {
+                SCOPED_TRACE(at);
+                const SpaceAnswer a = MeasureSpaceNow(keys[at]);
+                EXPECT_EQ(a.ok, fresh[at].ok);
+                EXPECT_EQ(a.width, fresh[at].width);
+                EXPECT_EQ(a.height, fresh[at].height);
+            }
+        }
+    }
+    // Other text in the same font is measured, not answered with the space.
+    float w = 0, h = 0;
+    ASSERT_TRUE(GetWidthOfString(L"  ", L"Arial", 12, false, false, w, h));
+    EXPECT_GT(w, fresh[0].width);
+}
