@@ -598,6 +598,8 @@ int main(int argc, char** argv) {
                 // the worker takes the next one.
                 Event event;
                 event.kind = IntOf(info, "Type");
+                // Progress nobody shows would only wake the reporting thread twice a page.
+                if (event.kind == ConvertModule::emConvertProgress && !showBar && !options.verbose) return;
                 const int index = IntOf(info, "Index");
                 event.index = index > 0 ? static_cast<uint32_t>(index) : 0;
                 event.value = FractionOf(info);
