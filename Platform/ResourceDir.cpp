@@ -1,11 +1,10 @@
 #include "Platform/ResourceDir.h"
 
 #include <cstdlib>
-#include <limits.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "Common/CommonFunction/PathBytes.h"
+#include "Platform/ExecutableFolder.h"
 
 #ifndef VELMORA_SOURCE_RESOURCE_DIR
 #define VELMORA_SOURCE_RESOURCE_DIR ""
@@ -23,13 +22,8 @@ bool IsFolder(const std::string& path)
 // The installed data folder beside the running executable, or empty.
 std::string InstalledDataFolder()
 {
-    char exe[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe);
-    if (n <= 0 || static_cast<size_t>(n) >= sizeof exe) return std::string();
-    std::string path(exe, static_cast<size_t>(n));
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return std::string();
-    path.resize(slash);  // the executable's folder; /proc/self/exe has no "." or ".." in it
+    std::string path = ExecutableFolder();
+    if (path.empty()) return std::string();
     const size_t parent = path.rfind('/');
     if (parent == std::string::npos) return std::string();
     path.resize(parent);

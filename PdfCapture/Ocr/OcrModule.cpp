@@ -1,11 +1,11 @@
 #include "PdfCapture/Ocr/OcrModule.h"
 
 #include <dlfcn.h>
-#include <limits.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <vector>
+
+#include "Platform/ExecutableFolder.h"
 
 #ifndef VELMORA_OCR_MODULE_BUILD_PATH
 #define VELMORA_OCR_MODULE_BUILD_PATH ""
@@ -19,17 +19,6 @@ struct CLoaded {
     const COcrModuleApi* api = nullptr;
     std::string error;
 };
-
-std::string ExecutableFolder() {
-    char exe[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe);
-    if (n <= 0 || static_cast<size_t>(n) >= sizeof exe) return {};
-    std::string path(exe, static_cast<size_t>(n));
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return {};
-    path.resize(slash);
-    return path;
-}
 
 bool IsFile(const std::string& path) {
     struct stat st {};
@@ -70,7 +59,7 @@ const COcrModuleApi* OpenOcrModule(const std::vector<std::string>& places, std::
 // would let whoever sets them run code of their own in the program.
 std::vector<std::string> OcrModulePlaces() {
     std::vector<std::string> places;
-    const std::string folder = ExecutableFolder();
+    const std::string folder = nsPlatform::ExecutableFolder();
     if (!folder.empty()) {
         places.push_back(folder + "/" + kOcrModuleFile);
         places.push_back(folder + "/../lib/velmora/" + kOcrModuleFile);
