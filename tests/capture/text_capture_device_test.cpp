@@ -468,6 +468,34 @@ TEST_F(TextDeviceTest, GlyphBoxFollowsAdvanceAndFontExtent) {
     EXPECT_FLOAT_EQ(words[0]->bbox.x0, w.bbox.x0);
 }
 
+TEST_F(TextDeviceTest, GlyphBoxesKeepEachFontsOwnAdvance) {
+    // The same glyph indexes drawn in two fonts, back and forth over several calls: each glyph's box
+    // is as wide as its own font's advance, never the other font's.
+    struct Case {
+        fz_font* font;
+        int gid;
+    };
+    const std::vector<Case> cases = {
+        {helv, 36}, {times, 36}, {helv, 36}, {times, 36}, {times, 300}, {helv, 300}, {helv, 36}, {times, 300},
+    };
+    ASSERT_NE(Advance(helv, 36), Advance(times, 36));
+    ASSERT_NE(Advance(helv, 300), Advance(times, 300));
+    float y = 700;
+    for (const Case& c : cases) {
+        fz_text* text = NewText();
+        Add(text, c.font, 12, {Item{c.gid, 'A', 100, y}});
+        Fill(text);
+        y -= 20;
+    }
+    pass->Close();
+    const auto words = pass->Words();
+    ASSERT_EQ(words.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const text_char& ch = words[i]->text[0];
+        EXPECT_NEAR(ch.bbox.x1 - ch.bbox.x0, Advance(cases[i].font, cases[i].gid) * 12, 1e-3) << "case " << i;
+    }
+}
+
 TEST_F(TextDeviceTest, GlyphIndexesDoNotWrapPastSixteenBits) {
     // 70,000 items in one call, in engine spans of 500 (alternating fonts: the engine grows a single
     // span slowly).
