@@ -2,8 +2,11 @@
 
 #include "PdfCapture/Capture/TextCapture.h"
 
+#include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <new>
+#include <utility>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -18,6 +21,67 @@ text_sheet::~text_sheet() {
     for (const std::unique_ptr<text_style>& style : styles) {
         fz_drop_font(m_ctx, style->font);
     }
+}
+
+text_chars::text_chars(const text_chars& other) {
+    if (other.m_size > kInline) {
+        m_heap = static_cast<text_char*>(::operator new(other.m_size * sizeof(text_char)));
+        m_cap = other.m_size;
+    }
+    std::memcpy(static_cast<void*>(data()), other.data(), other.m_size * sizeof(text_char));
+    m_size = other.m_size;
+}
+
+text_chars::text_chars(text_chars&& other) noexcept {
+    Take(other);
+}
+
+void text_chars::Take(text_chars& other) noexcept {
+    if (other.m_heap != nullptr) {
+        m_heap = other.m_heap;
+        m_cap = other.m_cap;
+        other.m_heap = nullptr;
+        other.m_cap = 0;
+    } else {
+        std::memcpy(static_cast<void*>(Inline()), other.Inline(), other.m_size * sizeof(text_char));
+    }
+    m_size = other.m_size;
+    other.m_size = 0;
+}
+
+text_chars& text_chars::operator=(const text_chars& other) {
+    if (this != &other) {
+        reserve(other.m_size);
+        std::memcpy(static_cast<void*>(data()), other.data(), other.m_size * sizeof(text_char));
+        m_size = other.m_size;
+    }
+    return *this;
+}
+
+text_chars& text_chars::operator=(text_chars&& other) noexcept {
+    if (this == &other) {
+        return *this;
+    }
+    ::operator delete(m_heap);
+    m_heap = nullptr;
+    m_cap = 0;
+    Take(other);
+    return *this;
+}
+
+text_chars::~text_chars() {
+    ::operator delete(m_heap);
+}
+
+void text_chars::Grow(std::size_t n) {
+    if (n < 2 * kInline) {
+        n = 2 * kInline;
+    }
+    text_char* heap = static_cast<text_char*>(::operator new(n * sizeof(text_char)));
+    std::memcpy(static_cast<void*>(heap), data(), m_size * sizeof(text_char));
+    ::operator delete(m_heap);
+    m_heap = heap;
+    m_cap = n;
 }
 
 namespace {
@@ -95,6 +159,7 @@ struct CTextDevice {
     // of the same few fonts over and over.
     std::vector<SFontAdvances> fontAdvances;
     std::size_t lastFont = 0;      // index into fontAdvances of the latest font looked up
+    std::vector<int> missingAdvances;  // per-call scratch: items whose advance is not cached
 };
 
 struct STextDeviceHandle {
@@ -222,9 +287,8 @@ void FontExtent(fz_context* ctx, fz_font* font, const CGlyphNameMapping* glyphNa
     }
 }
 
-// The cached advances of font, with a page for every cacheable glyph index of span. Throws
-// std::bad_alloc.
-SFontAdvances& FontAdvances(CTextDevice& d, fz_font* font, const fz_text_span* span) {
+// The cached advances of font. Throws std::bad_alloc.
+SFontAdvances& FontAdvances(CTextDevice& d, fz_font* font) {
     std::vector<SFontAdvances>& fonts = d.fontAdvances;
     if (d.lastFont >= fonts.size() || fonts[d.lastFont].font != font) {
         std::size_t k = 0;
@@ -237,40 +301,59 @@ SFontAdvances& FontAdvances(CTextDevice& d, fz_font* font, const fz_text_span* s
         }
         d.lastFont = k;
     }
-    SFontAdvances& cache = fonts[d.lastFont];
-    for (int i = 0; i < span->len; ++i) {
-        const int gid = span->items[i].gid;
-        if (gid < 0 || gid >= kMaxCachedGlyph) {
-            continue;
-        }
-        const std::size_t page = static_cast<std::size_t>(gid) >> kAdvancePageBits;
-        if (page >= cache.pages.size()) {
-            cache.pages.resize(page + 1);
-        }
-        if (cache.pages[page] == nullptr) {
-            cache.pages[page] = std::make_unique<SAdvancePage>();  // value-initialised: nothing known
-        }
+    return fonts[d.lastFont];
+}
+
+// The cache page of a glyph index below kMaxCachedGlyph, made when missing. Throws std::bad_alloc.
+SAdvancePage& AdvancePage(SFontAdvances& cache, int gid) {
+    const std::size_t page = static_cast<std::size_t>(gid) >> kAdvancePageBits;
+    if (page >= cache.pages.size()) {
+        cache.pages.resize(page + 1);
     }
-    return cache;
+    if (cache.pages[page] == nullptr) {
+        cache.pages[page] = std::make_unique<SAdvancePage>();  // value-initialised: nothing known
+    }
+    return *cache.pages[page];
 }
 
 // The advances of one engine span's items into d.advances (0 for items without a glyph). False when
-// the engine failed; the items then advance by 0.
+// the engine failed; the items then advance by 0. The engine is only asked (under its own error
+// handling, which keeps the loop's variables out of registers) when a glyph is not cached yet.
 bool SpanAdvances(fz_context* ctx, CTextDevice& d, const fz_text_span* span) {
     d.advances.assign(static_cast<std::size_t>(span->len), 0.0f);
-    SFontAdvances& cache = FontAdvances(d, span->font, span);
+    SFontAdvances& cache = FontAdvances(d, span->font);
     float* out = d.advances.data();
-    const int code = MuTry(ctx, [&]() noexcept {
-        for (int i = 0; i < span->len; ++i) {
-            const int gid = span->items[i].gid;
-            if (gid < 0) {
-                out[i] = 0.0f;
+    std::vector<int>& missing = d.missingAdvances;
+    missing.clear();
+    for (int i = 0; i < span->len; ++i) {
+        const int gid = span->items[i].gid;
+        if (gid < 0) {
+            continue;
+        }
+        if (gid < kMaxCachedGlyph) {
+            const SAdvancePage& page = AdvancePage(cache, gid);
+            const int k = gid & (kAdvancePageSize - 1);
+            if (page.known[k] != 0) {
+                out[i] = page.advance[k];
                 continue;
             }
+        }
+        missing.push_back(i);
+    }
+    if (missing.empty()) {
+        return true;
+    }
+    const int* miss = missing.data();
+    const std::size_t misses = missing.size();
+    const int code = MuTry(ctx, [&]() noexcept {
+        for (std::size_t m = 0; m < misses; ++m) {
+            const int i = miss[m];
+            const int gid = span->items[i].gid;
             if (gid >= kMaxCachedGlyph) {
                 out[i] = fz_advance_glyph(ctx, span->font, gid, 0);
                 continue;
             }
+            // Every page was made above; a glyph may miss twice in one span.
             SAdvancePage& page = *cache.pages[static_cast<std::size_t>(gid) >> kAdvancePageBits];
             const int k = gid & (kAdvancePageSize - 1);
             if (page.known[k] == 0) {
@@ -345,14 +428,14 @@ void ExtractSpan(fz_context* ctx, CTextDevice& d, const fz_text_span* span, fz_m
             const fz_point move = Normalised(delta);
             const float dot = move.x * dir.x + move.y * dir.y;
             if (std::fabs(dot) > 0.95f && cur.lastchar != kSpace) {
-                const fz_rect spaceBox = fz_transform_rect(fz_rect{-0.2f, desc, 0.0f, asc}, trm);
+                const fz_rect spaceBox = TransformGlyphRect(fz_rect{-0.2f, desc, 0.0f, asc}, trm);
                 AddChar(d, style, callMatrix, kSpace, ToBox(spaceBox), static_cast<uint32_t>(d.state->charSeqNum));
                 cur.lastchar = kSpace;
             }
         }
 
         const float adv = d.advances[static_cast<std::size_t>(i)];
-        const fz_box_f box = ToBox(fz_transform_rect(fz_rect{0.0f, desc, adv, asc}, trm));
+        const fz_box_f box = ToBox(TransformGlyphRect(fz_rect{0.0f, desc, adv, asc}, trm));
         cur.pen = fz_point{trm.e + dirRaw.x * adv, trm.f + dirRaw.y * adv};
 
         // The items that follow without a glyph are further characters of this glyph.
@@ -482,6 +565,21 @@ void DropTextDevice(fz_context* ctx, fz_device* dev) {
 
 }  // namespace
 
+fz_rect TransformGlyphRect(fz_rect r, const fz_matrix& m) {
+    // The same tests, swaps and products, in the same order, as the engine's own.
+    if (!(std::fabs(m.b) < FLT_EPSILON && std::fabs(m.c) < FLT_EPSILON) || fz_is_infinite_rect(r)) {
+        return fz_transform_rect(r, m);
+    }
+    if (m.a < 0) {
+        std::swap(r.x0, r.x1);
+    }
+    if (m.d < 0) {
+        std::swap(r.y0, r.y1);
+    }
+    return fz_rect{r.x0 * m.a + r.y0 * m.c + m.e, r.x0 * m.b + r.y0 * m.d + m.f, r.x1 * m.a + r.y1 * m.c + m.e,
+                   r.x1 * m.b + r.y1 * m.d + m.f};
+}
+
 text_page fz_new_text_page(fz_rect box, CaptureState& state) {
     state.currTextSeqNum = 0;
     text_page page;
@@ -563,13 +661,14 @@ void insert_line(text_page& page, text_line&& line) {
 
 fz_device* fz_new_text_device(fz_context* ctx, text_sheet& sheet, text_page& page, CaptureState& state,
                               const CGlyphNameMapping* glyphNames) noexcept {
-    CTextDevice* impl = new (std::nothrow) CTextDevice{ctx, &sheet, &page, &state, glyphNames, {}, {}, {}, 0};
+    CTextDevice* impl = new (std::nothrow) CTextDevice{ctx, &sheet, &page, &state, glyphNames, {}, {}, {}, 0, {}};
     if (impl == nullptr) {
         return nullptr;
     }
     try {
         impl->cur.span.text.reserve(64);
         impl->cur.line.spans.reserve(64);
+        impl->missingAdvances.reserve(64);
     } catch (const std::bad_alloc&) {
         delete impl;
         return nullptr;
