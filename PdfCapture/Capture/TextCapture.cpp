@@ -62,15 +62,20 @@ text_chars& text_chars::operator=(text_chars&& other) noexcept {
     if (this == &other) {
         return *this;
     }
-    ::operator delete(m_heap);
+    if (m_heap != nullptr) {
+        ::operator delete(m_heap);
+    }
     m_heap = nullptr;
     m_cap = 0;
     Take(other);
     return *this;
 }
 
+// Most spans never had storage of their own: no call for them.
 text_chars::~text_chars() {
-    ::operator delete(m_heap);
+    if (m_heap != nullptr) {
+        ::operator delete(m_heap);
+    }
 }
 
 void text_chars::Grow(std::size_t n) {
@@ -79,7 +84,9 @@ void text_chars::Grow(std::size_t n) {
     }
     text_char* heap = static_cast<text_char*>(::operator new(n * sizeof(text_char)));
     std::memcpy(static_cast<void*>(heap), data(), m_size * sizeof(text_char));
-    ::operator delete(m_heap);
+    if (m_heap != nullptr) {
+        ::operator delete(m_heap);
+    }
     m_heap = heap;
     m_cap = n;
 }
