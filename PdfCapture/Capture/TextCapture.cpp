@@ -2,8 +2,11 @@
 
 #include "PdfCapture/Capture/TextCapture.h"
 
+#include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <new>
+#include <utility>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -18,6 +21,74 @@ text_sheet::~text_sheet() {
     for (const std::unique_ptr<text_style>& style : styles) {
         fz_drop_font(m_ctx, style->font);
     }
+}
+
+text_chars::text_chars(const text_chars& other) {
+    if (other.m_size > kInline) {
+        m_heap = static_cast<text_char*>(::operator new(other.m_size * sizeof(text_char)));
+        m_cap = other.m_size;
+    }
+    std::memcpy(static_cast<void*>(data()), other.data(), other.m_size * sizeof(text_char));
+    m_size = other.m_size;
+}
+
+text_chars::text_chars(text_chars&& other) noexcept {
+    Take(other);
+}
+
+void text_chars::Take(text_chars& other) noexcept {
+    if (other.m_heap != nullptr) {
+        m_heap = other.m_heap;
+        m_cap = other.m_cap;
+        other.m_heap = nullptr;
+        other.m_cap = 0;
+    } else {
+        std::memcpy(static_cast<void*>(Inline()), other.Inline(), other.m_size * sizeof(text_char));
+    }
+    m_size = other.m_size;
+    other.m_size = 0;
+}
+
+text_chars& text_chars::operator=(const text_chars& other) {
+    if (this != &other) {
+        reserve(other.m_size);
+        std::memcpy(static_cast<void*>(data()), other.data(), other.m_size * sizeof(text_char));
+        m_size = other.m_size;
+    }
+    return *this;
+}
+
+text_chars& text_chars::operator=(text_chars&& other) noexcept {
+    if (this == &other) {
+        return *this;
+    }
+    if (m_heap != nullptr) {
+        ::operator delete(m_heap);
+    }
+    m_heap = nullptr;
+    m_cap = 0;
+    Take(other);
+    return *this;
+}
+
+// Most spans never had storage of their own: no call for them.
+text_chars::~text_chars() {
+    if (m_heap != nullptr) {
+        ::operator delete(m_heap);
+    }
+}
+
+void text_chars::Grow(std::size_t n) {
+    if (n < 2 * kInline) {
+        n = 2 * kInline;
+    }
+    text_char* heap = static_cast<text_char*>(::operator new(n * sizeof(text_char)));
+    std::memcpy(static_cast<void*>(heap), data(), m_size * sizeof(text_char));
+    if (m_heap != nullptr) {
+        ::operator delete(m_heap);
+    }
+    m_heap = heap;
+    m_cap = n;
 }
 
 namespace {
@@ -64,6 +135,25 @@ struct text_device_state {
     int32_t lastchar = kSpace;
 };
 
+// Glyph indexes past this are not cached: their advances are asked of the engine every time.
+constexpr int kMaxCachedGlyph = 65536;
+constexpr int kAdvancePageBits = 8;
+constexpr int kAdvancePageSize = 1 << kAdvancePageBits;
+
+// The advances of kAdvancePageSize consecutive glyph indexes. Pages are made as glyphs of them are
+// drawn, so a large font with few glyphs on the page costs little.
+struct SAdvancePage {
+    float advance[kAdvancePageSize];
+    uint8_t known[kAdvancePageSize];  // 1: advance[k] holds the engine's answer
+};
+
+// The advances (writing mode 0) the engine gave for one font's glyphs. The font is kept, so its
+// address cannot be reused by another font while the device lives.
+struct SFontAdvances {
+    fz_font* font = nullptr;
+    std::vector<std::unique_ptr<SAdvancePage>> pages;  // by glyph index >> kAdvancePageBits
+};
+
 struct CTextDevice {
     fz_context* ctx;
     text_sheet* sheet;
@@ -72,6 +162,11 @@ struct CTextDevice {
     const CGlyphNameMapping* glyphNames;
     text_device_state cur;
     std::vector<float> advances;   // per-call scratch: advance of every item of one engine span
+    // Asking the engine for an advance takes its lock each time; a page draws the same few glyphs
+    // of the same few fonts over and over.
+    std::vector<SFontAdvances> fontAdvances;
+    std::size_t lastFont = 0;      // index into fontAdvances of the latest font looked up
+    std::vector<int> missingAdvances;  // per-call scratch: items whose advance is not cached
 };
 
 struct STextDeviceHandle {
@@ -95,12 +190,27 @@ void StartSpan(text_device_state& cur, const text_style* style, const fz_matrix&
     cur.spanStarted = style != nullptr;
 }
 
+// Hands the device's line to the page in storage of its own size; the device's line keeps its
+// storage for the next line, so a line's spans are not reallocated as they come.
+void EmitLine(CTextDevice& d) {
+    text_line& scratch = d.cur.line;
+    if (!scratch.spans.empty()) {
+        text_line out;
+        out.bbox = scratch.bbox;
+        out.spans.reserve(scratch.spans.size());
+        for (text_span& span : scratch.spans) {
+            out.spans.push_back(std::move(span));
+        }
+        insert_line(*d.page, std::move(out));
+    }
+    scratch.spans.clear();
+    scratch.bbox = fz_box_f{};
+}
+
 // Ends the line: the span goes to the line, the line to the page, and both start afresh.
 void BreakLine(CTextDevice& d, const text_style* style, const fz_matrix& matrix) {
     append_span(d.cur.line, d.cur.span, *d.state);
-    insert_line(*d.page, std::move(d.cur.line));
-    d.cur.line.spans.clear();
-    d.cur.line.bbox = fz_box_f{};
+    EmitLine(d);
     StartSpan(d.cur, style, matrix);
 }
 
@@ -184,15 +294,80 @@ void FontExtent(fz_context* ctx, fz_font* font, const CGlyphNameMapping* glyphNa
     }
 }
 
+// The cached advances of font. Throws std::bad_alloc.
+SFontAdvances& FontAdvances(CTextDevice& d, fz_font* font) {
+    std::vector<SFontAdvances>& fonts = d.fontAdvances;
+    if (d.lastFont >= fonts.size() || fonts[d.lastFont].font != font) {
+        std::size_t k = 0;
+        while (k < fonts.size() && fonts[k].font != font) {
+            ++k;
+        }
+        if (k == fonts.size()) {
+            fonts.emplace_back();  // may throw: nothing kept yet
+            fonts.back().font = fz_keep_font(d.ctx, font);
+        }
+        d.lastFont = k;
+    }
+    return fonts[d.lastFont];
+}
+
+// The cache page of a glyph index below kMaxCachedGlyph, made when missing. Throws std::bad_alloc.
+SAdvancePage& AdvancePage(SFontAdvances& cache, int gid) {
+    const std::size_t page = static_cast<std::size_t>(gid) >> kAdvancePageBits;
+    if (page >= cache.pages.size()) {
+        cache.pages.resize(page + 1);
+    }
+    if (cache.pages[page] == nullptr) {
+        cache.pages[page] = std::make_unique<SAdvancePage>();  // value-initialised: nothing known
+    }
+    return *cache.pages[page];
+}
+
 // The advances of one engine span's items into d.advances (0 for items without a glyph). False when
-// the engine failed; the items then advance by 0.
+// the engine failed; the items then advance by 0. The engine is only asked (under its own error
+// handling, which keeps the loop's variables out of registers) when a glyph is not cached yet.
 bool SpanAdvances(fz_context* ctx, CTextDevice& d, const fz_text_span* span) {
     d.advances.assign(static_cast<std::size_t>(span->len), 0.0f);
+    SFontAdvances& cache = FontAdvances(d, span->font);
     float* out = d.advances.data();
+    std::vector<int>& missing = d.missingAdvances;
+    missing.clear();
+    for (int i = 0; i < span->len; ++i) {
+        const int gid = span->items[i].gid;
+        if (gid < 0) {
+            continue;
+        }
+        if (gid < kMaxCachedGlyph) {
+            const SAdvancePage& page = AdvancePage(cache, gid);
+            const int k = gid & (kAdvancePageSize - 1);
+            if (page.known[k] != 0) {
+                out[i] = page.advance[k];
+                continue;
+            }
+        }
+        missing.push_back(i);
+    }
+    if (missing.empty()) {
+        return true;
+    }
+    const int* miss = missing.data();
+    const std::size_t misses = missing.size();
     const int code = MuTry(ctx, [&]() noexcept {
-        for (int i = 0; i < span->len; ++i) {
+        for (std::size_t m = 0; m < misses; ++m) {
+            const int i = miss[m];
             const int gid = span->items[i].gid;
-            out[i] = gid >= 0 ? fz_advance_glyph(ctx, span->font, gid, 0) : 0.0f;
+            if (gid >= kMaxCachedGlyph) {
+                out[i] = fz_advance_glyph(ctx, span->font, gid, 0);
+                continue;
+            }
+            // Every page was made above; a glyph may miss twice in one span.
+            SAdvancePage& page = *cache.pages[static_cast<std::size_t>(gid) >> kAdvancePageBits];
+            const int k = gid & (kAdvancePageSize - 1);
+            if (page.known[k] == 0) {
+                page.advance[k] = fz_advance_glyph(ctx, span->font, gid, 0);
+                page.known[k] = 1;
+            }
+            out[i] = page.advance[k];
         }
     });
     if (code != 0) {
@@ -242,10 +417,10 @@ void ExtractSpan(fz_context* ctx, CTextDevice& d, const fz_text_span* span, fz_m
         const fz_text_item& item = span->items[i];
         style->new_span = i == 0 ? 1 : 0;
 
-        fz_matrix trm = tm;
-        trm.e = item.x;
-        trm.f = item.y;
-        trm = fz_concat(trm, ctm);
+        // fz_concat of tm moved to the item with ctm: the linear part is lin's, the same products.
+        fz_matrix trm = lin;
+        trm.e = item.x * ctm.a + item.y * ctm.c + ctm.e;
+        trm.f = item.x * ctm.b + item.y * ctm.d + ctm.f;
 
         float dist = 0.0f;
         fz_point delta{0.0f, 0.0f};
@@ -260,14 +435,14 @@ void ExtractSpan(fz_context* ctx, CTextDevice& d, const fz_text_span* span, fz_m
             const fz_point move = Normalised(delta);
             const float dot = move.x * dir.x + move.y * dir.y;
             if (std::fabs(dot) > 0.95f && cur.lastchar != kSpace) {
-                const fz_rect spaceBox = fz_transform_rect(fz_rect{-0.2f, desc, 0.0f, asc}, trm);
+                const fz_rect spaceBox = TransformGlyphRect(fz_rect{-0.2f, desc, 0.0f, asc}, trm);
                 AddChar(d, style, callMatrix, kSpace, ToBox(spaceBox), static_cast<uint32_t>(d.state->charSeqNum));
                 cur.lastchar = kSpace;
             }
         }
 
         const float adv = d.advances[static_cast<std::size_t>(i)];
-        const fz_box_f box = ToBox(fz_transform_rect(fz_rect{0.0f, desc, adv, asc}, trm));
+        const fz_box_f box = ToBox(TransformGlyphRect(fz_rect{0.0f, desc, adv, asc}, trm));
         cur.pen = fz_point{trm.e + dirRaw.x * adv, trm.f + dirRaw.y * adv};
 
         // The items that follow without a glyph are further characters of this glyph.
@@ -276,9 +451,11 @@ void ExtractSpan(fz_context* ctx, CTextDevice& d, const fz_text_span* span, fz_m
             ++extra;
         }
         const uint32_t base = index;
+        int32_t last = 0;
         if (extra == 0) {
             d.state->charSeqNum = static_cast<int32_t>(index);
-            AddChar(d, style, callMatrix, ItemUnicode(d, span, i), box, base);
+            last = ItemUnicode(d, span, i);
+            AddChar(d, style, callMatrix, last, box, base);
         } else {
             const float part = (box.x1 - box.x0) / static_cast<float>(extra + 1);
             for (int j = 0; j <= extra; ++j) {
@@ -286,10 +463,11 @@ void ExtractSpan(fz_context* ctx, CTextDevice& d, const fz_text_span* span, fz_m
                 b.x0 = box.x0 + part * static_cast<float>(j);
                 b.x1 = j == extra ? box.x1 : box.x0 + part * static_cast<float>(j + 1);
                 d.state->charSeqNum = static_cast<int32_t>(index + static_cast<uint32_t>(j));
-                AddChar(d, style, callMatrix, ItemUnicode(d, span, i + j), b, base);
+                last = ItemUnicode(d, span, i + j);
+                AddChar(d, style, callMatrix, last, b, base);
             }
         }
-        cur.lastchar = ItemUnicode(d, span, i + extra);
+        cur.lastchar = last;
         index += static_cast<uint32_t>(extra) + 1;
         i += extra;
     }
@@ -367,12 +545,10 @@ void fz_text_ignore_text(fz_context* ctx, fz_device* dev, const fz_text* text, f
 bool Flush(CTextDevice& d) noexcept {
     try {
         append_span(d.cur.line, d.cur.span, *d.state);
-        insert_line(*d.page, std::move(d.cur.line));
+        EmitLine(d);
     } catch (const std::bad_alloc&) {
         return false;
     }
-    d.cur.line.spans.clear();
-    d.cur.line.bbox = fz_box_f{};
     StartSpan(d.cur, nullptr, fz_identity);
     return true;
 }
@@ -383,13 +559,33 @@ void fz_text_free_user(fz_context* ctx, fz_device* dev) {
     }
 }
 
-void DropTextDevice(fz_context*, fz_device* dev) {
+void DropTextDevice(fz_context* ctx, fz_device* dev) {
     STextDeviceHandle* handle = reinterpret_cast<STextDeviceHandle*>(dev);
+    if (handle->dev != nullptr) {
+        for (const SFontAdvances& cache : handle->dev->fontAdvances) {
+            fz_drop_font(ctx, cache.font);
+        }
+    }
     delete handle->dev;
     handle->dev = nullptr;
 }
 
 }  // namespace
+
+fz_rect TransformGlyphRect(fz_rect r, const fz_matrix& m) {
+    // The same tests, swaps and products, in the same order, as the engine's own.
+    if (!(std::fabs(m.b) < FLT_EPSILON && std::fabs(m.c) < FLT_EPSILON) || fz_is_infinite_rect(r)) {
+        return fz_transform_rect(r, m);
+    }
+    if (m.a < 0) {
+        std::swap(r.x0, r.x1);
+    }
+    if (m.d < 0) {
+        std::swap(r.y0, r.y1);
+    }
+    return fz_rect{r.x0 * m.a + r.y0 * m.c + m.e, r.x0 * m.b + r.y0 * m.d + m.f, r.x1 * m.a + r.y1 * m.c + m.e,
+                   r.x1 * m.b + r.y1 * m.d + m.f};
+}
 
 text_page fz_new_text_page(fz_rect box, CaptureState& state) {
     state.currTextSeqNum = 0;
@@ -472,13 +668,14 @@ void insert_line(text_page& page, text_line&& line) {
 
 fz_device* fz_new_text_device(fz_context* ctx, text_sheet& sheet, text_page& page, CaptureState& state,
                               const CGlyphNameMapping* glyphNames) noexcept {
-    CTextDevice* impl = new (std::nothrow) CTextDevice{ctx, &sheet, &page, &state, glyphNames, {}, {}};
+    CTextDevice* impl = new (std::nothrow) CTextDevice{ctx, &sheet, &page, &state, glyphNames, {}, {}, {}, 0, {}};
     if (impl == nullptr) {
         return nullptr;
     }
     try {
         impl->cur.span.text.reserve(64);
-        impl->cur.line.spans.reserve(8);
+        impl->cur.line.spans.reserve(64);
+        impl->missingAdvances.reserve(64);
     } catch (const std::bad_alloc&) {
         delete impl;
         return nullptr;

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include <mupdf/fitz.h>
@@ -80,9 +81,68 @@ struct text_char {
                               // all characters of a clipped glyph go together.
 };
 
+// The characters of a span, used like a std::vector<text_char> (push_back, clear, reserve, size,
+// empty, indexing, front, back, iteration). Most spans are one space or a short word: up to
+// kInline characters live in the span itself, so a page does not allocate (and later free) a block
+// per span. clear keeps the storage.
+class text_chars {
+public:
+    static constexpr std::size_t kInline = 6;
+
+    text_chars() noexcept = default;
+    text_chars(const text_chars& other);  // throws std::bad_alloc
+    text_chars(text_chars&& other) noexcept;
+    text_chars& operator=(const text_chars& other);  // throws std::bad_alloc; unchanged then
+    text_chars& operator=(text_chars&& other) noexcept;
+    ~text_chars();
+
+    std::size_t size() const noexcept { return m_size; }
+    bool empty() const noexcept { return m_size == 0; }
+    std::size_t capacity() const noexcept { return m_heap != nullptr ? m_cap : kInline; }
+
+    text_char* data() noexcept { return m_heap != nullptr ? m_heap : Inline(); }
+    const text_char* data() const noexcept { return m_heap != nullptr ? m_heap : Inline(); }
+    text_char* begin() noexcept { return data(); }
+    text_char* end() noexcept { return data() + m_size; }
+    const text_char* begin() const noexcept { return data(); }
+    const text_char* end() const noexcept { return data() + m_size; }
+    text_char& operator[](std::size_t i) noexcept { return data()[i]; }
+    const text_char& operator[](std::size_t i) const noexcept { return data()[i]; }
+    text_char& front() noexcept { return data()[0]; }
+    const text_char& front() const noexcept { return data()[0]; }
+    text_char& back() noexcept { return data()[m_size - 1]; }
+    const text_char& back() const noexcept { return data()[m_size - 1]; }
+
+    void push_back(text_char ch) {  // throws std::bad_alloc; unchanged then (ch may be one of ours)
+        if (m_size == capacity()) {
+            Grow(m_size * 2);
+        }
+        data()[m_size++] = ch;
+    }
+    void reserve(std::size_t n) {  // throws std::bad_alloc
+        if (n > capacity()) {
+            Grow(n);
+        }
+    }
+    void clear() noexcept { m_size = 0; }
+
+private:
+    text_char* Inline() noexcept { return reinterpret_cast<text_char*>(m_inline); }
+    const text_char* Inline() const noexcept { return reinterpret_cast<const text_char*>(m_inline); }
+    void Grow(std::size_t n);
+    void Take(text_chars& other) noexcept;  // this holds no storage of its own; other ends empty
+
+    text_char* m_heap = nullptr;  // null: the characters are in m_inline
+    std::size_t m_size = 0;
+    std::size_t m_cap = 0;        // of m_heap
+    alignas(text_char) unsigned char m_inline[kInline * sizeof(text_char)];
+};
+
+static_assert(std::is_trivially_copyable_v<text_char>, "text_chars copies characters as bytes");
+
 struct text_span {
     fz_box_f bbox;                   // union of the character boxes
-    std::vector<text_char> text;     // the characters
+    text_chars text;                 // the characters
     int32_t text_seq = 0;            // drawing order among non-space spans of the page; -1 for spaces
     int32_t cmd_seq = 0;             // command number of the text command; -1 for spaces
     const text_style* style = nullptr;  // owned by the sheet
@@ -106,6 +166,10 @@ struct text_page {
     fz_box_f mediabox;               // the page box
     std::vector<text_block> blocks;
 };
+
+// fz_transform_rect(r, m), bit for bit, with the engine's case of a matrix without rotation or skew
+// done here: it is the box of every glyph.
+fz_rect TransformGlyphRect(fz_rect r, const fz_matrix& m);
 
 // An empty text page for the page box. Restarts the text sequence numbers (currTextSeqNum = 0).
 text_page fz_new_text_page(fz_rect box, CaptureState& state);

@@ -2,7 +2,9 @@
 // multi-character glyphs, pen movement, colours and styles, matrices, ignore marks, glyph indexes
 // and the grouping of lines into blocks.
 
+#include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -468,6 +470,34 @@ TEST_F(TextDeviceTest, GlyphBoxFollowsAdvanceAndFontExtent) {
     EXPECT_FLOAT_EQ(words[0]->bbox.x0, w.bbox.x0);
 }
 
+TEST_F(TextDeviceTest, GlyphBoxesKeepEachFontsOwnAdvance) {
+    // The same glyph indexes drawn in two fonts, back and forth over several calls: each glyph's box
+    // is as wide as its own font's advance, never the other font's.
+    struct Case {
+        fz_font* font;
+        int gid;
+    };
+    const std::vector<Case> cases = {
+        {helv, 36}, {times, 36}, {helv, 36}, {times, 36}, {times, 300}, {helv, 300}, {helv, 36}, {times, 300},
+    };
+    ASSERT_NE(Advance(helv, 36), Advance(times, 36));
+    ASSERT_NE(Advance(helv, 300), Advance(times, 300));
+    float y = 700;
+    for (const Case& c : cases) {
+        fz_text* text = NewText();
+        Add(text, c.font, 12, {Item{c.gid, 'A', 100, y}});
+        Fill(text);
+        y -= 20;
+    }
+    pass->Close();
+    const auto words = pass->Words();
+    ASSERT_EQ(words.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const text_char& ch = words[i]->text[0];
+        EXPECT_NEAR(ch.bbox.x1 - ch.bbox.x0, Advance(cases[i].font, cases[i].gid) * 12, 1e-3) << "case " << i;
+    }
+}
+
 TEST_F(TextDeviceTest, GlyphIndexesDoNotWrapPastSixteenBits) {
     // 70,000 items in one call, in engine spans of 500 (alternating fonts: the engine grows a single
     // span slowly).
@@ -605,6 +635,128 @@ TEST(TextBlocksTest, AppendSpanNumbersWordsAndDropsEmptySpans) {
     EXPECT_FLOAT_EQ(line.bbox.x0, 10);
     EXPECT_FLOAT_EQ(line.bbox.y0, 9);
     EXPECT_FLOAT_EQ(line.bbox.y1, 21);
+}
+
+TEST(TextBlocksTest, GlyphBoxesTransformBitForBitAsTheEngineDoes) {
+    const float inf = INFINITY;
+    const float nan = NAN;
+    const float eps = FLT_EPSILON;
+    const std::vector<fz_matrix> matrices = {
+        fz_identity,
+        fz_make_matrix(12, 0, 0, -12, 72.3f, 700.1f),
+        fz_make_matrix(-9.5f, 0, 0, 9.5f, 10, 20),
+        fz_make_matrix(0.1f, 0, 0, 0.1f, 1e6f, -1e6f),
+        fz_make_matrix(12, eps / 2, -eps / 2, 12, 3, 4),  // skew below the engine's threshold
+        fz_make_matrix(12, eps, 0, 12, 3, 4),             // at the threshold: the general case
+        fz_make_matrix(0, 12, -12, 0, 100, 100),          // rotated a quarter turn
+        fz_make_matrix(8.66f, 5, -5, 8.66f, 1, 2),        // rotated
+        fz_make_matrix(0, 0, 0, 12, 100, 700),            // horizontal scaling 0
+        fz_make_matrix(-0.0f, 0, 0, -0.0f, -0.0f, 0),
+        fz_make_matrix(inf, 0, 0, 12, 0, 0),
+        fz_make_matrix(12, 0, 0, nan, 0, 0),
+        fz_make_matrix(12, nan, 0, 12, 0, 0),
+        fz_make_matrix(12, 0, 0, 12, nan, inf),
+    };
+    const std::vector<fz_rect> rects = {
+        fz_make_rect(0, -0.212f, 0.556f, 0.718f), fz_make_rect(-0.2f, -0.25f, 0, 0.9f), fz_make_rect(0, 0, 0, 0),
+        fz_make_rect(0, 0.5f, 1, -0.5f),  // inverted
+        fz_make_rect(0, -0.0f, 1e-30f, 1e30f), fz_make_rect(0, nan, 1, 1), fz_infinite_rect, fz_empty_rect,
+    };
+    for (std::size_t i = 0; i < matrices.size(); ++i) {
+        for (std::size_t j = 0; j < rects.size(); ++j) {
+            const fz_rect want = fz_transform_rect(rects[j], matrices[i]);
+            const fz_rect got = TransformGlyphRect(rects[j], matrices[i]);
+            EXPECT_EQ(std::memcmp(&got, &want, sizeof(fz_rect)), 0)
+                << "matrix " << i << " rect " << j << ": " << got.x0 << " " << got.y0 << " " << got.x1 << " "
+                << got.y1 << " against " << want.x0 << " " << want.y0 << " " << want.x1 << " " << want.y1;
+        }
+    }
+}
+
+// A span's characters behave as a vector of them would, on either side of the inline capacity.
+std::vector<text_char> Chars(std::size_t n, int32_t first) {
+    std::vector<text_char> out;
+    for (std::size_t i = 0; i < n; ++i) {
+        const float x = static_cast<float>(i);
+        out.push_back(text_char{fz_box_f{x, 1, x + 1, 2}, first + static_cast<int32_t>(i), static_cast<uint32_t>(i),
+                                static_cast<uint32_t>(i / 2)});
+    }
+    return out;
+}
+
+text_chars Filled(const std::vector<text_char>& chars) {
+    text_chars out;
+    for (const text_char& ch : chars) {
+        out.push_back(ch);
+    }
+    return out;
+}
+
+void ExpectSame(const text_chars& got, const std::vector<text_char>& want, const std::string& what) {
+    ASSERT_EQ(got.size(), want.size()) << what;
+    EXPECT_EQ(got.empty(), want.empty()) << what;
+    std::size_t i = 0;
+    for (const text_char& ch : got) {
+        EXPECT_EQ(ch.c, want[i].c) << what << " at " << i;
+        EXPECT_EQ(ch.glyph, want[i].glyph) << what << " at " << i;
+        EXPECT_EQ(ch.base_glyph, want[i].base_glyph) << what << " at " << i;
+        EXPECT_EQ(ch.bbox.x0, want[i].bbox.x0) << what << " at " << i;
+        EXPECT_EQ(ch.bbox.x1, want[i].bbox.x1) << what << " at " << i;
+        ++i;
+    }
+    if (!want.empty()) {
+        EXPECT_EQ(got.front().c, want.front().c) << what;
+        EXPECT_EQ(got.back().c, want.back().c) << what;
+        EXPECT_EQ(got[want.size() - 1].c, want.back().c) << what;
+    }
+}
+
+TEST(TextCharsTest, BehavesAsAVectorAcrossTheInlineCapacity) {
+    const std::size_t k = text_chars::kInline;
+    const std::vector<std::size_t> sizes = {0, 1, k - 1, k, k + 1, 2 * k, 2 * k + 1, 40};
+    for (std::size_t n : sizes) {
+        const std::vector<text_char> want = Chars(n, 'a');
+        const std::string at = "size " + std::to_string(n);
+        const text_chars a = Filled(want);
+        ExpectSame(a, want, at + " filled");
+
+        text_chars copy(a);
+        ExpectSame(copy, want, at + " copied");
+        text_chars moved(std::move(copy));
+        ExpectSame(moved, want, at + " moved");
+        EXPECT_TRUE(copy.empty()) << at;  // NOLINT(bugprone-use-after-move): moved-from is empty
+        copy.push_back(want.empty() ? Chars(1, 'z')[0] : want[0]);  // the moved-from one is usable
+        EXPECT_EQ(copy.size(), 1u) << at;
+
+        for (std::size_t m : sizes) {
+            const std::string both = at + " over size " + std::to_string(m);
+            text_chars assigned = Filled(Chars(m, 'A'));
+            assigned = a;
+            ExpectSame(assigned, want, both + " assigned");
+            text_chars source(a);
+            text_chars moveAssigned = Filled(Chars(m, 'A'));
+            moveAssigned = std::move(source);
+            ExpectSame(moveAssigned, want, both + " move-assigned");
+        }
+
+        // Cleared storage is reused and refilled; a span's own character can be appended to it.
+        text_chars again(a);
+        again.clear();
+        EXPECT_TRUE(again.empty()) << at;
+        const std::vector<text_char> other = Chars(n, 'A');
+        for (const text_char& ch : other) {
+            again.push_back(ch);
+        }
+        ExpectSame(again, other, at + " refilled");
+        if (n > 0) {
+            std::vector<text_char> longer = other;
+            for (std::size_t i = 0; i < 2 * k; ++i) {
+                longer.push_back(longer[0]);
+                again.push_back(again[0]);
+            }
+            ExpectSame(again, longer, at + " own characters appended");
+        }
+    }
 }
 
 }  // namespace
