@@ -16,10 +16,11 @@
 
 namespace nsMemory {
 
-// Requests up to this size are served from the cache, rounded up to a multiple of 16 bytes.
-inline constexpr std::size_t kLargestCachedBlock = 256;
+// Requests up to this size are served from the cache, rounded up to a multiple of 16 bytes: a
+// page's words (about 440 bytes each) among them.
+inline constexpr std::size_t kLargestCachedBlock = 512;
 // What one thread's cache may hold at most: enough for a page's churn, small beside a page's peak.
-inline constexpr std::size_t kCachedBytesPerThread = 512 * 1024;
+inline constexpr std::size_t kCachedBytesPerThread = 1024 * 1024;
 
 // A block of at least size bytes, aligned to 16; null when malloc has none.
 void* TakeBlock(std::size_t size) noexcept;
