@@ -127,6 +127,7 @@ SWrapped WrapLine(CTextPage& page, std::unique_ptr<CTextLine> line) {
 struct SFontTraits {
     fz_font* font = nullptr;
     std::wstring pdfFontName;
+    std::wstring realFontName;  // pdfFontName without its subset prefix
     bool bold = false;
     bool italic = false;
     bool monospaced = false;
@@ -156,6 +157,7 @@ SFontTraits ReadFontTraits(fz_context* ctx, fz_font* font) {
     t.font = font;
     const char* pdfNameBytes = font != nullptr ? fz_font_name(ctx, font) : nullptr;
     t.pdfFontName = DecodePdfFontName(pdfNameBytes);
+    t.realFontName = CFontMatcher::GetRealFontName(t.pdfFontName);
     const char* engineName = EngineFontName(ctx, font);
     const fz_font_flags_t* flags = font != nullptr ? fz_font_flags(font) : nullptr;
     // Typesetters such as TeX name their faces without "Bold" or "Italic" (CMBX10, CMTI10): the
@@ -189,6 +191,7 @@ struct SConverter {
     // The traits of the fonts met so far on this page; a page uses few fonts, mostly one after another.
     std::vector<SFontTraits> fonts;
     size_t lastFont = 0;
+    SLineGlyphBoxes lineBoxes;  // of the current line
 
     SFontTraits& TraitsOf(fz_font* font);
     bool MatchFont(SFontTraits& traits, CTextWord& word, bool& bold, bool& italic);
@@ -229,6 +232,9 @@ bool SConverter::MatchFont(SFontTraits& traits, CTextWord& word, bool& bold, boo
     }
     const bool askedBold = bold;
     bool cjk = false;
+    // The matcher leaves the name alone for CJK text, which keeps the PDF's own until the page's
+    // CJK font is chosen.
+    f.m_wstrName = traits.pdfFontName;
     in.fontMatcher->GetMatchedFont(&word, traits.pdfFontName, f.m_wstrName, f.m_wstrFamily, f.m_wstrPSName,
                                    f.m_wstrPdfFontName, bold, italic, cjk, word.m_wstrText, recordCJK,
                                    traits.monospaced, traits.sansSerif);
@@ -258,6 +264,9 @@ void SConverter::ProcessSpan(const text_span& span) {
 
     const CaptureState* state = in.state;
     auto word = std::make_unique<CTextWord>();
+    // One allocation each instead of a growth step every few characters.
+    word->m_wstrText.reserve(span.text.size());
+    word->m_vecCharRects.reserve(span.text.size());
     bool first = true;
     for (const text_char& ch : span.text) {
         // All characters of a glyph a clip cut away go with it.
@@ -274,7 +283,6 @@ void SConverter::ProcessSpan(const text_span& span) {
     const text_style& style = *span.style;
     SFontTraits& traits = TraitsOf(style.font);
     const std::wstring& pdfFontName = traits.pdfFontName;
-    word->m_font.m_wstrName = pdfFontName;
 
     const fz_matrix& m = span.matrix;
     int rotation = getMatrixRotateValue(m.a, -m.b, -m.c, m.d);
@@ -295,7 +303,8 @@ void SConverter::ProcessSpan(const text_span& span) {
     if (in.fontMatcher != nullptr) {
         cjk = MatchFont(traits, *word, bold, italic);
     } else {
-        word->m_font.m_wstrPdfFontName = CFontMatcher::GetRealFontName(pdfFontName);
+        word->m_font.m_wstrName = pdfFontName;
+        word->m_font.m_wstrPdfFontName = traits.realFontName;
     }
     word->m_font.m_bBold = bold;
     word->m_font.m_bItalic = italic;
@@ -359,7 +368,7 @@ void SConverter::PlaceWord(std::unique_ptr<CTextWord> word, bool vertical, int r
         return;
     }
 
-    if (RemoveDuplicatedGlyphsInPage(page, line.get(), *word) && word->m_wstrText.empty()) {
+    if (RemoveDuplicatedGlyphsInPage(page, line.get(), *word, &lineBoxes) && word->m_wstrText.empty()) {
         DropWord(std::move(word));
         openWord = nullptr;
         return;
@@ -384,6 +393,7 @@ void SConverter::PlaceWord(std::unique_ptr<CTextWord> word, bool vertical, int r
     const int32_t seq = word->m_iTextSeq;
     WrapLine(page, std::move(line));
     line = std::make_unique<CTextLine>(CTextBase::emLine);
+    lineBoxes.entries.clear();
     line->m_iTextSeq = seq;
     openWord = joinable ? word.get() : nullptr;
     line->m_lstWords.push_back(word.release());
@@ -401,6 +411,7 @@ void SConverter::CloseLine() {
     }
     std::unique_ptr<CTextLine> done = std::move(line);
     line = std::make_unique<CTextLine>(CTextBase::emLine);
+    lineBoxes.entries.clear();
     line->m_iTextSeq = -1;
     rotationDecided = false;
     if (done->m_lstWords.empty()) return;
@@ -545,15 +556,33 @@ bool MayOverlap(const CLayout& ri, const SCharBounds& b) {
     return w > 0.0f && h > 0.0f;
 }
 
-}  // namespace
+// False only when no glyph of w can overlap the bounds: each of its rectangles lies inside its box,
+// so overlaps no more of the bounds than the box does.
+bool WordMayOverlap(SLineGlyphBoxes& boxes, size_t at, const CTextWord& w, const SCharBounds& b) {
+    if (!b.usable) return true;
+    if (boxes.entries.size() <= at) boxes.entries.resize(at + 1);
+    SLineGlyphBoxes::SEntry& e = boxes.entries[at];
+    const size_t n = w.m_vecCharRects.size();
+    if (e.word != &w || e.count != n) {
+        const SCharBounds wb = BoundsOf(w.m_vecCharRects, n);
+        e = SLineGlyphBoxes::SEntry{&w, n, wb.usable, wb.x0, wb.y0, wb.x1, wb.y1};
+    }
+    if (!e.usable) return true;
+    const float width = std::min(e.x1, b.x1) - std::max(e.x0, b.x0);
+    const float height = std::min(e.y1, b.y1) - std::max(e.y0, b.y0);
+    return width > 0.0f && height > 0.0f;
+}
 
-bool RemoveDuplicatedGlyphsInLine(const CTextLine& line, CTextWord& word) {
+bool RemoveDuplicatesInLine(const CTextLine& line, CTextWord& word, SLineGlyphBoxes* boxes) {
     bool any = false;
     // Removing characters only shrinks the true box, so the first one stays a safe bound.
     const SCharBounds bounds = BoundsOf(word.m_vecCharRects, std::min(word.m_wstrText.size(), word.m_vecCharRects.size()));
+    size_t index = 0;
     for (const CTextBase* e : line.m_lstWords) {
+        const size_t at = index++;
         const CTextWord* w = AsWord(e);
         if (w == nullptr || w == &word || !w->HasCharRects()) continue;
+        if (boxes != nullptr && !WordMayOverlap(*boxes, at, *w, bounds)) continue;
         bool removed = false;
         for (size_t i = 0; i < w->m_wstrText.size(); ++i) {
             const CLayout& ri = w->m_vecCharRects[i];
@@ -583,7 +612,18 @@ bool RemoveDuplicatedGlyphsInLine(const CTextLine& line, CTextWord& word) {
     return any;
 }
 
-bool RemoveDuplicatedGlyphsInPage(CTextPage& page, const CTextLine* currentLine, CTextWord& word) {
+}  // namespace
+
+bool RemoveDuplicatedGlyphsInLine(const CTextLine& line, CTextWord& word) {
+    return RemoveDuplicatesInLine(line, word, nullptr);
+}
+
+bool RemoveDuplicatedGlyphsInLine(const CTextLine& line, CTextWord& word, SLineGlyphBoxes& boxes) {
+    return RemoveDuplicatesInLine(line, word, &boxes);
+}
+
+bool RemoveDuplicatedGlyphsInPage(CTextPage& page, const CTextLine* currentLine, CTextWord& word,
+                                  SLineGlyphBoxes* currentLineBoxes) {
     bool any = false;
     const float top = word.m_layout.pos.y;
     const float bottom = BottomOf(word.m_layout);
@@ -602,7 +642,7 @@ bool RemoveDuplicatedGlyphsInPage(CTextPage& page, const CTextLine* currentLine,
             }
         }
     }
-    if (currentLine != nullptr) any = RemoveDuplicatedGlyphsInLine(*currentLine, word) || any;
+    if (currentLine != nullptr) any = RemoveDuplicatesInLine(*currentLine, word, currentLineBoxes) || any;
     return any;
 }
 
@@ -648,11 +688,14 @@ void fz_set_text_page_for_table(const text_page& textPage, std::vector<CGraphics
     });
     page->m_lstImages.sort([](const CImage* a, const CImage* b) { return a->m_iCommandSeq < b->m_iCommandSeq; });
 
-    SConverter conv{*page, filledRects, recordCJK, in, nullptr, false, nullptr, SWrapped{}, nullptr, {}, 0};
+    SConverter conv{*page, filledRects, recordCJK, in, nullptr, false, nullptr, SWrapped{}, nullptr, {}, 0, {}};
     for (const text_block& block : textPage.blocks) {
         for (const text_line& engineLine : block.lines) {
-            conv.line = std::make_unique<CTextLine>(CTextBase::emLine);
-            conv.line->m_iTextSeq = -1;
+            // CloseLine leaves the next line ready.
+            if (conv.line == nullptr) {
+                conv.line = std::make_unique<CTextLine>(CTextBase::emLine);
+                conv.line->m_iTextSeq = -1;
+            }
             conv.rotationDecided = false;
             conv.vbox = nullptr;
             for (const text_span& span : engineLine.spans) conv.ProcessSpan(span);

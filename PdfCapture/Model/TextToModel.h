@@ -63,12 +63,30 @@ bool needMergeWords(const nsPDFData::CTextWord& prev, const nsPDFData::CTextWord
 bool needMergeWordsBetweenLines(const nsPDFData::CTextLine& prevLine, const nsPDFData::CTextLine& line,
                                 GetStringWidthFunc measure);
 
+// What the duplicate search keeps of the words of one line while the line grows: the box around each
+// word's character rectangles, by the word's place in the line, so a word none of whose glyphs can
+// meet the new one is passed over whole. An entry is used only for the word it was taken from and
+// while that word has as many rectangles as then, so words may be appended to the line and characters
+// to its words; any other change to the line or its words needs the entries cleared.
+struct SLineGlyphBoxes {
+    struct SEntry {
+        const nsPDFData::CTextWord* word = nullptr;
+        size_t count = 0;     // the word's rectangle count when the box was taken
+        bool usable = false;  // every rectangle had a finite position and a finite, non-negative size
+        float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+    };
+    std::vector<SEntry> entries;
+};
+
 // Removes from word the characters that duplicate text already on the page (flows of the text list,
-// then the current line). True when anything was removed.
+// then the current line, with its boxes when given). True when anything was removed.
 bool RemoveDuplicatedGlyphsInPage(nsPDFData::CTextPage& page, const nsPDFData::CTextLine* currentLine,
-                                  nsPDFData::CTextWord& word);
+                                  nsPDFData::CTextWord& word, SLineGlyphBoxes* currentLineBoxes = nullptr);
 // The same against the words of one line.
 bool RemoveDuplicatedGlyphsInLine(const nsPDFData::CTextLine& line, nsPDFData::CTextWord& word);
+// The same, passing over the words whose boxes rule them out; the removals are the same.
+bool RemoveDuplicatedGlyphsInLine(const nsPDFData::CTextLine& line, nsPDFData::CTextWord& word,
+                                  SLineGlyphBoxes& boxes);
 // Removes the character and its rectangle at index (nothing when out of range).
 void RemoveCharacterInWord(nsPDFData::CTextWord& word, size_t index);
 

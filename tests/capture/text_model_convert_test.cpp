@@ -478,9 +478,7 @@ struct DuplicateCase {
     std::wstring left;  // what remains of the new word
 };
 
-}  // namespace
-
-TEST(TextModelConvert, DuplicateSearchKeepsThePairwiseAnswer) {
+std::vector<DuplicateCase> DuplicateCases() {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     std::vector<DuplicateCase> cases = {
@@ -513,6 +511,28 @@ TEST(TextModelConvert, DuplicateSearchKeepsThePairwiseAnswer) {
         std::wstring left = text.substr(150);
         cases.push_back({"a long line drawn twice, half shifted", {{text, Row(300, 0, 100, 5)}}, text, again, left});
     }
+    return cases;
+}
+
+std::unique_ptr<CTextLine> LineOf(const DuplicateCase& c) {
+    auto line = std::make_unique<CTextLine>(CTextBase::emLine);
+    for (const auto& [t, r] : c.line) line->m_lstWords.push_back(WordOf(t, r).release());
+    return line;
+}
+
+// The word after the search matches the one the plain search leaves, bit for bit.
+void ExpectSameWord(const CTextWord& word, const CTextWord& expected) {
+    EXPECT_EQ(word.m_wstrText, expected.m_wstrText);
+    ASSERT_EQ(word.m_vecCharRects.size(), expected.m_vecCharRects.size());
+    for (size_t i = 0; i < word.m_vecCharRects.size(); ++i)
+        EXPECT_EQ(std::memcmp(&word.m_vecCharRects[i], &expected.m_vecCharRects[i], sizeof(CLayout)), 0);
+    EXPECT_EQ(std::memcmp(&word.m_layout, &expected.m_layout, sizeof(CLayout)), 0);
+}
+
+}  // namespace
+
+TEST(TextModelConvert, DuplicateSearchKeepsThePairwiseAnswer) {
+    const std::vector<DuplicateCase> cases = DuplicateCases();
     for (const DuplicateCase& c : cases) {
         SCOPED_TRACE(c.what);
         CTextLine line(CTextBase::emLine);
@@ -529,6 +549,72 @@ TEST(TextModelConvert, DuplicateSearchKeepsThePairwiseAnswer) {
             EXPECT_EQ(std::memcmp(&word->m_vecCharRects[i], &expected->m_vecCharRects[i], sizeof(CLayout)), 0);
         }
         EXPECT_EQ(std::memcmp(&word->m_layout, &expected->m_layout, sizeof(CLayout)), 0);
+    }
+}
+
+// The boxes kept for a line pass over whole words only where the plain search finds nothing in them:
+// on every case above, with one set of boxes carried from line to line (each line's words are others
+// at the same places), and on a line that grows as the conversion grows it.
+TEST(TextModelConvert, LineBoxesKeepTheDuplicateAnswer) {
+    const std::vector<DuplicateCase> cases = DuplicateCases();
+    std::vector<std::unique_ptr<CTextLine>> lines;  // kept alive, so no word takes another's address
+    SLineGlyphBoxes boxes;
+    for (int round = 0; round < 2; ++round) {
+        for (const DuplicateCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            lines.push_back(LineOf(c));
+            const CTextLine& line = *lines.back();
+            auto word = WordOf(c.text, c.rects);
+            auto expected = WordOf(c.text, c.rects);
+            const bool referenceAny = ReferenceRemoveDuplicates(line, *expected);
+            EXPECT_EQ(RemoveDuplicatedGlyphsInLine(line, *word, boxes), referenceAny);
+            EXPECT_EQ(word->m_wstrText, c.left);
+            ExpectSameWord(*word, *expected);
+            // Asked again with the boxes of this very line.
+            auto again = WordOf(c.text, c.rects);
+            EXPECT_EQ(RemoveDuplicatedGlyphsInLine(line, *again, boxes), referenceAny);
+            ExpectSameWord(*again, *expected);
+        }
+    }
+
+    // A line growing: words appended, and the last word taking the pieces that join it.
+    CTextLine line(CTextBase::emLine);
+    SLineGlyphBoxes grow;
+    struct Step {
+        const char* what;
+        std::wstring append;  // characters appended to the last word of the line, at appendX
+        float appendX;
+        std::wstring add;  // a word appended to the line, at addX
+        float addX;
+        std::wstring text;  // then the new word searched, at x
+        float x;
+        std::wstring left;
+    };
+    const std::vector<Step> steps = {
+        {"first word, far off", L"", 0, L"ab", 100, L"ab", 300, L"ab"},
+        {"over the first word", L"", 0, L"", 0, L"ab", 100, L""},
+        {"past the first word", L"", 0, L"", 0, L"cd", 112, L"cd"},
+        {"the first word grew under it", L"cd", 112, L"", 0, L"cd", 112, L""},
+        {"a second word, searched over", L"", 0, L"ef", 200, L"xef", 194, L"x"},
+        {"the second word grew", L"gh", 212, L"", 0, L"ghi", 212, L"i"},
+        {"between the two", L"", 0, L"", 0, L"zz", 150, L"zz"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (!s.append.empty()) {
+            auto* last = static_cast<CTextWord*>(line.m_lstWords.back());
+            const std::vector<CLayout> rects = Row(s.append.size(), s.appendX, 100);
+            last->m_wstrText += s.append;
+            last->m_vecCharRects.insert(last->m_vecCharRects.end(), rects.begin(), rects.end());
+            ResetTextWordLayout(*last);
+        }
+        if (!s.add.empty()) line.m_lstWords.push_back(WordOf(s.add, Row(s.add.size(), s.addX, 100)).release());
+        auto word = WordOf(s.text, Row(s.text.size(), s.x, 100));
+        auto expected = WordOf(s.text, Row(s.text.size(), s.x, 100));
+        const bool referenceAny = ReferenceRemoveDuplicates(line, *expected);
+        EXPECT_EQ(RemoveDuplicatedGlyphsInLine(line, *word, grow), referenceAny);
+        EXPECT_EQ(word->m_wstrText, s.left);
+        ExpectSameWord(*word, *expected);
     }
 }
 
