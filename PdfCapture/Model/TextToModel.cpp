@@ -1,6 +1,7 @@
 #include "PdfCapture/Model/TextToModel.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -192,6 +193,7 @@ struct SConverter {
     std::vector<SFontTraits> fonts;
     size_t lastFont = 0;
     SLineGlyphBoxes lineBoxes;  // of the current line
+    SSpaceWidths spaces;        // measured with in.measure
 
     SFontTraits& TraitsOf(fz_font* font);
     bool MatchFont(SFontTraits& traits, CTextWord& word, bool& bold, bool& italic);
@@ -377,23 +379,25 @@ void SConverter::PlaceWord(std::unique_ptr<CTextWord> word, bool vertical, int r
     if (line->m_lstWords.empty()) {
         openWord = joinable ? word.get() : nullptr;
         line->m_lstWords.push_back(word.release());
+        KeepSearchedBox(lineBoxes, *line);
         return;
     }
     const CTextWord* last = AsWord(line->m_lstWords.back());
-    if (last != nullptr && needMergeWords(*last, *word, in.measure)) {
+    if (last != nullptr && needMergeWords(*last, *word, spaces)) {
         if (JoinOpenWord(*word)) {
             DropWord(std::move(word));
             return;
         }
         openWord = joinable ? word.get() : nullptr;
         line->m_lstWords.push_back(word.release());
+        KeepSearchedBox(lineBoxes, *line);
         return;
     }
     // The engine put on one line what is two lines here (a size jump, a wide gap).
     const int32_t seq = word->m_iTextSeq;
     WrapLine(page, std::move(line));
     line = std::make_unique<CTextLine>(CTextBase::emLine);
-    lineBoxes.entries.clear();
+    lineBoxes.Clear();
     line->m_iTextSeq = seq;
     openWord = joinable ? word.get() : nullptr;
     line->m_lstWords.push_back(word.release());
@@ -411,13 +415,13 @@ void SConverter::CloseLine() {
     }
     std::unique_ptr<CTextLine> done = std::move(line);
     line = std::make_unique<CTextLine>(CTextBase::emLine);
-    lineBoxes.entries.clear();
+    lineBoxes.Clear();
     line->m_iTextSeq = -1;
     rotationDecided = false;
     if (done->m_lstWords.empty()) return;
 
     done->m_layout = MergeWordRect(*done);
-    if (prev.line != nullptr && needMergeWordsBetweenLines(*prev.line, *done, in.measure)) {
+    if (prev.line != nullptr && needMergeWordsBetweenLines(*prev.line, *done, spaces)) {
         // Splice, so the emptied line frees no word it handed on.
         prev.line->m_lstWords.splice(prev.line->m_lstWords.end(), done->m_lstWords);
         const CLayout rect = MergeWordRect(*prev.line);
@@ -476,17 +480,50 @@ std::wstring DecodePdfFontName(const char* name) {
     return out;
 }
 
-bool needMergeWords(const CTextWord& p, const CTextWord& w, GetStringWidthFunc measure) {
+bool SpaceWidth(const nsPDFData::CFont& font, SSpaceWidths& widths, float& width) {
+    if (widths.measure == nullptr) return false;
+    float w = 0.0f;
+    float h = 0.0f;
+    if (!std::isfinite(font.m_fSize)) {
+        if (!widths.measure(L" ", font.m_wstrName, font.m_fSize, font.m_bBold, font.m_bItalic, w, h)) return false;
+        width = w;
+        return true;
+    }
+    const uint32_t sizeBits = std::bit_cast<uint32_t>(font.m_fSize);
+    for (auto it = widths.entries.rbegin(); it != widths.entries.rend(); ++it) {
+        if (it->sizeBits != sizeBits || it->bold != font.m_bBold || it->italic != font.m_bItalic ||
+            it->name != font.m_wstrName)
+            continue;
+        if (it->ok) width = it->width;
+        return it->ok;
+    }
+    // A page sets its words in a few fonts; the ones met last come back soonest.
+    constexpr size_t kKept = 4;
+    if (widths.entries.size() >= kKept) widths.entries.erase(widths.entries.begin());
+    SSpaceWidths::SEntry e{font.m_wstrName, sizeBits, font.m_bBold, font.m_bItalic, false, 0.0f};
+    e.ok = widths.measure(L" ", font.m_wstrName, font.m_fSize, font.m_bBold, font.m_bItalic, w, h);
+    e.width = w;
+    widths.entries.push_back(std::move(e));
+    if (widths.entries.back().ok) width = w;
+    return widths.entries.back().ok;
+}
+
+namespace {
+
+// space(word, width) measures a space in the word's font.
+template <class Space>
+bool MergeWords(const CTextWord& p, const CTextWord& w, Space&& space) {
     const float gap = w.m_layout.pos.x - RightOf(p.m_layout);
     if (p.m_font.m_fSize < gap) return false;
     const float hp = HeightOf(p);
     const float hw = HeightOf(w);
     if (hp > 1.8f * hw || hw > 1.8f * hp) return false;
-    float space = 0.0f;
-    return MeasureSpace(p, measure, space) && gap < 2.0f * space;
+    float width = 0.0f;
+    return space(p, width) && gap < 2.0f * width;
 }
 
-bool needMergeWordsBetweenLines(const CTextLine& L, const CTextLine& M, GetStringWidthFunc measure) {
+template <class Space>
+bool MergeWordsBetweenLines(const CTextLine& L, const CTextLine& M, Space&& space) {
     const CTextWord* p = L.m_lstWords.empty() ? nullptr : AsWord(L.m_lstWords.back());
     const CTextWord* q = M.m_lstWords.empty() ? nullptr : AsWord(M.m_lstWords.front());
     if (p == nullptr || q == nullptr) return false;
@@ -497,8 +534,28 @@ bool needMergeWordsBetweenLines(const CTextLine& L, const CTextLine& M, GetStrin
     if (hp > 1.3f * hq || hq > 1.3f * hp) return false;
     const CLayout common = nsPageGeometry::CommonRect(L.m_layout, M.m_layout);
     if (common.siz.sy < 0.8f * std::min(L.m_layout.siz.sy, M.m_layout.siz.sy)) return false;
-    float space = 0.0f;
-    return MeasureSpace(*p, measure, space) && gap < 1.5f * space;
+    float width = 0.0f;
+    return space(*p, width) && gap < 1.5f * width;
+}
+
+}  // namespace
+
+bool needMergeWords(const CTextWord& p, const CTextWord& w, GetStringWidthFunc measure) {
+    return MergeWords(p, w, [measure](const CTextWord& x, float& width) { return MeasureSpace(x, measure, width); });
+}
+
+bool needMergeWords(const CTextWord& p, const CTextWord& w, SSpaceWidths& widths) {
+    return MergeWords(p, w, [&widths](const CTextWord& x, float& width) { return SpaceWidth(x.m_font, widths, width); });
+}
+
+bool needMergeWordsBetweenLines(const CTextLine& L, const CTextLine& M, GetStringWidthFunc measure) {
+    return MergeWordsBetweenLines(
+        L, M, [measure](const CTextWord& x, float& width) { return MeasureSpace(x, measure, width); });
+}
+
+bool needMergeWordsBetweenLines(const CTextLine& L, const CTextLine& M, SSpaceWidths& widths) {
+    return MergeWordsBetweenLines(
+        L, M, [&widths](const CTextWord& x, float& width) { return SpaceWidth(x.m_font, widths, width); });
 }
 
 void RemoveCharacterInWord(CTextWord& word, size_t index) {
@@ -556,27 +613,92 @@ bool MayOverlap(const CLayout& ri, const SCharBounds& b) {
     return w > 0.0f && h > 0.0f;
 }
 
-// False only when no glyph of w can overlap the bounds: each of its rectangles lies inside its box,
-// so overlaps no more of the bounds than the box does.
-bool WordMayOverlap(SLineGlyphBoxes& boxes, size_t at, const CTextWord& w, const SCharBounds& b) {
-    if (!b.usable) return true;
+using SGlyphBox = SLineGlyphBoxes::SBox;
+
+// The box of the word at index at of the line, taken anew when the word or its rectangle count is
+// not the one it was taken from.
+const SGlyphBox& BoxOf(SLineGlyphBoxes& boxes, size_t at, const CTextWord& w) {
     if (boxes.entries.size() <= at) boxes.entries.resize(at + 1);
     SLineGlyphBoxes::SEntry& e = boxes.entries[at];
     const size_t n = w.m_vecCharRects.size();
     if (e.word != &w || e.count != n) {
         const SCharBounds wb = BoundsOf(w.m_vecCharRects, n);
-        e = SLineGlyphBoxes::SEntry{&w, n, wb.usable, wb.x0, wb.y0, wb.x1, wb.y1};
+        e = SLineGlyphBoxes::SEntry{&w, n, SGlyphBox{wb.usable, wb.x0, wb.y0, wb.x1, wb.y1}};
     }
-    if (!e.usable) return true;
-    const float width = std::min(e.x1, b.x1) - std::max(e.x0, b.x0);
-    const float height = std::min(e.y1, b.y1) - std::max(e.y0, b.y0);
+    return e.box;
+}
+
+// False only when no glyph inside the box can overlap the bounds: each of its rectangles overlaps
+// no more of the bounds than the box does.
+bool BoxMayOverlap(const SGlyphBox& box, const SCharBounds& b) {
+    if (!box.usable) return true;
+    const float width = std::min(box.x1, b.x1) - std::max(box.x0, b.x0);
+    const float height = std::min(box.y1, b.y1) - std::max(box.y0, b.y0);
     return width > 0.0f && height > 0.0f;
+}
+
+bool WordMayOverlap(SLineGlyphBoxes& boxes, size_t at, const CTextWord& w, const SCharBounds& b) {
+    return !b.usable || BoxMayOverlap(BoxOf(boxes, at, w), b);
+}
+
+// False only when no word of the line can hold a duplicate of a glyph inside the bounds. The words
+// before the last no longer change, so their boxes are gathered once; the last may still grow.
+bool LineMayOverlap(const CTextLine& line, const CTextWord& word, SLineGlyphBoxes& boxes, const SCharBounds& b) {
+    if (!b.usable) return true;
+    const size_t n = line.m_lstWords.size();
+    if (boxes.line != &line || boxes.covered + 1 > std::max<size_t>(n, 1)) {
+        boxes.Clear();
+        boxes.line = &line;
+    }
+    if (n == 0) return false;
+    if (boxes.covered + 1 < n) {
+        auto it = line.m_lstWords.end();
+        std::advance(it, -static_cast<std::ptrdiff_t>(n - boxes.covered));
+        for (size_t at = boxes.covered; at + 1 < n; ++at, ++it) {
+            const CTextWord* w = AsWord(*it);
+            // The search passes over these words anyway.
+            if (w == nullptr || !w->HasCharRects()) continue;
+            const SGlyphBox& box = BoxOf(boxes, at, *w);
+            SGlyphBox& all = boxes.coveredBox;
+            if (!box.usable) {
+                all.usable = false;
+            } else if (!boxes.coveredAny) {
+                all = box;
+                boxes.coveredAny = true;
+            } else {
+                all.x0 = std::min(all.x0, box.x0);
+                all.y0 = std::min(all.y0, box.y0);
+                all.x1 = std::max(all.x1, box.x1);
+                all.y1 = std::max(all.y1, box.y1);
+            }
+        }
+        boxes.covered = n - 1;
+    }
+    if (!boxes.coveredBox.usable || (boxes.coveredAny && BoxMayOverlap(boxes.coveredBox, b))) return true;
+    const CTextWord* last = AsWord(line.m_lstWords.back());
+    if (last == nullptr || last == &word || !last->HasCharRects()) return false;
+    return WordMayOverlap(boxes, n - 1, *last, b);
+}
+
+// The word came through the search unchanged, so the bounds taken of it are its box, as long as it
+// holds one rectangle per character (the bounds cover only those).
+void KeepBounds(SLineGlyphBoxes& boxes, const CTextWord& word, const SCharBounds& bounds) {
+    if (!word.HasCharRects()) return;
+    boxes.searched = SLineGlyphBoxes::SEntry{&word, word.m_vecCharRects.size(),
+                                             SGlyphBox{bounds.usable, bounds.x0, bounds.y0, bounds.x1, bounds.y1}};
 }
 
 bool RemoveDuplicatesInLine(const CTextLine& line, CTextWord& word, SLineGlyphBoxes* boxes) {
     bool any = false;
     // Removing characters only shrinks the true box, so the first one stays a safe bound.
     const SCharBounds bounds = BoundsOf(word.m_vecCharRects, std::min(word.m_wstrText.size(), word.m_vecCharRects.size()));
+    if (boxes != nullptr) {
+        boxes->searched = SLineGlyphBoxes::SEntry{};
+        if (!LineMayOverlap(line, word, *boxes, bounds)) {
+            KeepBounds(*boxes, word, bounds);
+            return false;
+        }
+    }
     size_t index = 0;
     for (const CTextBase* e : line.m_lstWords) {
         const size_t at = index++;
@@ -609,10 +731,22 @@ bool RemoveDuplicatesInLine(const CTextLine& line, CTextWord& word, SLineGlyphBo
         }
         if (removed) ResetTextWordLayout(word);
     }
+    if (boxes != nullptr && !any) KeepBounds(*boxes, word, bounds);
     return any;
 }
 
 }  // namespace
+
+void KeepSearchedBox(SLineGlyphBoxes& boxes, const CTextLine& line) {
+    const SLineGlyphBoxes::SEntry searched = boxes.searched;
+    boxes.searched = SLineGlyphBoxes::SEntry{};
+    if (boxes.line != &line || line.m_lstWords.empty() || searched.word == nullptr) return;
+    const CTextBase* back = line.m_lstWords.back();
+    if (back != searched.word || searched.word->m_vecCharRects.size() != searched.count) return;
+    const size_t at = line.m_lstWords.size() - 1;
+    if (boxes.entries.size() <= at) boxes.entries.resize(at + 1);
+    boxes.entries[at] = searched;
+}
 
 bool RemoveDuplicatedGlyphsInLine(const CTextLine& line, CTextWord& word) {
     return RemoveDuplicatesInLine(line, word, nullptr);
@@ -688,7 +822,7 @@ void fz_set_text_page_for_table(const text_page& textPage, std::vector<CGraphics
     });
     page->m_lstImages.sort([](const CImage* a, const CImage* b) { return a->m_iCommandSeq < b->m_iCommandSeq; });
 
-    SConverter conv{*page, filledRects, recordCJK, in, nullptr, false, nullptr, SWrapped{}, nullptr, {}, 0, {}};
+    SConverter conv{*page, filledRects, recordCJK, in, nullptr, false, nullptr, SWrapped{}, nullptr, {}, 0, {}, {in.measure, {}}};
     for (const text_block& block : textPage.blocks) {
         for (const text_line& engineLine : block.lines) {
             // CloseLine leaves the next line ready.
