@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -566,9 +567,11 @@ void RemoveCharacterInWord(CTextWord& word, size_t index) {
 
 namespace {
 
+// Finite position, finite non-negative size, in comparisons alone: a value that is not a number
+// fails every one of them.
 bool SizeIsOrdinary(const CLayout& r) {
-    return std::isfinite(r.pos.x) && std::isfinite(r.pos.y) && std::isfinite(r.siz.sx) && std::isfinite(r.siz.sy) &&
-           r.siz.sx >= 0.0f && r.siz.sy >= 0.0f;
+    return std::fabs(r.pos.x) <= FLT_MAX && std::fabs(r.pos.y) <= FLT_MAX && r.siz.sx >= 0.0f && r.siz.sx <= FLT_MAX &&
+           r.siz.sy >= 0.0f && r.siz.sy <= FLT_MAX;
 }
 
 // The box around the first n character rectangles of a word, when every one of them has a finite,
@@ -738,14 +741,15 @@ bool RemoveDuplicatesInLine(const CTextLine& line, CTextWord& word, SLineGlyphBo
 }  // namespace
 
 void KeepSearchedBox(SLineGlyphBoxes& boxes, const CTextLine& line) {
-    const SLineGlyphBoxes::SEntry searched = boxes.searched;
-    boxes.searched = SLineGlyphBoxes::SEntry{};
-    if (boxes.line != &line || line.m_lstWords.empty() || searched.word == nullptr) return;
-    const CTextBase* back = line.m_lstWords.back();
-    if (back != searched.word || searched.word->m_vecCharRects.size() != searched.count) return;
-    const size_t at = line.m_lstWords.size() - 1;
-    if (boxes.entries.size() <= at) boxes.entries.resize(at + 1);
-    boxes.entries[at] = searched;
+    SLineGlyphBoxes::SEntry& searched = boxes.searched;
+    if (boxes.line == &line && searched.word != nullptr && !line.m_lstWords.empty() &&
+        line.m_lstWords.back() == searched.word && searched.word->m_vecCharRects.size() == searched.count) {
+        const size_t at = line.m_lstWords.size() - 1;
+        if (boxes.entries.size() <= at) boxes.entries.resize(at + 1);
+        boxes.entries[at] = searched;
+    }
+    // Taken once: the word may change or go after this.
+    searched.word = nullptr;
 }
 
 bool RemoveDuplicatedGlyphsInLine(const CTextLine& line, CTextWord& word) {
