@@ -195,6 +195,7 @@ struct SConverter {
     size_t lastFont = 0;
     SLineGlyphBoxes lineBoxes;  // of the current line
     SSpaceWidths spaces;        // measured with in.measure
+    SPageFlows pageFlows;       // of page.m_lstTexts; dirty after every change to it
 
     SFontTraits& TraitsOf(fz_font* font);
     bool MatchFont(SFontTraits& traits, CTextWord& word, bool& bold, bool& italic);
@@ -371,7 +372,7 @@ void SConverter::PlaceWord(std::unique_ptr<CTextWord> word, bool vertical, int r
         return;
     }
 
-    if (RemoveDuplicatedGlyphsInPage(page, line.get(), *word, &lineBoxes) && word->m_wstrText.empty()) {
+    if (RemoveDuplicatedGlyphsInPage(page, line.get(), *word, &lineBoxes, &pageFlows) && word->m_wstrText.empty()) {
         DropWord(std::move(word));
         openWord = nullptr;
         return;
@@ -397,6 +398,7 @@ void SConverter::PlaceWord(std::unique_ptr<CTextWord> word, bool vertical, int r
     // The engine put on one line what is two lines here (a size jump, a wide gap).
     const int32_t seq = word->m_iTextSeq;
     WrapLine(page, std::move(line));
+    pageFlows.dirty = true;
     line = std::make_unique<CTextLine>(CTextBase::emLine);
     lineBoxes.Clear();
     line->m_iTextSeq = seq;
@@ -430,9 +432,11 @@ void SConverter::CloseLine() {
         prev.block->m_layout = rect;
         prev.flow->m_layout = rect;
         SortTextsByTop(page);
+        pageFlows.dirty = true;
         return;
     }
     prev = WrapLine(page, std::move(done));
+    pageFlows.dirty = true;
 }
 
 }  // namespace
@@ -760,25 +764,70 @@ bool RemoveDuplicatedGlyphsInLine(const CTextLine& line, CTextWord& word, SLineG
     return RemoveDuplicatesInLine(line, word, &boxes);
 }
 
+namespace {
+
+void ReadPageFlows(const CTextPage& page, SPageFlows& index) {
+    index.dirty = false;
+    index.flows.clear();
+    index.tops.clear();
+    index.ordered = true;
+    index.maxHeight = 0.0f;
+    for (const CTextBase* flow : page.m_lstTexts) {
+        const float top = flow->m_layout.pos.y;
+        const float height = flow->m_layout.siz.sy;
+        if (!(std::fabs(top) <= FLT_MAX && std::fabs(height) <= FLT_MAX) || (!index.tops.empty() && top < index.tops.back()))
+            index.ordered = false;
+        index.maxHeight = std::max(index.maxHeight, height);
+        index.flows.push_back(flow);
+        index.tops.push_back(top);
+    }
+}
+
+// The first flow that can reach down to top. Every flow before it ends above top, whatever its own
+// height (its top plus the tallest height is already above), so the search would pass it over.
+size_t FirstFlowReaching(const SPageFlows& index, float top) {
+    const float tallest = index.maxHeight;
+    const auto it = std::partition_point(index.tops.begin(), index.tops.end(),
+                                         [top, tallest](float flowTop) { return flowTop + tallest < top; });
+    return static_cast<size_t>(it - index.tops.begin());
+}
+
+// The search in one flow; false when the word has lost its last character.
+bool SearchFlow(const CTextBase* flow, CTextWord& word, float top, float bottom, bool& any, bool& stop) {
+    if (top > BottomOf(flow->m_layout)) return true;
+    if (flow->m_layout.pos.y > bottom) {
+        stop = true;
+        return true;
+    }
+    const CLayout common = nsPageGeometry::CommonRect(flow->m_layout, word.m_layout);
+    if (common.siz.sx < 1.0f || common.siz.sy < 1.0f) return true;
+    if (flow->m_type != CTextBase::emFlow) return true;
+    for (const CTextBase* block : static_cast<const CTextLine*>(flow)->m_lstChildren) {
+        if (block->m_type != CTextBase::emBlock) continue;
+        for (const CTextBase* l : static_cast<const CTextLine*>(block)->m_lstChildren) {
+            if (l->m_type != CTextBase::emLine) continue;
+            any = RemoveDuplicatedGlyphsInLine(*static_cast<const CTextLine*>(l), word) || any;
+            if (word.m_wstrText.empty()) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 bool RemoveDuplicatedGlyphsInPage(CTextPage& page, const CTextLine* currentLine, CTextWord& word,
-                                  SLineGlyphBoxes* currentLineBoxes) {
+                                  SLineGlyphBoxes* currentLineBoxes, SPageFlows* flows) {
     bool any = false;
+    bool stop = false;
     const float top = word.m_layout.pos.y;
     const float bottom = BottomOf(word.m_layout);
-    for (const CTextBase* flow : page.m_lstTexts) {
-        if (top > BottomOf(flow->m_layout)) continue;
-        if (flow->m_layout.pos.y > bottom) break;
-        const CLayout common = nsPageGeometry::CommonRect(flow->m_layout, word.m_layout);
-        if (common.siz.sx < 1.0f || common.siz.sy < 1.0f) continue;
-        if (flow->m_type != CTextBase::emFlow) continue;
-        for (const CTextBase* block : static_cast<const CTextLine*>(flow)->m_lstChildren) {
-            if (block->m_type != CTextBase::emBlock) continue;
-            for (const CTextBase* l : static_cast<const CTextLine*>(block)->m_lstChildren) {
-                if (l->m_type != CTextBase::emLine) continue;
-                any = RemoveDuplicatedGlyphsInLine(*static_cast<const CTextLine*>(l), word) || any;
-                if (word.m_wstrText.empty()) return true;
-            }
-        }
+    if (flows != nullptr && (flows->dirty || flows->flows.size() != page.m_lstTexts.size())) ReadPageFlows(page, *flows);
+    if (flows != nullptr && flows->ordered) {
+        for (size_t i = FirstFlowReaching(*flows, top); i < flows->flows.size() && !stop; ++i)
+            if (!SearchFlow(flows->flows[i], word, top, bottom, any, stop)) return true;
+    } else {
+        for (auto it = page.m_lstTexts.begin(); it != page.m_lstTexts.end() && !stop; ++it)
+            if (!SearchFlow(*it, word, top, bottom, any, stop)) return true;
     }
     if (currentLine != nullptr) any = RemoveDuplicatesInLine(*currentLine, word, currentLineBoxes) || any;
     return any;
@@ -826,7 +875,7 @@ void fz_set_text_page_for_table(const text_page& textPage, std::vector<CGraphics
     });
     page->m_lstImages.sort([](const CImage* a, const CImage* b) { return a->m_iCommandSeq < b->m_iCommandSeq; });
 
-    SConverter conv{*page, filledRects, recordCJK, in, nullptr, false, nullptr, SWrapped{}, nullptr, {}, 0, {}, {in.measure, {}}};
+    SConverter conv{*page, filledRects, recordCJK, in, nullptr, false, nullptr, SWrapped{}, nullptr, {}, 0, {}, {in.measure, {}}, {}};
     for (const text_block& block : textPage.blocks) {
         for (const text_line& engineLine : block.lines) {
             // CloseLine leaves the next line ready.

@@ -119,10 +119,22 @@ struct SLineGlyphBoxes {
 // since: the box that search took of it is kept for it.
 void KeepSearchedBox(SLineGlyphBoxes& boxes, const nsPDFData::CTextLine& line);
 
+// The tops of the page's text list in its order, so the duplicate search starts at the first flow that
+// can reach down to a word instead of at the first of the page. Set dirty whenever the list or the
+// rectangle of any flow in it changes; it is then read again before its next use.
+struct SPageFlows {
+    bool dirty = true;
+    bool ordered = false;  // the tops rise along the list and every top and height is finite
+    float maxHeight = 0.0f;
+    std::vector<const nsPDFData::CTextBase*> flows;
+    std::vector<float> tops;
+};
+
 // Removes from word the characters that duplicate text already on the page (flows of the text list,
 // then the current line, with its boxes when given). True when anything was removed.
 bool RemoveDuplicatedGlyphsInPage(nsPDFData::CTextPage& page, const nsPDFData::CTextLine* currentLine,
-                                  nsPDFData::CTextWord& word, SLineGlyphBoxes* currentLineBoxes = nullptr);
+                                  nsPDFData::CTextWord& word, SLineGlyphBoxes* currentLineBoxes = nullptr,
+                                  SPageFlows* flows = nullptr);
 // The same against the words of one line.
 bool RemoveDuplicatedGlyphsInLine(const nsPDFData::CTextLine& line, nsPDFData::CTextWord& word);
 // The same, passing over the words whose boxes rule them out; the removals are the same.

@@ -634,6 +634,73 @@ TEST(TextModelConvert, LineBoxesKeepTheDuplicateAnswer) {
 
 namespace {
 
+// A flow of one block of one line of one word, its rectangles all the word's.
+CTextLine* FlowOf(const std::wstring& text, std::vector<CLayout> rects) {
+    auto line = std::make_unique<CTextLine>(CTextBase::emLine);
+    line->m_lstWords.push_back(WordOf(text, std::move(rects)).release());
+    line->m_layout = MergeWordRect(*line);
+    auto block = std::make_unique<CTextLine>(CTextBase::emBlock);
+    auto flow = std::make_unique<CTextLine>(CTextBase::emFlow);
+    block->m_layout = flow->m_layout = line->m_layout;
+    block->m_lstChildren.push_back(line.release());
+    flow->m_lstChildren.push_back(block.release());
+    return flow.release();
+}
+
+}  // namespace
+
+// Starting the page search at the first flow that can reach the word removes what the search from the
+// page's first flow removes: with a tall flow high up, flows in and out of order, a top that is not a
+// number, and after the flows change.
+TEST(TextModelConvert, PageFlowIndexKeepsTheDuplicateAnswer) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Page {
+        const char* what;
+        std::vector<std::pair<std::wstring, std::vector<CLayout>>> flows;  // in list order
+    };
+    const std::vector<Page> pages = {
+        {"a column of lines",
+         {{L"one", Row(3, 50, 100)}, {L"two", Row(3, 50, 120)}, {L"three", Row(5, 50, 140)}, {L"four", Row(4, 50, 160)}}},
+        {"a tall flow high up reaches far down",
+         {{L"Tall", {CLayout(50, 10, 6, 400), CLayout(56, 10, 6, 12), CLayout(62, 10, 6, 12), CLayout(68, 10, 6, 12)}},
+          {L"two", Row(3, 50, 120)},
+          {L"three", Row(5, 50, 140)}}},
+        {"out of order", {{L"four", Row(4, 50, 160)}, {L"one", Row(3, 50, 100)}, {L"three", Row(5, 50, 140)}}},
+        {"a top that is not a number", {{L"one", Row(3, 50, 100)}, {L"odd", Row(3, 50, nan)}, {L"four", Row(4, 50, 160)}}},
+    };
+    struct Probe {
+        std::wstring text;
+        float x, y;
+    };
+    const std::vector<Probe> probes = {{L"three", 50, 140}, {L"four", 50, 160}, {L"one", 50, 100}, {L"Tall", 50, 10},
+                                       {L"a", 50, 300},     {L"two", 50, 121},  {L"xtwo", 44, 120}, {L"one", 50, 0},
+                                       {L"one", 50, 600},  {L"T", 50, 300}};
+    for (const Page& pg : pages) {
+        SCOPED_TRACE(pg.what);
+        CTextPage page;
+        page.m_layout = CLayout(0, 0, 612, 792);
+        for (const auto& [t, r] : pg.flows) page.m_lstTexts.push_back(FlowOf(t, r));
+        SPageFlows index;
+        for (int round = 0; round < 2; ++round) {
+            for (const Probe& p : probes) {
+                SCOPED_TRACE(std::string(p.text.begin(), p.text.end()));
+                std::vector<CLayout> rects = Row(p.text.size(), p.x, p.y);
+                if (p.text == L"Tall") rects[0].siz.sy = 400;
+                auto word = WordOf(p.text, rects);
+                auto expected = WordOf(p.text, rects);
+                const bool referenceAny = RemoveDuplicatedGlyphsInPage(page, nullptr, *expected);
+                EXPECT_EQ(RemoveDuplicatedGlyphsInPage(page, nullptr, *word, nullptr, &index), referenceAny);
+                ExpectSameWord(*word, *expected);
+            }
+            // The first flow moves far down, so the list is read again.
+            page.m_lstTexts.front()->m_layout.pos.y += 500;
+            index.dirty = true;
+        }
+    }
+}
+
+namespace {
+
 // A space's width as a function of everything a measure may depend on.
 bool SpaceByFont(const std::wstring& text, const std::wstring& font, float size, bool bold, bool italic, float& width,
                  float& height) {
