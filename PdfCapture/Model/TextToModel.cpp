@@ -195,7 +195,7 @@ struct SConverter {
     size_t lastFont = 0;
     SLineGlyphBoxes lineBoxes;  // of the current line
     SSpaceWidths spaces;        // measured with in.measure
-    SPageFlows pageFlows;       // of page.m_lstTexts; dirty after every change to it
+    SPageFlows pageFlows;       // of page.m_lstTexts
 
     SFontTraits& TraitsOf(fz_font* font);
     bool MatchFont(SFontTraits& traits, CTextWord& word, bool& bold, bool& italic);
@@ -397,8 +397,7 @@ void SConverter::PlaceWord(std::unique_ptr<CTextWord> word, bool vertical, int r
     }
     // The engine put on one line what is two lines here (a size jump, a wide gap).
     const int32_t seq = word->m_iTextSeq;
-    WrapLine(page, std::move(line));
-    pageFlows.dirty = true;
+    NoteFlowInserted(pageFlows, WrapLine(page, std::move(line)).flow);
     line = std::make_unique<CTextLine>(CTextBase::emLine);
     lineBoxes.Clear();
     line->m_iTextSeq = seq;
@@ -436,7 +435,7 @@ void SConverter::CloseLine() {
         return;
     }
     prev = WrapLine(page, std::move(done));
-    pageFlows.dirty = true;
+    NoteFlowInserted(pageFlows, prev.flow);
 }
 
 }  // namespace
@@ -766,6 +765,8 @@ bool RemoveDuplicatedGlyphsInLine(const CTextLine& line, CTextWord& word, SLineG
 
 namespace {
 
+bool FiniteFlowRect(const CLayout& r) { return std::fabs(r.pos.y) <= FLT_MAX && std::fabs(r.siz.sy) <= FLT_MAX; }
+
 void ReadPageFlows(const CTextPage& page, SPageFlows& index) {
     index.dirty = false;
     index.flows.clear();
@@ -775,8 +776,7 @@ void ReadPageFlows(const CTextPage& page, SPageFlows& index) {
     for (const CTextBase* flow : page.m_lstTexts) {
         const float top = flow->m_layout.pos.y;
         const float height = flow->m_layout.siz.sy;
-        if (!(std::fabs(top) <= FLT_MAX && std::fabs(height) <= FLT_MAX) || (!index.tops.empty() && top < index.tops.back()))
-            index.ordered = false;
+        if (!FiniteFlowRect(flow->m_layout) || (!index.tops.empty() && top < index.tops.back())) index.ordered = false;
         index.maxHeight = std::max(index.maxHeight, height);
         index.flows.push_back(flow);
         index.tops.push_back(top);
@@ -814,6 +814,20 @@ bool SearchFlow(const CTextBase* flow, CTextWord& word, float top, float bottom,
 }
 
 }  // namespace
+
+void NoteFlowInserted(SPageFlows& index, const CTextBase* flow) {
+    if (index.dirty || !index.ordered || flow == nullptr || !FiniteFlowRect(flow->m_layout)) {
+        index.dirty = true;
+        return;
+    }
+    // In a list whose tops rise, the flows below the new one are the ones after it.
+    const float top = flow->m_layout.pos.y;
+    const auto at = std::upper_bound(index.tops.begin(), index.tops.end(), top);
+    const auto offset = at - index.tops.begin();
+    index.tops.insert(at, top);
+    index.flows.insert(index.flows.begin() + offset, flow);
+    index.maxHeight = std::max(index.maxHeight, flow->m_layout.siz.sy);
+}
 
 bool RemoveDuplicatedGlyphsInPage(CTextPage& page, const CTextLine* currentLine, CTextWord& word,
                                   SLineGlyphBoxes* currentLineBoxes, SPageFlows* flows) {

@@ -120,8 +120,9 @@ struct SLineGlyphBoxes {
 void KeepSearchedBox(SLineGlyphBoxes& boxes, const nsPDFData::CTextLine& line);
 
 // The tops of the page's text list in its order, so the duplicate search starts at the first flow that
-// can reach down to a word instead of at the first of the page. Set dirty whenever the list or the
-// rectangle of any flow in it changes; it is then read again before its next use.
+// can reach down to a word instead of at the first of the page. Tell it of each flow put into the list
+// (NoteFlowInserted); set dirty on any other change to the list or to the rectangle of a flow in it,
+// and the list is read again before the next use.
 struct SPageFlows {
     bool dirty = true;
     bool ordered = false;  // the tops rise along the list and every top and height is finite
@@ -129,6 +130,8 @@ struct SPageFlows {
     std::vector<const nsPDFData::CTextBase*> flows;
     std::vector<float> tops;
 };
+// The flow went into the list after every flow whose top is not below its own, before the rest.
+void NoteFlowInserted(SPageFlows& flows, const nsPDFData::CTextBase* flow);
 
 // Removes from word the characters that duplicate text already on the page (flows of the text list,
 // then the current line, with its boxes when given). True when anything was removed.

@@ -651,7 +651,7 @@ CTextLine* FlowOf(const std::wstring& text, std::vector<CLayout> rects) {
 
 // Starting the page search at the first flow that can reach the word removes what the search from the
 // page's first flow removes: with a tall flow high up, flows in and out of order, a top that is not a
-// number, and after the flows change.
+// number, after flows are put in, and after the flows change.
 TEST(TextModelConvert, PageFlowIndexKeepsTheDuplicateAnswer) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Page {
@@ -674,14 +674,14 @@ TEST(TextModelConvert, PageFlowIndexKeepsTheDuplicateAnswer) {
     };
     const std::vector<Probe> probes = {{L"three", 50, 140}, {L"four", 50, 160}, {L"one", 50, 100}, {L"Tall", 50, 10},
                                        {L"a", 50, 300},     {L"two", 50, 121},  {L"xtwo", 44, 120}, {L"one", 50, 0},
-                                       {L"one", 50, 600},  {L"T", 50, 300}};
+                                       {L"one", 50, 600},  {L"T", 50, 300},    {L"T", 50, 200},    {L"two", 50, 140}};
     for (const Page& pg : pages) {
         SCOPED_TRACE(pg.what);
         CTextPage page;
         page.m_layout = CLayout(0, 0, 612, 792);
         for (const auto& [t, r] : pg.flows) page.m_lstTexts.push_back(FlowOf(t, r));
         SPageFlows index;
-        for (int round = 0; round < 2; ++round) {
+        for (int round = 0; round < 3; ++round) {
             for (const Probe& p : probes) {
                 SCOPED_TRACE(std::string(p.text.begin(), p.text.end()));
                 std::vector<CLayout> rects = Row(p.text.size(), p.x, p.y);
@@ -692,9 +692,22 @@ TEST(TextModelConvert, PageFlowIndexKeepsTheDuplicateAnswer) {
                 EXPECT_EQ(RemoveDuplicatedGlyphsInPage(page, nullptr, *word, nullptr, &index), referenceAny);
                 ExpectSameWord(*word, *expected);
             }
-            // The first flow moves far down, so the list is read again.
-            page.m_lstTexts.front()->m_layout.pos.y += 500;
-            index.dirty = true;
+            if (round == 0) {
+                // New flows go in as the conversion puts them: after every flow not below them.
+                const std::vector<std::pair<std::wstring, std::vector<CLayout>>> more = {
+                    {L"two", Row(3, 50, 140)}, {L"T", {CLayout(50, 20, 6, 400)}}, {L"Tall", Row(4, 50, 300)}};
+                for (const auto& [t, r] : more) {
+                    CTextLine* flow = FlowOf(t, r);
+                    auto it = page.m_lstTexts.end();
+                    while (it != page.m_lstTexts.begin() && (*std::prev(it))->m_layout.pos.y > flow->m_layout.pos.y) --it;
+                    page.m_lstTexts.insert(it, flow);
+                    NoteFlowInserted(index, flow);
+                }
+            } else {
+                // The first flow moves far down, so the list is read again.
+                page.m_lstTexts.front()->m_layout.pos.y += 500;
+                index.dirty = true;
+            }
         }
     }
 }
