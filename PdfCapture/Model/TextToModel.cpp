@@ -1,6 +1,8 @@
 #include "PdfCapture/Model/TextToModel.h"
 
 #include <algorithm>
+#include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -127,6 +129,7 @@ SWrapped WrapLine(CTextPage& page, std::unique_ptr<CTextLine> line) {
 struct SFontTraits {
     fz_font* font = nullptr;
     std::wstring pdfFontName;
+    std::wstring realFontName;  // pdfFontName without its subset prefix
     bool bold = false;
     bool italic = false;
     bool monospaced = false;
@@ -156,6 +159,7 @@ SFontTraits ReadFontTraits(fz_context* ctx, fz_font* font) {
     t.font = font;
     const char* pdfNameBytes = font != nullptr ? fz_font_name(ctx, font) : nullptr;
     t.pdfFontName = DecodePdfFontName(pdfNameBytes);
+    t.realFontName = CFontMatcher::GetRealFontName(t.pdfFontName);
     const char* engineName = EngineFontName(ctx, font);
     const fz_font_flags_t* flags = font != nullptr ? fz_font_flags(font) : nullptr;
     // Typesetters such as TeX name their faces without "Bold" or "Italic" (CMBX10, CMTI10): the
@@ -189,6 +193,9 @@ struct SConverter {
     // The traits of the fonts met so far on this page; a page uses few fonts, mostly one after another.
     std::vector<SFontTraits> fonts;
     size_t lastFont = 0;
+    SLineGlyphBoxes lineBoxes;  // of the current line
+    SSpaceWidths spaces;        // measured with in.measure
+    SPageFlows pageFlows;       // of page.m_lstTexts
 
     SFontTraits& TraitsOf(fz_font* font);
     bool MatchFont(SFontTraits& traits, CTextWord& word, bool& bold, bool& italic);
@@ -229,6 +236,9 @@ bool SConverter::MatchFont(SFontTraits& traits, CTextWord& word, bool& bold, boo
     }
     const bool askedBold = bold;
     bool cjk = false;
+    // The matcher leaves the name alone for CJK text, which keeps the PDF's own until the page's
+    // CJK font is chosen.
+    f.m_wstrName = traits.pdfFontName;
     in.fontMatcher->GetMatchedFont(&word, traits.pdfFontName, f.m_wstrName, f.m_wstrFamily, f.m_wstrPSName,
                                    f.m_wstrPdfFontName, bold, italic, cjk, word.m_wstrText, recordCJK,
                                    traits.monospaced, traits.sansSerif);
@@ -258,6 +268,9 @@ void SConverter::ProcessSpan(const text_span& span) {
 
     const CaptureState* state = in.state;
     auto word = std::make_unique<CTextWord>();
+    // One allocation each instead of a growth step every few characters.
+    word->m_wstrText.reserve(span.text.size());
+    word->m_vecCharRects.reserve(span.text.size());
     bool first = true;
     for (const text_char& ch : span.text) {
         // All characters of a glyph a clip cut away go with it.
@@ -274,7 +287,6 @@ void SConverter::ProcessSpan(const text_span& span) {
     const text_style& style = *span.style;
     SFontTraits& traits = TraitsOf(style.font);
     const std::wstring& pdfFontName = traits.pdfFontName;
-    word->m_font.m_wstrName = pdfFontName;
 
     const fz_matrix& m = span.matrix;
     int rotation = getMatrixRotateValue(m.a, -m.b, -m.c, m.d);
@@ -295,7 +307,8 @@ void SConverter::ProcessSpan(const text_span& span) {
     if (in.fontMatcher != nullptr) {
         cjk = MatchFont(traits, *word, bold, italic);
     } else {
-        word->m_font.m_wstrPdfFontName = CFontMatcher::GetRealFontName(pdfFontName);
+        word->m_font.m_wstrName = pdfFontName;
+        word->m_font.m_wstrPdfFontName = traits.realFontName;
     }
     word->m_font.m_bBold = bold;
     word->m_font.m_bItalic = italic;
@@ -359,7 +372,7 @@ void SConverter::PlaceWord(std::unique_ptr<CTextWord> word, bool vertical, int r
         return;
     }
 
-    if (RemoveDuplicatedGlyphsInPage(page, line.get(), *word) && word->m_wstrText.empty()) {
+    if (RemoveDuplicatedGlyphsInPage(page, line.get(), *word, &lineBoxes, &pageFlows) && word->m_wstrText.empty()) {
         DropWord(std::move(word));
         openWord = nullptr;
         return;
@@ -368,22 +381,25 @@ void SConverter::PlaceWord(std::unique_ptr<CTextWord> word, bool vertical, int r
     if (line->m_lstWords.empty()) {
         openWord = joinable ? word.get() : nullptr;
         line->m_lstWords.push_back(word.release());
+        KeepSearchedBox(lineBoxes, *line);
         return;
     }
     const CTextWord* last = AsWord(line->m_lstWords.back());
-    if (last != nullptr && needMergeWords(*last, *word, in.measure)) {
+    if (last != nullptr && needMergeWords(*last, *word, spaces)) {
         if (JoinOpenWord(*word)) {
             DropWord(std::move(word));
             return;
         }
         openWord = joinable ? word.get() : nullptr;
         line->m_lstWords.push_back(word.release());
+        KeepSearchedBox(lineBoxes, *line);
         return;
     }
     // The engine put on one line what is two lines here (a size jump, a wide gap).
     const int32_t seq = word->m_iTextSeq;
-    WrapLine(page, std::move(line));
+    NoteFlowInserted(pageFlows, WrapLine(page, std::move(line)).flow);
     line = std::make_unique<CTextLine>(CTextBase::emLine);
+    lineBoxes.Clear();
     line->m_iTextSeq = seq;
     openWord = joinable ? word.get() : nullptr;
     line->m_lstWords.push_back(word.release());
@@ -401,12 +417,13 @@ void SConverter::CloseLine() {
     }
     std::unique_ptr<CTextLine> done = std::move(line);
     line = std::make_unique<CTextLine>(CTextBase::emLine);
+    lineBoxes.Clear();
     line->m_iTextSeq = -1;
     rotationDecided = false;
     if (done->m_lstWords.empty()) return;
 
     done->m_layout = MergeWordRect(*done);
-    if (prev.line != nullptr && needMergeWordsBetweenLines(*prev.line, *done, in.measure)) {
+    if (prev.line != nullptr && needMergeWordsBetweenLines(*prev.line, *done, spaces)) {
         // Splice, so the emptied line frees no word it handed on.
         prev.line->m_lstWords.splice(prev.line->m_lstWords.end(), done->m_lstWords);
         const CLayout rect = MergeWordRect(*prev.line);
@@ -414,9 +431,11 @@ void SConverter::CloseLine() {
         prev.block->m_layout = rect;
         prev.flow->m_layout = rect;
         SortTextsByTop(page);
+        pageFlows.dirty = true;
         return;
     }
     prev = WrapLine(page, std::move(done));
+    NoteFlowInserted(pageFlows, prev.flow);
 }
 
 }  // namespace
@@ -465,17 +484,50 @@ std::wstring DecodePdfFontName(const char* name) {
     return out;
 }
 
-bool needMergeWords(const CTextWord& p, const CTextWord& w, GetStringWidthFunc measure) {
+bool SpaceWidth(const nsPDFData::CFont& font, SSpaceWidths& widths, float& width) {
+    if (widths.measure == nullptr) return false;
+    float w = 0.0f;
+    float h = 0.0f;
+    if (!std::isfinite(font.m_fSize)) {
+        if (!widths.measure(L" ", font.m_wstrName, font.m_fSize, font.m_bBold, font.m_bItalic, w, h)) return false;
+        width = w;
+        return true;
+    }
+    const uint32_t sizeBits = std::bit_cast<uint32_t>(font.m_fSize);
+    for (auto it = widths.entries.rbegin(); it != widths.entries.rend(); ++it) {
+        if (it->sizeBits != sizeBits || it->bold != font.m_bBold || it->italic != font.m_bItalic ||
+            it->name != font.m_wstrName)
+            continue;
+        if (it->ok) width = it->width;
+        return it->ok;
+    }
+    // A page sets its words in a few fonts; the ones met last come back soonest.
+    constexpr size_t kKept = 4;
+    if (widths.entries.size() >= kKept) widths.entries.erase(widths.entries.begin());
+    SSpaceWidths::SEntry e{font.m_wstrName, sizeBits, font.m_bBold, font.m_bItalic, false, 0.0f};
+    e.ok = widths.measure(L" ", font.m_wstrName, font.m_fSize, font.m_bBold, font.m_bItalic, w, h);
+    e.width = w;
+    widths.entries.push_back(std::move(e));
+    if (widths.entries.back().ok) width = w;
+    return widths.entries.back().ok;
+}
+
+namespace {
+
+// space(word, width) measures a space in the word's font.
+template <class Space>
+bool MergeWords(const CTextWord& p, const CTextWord& w, Space&& space) {
     const float gap = w.m_layout.pos.x - RightOf(p.m_layout);
     if (p.m_font.m_fSize < gap) return false;
     const float hp = HeightOf(p);
     const float hw = HeightOf(w);
     if (hp > 1.8f * hw || hw > 1.8f * hp) return false;
-    float space = 0.0f;
-    return MeasureSpace(p, measure, space) && gap < 2.0f * space;
+    float width = 0.0f;
+    return space(p, width) && gap < 2.0f * width;
 }
 
-bool needMergeWordsBetweenLines(const CTextLine& L, const CTextLine& M, GetStringWidthFunc measure) {
+template <class Space>
+bool MergeWordsBetweenLines(const CTextLine& L, const CTextLine& M, Space&& space) {
     const CTextWord* p = L.m_lstWords.empty() ? nullptr : AsWord(L.m_lstWords.back());
     const CTextWord* q = M.m_lstWords.empty() ? nullptr : AsWord(M.m_lstWords.front());
     if (p == nullptr || q == nullptr) return false;
@@ -486,8 +538,28 @@ bool needMergeWordsBetweenLines(const CTextLine& L, const CTextLine& M, GetStrin
     if (hp > 1.3f * hq || hq > 1.3f * hp) return false;
     const CLayout common = nsPageGeometry::CommonRect(L.m_layout, M.m_layout);
     if (common.siz.sy < 0.8f * std::min(L.m_layout.siz.sy, M.m_layout.siz.sy)) return false;
-    float space = 0.0f;
-    return MeasureSpace(*p, measure, space) && gap < 1.5f * space;
+    float width = 0.0f;
+    return space(*p, width) && gap < 1.5f * width;
+}
+
+}  // namespace
+
+bool needMergeWords(const CTextWord& p, const CTextWord& w, GetStringWidthFunc measure) {
+    return MergeWords(p, w, [measure](const CTextWord& x, float& width) { return MeasureSpace(x, measure, width); });
+}
+
+bool needMergeWords(const CTextWord& p, const CTextWord& w, SSpaceWidths& widths) {
+    return MergeWords(p, w, [&widths](const CTextWord& x, float& width) { return SpaceWidth(x.m_font, widths, width); });
+}
+
+bool needMergeWordsBetweenLines(const CTextLine& L, const CTextLine& M, GetStringWidthFunc measure) {
+    return MergeWordsBetweenLines(
+        L, M, [measure](const CTextWord& x, float& width) { return MeasureSpace(x, measure, width); });
+}
+
+bool needMergeWordsBetweenLines(const CTextLine& L, const CTextLine& M, SSpaceWidths& widths) {
+    return MergeWordsBetweenLines(
+        L, M, [&widths](const CTextWord& x, float& width) { return SpaceWidth(x.m_font, widths, width); });
 }
 
 void RemoveCharacterInWord(CTextWord& word, size_t index) {
@@ -498,9 +570,11 @@ void RemoveCharacterInWord(CTextWord& word, size_t index) {
 
 namespace {
 
+// Finite position, finite non-negative size, in comparisons alone: a value that is not a number
+// fails every one of them.
 bool SizeIsOrdinary(const CLayout& r) {
-    return std::isfinite(r.pos.x) && std::isfinite(r.pos.y) && std::isfinite(r.siz.sx) && std::isfinite(r.siz.sy) &&
-           r.siz.sx >= 0.0f && r.siz.sy >= 0.0f;
+    return std::fabs(r.pos.x) <= FLT_MAX && std::fabs(r.pos.y) <= FLT_MAX && r.siz.sx >= 0.0f && r.siz.sx <= FLT_MAX &&
+           r.siz.sy >= 0.0f && r.siz.sy <= FLT_MAX;
 }
 
 // The box around the first n character rectangles of a word, when every one of them has a finite,
@@ -545,15 +619,98 @@ bool MayOverlap(const CLayout& ri, const SCharBounds& b) {
     return w > 0.0f && h > 0.0f;
 }
 
-}  // namespace
+using SGlyphBox = SLineGlyphBoxes::SBox;
 
-bool RemoveDuplicatedGlyphsInLine(const CTextLine& line, CTextWord& word) {
+// The box of the word at index at of the line, taken anew when the word or its rectangle count is
+// not the one it was taken from.
+const SGlyphBox& BoxOf(SLineGlyphBoxes& boxes, size_t at, const CTextWord& w) {
+    if (boxes.entries.size() <= at) boxes.entries.resize(at + 1);
+    SLineGlyphBoxes::SEntry& e = boxes.entries[at];
+    const size_t n = w.m_vecCharRects.size();
+    if (e.word != &w || e.count != n) {
+        const SCharBounds wb = BoundsOf(w.m_vecCharRects, n);
+        e = SLineGlyphBoxes::SEntry{&w, n, SGlyphBox{wb.usable, wb.x0, wb.y0, wb.x1, wb.y1}};
+    }
+    return e.box;
+}
+
+// False only when no glyph inside the box can overlap the bounds: each of its rectangles overlaps
+// no more of the bounds than the box does.
+bool BoxMayOverlap(const SGlyphBox& box, const SCharBounds& b) {
+    if (!box.usable) return true;
+    const float width = std::min(box.x1, b.x1) - std::max(box.x0, b.x0);
+    const float height = std::min(box.y1, b.y1) - std::max(box.y0, b.y0);
+    return width > 0.0f && height > 0.0f;
+}
+
+bool WordMayOverlap(SLineGlyphBoxes& boxes, size_t at, const CTextWord& w, const SCharBounds& b) {
+    return !b.usable || BoxMayOverlap(BoxOf(boxes, at, w), b);
+}
+
+// False only when no word of the line can hold a duplicate of a glyph inside the bounds. The words
+// before the last no longer change, so their boxes are gathered once; the last may still grow.
+bool LineMayOverlap(const CTextLine& line, const CTextWord& word, SLineGlyphBoxes& boxes, const SCharBounds& b) {
+    if (!b.usable) return true;
+    const size_t n = line.m_lstWords.size();
+    if (boxes.line != &line || boxes.covered + 1 > std::max<size_t>(n, 1)) {
+        boxes.Clear();
+        boxes.line = &line;
+    }
+    if (n == 0) return false;
+    if (boxes.covered + 1 < n) {
+        auto it = line.m_lstWords.end();
+        std::advance(it, -static_cast<std::ptrdiff_t>(n - boxes.covered));
+        for (size_t at = boxes.covered; at + 1 < n; ++at, ++it) {
+            const CTextWord* w = AsWord(*it);
+            // The search passes over these words anyway.
+            if (w == nullptr || !w->HasCharRects()) continue;
+            const SGlyphBox& box = BoxOf(boxes, at, *w);
+            SGlyphBox& all = boxes.coveredBox;
+            if (!box.usable) {
+                all.usable = false;
+            } else if (!boxes.coveredAny) {
+                all = box;
+                boxes.coveredAny = true;
+            } else {
+                all.x0 = std::min(all.x0, box.x0);
+                all.y0 = std::min(all.y0, box.y0);
+                all.x1 = std::max(all.x1, box.x1);
+                all.y1 = std::max(all.y1, box.y1);
+            }
+        }
+        boxes.covered = n - 1;
+    }
+    if (!boxes.coveredBox.usable || (boxes.coveredAny && BoxMayOverlap(boxes.coveredBox, b))) return true;
+    const CTextWord* last = AsWord(line.m_lstWords.back());
+    if (last == nullptr || last == &word || !last->HasCharRects()) return false;
+    return WordMayOverlap(boxes, n - 1, *last, b);
+}
+
+// The word came through the search unchanged, so the bounds taken of it are its box, as long as it
+// holds one rectangle per character (the bounds cover only those).
+void KeepBounds(SLineGlyphBoxes& boxes, const CTextWord& word, const SCharBounds& bounds) {
+    if (!word.HasCharRects()) return;
+    boxes.searched = SLineGlyphBoxes::SEntry{&word, word.m_vecCharRects.size(),
+                                             SGlyphBox{bounds.usable, bounds.x0, bounds.y0, bounds.x1, bounds.y1}};
+}
+
+bool RemoveDuplicatesInLine(const CTextLine& line, CTextWord& word, SLineGlyphBoxes* boxes) {
     bool any = false;
     // Removing characters only shrinks the true box, so the first one stays a safe bound.
     const SCharBounds bounds = BoundsOf(word.m_vecCharRects, std::min(word.m_wstrText.size(), word.m_vecCharRects.size()));
+    if (boxes != nullptr) {
+        boxes->searched = SLineGlyphBoxes::SEntry{};
+        if (!LineMayOverlap(line, word, *boxes, bounds)) {
+            KeepBounds(*boxes, word, bounds);
+            return false;
+        }
+    }
+    size_t index = 0;
     for (const CTextBase* e : line.m_lstWords) {
+        const size_t at = index++;
         const CTextWord* w = AsWord(e);
         if (w == nullptr || w == &word || !w->HasCharRects()) continue;
+        if (boxes != nullptr && !WordMayOverlap(*boxes, at, *w, bounds)) continue;
         bool removed = false;
         for (size_t i = 0; i < w->m_wstrText.size(); ++i) {
             const CLayout& ri = w->m_vecCharRects[i];
@@ -580,29 +737,113 @@ bool RemoveDuplicatedGlyphsInLine(const CTextLine& line, CTextWord& word) {
         }
         if (removed) ResetTextWordLayout(word);
     }
+    if (boxes != nullptr && !any) KeepBounds(*boxes, word, bounds);
     return any;
 }
 
-bool RemoveDuplicatedGlyphsInPage(CTextPage& page, const CTextLine* currentLine, CTextWord& word) {
-    bool any = false;
-    const float top = word.m_layout.pos.y;
-    const float bottom = BottomOf(word.m_layout);
+}  // namespace
+
+void KeepSearchedBox(SLineGlyphBoxes& boxes, const CTextLine& line) {
+    SLineGlyphBoxes::SEntry& searched = boxes.searched;
+    if (boxes.line == &line && searched.word != nullptr && !line.m_lstWords.empty() &&
+        line.m_lstWords.back() == searched.word && searched.word->m_vecCharRects.size() == searched.count) {
+        const size_t at = line.m_lstWords.size() - 1;
+        if (boxes.entries.size() <= at) boxes.entries.resize(at + 1);
+        boxes.entries[at] = searched;
+    }
+    // Taken once: the word may change or go after this.
+    searched.word = nullptr;
+}
+
+bool RemoveDuplicatedGlyphsInLine(const CTextLine& line, CTextWord& word) {
+    return RemoveDuplicatesInLine(line, word, nullptr);
+}
+
+bool RemoveDuplicatedGlyphsInLine(const CTextLine& line, CTextWord& word, SLineGlyphBoxes& boxes) {
+    return RemoveDuplicatesInLine(line, word, &boxes);
+}
+
+namespace {
+
+bool FiniteFlowRect(const CLayout& r) { return std::fabs(r.pos.y) <= FLT_MAX && std::fabs(r.siz.sy) <= FLT_MAX; }
+
+void ReadPageFlows(const CTextPage& page, SPageFlows& index) {
+    index.dirty = false;
+    index.flows.clear();
+    index.tops.clear();
+    index.ordered = true;
+    index.maxHeight = 0.0f;
     for (const CTextBase* flow : page.m_lstTexts) {
-        if (top > BottomOf(flow->m_layout)) continue;
-        if (flow->m_layout.pos.y > bottom) break;
-        const CLayout common = nsPageGeometry::CommonRect(flow->m_layout, word.m_layout);
-        if (common.siz.sx < 1.0f || common.siz.sy < 1.0f) continue;
-        if (flow->m_type != CTextBase::emFlow) continue;
-        for (const CTextBase* block : static_cast<const CTextLine*>(flow)->m_lstChildren) {
-            if (block->m_type != CTextBase::emBlock) continue;
-            for (const CTextBase* l : static_cast<const CTextLine*>(block)->m_lstChildren) {
-                if (l->m_type != CTextBase::emLine) continue;
-                any = RemoveDuplicatedGlyphsInLine(*static_cast<const CTextLine*>(l), word) || any;
-                if (word.m_wstrText.empty()) return true;
-            }
+        const float top = flow->m_layout.pos.y;
+        const float height = flow->m_layout.siz.sy;
+        if (!FiniteFlowRect(flow->m_layout) || (!index.tops.empty() && top < index.tops.back())) index.ordered = false;
+        index.maxHeight = std::max(index.maxHeight, height);
+        index.flows.push_back(flow);
+        index.tops.push_back(top);
+    }
+}
+
+// The first flow that can reach down to top. Every flow before it ends above top, whatever its own
+// height (its top plus the tallest height is already above), so the search would pass it over.
+size_t FirstFlowReaching(const SPageFlows& index, float top) {
+    const float tallest = index.maxHeight;
+    const auto it = std::partition_point(index.tops.begin(), index.tops.end(),
+                                         [top, tallest](float flowTop) { return flowTop + tallest < top; });
+    return static_cast<size_t>(it - index.tops.begin());
+}
+
+// The search in one flow; false when the word has lost its last character.
+bool SearchFlow(const CTextBase* flow, CTextWord& word, float top, float bottom, bool& any, bool& stop) {
+    if (top > BottomOf(flow->m_layout)) return true;
+    if (flow->m_layout.pos.y > bottom) {
+        stop = true;
+        return true;
+    }
+    const CLayout common = nsPageGeometry::CommonRect(flow->m_layout, word.m_layout);
+    if (common.siz.sx < 1.0f || common.siz.sy < 1.0f) return true;
+    if (flow->m_type != CTextBase::emFlow) return true;
+    for (const CTextBase* block : static_cast<const CTextLine*>(flow)->m_lstChildren) {
+        if (block->m_type != CTextBase::emBlock) continue;
+        for (const CTextBase* l : static_cast<const CTextLine*>(block)->m_lstChildren) {
+            if (l->m_type != CTextBase::emLine) continue;
+            any = RemoveDuplicatedGlyphsInLine(*static_cast<const CTextLine*>(l), word) || any;
+            if (word.m_wstrText.empty()) return false;
         }
     }
-    if (currentLine != nullptr) any = RemoveDuplicatedGlyphsInLine(*currentLine, word) || any;
+    return true;
+}
+
+}  // namespace
+
+void NoteFlowInserted(SPageFlows& index, const CTextBase* flow) {
+    if (index.dirty || !index.ordered || flow == nullptr || !FiniteFlowRect(flow->m_layout)) {
+        index.dirty = true;
+        return;
+    }
+    // In a list whose tops rise, the flows below the new one are the ones after it.
+    const float top = flow->m_layout.pos.y;
+    const auto at = std::upper_bound(index.tops.begin(), index.tops.end(), top);
+    const auto offset = at - index.tops.begin();
+    index.tops.insert(at, top);
+    index.flows.insert(index.flows.begin() + offset, flow);
+    index.maxHeight = std::max(index.maxHeight, flow->m_layout.siz.sy);
+}
+
+bool RemoveDuplicatedGlyphsInPage(CTextPage& page, const CTextLine* currentLine, CTextWord& word,
+                                  SLineGlyphBoxes* currentLineBoxes, SPageFlows* flows) {
+    bool any = false;
+    bool stop = false;
+    const float top = word.m_layout.pos.y;
+    const float bottom = BottomOf(word.m_layout);
+    if (flows != nullptr && (flows->dirty || flows->flows.size() != page.m_lstTexts.size())) ReadPageFlows(page, *flows);
+    if (flows != nullptr && flows->ordered) {
+        for (size_t i = FirstFlowReaching(*flows, top); i < flows->flows.size() && !stop; ++i)
+            if (!SearchFlow(flows->flows[i], word, top, bottom, any, stop)) return true;
+    } else {
+        for (auto it = page.m_lstTexts.begin(); it != page.m_lstTexts.end() && !stop; ++it)
+            if (!SearchFlow(*it, word, top, bottom, any, stop)) return true;
+    }
+    if (currentLine != nullptr) any = RemoveDuplicatesInLine(*currentLine, word, currentLineBoxes) || any;
     return any;
 }
 
@@ -648,11 +889,14 @@ void fz_set_text_page_for_table(const text_page& textPage, std::vector<CGraphics
     });
     page->m_lstImages.sort([](const CImage* a, const CImage* b) { return a->m_iCommandSeq < b->m_iCommandSeq; });
 
-    SConverter conv{*page, filledRects, recordCJK, in, nullptr, false, nullptr, SWrapped{}, nullptr, {}, 0};
+    SConverter conv{*page, filledRects, recordCJK, in, nullptr, false, nullptr, SWrapped{}, nullptr, {}, 0, {}, {in.measure, {}}, {}};
     for (const text_block& block : textPage.blocks) {
         for (const text_line& engineLine : block.lines) {
-            conv.line = std::make_unique<CTextLine>(CTextBase::emLine);
-            conv.line->m_iTextSeq = -1;
+            // CloseLine leaves the next line ready.
+            if (conv.line == nullptr) {
+                conv.line = std::make_unique<CTextLine>(CTextBase::emLine);
+                conv.line->m_iTextSeq = -1;
+            }
             conv.rotationDecided = false;
             conv.vbox = nullptr;
             for (const text_span& span : engineLine.spans) conv.ProcessSpan(span);

@@ -57,18 +57,92 @@ float SpanFontSize(const fz_matrix& matrix, bool vertical, float nominalSize);
 // byte (Latin-1). Null gives "".
 std::wstring DecodePdfFontName(const char* name);
 
+// The width of a space in the fonts measured last: neighbouring words mostly share a font. A space's
+// measure depends on the font's name, size, bold and italic alone, so an answer is reused only where
+// all four are the same (sizes told apart by their bits; a size that is not finite is measured anew).
+struct SSpaceWidths {
+    GetStringWidthFunc measure = nullptr;
+    struct SEntry {
+        std::wstring name;
+        uint32_t sizeBits = 0;
+        bool bold = false;
+        bool italic = false;
+        bool ok = false;  // what the measure answered
+        float width = 0.0f;
+    };
+    std::vector<SEntry> entries;  // the last asked at the back
+};
+// The measured width of a space in the font; false when it cannot be measured (no callback).
+bool SpaceWidth(const nsPDFData::CFont& font, SSpaceWidths& widths, float& width);
+
 // Whether the word continues the line whose last word is prev (same engine line).
 bool needMergeWords(const nsPDFData::CTextWord& prev, const nsPDFData::CTextWord& word, GetStringWidthFunc measure);
+bool needMergeWords(const nsPDFData::CTextWord& prev, const nsPDFData::CTextWord& word, SSpaceWidths& widths);
 // Whether line continues prevLine (a later engine line at the same height).
 bool needMergeWordsBetweenLines(const nsPDFData::CTextLine& prevLine, const nsPDFData::CTextLine& line,
                                 GetStringWidthFunc measure);
+bool needMergeWordsBetweenLines(const nsPDFData::CTextLine& prevLine, const nsPDFData::CTextLine& line,
+                                SSpaceWidths& widths);
+
+// What the duplicate search keeps of the words of one line while the line grows: the box around each
+// word's character rectangles, by the word's place in the line, so a word none of whose glyphs can
+// meet the new one is passed over whole, and the box around all words but the last, so a new word
+// beyond them all passes the line over without a look at its words. Words may be appended to the line
+// and characters to its last word; any other change to the line or its words needs Clear.
+struct SLineGlyphBoxes {
+    struct SBox {
+        bool usable = false;  // every rectangle had a finite position and a finite, non-negative size
+        float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+    };
+    struct SEntry {
+        const nsPDFData::CTextWord* word = nullptr;
+        size_t count = 0;  // the word's rectangle count when the box was taken
+        SBox box;
+    };
+    const nsPDFData::CTextLine* line = nullptr;  // the line the boxes are of
+    std::vector<SEntry> entries;  // used only for the word it was taken from, with as many rectangles
+    size_t covered = 0;           // leading words whose boxes make up coveredBox
+    bool coveredAny = false;      // coveredBox holds at least one box
+    SBox coveredBox{true};
+    SEntry searched;  // the word the last search ran for, while the search removed nothing from it
+
+    void Clear() {
+        line = nullptr;
+        entries.clear();
+        covered = 0;
+        coveredAny = false;
+        coveredBox = SBox{true};
+        searched = SEntry{};
+    }
+};
+// The word just appended to the line is the one the last search with the boxes ran for, unchanged
+// since: the box that search took of it is kept for it.
+void KeepSearchedBox(SLineGlyphBoxes& boxes, const nsPDFData::CTextLine& line);
+
+// The tops of the page's text list in its order, so the duplicate search starts at the first flow that
+// can reach down to a word instead of at the first of the page. Tell it of each flow put into the list
+// (NoteFlowInserted); set dirty on any other change to the list or to the rectangle of a flow in it,
+// and the list is read again before the next use.
+struct SPageFlows {
+    bool dirty = true;
+    bool ordered = false;  // the tops rise along the list and every top and height is finite
+    float maxHeight = 0.0f;
+    std::vector<const nsPDFData::CTextBase*> flows;
+    std::vector<float> tops;
+};
+// The flow went into the list after every flow whose top is not below its own, before the rest.
+void NoteFlowInserted(SPageFlows& flows, const nsPDFData::CTextBase* flow);
 
 // Removes from word the characters that duplicate text already on the page (flows of the text list,
-// then the current line). True when anything was removed.
+// then the current line, with its boxes when given). True when anything was removed.
 bool RemoveDuplicatedGlyphsInPage(nsPDFData::CTextPage& page, const nsPDFData::CTextLine* currentLine,
-                                  nsPDFData::CTextWord& word);
+                                  nsPDFData::CTextWord& word, SLineGlyphBoxes* currentLineBoxes = nullptr,
+                                  SPageFlows* flows = nullptr);
 // The same against the words of one line.
 bool RemoveDuplicatedGlyphsInLine(const nsPDFData::CTextLine& line, nsPDFData::CTextWord& word);
+// The same, passing over the words whose boxes rule them out; the removals are the same.
+bool RemoveDuplicatedGlyphsInLine(const nsPDFData::CTextLine& line, nsPDFData::CTextWord& word,
+                                  SLineGlyphBoxes& boxes);
 // Removes the character and its rectangle at index (nothing when out of range).
 void RemoveCharacterInWord(nsPDFData::CTextWord& word, size_t index);
 

@@ -478,9 +478,7 @@ struct DuplicateCase {
     std::wstring left;  // what remains of the new word
 };
 
-}  // namespace
-
-TEST(TextModelConvert, DuplicateSearchKeepsThePairwiseAnswer) {
+std::vector<DuplicateCase> DuplicateCases() {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     std::vector<DuplicateCase> cases = {
@@ -513,6 +511,28 @@ TEST(TextModelConvert, DuplicateSearchKeepsThePairwiseAnswer) {
         std::wstring left = text.substr(150);
         cases.push_back({"a long line drawn twice, half shifted", {{text, Row(300, 0, 100, 5)}}, text, again, left});
     }
+    return cases;
+}
+
+std::unique_ptr<CTextLine> LineOf(const DuplicateCase& c) {
+    auto line = std::make_unique<CTextLine>(CTextBase::emLine);
+    for (const auto& [t, r] : c.line) line->m_lstWords.push_back(WordOf(t, r).release());
+    return line;
+}
+
+// The word after the search matches the one the plain search leaves, bit for bit.
+void ExpectSameWord(const CTextWord& word, const CTextWord& expected) {
+    EXPECT_EQ(word.m_wstrText, expected.m_wstrText);
+    ASSERT_EQ(word.m_vecCharRects.size(), expected.m_vecCharRects.size());
+    for (size_t i = 0; i < word.m_vecCharRects.size(); ++i)
+        EXPECT_EQ(std::memcmp(&word.m_vecCharRects[i], &expected.m_vecCharRects[i], sizeof(CLayout)), 0);
+    EXPECT_EQ(std::memcmp(&word.m_layout, &expected.m_layout, sizeof(CLayout)), 0);
+}
+
+}  // namespace
+
+TEST(TextModelConvert, DuplicateSearchKeepsThePairwiseAnswer) {
+    const std::vector<DuplicateCase> cases = DuplicateCases();
     for (const DuplicateCase& c : cases) {
         SCOPED_TRACE(c.what);
         CTextLine line(CTextBase::emLine);
@@ -530,6 +550,222 @@ TEST(TextModelConvert, DuplicateSearchKeepsThePairwiseAnswer) {
         }
         EXPECT_EQ(std::memcmp(&word->m_layout, &expected->m_layout, sizeof(CLayout)), 0);
     }
+}
+
+// The boxes kept for a line pass over whole words only where the plain search finds nothing in them:
+// on every case above, with one set of boxes carried from line to line (each line's words are others
+// at the same places), and on a line that grows as the conversion grows it.
+TEST(TextModelConvert, LineBoxesKeepTheDuplicateAnswer) {
+    const std::vector<DuplicateCase> cases = DuplicateCases();
+    std::vector<std::unique_ptr<CTextLine>> lines;  // kept alive, so no word takes another's address
+    SLineGlyphBoxes boxes;
+    for (int round = 0; round < 2; ++round) {
+        for (const DuplicateCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            lines.push_back(LineOf(c));
+            const CTextLine& line = *lines.back();
+            auto word = WordOf(c.text, c.rects);
+            auto expected = WordOf(c.text, c.rects);
+            const bool referenceAny = ReferenceRemoveDuplicates(line, *expected);
+            EXPECT_EQ(RemoveDuplicatedGlyphsInLine(line, *word, boxes), referenceAny);
+            EXPECT_EQ(word->m_wstrText, c.left);
+            ExpectSameWord(*word, *expected);
+            // Asked again with the boxes of this very line.
+            auto again = WordOf(c.text, c.rects);
+            EXPECT_EQ(RemoveDuplicatedGlyphsInLine(line, *again, boxes), referenceAny);
+            ExpectSameWord(*again, *expected);
+        }
+    }
+
+    // A line growing: words appended, and the last word taking the pieces that join it.
+    CTextLine line(CTextBase::emLine);
+    SLineGlyphBoxes grow;
+    struct Step {
+        const char* what;
+        std::wstring append;  // characters appended to the last word of the line, at appendX
+        float appendX;
+        std::wstring add;  // a word appended to the line, at addX
+        float addX;
+        std::wstring text;  // then the new word searched, at x
+        float x;
+        std::wstring left;
+        bool keep = false;  // what is left of the searched word then goes onto the line, as the conversion does
+    };
+    const std::vector<Step> steps = {
+        {"first word, far off", L"", 0, L"ab", 100, L"ab", 300, L"ab"},
+        {"over the first word", L"", 0, L"", 0, L"ab", 100, L""},
+        {"past the first word", L"", 0, L"", 0, L"cd", 112, L"cd"},
+        {"the first word grew under it", L"cd", 112, L"", 0, L"cd", 112, L""},
+        {"a second word, searched over", L"", 0, L"ef", 200, L"xef", 194, L"x"},
+        {"the second word grew", L"gh", 212, L"", 0, L"ghi", 212, L"i"},
+        {"between the two", L"", 0, L"", 0, L"zz", 150, L"zz"},
+        {"a searched word goes onto the line", L"", 0, L"", 0, L"kl", 300, L"kl", true},
+        {"over the word that went on", L"", 0, L"", 0, L"kl", 300, L""},
+        {"that word grew", L"mn", 312, L"", 0, L"n", 318, L""},
+        // Part of this word is a duplicate: the rest goes on, and its box is not the one searched.
+        {"a word cut by the search goes on", L"", 0, L"", 0, L"npq", 318, L"pq", true},
+        {"over what is left of it", L"", 0, L"", 0, L"pq", 324, L""},
+    };
+    std::vector<std::unique_ptr<CTextWord>> searched;  // kept alive, so no word takes another's address
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (!s.append.empty()) {
+            auto* last = static_cast<CTextWord*>(line.m_lstWords.back());
+            const std::vector<CLayout> rects = Row(s.append.size(), s.appendX, 100);
+            last->m_wstrText += s.append;
+            last->m_vecCharRects.insert(last->m_vecCharRects.end(), rects.begin(), rects.end());
+            ResetTextWordLayout(*last);
+        }
+        if (!s.add.empty()) line.m_lstWords.push_back(WordOf(s.add, Row(s.add.size(), s.addX, 100)).release());
+        auto word = WordOf(s.text, Row(s.text.size(), s.x, 100));
+        auto expected = WordOf(s.text, Row(s.text.size(), s.x, 100));
+        const bool referenceAny = ReferenceRemoveDuplicates(line, *expected);
+        EXPECT_EQ(RemoveDuplicatedGlyphsInLine(line, *word, grow), referenceAny);
+        EXPECT_EQ(word->m_wstrText, s.left);
+        ExpectSameWord(*word, *expected);
+        if (s.keep) {
+            line.m_lstWords.push_back(word.release());
+            KeepSearchedBox(grow, line);
+        } else {
+            searched.push_back(std::move(word));
+        }
+    }
+}
+
+namespace {
+
+// A flow of one block of one line of one word, its rectangles all the word's.
+CTextLine* FlowOf(const std::wstring& text, std::vector<CLayout> rects) {
+    auto line = std::make_unique<CTextLine>(CTextBase::emLine);
+    line->m_lstWords.push_back(WordOf(text, std::move(rects)).release());
+    line->m_layout = MergeWordRect(*line);
+    auto block = std::make_unique<CTextLine>(CTextBase::emBlock);
+    auto flow = std::make_unique<CTextLine>(CTextBase::emFlow);
+    block->m_layout = flow->m_layout = line->m_layout;
+    block->m_lstChildren.push_back(line.release());
+    flow->m_lstChildren.push_back(block.release());
+    return flow.release();
+}
+
+}  // namespace
+
+// Starting the page search at the first flow that can reach the word removes what the search from the
+// page's first flow removes: with a tall flow high up, flows in and out of order, a top that is not a
+// number, after flows are put in, and after the flows change.
+TEST(TextModelConvert, PageFlowIndexKeepsTheDuplicateAnswer) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Page {
+        const char* what;
+        std::vector<std::pair<std::wstring, std::vector<CLayout>>> flows;  // in list order
+    };
+    const std::vector<Page> pages = {
+        {"a column of lines",
+         {{L"one", Row(3, 50, 100)}, {L"two", Row(3, 50, 120)}, {L"three", Row(5, 50, 140)}, {L"four", Row(4, 50, 160)}}},
+        {"a tall flow high up reaches far down",
+         {{L"Tall", {CLayout(50, 10, 6, 400), CLayout(56, 10, 6, 12), CLayout(62, 10, 6, 12), CLayout(68, 10, 6, 12)}},
+          {L"two", Row(3, 50, 120)},
+          {L"three", Row(5, 50, 140)}}},
+        {"out of order", {{L"four", Row(4, 50, 160)}, {L"one", Row(3, 50, 100)}, {L"three", Row(5, 50, 140)}}},
+        {"a top that is not a number", {{L"one", Row(3, 50, 100)}, {L"odd", Row(3, 50, nan)}, {L"four", Row(4, 50, 160)}}},
+    };
+    struct Probe {
+        std::wstring text;
+        float x, y;
+    };
+    const std::vector<Probe> probes = {{L"three", 50, 140}, {L"four", 50, 160}, {L"one", 50, 100}, {L"Tall", 50, 10},
+                                       {L"a", 50, 300},     {L"two", 50, 121},  {L"xtwo", 44, 120}, {L"one", 50, 0},
+                                       {L"one", 50, 600},  {L"T", 50, 300},    {L"T", 50, 200},    {L"two", 50, 140}};
+    for (const Page& pg : pages) {
+        SCOPED_TRACE(pg.what);
+        CTextPage page;
+        page.m_layout = CLayout(0, 0, 612, 792);
+        for (const auto& [t, r] : pg.flows) page.m_lstTexts.push_back(FlowOf(t, r));
+        SPageFlows index;
+        for (int round = 0; round < 3; ++round) {
+            for (const Probe& p : probes) {
+                SCOPED_TRACE(std::string(p.text.begin(), p.text.end()));
+                std::vector<CLayout> rects = Row(p.text.size(), p.x, p.y);
+                if (p.text == L"Tall") rects[0].siz.sy = 400;
+                auto word = WordOf(p.text, rects);
+                auto expected = WordOf(p.text, rects);
+                const bool referenceAny = RemoveDuplicatedGlyphsInPage(page, nullptr, *expected);
+                EXPECT_EQ(RemoveDuplicatedGlyphsInPage(page, nullptr, *word, nullptr, &index), referenceAny);
+                ExpectSameWord(*word, *expected);
+            }
+            if (round == 0) {
+                // New flows go in as the conversion puts them: after every flow not below them.
+                const std::vector<std::pair<std::wstring, std::vector<CLayout>>> more = {
+                    {L"two", Row(3, 50, 140)}, {L"T", {CLayout(50, 20, 6, 400)}}, {L"Tall", Row(4, 50, 300)}};
+                for (const auto& [t, r] : more) {
+                    CTextLine* flow = FlowOf(t, r);
+                    auto it = page.m_lstTexts.end();
+                    while (it != page.m_lstTexts.begin() && (*std::prev(it))->m_layout.pos.y > flow->m_layout.pos.y) --it;
+                    page.m_lstTexts.insert(it, flow);
+                    NoteFlowInserted(index, flow);
+                }
+            } else {
+                // The first flow moves far down, so the list is read again.
+                page.m_lstTexts.front()->m_layout.pos.y += 500;
+                index.dirty = true;
+            }
+        }
+    }
+}
+
+namespace {
+
+// A space's width as a function of everything a measure may depend on.
+bool SpaceByFont(const std::wstring& text, const std::wstring& font, float size, bool bold, bool italic, float& width,
+                 float& height) {
+    if (text != L" " || font == L"Unmeasurable") return false;
+    width = static_cast<float>(font.size()) + (std::signbit(size) ? 1000.0f : 0.0f) + std::fabs(size) * 10.0f +
+            (bold ? 0.25f : 0.0f) + (italic ? 0.5f : 0.0f);
+    height = size;
+    return true;
+}
+
+}  // namespace
+
+// The space widths kept for the words just measured serve only the font they were measured in.
+TEST(TextModelConvert, SpaceWidthsServeOnlyTheirOwnFont) {
+    struct Font {
+        std::wstring name;
+        float size;
+        bool bold;
+        bool italic;
+    };
+    const std::vector<Font> fonts = {
+        {L"Arial", 12, false, false}, {L"Arial", 12, false, false}, {L"Arial", 12.5f, false, false},
+        {L"Arial", 12, true, false},  {L"Arial", 12, false, true},  {L"Arial", 12, true, true},
+        {L"Arimo", 12, false, false}, {L"Arial Narrow", 12, false, false}, {L"Arial", 0.0f, false, false},
+        {L"Arial", -0.0f, false, false}, {L"Unmeasurable", 12, false, false}, {L"Times", 9, false, false},
+        {L"Courier", 9, false, false}, {L"Arial", 12, false, false}, {L"Unmeasurable", 12, false, false},
+        {L"Arial", std::numeric_limits<float>::quiet_NaN(), false, false}, {L"Arial", 12, false, false},
+    };
+    SSpaceWidths widths{SpaceByFont, {}};
+    for (int round = 0; round < 2; ++round) {
+        for (const Font& f : fonts) {
+            SCOPED_TRACE(testing::Message() << std::string(f.name.begin(), f.name.end()) << " " << f.size << " "
+                                            << f.bold << f.italic);
+            nsPDFData::CFont font;
+            font.m_wstrName = f.name;
+            font.m_fSize = f.size;
+            font.m_bBold = f.bold;
+            font.m_bItalic = f.italic;
+            float direct = -1.0f;
+            float h = 0.0f;
+            const bool measured = SpaceByFont(L" ", f.name, f.size, f.bold, f.italic, direct, h);
+            float width = -1.0f;
+            EXPECT_EQ(SpaceWidth(font, widths, width), measured);
+            if (measured) {
+                EXPECT_EQ(std::memcmp(&width, &direct, sizeof(float)), 0);
+            }
+        }
+    }
+    // Without a callback nothing is measured.
+    SSpaceWidths none;
+    float width = 0.0f;
+    EXPECT_FALSE(SpaceWidth(nsPDFData::CFont{}, none, width));
 }
 
 // Font names, styles and matches are worked out once per font of the page: words in other fonts, in
