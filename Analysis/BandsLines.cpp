@@ -255,7 +255,7 @@ void ResetTextWordsLayout(CTextLine* line, float shift, float scale, float botto
         return;
     }
     for (CTextBase* base : line->m_lstWords) {
-        auto* word = dynamic_cast<CTextWord*>(base);
+        auto* word = AsTextWord(base);
         if (word == nullptr) {
             continue;
         }

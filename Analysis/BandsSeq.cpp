@@ -26,7 +26,7 @@ struct SeqRange {
 
     void AddWords(const CTextLine* node) {
         for (const CTextBase* base : node->m_lstWords) {
-            if (const auto* word = dynamic_cast<const CTextWord*>(base)) {
+            if (const auto* word = AsTextWord(base)) {
                 any = true;
                 min = std::min(min, static_cast<int>(word->m_iTextSeq));
                 max = std::max(max, static_cast<int>(word->m_iTextSeq));

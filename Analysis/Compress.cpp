@@ -19,7 +19,7 @@ using namespace compress_detail;
 
 
 bool getShouldCompress(const CTextBase* word, const CompressedFontList& fonts) {
-    const auto* w = dynamic_cast<const CTextWord*>(word);
+    const auto* w = AsTextWord(word);
     if (w == nullptr) {
         return false;
     }
@@ -32,7 +32,7 @@ bool getShouldCompress(const CTextBase* word, const CompressedFontList& fonts) {
 }
 
 void addCompressedFontInfo(const CTextBase* word, CompressedFontList& fonts) {
-    const auto* w = dynamic_cast<const CTextWord*>(word);
+    const auto* w = AsTextWord(word);
     if (w == nullptr) {
         return;
     }
@@ -53,9 +53,9 @@ double SpecialTightenSpace(int /*unused*/, const CTextLine* line, float /*unused
     if (it == line->m_lstWords.end()) {
         return 0.0;
     }
-    const auto* w = dynamic_cast<const CTextWord*>(*it);
+    const auto* w = AsTextWord(*it);
     ++it;
-    const auto* next = it != line->m_lstWords.end() ? dynamic_cast<const CTextWord*>(*it) : nullptr;
+    const auto* next = it != line->m_lstWords.end() ? AsTextWord(*it) : nullptr;
     if (w == nullptr || next == nullptr) {
         return 0.0;
     }

@@ -90,7 +90,7 @@ inline std::vector<CTextWord*> WordsOf(const CTextLine* line) {
     std::vector<CTextWord*> words;
     words.reserve(line->m_lstWords.size());
     for (CTextBase* e : line->m_lstWords) {
-        if (auto* w = dynamic_cast<CTextWord*>(e)) {
+        if (auto* w = AsTextWord(e)) {
             words.push_back(w);
         }
     }

@@ -22,7 +22,7 @@ inline bool IsFixedPitchLine(const nsPDFData::CTextLine* line) {
     if (line == nullptr) return false;
     bool any = false;
     for (const nsPDFData::CTextBase* e : line->m_lstWords) {
-        const auto* w = dynamic_cast<const nsPDFData::CTextWord*>(e);
+        const auto* w = nsPDFData::AsTextWord(e);
         if (w == nullptr) continue;
         if (!IsFixedPitchFont(w->m_font.m_wstrName)) return false;
         any = true;

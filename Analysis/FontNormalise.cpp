@@ -28,7 +28,7 @@ void ForEachWord(CTextLine* node, Fn&& fn) {
         }
     }
     for (CTextBase* child : node->m_lstChildren) {
-        ForEachWord(dynamic_cast<CTextLine*>(child), fn);
+        ForEachWord(AsTextLine(child), fn);
     }
 }
 
@@ -99,7 +99,7 @@ void SetBlockLinesFont(CTextLine* block, std::list<CTextBase*>::iterator first, 
         return;
     }
     for (auto it = first; it != last; ++it) {
-        SetWordsSize(dynamic_cast<CTextLine*>(*it), size);
+        SetWordsSize(AsTextLine(*it), size);
     }
 }
 
@@ -140,10 +140,10 @@ void SetBlockFontSizeRuns(CTextLine* block) {
     };
 
     auto runStart = children.begin();
-    int largest = FindLineMaxFontSize(dynamic_cast<const CTextLine*>(*runStart));
+    int largest = FindLineMaxFontSize(AsTextLine(*runStart));
     int smallest = largest;
     for (auto it = std::next(children.begin()); it != children.end(); ++it) {
-        const int d = FindLineMaxFontSize(dynamic_cast<const CTextLine*>(*it));
+        const int d = FindLineMaxFontSize(AsTextLine(*it));
         const int before = largest;
         largest = std::max(largest, d);
         smallest = std::min(smallest, d);

@@ -45,13 +45,13 @@ bool IsEmptyLine(const CTextBase* e) {
     if (e == nullptr || e->m_type != CTextBase::emLine) {
         return false;
     }
-    const auto* line = dynamic_cast<const CTextLine*>(e);
+    const auto* line = AsTextLine(e);
     return line != nullptr && line->m_lstWords.empty() && line->m_lstChildren.empty();
 }
 
 // A block or flow node that holds nothing at all.
 bool IsEmptyNode(const CTextBase* e) {
-    const auto* node = dynamic_cast<const CTextLine*>(e);
+    const auto* node = AsTextLine(e);
     return node != nullptr && node->m_lstChildren.empty() && node->m_lstWords.empty();
 }
 
@@ -96,7 +96,7 @@ CTextLine* AsFlow(CTextBase* e) {
     if (e == nullptr || e->m_type != CTextBase::emFlow) {
         return nullptr;
     }
-    return dynamic_cast<CTextLine*>(e);
+    return AsTextLine(e);
 }
 
 void ArrangeBands(CTextPage* page) {

@@ -25,7 +25,7 @@ CTextLine* AsFlow(CTextBase* e) {
     if (e == nullptr || e->m_type != CTextBase::emFlow) {
         return nullptr;
     }
-    return dynamic_cast<CTextLine*>(e);
+    return AsTextLine(e);
 }
 
 // Horizontal overlap of two rectangles: negative for a gap, 0 when they touch.
@@ -130,7 +130,7 @@ float GapMiddle(const CLayout* gap) { return gap->pos.x + 0.5f * gap->siz.sx; }
 bool BlocksInsideColumns(const std::vector<CLayout*>& gaps, const CTextLine* band) {
     if (gaps.size() < 3) return false;
     for (const CTextBase* e : band->m_lstChildren) {
-        const auto* block = dynamic_cast<const CTextLine*>(e);
+        const auto* block = AsTextLine(e);
         if (block == nullptr) return false;
         bool inside = false;
         for (size_t i = 1; i < gaps.size() && !inside; ++i) {
@@ -172,7 +172,7 @@ CTextLine* TargetBlock(CTextLine* m, const CTextLine* k) {
     float best = std::numeric_limits<float>::infinity();
     const float kCentre = k->m_layout.pos.x + 0.5f * k->m_layout.siz.sx;
     for (CTextBase* e : m->m_lstChildren) {
-        auto* block = dynamic_cast<CTextLine*>(e);
+        auto* block = AsTextLine(e);
         if (block == nullptr) {
             continue;
         }
@@ -193,7 +193,7 @@ void JoinInto(CTextLine* m, CTextLine* n) {
     std::list<CTextBase*> blocks;
     blocks.swap(n->m_lstChildren);
     for (CTextBase* e : blocks) {
-        auto* k = dynamic_cast<CTextLine*>(e);
+        auto* k = AsTextLine(e);
         CTextLine* target = k != nullptr ? TargetBlock(m, k) : nullptr;
         if (target == nullptr) {
             m->m_lstChildren.push_back(e);  // nothing to merge with: the element moves over whole
@@ -211,7 +211,7 @@ bool HasTable(const CTextLine* flow) {
         return false;
     }
     for (const CTextBase* b : flow->m_lstChildren) {
-        const auto* block = dynamic_cast<const CTextLine*>(b);
+        const auto* block = AsTextLine(b);
         if (block == nullptr) {
             continue;
         }

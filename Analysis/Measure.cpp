@@ -46,7 +46,7 @@ GetStringWidthFunc GetMeasureCallback(const nsPDFData::CTextPage* page) {
 void CalculateWordSize(CTextBase* word, float& width, float& height, GetStringWidthFunc callback) {
     width = 0.0f;
     height = 0.0f;
-    auto* textWord = dynamic_cast<CTextWord*>(word);
+    auto* textWord = AsTextWord(word);
     if (textWord == nullptr) {
         return;
     }
@@ -56,7 +56,7 @@ void CalculateWordSize(CTextBase* word, float& width, float& height, GetStringWi
 void CalculateWordSpaceSize(CTextBase* word, float& width, float& height, GetStringWidthFunc callback) {
     width = 0.0f;
     height = 0.0f;
-    auto* textWord = dynamic_cast<CTextWord*>(word);
+    auto* textWord = AsTextWord(word);
     if (textWord == nullptr) {
         return;
     }

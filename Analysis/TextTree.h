@@ -7,9 +7,9 @@
 namespace nsAnalysis::text_tree {
 
 // The element as a line-like node (line, section, table, block, flow), or null.
-inline nsPDFData::CTextLine* AsNode(nsPDFData::CTextBase* e) { return dynamic_cast<nsPDFData::CTextLine*>(e); }
+inline nsPDFData::CTextLine* AsNode(nsPDFData::CTextBase* e) { return nsPDFData::AsTextLine(e); }
 inline const nsPDFData::CTextLine* AsNode(const nsPDFData::CTextBase* e) {
-    return dynamic_cast<const nsPDFData::CTextLine*>(e);
+    return nsPDFData::AsTextLine(e);
 }
 
 inline bool IsTable(const nsPDFData::CTextBase* e) { return e != nullptr && e->m_type == nsPDFData::CTextBase::emTable; }

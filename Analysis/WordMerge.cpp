@@ -22,7 +22,7 @@ CTextLine* FirstChildLine(const CTextLine* node) {
     if (node == nullptr || node->m_lstChildren.empty()) {
         return nullptr;
     }
-    return dynamic_cast<CTextLine*>(node->m_lstChildren.front());
+    return AsTextLine(node->m_lstChildren.front());
 }
 
 CTextLine* FlowBlock(const CTextLine* flow) { return FirstChildLine(flow); }
@@ -32,12 +32,12 @@ CTextWord* FirstWord(const CTextLine* line) {
     if (line == nullptr || line->m_lstWords.empty()) {
         return nullptr;
     }
-    return dynamic_cast<CTextWord*>(line->m_lstWords.front());
+    return AsTextWord(line->m_lstWords.front());
 }
 
 const std::wstring& TextOf(const CTextBase* word) {
     static const std::wstring kNone;
-    const auto* w = dynamic_cast<const CTextWord*>(word);
+    const auto* w = AsTextWord(word);
     return w != nullptr ? w->m_wstrText : kNone;
 }
 
@@ -66,7 +66,7 @@ struct SeqRange {
 // Smallest and largest text sequence of the flow's words, widened so that max + 1 cannot overflow.
 // The default range for anything that is not a node.
 SeqRange FlowSeqRange(const CTextBase* flowBase) {
-    const auto* flow = dynamic_cast<const CTextLine*>(flowBase);
+    const auto* flow = AsTextLine(flowBase);
     if (flow == nullptr) {
         return SeqRange{};
     }
@@ -154,7 +154,7 @@ Outcome FloatInitial(CTextPage* page, const FlowPair& f, SeqRange& rangeA) {
 void FitIntoHeight(CTextBase* base, float y, float height) {
     base->m_layout.pos.y = y;
     base->m_layout.siz.sy = height;
-    if (auto* word = dynamic_cast<CTextWord*>(base)) {
+    if (auto* word = AsTextWord(base)) {
         for (nsPDFData::CLayout& r : word->m_vecCharRects) {
             r.pos.y = y;
             r.siz.sy = height;
@@ -189,8 +189,8 @@ Outcome JoinInitial(CTextPage* page, const FlowPair& f, SeqRange& rangeA) {
 
 Outcome CompareFlows(CTextPage* page, std::list<CTextBase*>::iterator itA, std::list<CTextBase*>::iterator itB,
                      SeqRange& rangeA, const WordMergePolicy& policy) {
-    auto* flowA = dynamic_cast<CTextLine*>(*itA);
-    auto* flowB = dynamic_cast<CTextLine*>(*itB);
+    auto* flowA = AsTextLine(*itA);
+    auto* flowB = AsTextLine(*itB);
     if (!IsCapturedFlow(flowA, policy) || !IsCapturedFlow(flowB, policy)) {
         return Outcome::MoveOn;
     }
@@ -358,8 +358,8 @@ namespace {
 void TrimTouchingWords(CTextBase* p, CTextBase* q) {
     CTextBase* earlierBase = q->m_layout.pos.x <= p->m_layout.pos.x ? q : p;
     CTextBase* laterBase = earlierBase == p ? q : p;
-    auto* earlier = dynamic_cast<CTextWord*>(earlierBase);
-    const auto* later = dynamic_cast<const CTextWord*>(laterBase);
+    auto* earlier = AsTextWord(earlierBase);
+    const auto* later = AsTextWord(laterBase);
     if (earlier == nullptr || later == nullptr || earlier->m_wstrText.empty() || later->m_wstrText.empty()) {
         return;
     }
@@ -450,7 +450,7 @@ bool DeleteSameWords(CTextLine* lineA, CTextLine* lineB, int mark) {
             merged.push_back(word);
         } else if (mark < 0) {
             // The word belongs to another tree that frees it; the mark lets that tree find it.
-            if (auto* textWord = dynamic_cast<CTextWord*>(word)) {
+            if (auto* textWord = AsTextWord(word)) {
                 textWord->m_iTextSeq = mark;
             }
         } else {

@@ -19,20 +19,20 @@ const ElementList kNoElements;
 // The walk goes by depth (flows, then blocks, then lines), not by element kind; these give the
 // lists an element holds, or none for an element that holds no such list.
 const ElementList& ChildrenOf(const CTextBase* element) {
-    if (const auto* line = dynamic_cast<const nsPDFData::CTextLine*>(element)) return line->m_lstChildren;
+    if (const auto* line = nsPDFData::AsTextLine(element)) return line->m_lstChildren;
     if (const auto* flow = dynamic_cast<const nsPDFData::CTextFlow*>(element)) return flow->m_lstBlocks;
     if (const auto* block = dynamic_cast<const nsPDFData::CTextBlock*>(element)) return block->m_lstLines;
     return kNoElements;
 }
 
 const ElementList& WordsOf(const CTextBase* element) {
-    if (const auto* line = dynamic_cast<const nsPDFData::CTextLine*>(element)) return line->m_lstWords;
+    if (const auto* line = nsPDFData::AsTextLine(element)) return line->m_lstWords;
     return kNoElements;
 }
 
 const nsPDFData::CTextWord* AsWord(const CTextBase* element) {
     if (element == nullptr || element->m_type != CTextBase::emWord) return nullptr;
-    return dynamic_cast<const nsPDFData::CTextWord*>(element);
+    return nsPDFData::AsTextWord(element);
 }
 
 // Two neighbouring words of a line that touch on the page (a subscript after its base, a letter in

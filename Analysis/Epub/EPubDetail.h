@@ -24,14 +24,14 @@ inline const CTextWord* FirstWord(const CTextLine* line) {
     if (line == nullptr || line->m_lstWords.empty()) {
         return nullptr;
     }
-    return dynamic_cast<const CTextWord*>(line->m_lstWords.front());
+    return AsTextWord(line->m_lstWords.front());
 }
 
 inline const CTextWord* LastWord(const CTextLine* line) {
     if (line == nullptr || line->m_lstWords.empty()) {
         return nullptr;
     }
-    return dynamic_cast<const CTextWord*>(line->m_lstWords.back());
+    return AsTextWord(line->m_lstWords.back());
 }
 
 }  // namespace nsAnalysis::epub_detail

@@ -46,7 +46,7 @@ CTextLine* SoleLine(CTextLine* flow, CTextLine*& block) {
 bool UniformFont(const CTextLine* line, std::wstring& name, float& maxSize) {
     bool first = true;
     for (const CTextBase* base : line->m_lstWords) {
-        const auto* word = dynamic_cast<const CTextWord*>(base);
+        const auto* word = AsTextWord(base);
         if (word == nullptr) {
             return false;
         }

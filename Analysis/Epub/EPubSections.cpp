@@ -201,7 +201,7 @@ bool IsLineFitCatalog(const CTextLine* line) {
     int count = 0;
     wchar_t leader = L'.';
     for (const CTextBase* base : line->m_lstWords) {
-        const auto* word = dynamic_cast<const CTextWord*>(base);
+        const auto* word = AsTextWord(base);
         if (word == nullptr) {
             continue;
         }

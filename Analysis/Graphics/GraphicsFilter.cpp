@@ -58,12 +58,12 @@ struct RowList {
 };
 
 bool WordsHaveWhite(const CTextBase* node) {
-    const auto* line = dynamic_cast<const CTextLine*>(node);
+    const auto* line = AsTextLine(node);
     if (line == nullptr) {
         return false;
     }
     for (const CTextBase* element : line->m_lstWords) {
-        const auto* word = dynamic_cast<const CTextWord*>(element);
+        const auto* word = AsTextWord(element);
         if (word != nullptr && static_cast<float>(word->m_textColor.r) > 0.9f &&
             static_cast<float>(word->m_textColor.g) > 0.9f && static_cast<float>(word->m_textColor.b) > 0.9f) {
             return true;

@@ -39,20 +39,20 @@ constexpr int kColumnLines = 3;
 constexpr size_t kTailWords = 3;
 
 CTextLine* AsBlock(CTextBase* e) {
-    auto* b = dynamic_cast<CTextLine*>(e);
+    auto* b = AsTextLine(e);
     return (b != nullptr && b->m_type == CTextBase::emBlock) ? b : nullptr;
 }
 
 // A paragraph of text lines: a section, not blank, not a table, not a copy made for a cell, every child a
 // line with words and none in a fixed-pitch font (a listing's breaks are its content).
 bool IsTextParagraph(const CTextBase* e) {
-    const auto* s = dynamic_cast<const CTextLine*>(e);
+    const auto* s = AsTextLine(e);
     if (s == nullptr || s->m_type != CTextBase::emSection || s->m_bBlank || s->m_lstChildren.empty() ||
         dynamic_cast<const CTextLineCopy*>(s) != nullptr) {
         return false;
     }
     for (const CTextBase* c : s->m_lstChildren) {
-        const auto* line = dynamic_cast<const CTextLine*>(c);
+        const auto* line = AsTextLine(c);
         if (line == nullptr || IsTable(line) || line->m_type != CTextBase::emLine || FirstWord(line) == nullptr ||
             IsFixedPitchLine(line)) {
             return false;
@@ -67,10 +67,10 @@ int LineExtent(const CTextLine* block, float& left, float& right) {
     left = 1.0e9f;
     right = -1.0e9f;
     for (const CTextBase* s : block->m_lstChildren) {
-        const auto* section = dynamic_cast<const CTextLine*>(s);
+        const auto* section = AsTextLine(s);
         if (section == nullptr || section->m_bBlank) continue;
         for (const CTextBase* c : section->m_lstChildren) {
-            const auto* line = dynamic_cast<const CTextLine*>(c);
+            const auto* line = AsTextLine(c);
             if (line == nullptr || IsTable(line) || line->m_lstWords.empty()) continue;
             left = std::min(left, line->m_layout.pos.x);
             right = std::max(right, Right(line));
@@ -89,8 +89,8 @@ bool SameFont(const CTextWord* a, const CTextWord* b) {
 // child of `next`.
 bool RunsOn(CTextLine* block, CTextLine* tail, CTextLine* next, CTextLine* head, GetStringWidthFunc cb) {
     if (!IsTextParagraph(tail) || !IsTextParagraph(head)) return false;
-    auto* last = dynamic_cast<CTextLine*>(tail->m_lstChildren.back());
-    auto* first = dynamic_cast<CTextLine*>(head->m_lstChildren.front());
+    auto* last = AsTextLine(tail->m_lstChildren.back());
+    auto* first = AsTextLine(head->m_lstChildren.front());
     CTextWord* lastWord = LastWord(last);
     CTextWord* firstWord = FirstWord(first);
     if (EndsSentence(lastWord) || !SameFont(lastWord, firstWord) || Words(last).size() < kTailWords) return false;
@@ -114,10 +114,10 @@ bool RunsOn(CTextLine* block, CTextLine* tail, CTextLine* next, CTextLine* head,
 // Moves the lines of `head` to the end of `tail`, marks where the column breaks, and deletes the
 // emptied section.
 void Carry(CTextLine* tail, CTextLine* next, CTextLine* head) {
-    auto* first = dynamic_cast<CTextLine*>(head->m_lstChildren.front());
+    auto* first = AsTextLine(head->m_lstChildren.front());
     first->m_bColumnBreakBefore = true;
     // The paragraph's last word had nothing after it; now the next column's words follow it.
-    CTextWord* lastWord = LastWord(dynamic_cast<CTextLine*>(tail->m_lstChildren.back()));
+    CTextWord* lastWord = LastWord(AsTextLine(tail->m_lstChildren.back()));
     if (lastWord->m_iTrailingSpaces == 0 && LastChar(lastWord) < kCjkStart && FirstChar(FirstWord(first)) < kCjkStart) {
         lastWord->m_iTrailingSpaces = 1;
     }
@@ -132,7 +132,7 @@ void Carry(CTextLine* tail, CTextLine* next, CTextLine* head) {
 void CarryParagraphsAcrossColumns(CTextPage* page, GetStringWidthFunc cb) {
     if (page == nullptr || cb == nullptr) return;
     for (CTextBase* e : page->m_lstTexts) {
-        auto* flow = dynamic_cast<CTextLine*>(e);
+        auto* flow = AsTextLine(e);
         if (flow == nullptr || flow->m_type != CTextBase::emFlow || flow->m_lstChildren.size() < 2) continue;
         std::vector<CTextLine*> blocks;
         for (CTextBase* b : flow->m_lstChildren) {
@@ -144,8 +144,8 @@ void CarryParagraphsAcrossColumns(CTextPage* page, GetStringWidthFunc cb) {
             CTextLine* block = blocks[i - 1];
             CTextLine* next = blocks[i];
             if (block->m_lstChildren.empty() || next->m_lstChildren.empty()) continue;
-            auto* tail = dynamic_cast<CTextLine*>(block->m_lstChildren.back());
-            auto* head = dynamic_cast<CTextLine*>(next->m_lstChildren.front());
+            auto* tail = AsTextLine(block->m_lstChildren.back());
+            auto* head = AsTextLine(next->m_lstChildren.front());
             if (tail != nullptr && head != nullptr && RunsOn(block, tail, next, head, cb)) Carry(tail, next, head);
         }
     }

@@ -84,7 +84,7 @@ public:
 
 private:
     bool IsLine(int i) const { return i >= 0 && i < n && L[i]->m_type == CTextBase::emLine; }
-    CTextLine* AsLine(int i) const { return dynamic_cast<CTextLine*>(L[i]); }
+    CTextLine* AsLine(int i) const { return AsTextLine(L[i]); }
     // A line whose height could not be measured never joins a paragraph: no pitch can be judged.
     bool CanJoin(int i) const { return h[i] > 0.0f; }
 
@@ -117,7 +117,7 @@ private:
         int e = j;
         for (int k = j; k < n && !IsTable(L[k]); ++k) {
             CTextBase* f = L[k];
-            const CTextWord* fFirst = FirstWord(dynamic_cast<CTextLine*>(f));
+            const CTextWord* fFirst = FirstWord(AsTextLine(f));
             if (k == j) {
                 if (!IsLine(j) || InFont(fFirst, L"Symbol") || !CanJoin(j)) {
                     break;
@@ -363,7 +363,7 @@ void linesToSection(CTextLine* block, float rightBound, float bottomBound, Compr
             rect = UnionLayout(rect, grouper.L[i]->m_layout);
         }
         section->m_layout = rect;
-        if (const auto* first = dynamic_cast<const CTextLine*>(grouper.L[j])) {
+        if (const auto* first = AsTextLine(grouper.L[j])) {
             section->m_iTextSeq = first->m_iTextSeq;
         }
         block->m_lstChildren.push_back(section);

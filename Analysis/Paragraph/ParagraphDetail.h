@@ -34,7 +34,7 @@ using text_tree::IsTable;
 inline CTextWord* FirstWord(const CTextLine* line) {
     if (line == nullptr) return nullptr;
     for (CTextBase* e : line->m_lstWords) {
-        if (auto* w = dynamic_cast<CTextWord*>(e)) return w;
+        if (auto* w = AsTextWord(e)) return w;
     }
     return nullptr;
 }
@@ -42,7 +42,7 @@ inline CTextWord* FirstWord(const CTextLine* line) {
 inline CTextWord* LastWord(const CTextLine* line) {
     if (line == nullptr) return nullptr;
     for (auto it = line->m_lstWords.rbegin(); it != line->m_lstWords.rend(); ++it) {
-        if (auto* w = dynamic_cast<CTextWord*>(*it)) return w;
+        if (auto* w = AsTextWord(*it)) return w;
     }
     return nullptr;
 }
@@ -51,7 +51,7 @@ inline std::vector<CTextWord*> Words(const CTextLine* line) {
     std::vector<CTextWord*> out;
     if (line == nullptr) return out;
     for (CTextBase* e : line->m_lstWords) {
-        if (auto* w = dynamic_cast<CTextWord*>(e)) out.push_back(w);
+        if (auto* w = AsTextWord(e)) out.push_back(w);
     }
     return out;
 }
@@ -81,7 +81,7 @@ inline bool InFont(const CTextWord* w, const wchar_t* name) { return w != nullpt
 
 // The line's first character, for a line; 0 for anything else.
 inline wchar_t LineFirstChar(const CTextBase* e) {
-    const auto* line = dynamic_cast<const CTextLine*>(e);
+    const auto* line = AsTextLine(e);
     return (line != nullptr && !IsTable(line)) ? FirstChar(FirstWord(line)) : 0;
 }
 

@@ -33,13 +33,13 @@ struct PassContext {
 
 // Flows are lines of type 5; anything else in the text list (blank sections) is passed over.
 CTextLine* AsFlow(CTextBase* e) {
-    auto* flow = dynamic_cast<CTextLine*>(e);
+    auto* flow = AsTextLine(e);
     return (flow != nullptr && flow->m_type == CTextBase::emFlow) ? flow : nullptr;
 }
 
 CTextLine* FirstSection(CTextLine* block) {
     for (CTextBase* e : block->m_lstChildren) {
-        auto* s = dynamic_cast<CTextLine*>(e);
+        auto* s = AsTextLine(e);
         if (s != nullptr && s->m_type == CTextBase::emSection && !s->m_bBlank) return s;
     }
     return nullptr;
@@ -89,7 +89,7 @@ void FormatFlow(PassContext& ctx, CTextPage* page, TextList::iterator flowIt, fl
 
     std::vector<CTextLine*> blocks;
     for (CTextBase* e : flow->m_lstChildren) {
-        if (auto* b = dynamic_cast<CTextLine*>(e); b != nullptr && b->m_type == CTextBase::emBlock) blocks.push_back(b);
+        if (auto* b = AsTextLine(e); b != nullptr && b->m_type == CTextBase::emBlock) blocks.push_back(b);
     }
     for (size_t bi = 0; bi < blocks.size(); ++bi) {
         CTextLine* block = blocks[bi];
@@ -105,7 +105,7 @@ void FormatFlow(PassContext& ctx, CTextPage* page, TextList::iterator flowIt, fl
         CLayout sectionRect;
         TextList& children = block->m_lstChildren;
         for (auto it = children.begin(); it != children.end(); ++it) {
-            auto* section = dynamic_cast<CTextLine*>(*it);
+            auto* section = AsTextLine(*it);
             if (section == nullptr || section->m_bBlank) continue;
             const auto next = std::next(it);
             const float sectionBottom = next != children.end() ? (*next)->m_layout.pos.y : nextTop;
@@ -150,7 +150,7 @@ void FormatFlow(PassContext& ctx, CTextPage* page, TextList::iterator flowIt, fl
         }
 
         for (CTextBase* e : children) {
-            auto* section = dynamic_cast<CTextLine*>(e);
+            auto* section = AsTextLine(e);
             if (section == nullptr || section->m_bBlank) continue;
             if (blocks.size() == 1) {
                 section->m_fRightIndent = std::max(0.0f, section->m_fRightIndent);
@@ -181,7 +181,7 @@ void FormatFlow(PassContext& ctx, CTextPage* page, TextList::iterator flowIt, fl
         for (CTextLine* block : blocks) {
             TextList& children = block->m_lstChildren;
             for (auto it = children.begin(); it != children.end(); ++it) {
-                auto* section = dynamic_cast<CTextLine*>(*it);
+                auto* section = AsTextLine(*it);
                 if (section != nullptr && !section->m_bBlank) {
                     writeBlackSpaceForSection(flowTop - gap, section, children, it);
                     break;
@@ -197,10 +197,10 @@ void FormatFlow(PassContext& ctx, CTextPage* page, TextList::iterator flowIt, fl
 
 void CompressFlowLines(PassContext& ctx, CTextLine* flow) {
     for (CTextBase* b : flow->m_lstChildren) {
-        auto* block = dynamic_cast<CTextLine*>(b);
+        auto* block = AsTextLine(b);
         if (block == nullptr || block->m_type != CTextBase::emBlock) continue;
         for (CTextBase* s : block->m_lstChildren) {
-            auto* section = dynamic_cast<CTextLine*>(s);
+            auto* section = AsTextLine(s);
             if (section != nullptr && section->m_type == CTextBase::emSection) {
                 CompressSectionLines(section, block->m_layout.pos.x, 0.0f, ctx.fonts, ctx.cb, ctx.bWord);
             }

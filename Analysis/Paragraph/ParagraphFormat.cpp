@@ -278,7 +278,7 @@ float calculateSectionFormat(CTextLine* section, TextList& list, TextList::itera
     }
     std::vector<CTextLine*> lines;
     for (CTextBase* child : section->m_lstChildren) {
-        if (auto* line = dynamic_cast<CTextLine*>(child); line != nullptr && !IsTable(line)) {
+        if (auto* line = AsTextLine(child); line != nullptr && !IsTable(line)) {
             lines.push_back(line);
         }
     }

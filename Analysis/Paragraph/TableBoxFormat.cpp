@@ -24,7 +24,7 @@ void paragraph_detail::CompressSectionLines(CTextLine* section, float originX, f
         return;
     }
     for (auto it = section->m_lstChildren.begin(); it != section->m_lstChildren.end(); ++it) {
-        auto* line = dynamic_cast<CTextLine*>(*it);
+        auto* line = AsTextLine(*it);
         if (line == nullptr || line->m_type != CTextBase::emLine) {
             continue;
         }
@@ -78,7 +78,7 @@ void FormatCell(const CLogicTable* table, CLogicUnitCell* cell, CompressedFontLi
     float top = cellTop;
     bool firstSection = true;
     for (auto it = sections.begin(); it != sections.end(); ++it) {
-        auto* section = dynamic_cast<CTextLine*>(*it);
+        auto* section = AsTextLine(*it);
         if (section == nullptr || section->m_bBlank) {
             continue;
         }
@@ -95,7 +95,7 @@ void FormatCell(const CLogicTable* table, CLogicUnitCell* cell, CompressedFontLi
         section->m_fTextRightEnd = rightEdge;
         if (section->m_fLeftIndent > 0.0f) {
             for (CTextBase* child : section->m_lstChildren) {
-                auto* line = dynamic_cast<CTextLine*>(child);
+                auto* line = AsTextLine(child);
                 if (line == nullptr || IsTable(line)) continue;
                 for (CTextWord* w : Words(line)) {
                     if (w->m_iTrailingSpaces < 0) w->m_fTabPos += section->m_fLeftIndent;
@@ -112,7 +112,7 @@ void FormatCell(const CLogicTable* table, CLogicUnitCell* cell, CompressedFontLi
         shift = (border.m_fLeftWidth + border.m_fRightWidth) / 2.0f;
     }
     for (CTextBase* e : sections) {
-        auto* section = dynamic_cast<CTextLine*>(e);
+        auto* section = AsTextLine(e);
         if (section != nullptr) {
             CompressSectionLines(section, section->m_layout.pos.x, shift, fonts, cb, bWord);
         }
@@ -141,7 +141,7 @@ float calculateTextboxFormat(CTextBox* box, CompressedFontList& fonts, bool bWor
     }
     CTextBase* content = box->m_pContent;
     const bool isTable = content->m_type == CTextBase::emTable;
-    auto* line = dynamic_cast<CTextLine*>(content);
+    auto* line = AsTextLine(content);
     if (line == nullptr || (!isTable && content->m_type != CTextBase::emLine)) {
         return Bottom(content);
     }

@@ -28,11 +28,11 @@ bool IsTable(const CTextBase* node) { return node != nullptr && node->m_type == 
 
 // A child that can hold lines or words: any text node except a table, whose text lives in its cells.
 CTextLine* TextNode(CTextBase* node) {
-    auto* line = dynamic_cast<CTextLine*>(node);
+    auto* line = AsTextLine(node);
     return line != nullptr && !IsTable(line) ? line : nullptr;
 }
 const CTextLine* TextNode(const CTextBase* node) {
-    const auto* line = dynamic_cast<const CTextLine*>(node);
+    const auto* line = AsTextLine(node);
     return line != nullptr && !IsTable(line) ? line : nullptr;
 }
 
@@ -120,14 +120,14 @@ int64_t MinSeq(const CTextBase* text) {
 
 void MarkDestroyAndDetach(CTextLine* node) {
     for (CTextBase* base : node->m_lstWords) {
-        if (auto* word = dynamic_cast<CTextWord*>(base)) {
+        if (auto* word = AsTextWord(base)) {
             word->m_iTextSeq = kSeqDestroy;
         }
     }
     // The page still links these words and frees them; the element must not hold them any more.
     node->m_lstWords.clear();
     for (CTextBase* child : node->m_lstChildren) {
-        if (auto* c = dynamic_cast<CTextLine*>(child)) {
+        if (auto* c = AsTextLine(child)) {
             MarkDestroyAndDetach(c);
         }
     }
@@ -261,7 +261,7 @@ PruneResult Prune(CTextLine* node) {
     PruneResult result;
     const bool had = !node->m_lstWords.empty() || !node->m_lstChildren.empty();
     for (auto it = node->m_lstWords.begin(); it != node->m_lstWords.end();) {
-        auto* word = dynamic_cast<CTextWord*>(*it);
+        auto* word = AsTextWord(*it);
         if (word == nullptr || word->m_iTextSeq >= 0) {
             ++it;
             continue;
@@ -522,11 +522,11 @@ void DeleteFlowForLogicCell(CTextBase* text) {
     if (text == nullptr) {
         return;
     }
-    if (auto* word = dynamic_cast<CTextWord*>(text)) {
+    if (auto* word = AsTextWord(text)) {
         word->m_iTextSeq = kSeqDestroy;  // a bare word is the page's; the page frees it
         return;
     }
-    if (auto* node = dynamic_cast<CTextLine*>(text)) {
+    if (auto* node = AsTextLine(text)) {
         MarkDestroyAndDetach(node);
     }
     delete text;
@@ -579,7 +579,7 @@ void MarkTextLineForTable(CTextLine* line) {
         return;
     }
     for (CTextBase* base : line->m_lstWords) {
-        if (auto* word = dynamic_cast<CTextWord*>(base)) {
+        if (auto* word = AsTextWord(base)) {
             word->m_iTextSeq = kSeqInCell;
         }
     }
@@ -607,7 +607,7 @@ void ClearTexts(std::list<CTextBase*>& texts) {
 void ClearTextsForTable(std::list<CTextBase*>& cellTexts, std::list<CTextBase*>& pageTexts) {
     ClearTexts(cellTexts);
     for (auto it = pageTexts.begin(); it != pageTexts.end();) {
-        if (auto* word = dynamic_cast<CTextWord*>(*it); word != nullptr && word->m_iTextSeq < 0) {
+        if (auto* word = AsTextWord(*it); word != nullptr && word->m_iTextSeq < 0) {
             if (word->m_iTextSeq != kSeqInCell) {
                 delete word;
             }

@@ -364,7 +364,7 @@ void GetTableAreaText(std::list<CTextBase*>& texts, const CTextPage* page, const
         return;
     }
     for (const CTextBase* element : page->m_lstTexts) {
-        const auto* line = dynamic_cast<const CTextLine*>(element);
+        const auto* line = AsTextLine(element);
         if (line == nullptr) {
             continue;
         }

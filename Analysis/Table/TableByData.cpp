@@ -360,7 +360,7 @@ std::vector<CTextLine*> BandBlocks(const CTextLine* band) {
         if (!IsLineNode(child) || IsEmptyRect(child->m_layout)) {
             continue;
         }
-        if (auto* block = dynamic_cast<CTextLine*>(child)) {
+        if (auto* block = AsTextLine(child)) {
             blocks.push_back(block);
         }
     }
@@ -373,7 +373,7 @@ std::vector<CTextLine*> TableBands(const std::list<CTextBase*>& texts) {
         if (element == nullptr || element->m_type != CTextBase::emFlow) {
             continue;
         }
-        auto* band = dynamic_cast<CTextLine*>(element);
+        auto* band = AsTextLine(element);
         if (band != nullptr && !BandBlocks(band).empty()) {
             bands.push_back(band);
         }
@@ -569,7 +569,7 @@ bool NeedMergeBlockLines(const CTextLine* block) {
     }
     const CTextLine* prev = nullptr;
     for (const CTextBase* child : block->m_lstChildren) {
-        const auto* line = IsLineNode(child) ? dynamic_cast<const CTextLine*>(child) : nullptr;
+        const auto* line = IsLineNode(child) ? AsTextLine(child) : nullptr;
         if (line == nullptr) {
             prev = nullptr;
             continue;
@@ -601,7 +601,7 @@ float GetFlowLineHeight(const CTextLine* band) {
         return 0.0f;
     }
     for (const CTextBase* child : band->m_lstChildren) {
-        const auto* block = IsLineNode(child) ? dynamic_cast<const CTextLine*>(child) : nullptr;
+        const auto* block = IsLineNode(child) ? AsTextLine(child) : nullptr;
         if (block == nullptr || block->m_lstChildren.empty()) {
             continue;
         }

@@ -24,7 +24,7 @@ CTextLine* AsNode(CTextBase* element, CTextBase::eTextType type) {
     if (element == nullptr || element->m_type != type) {
         return nullptr;
     }
-    return dynamic_cast<CTextLine*>(element);
+    return AsTextLine(element);
 }
 
 CTextLine* AsFlow(CTextBase* element) { return AsNode(element, CTextBase::emFlow); }
@@ -55,7 +55,7 @@ std::vector<CTextLine*> SplittableBlocks(CTextLine* band) {
             return {};
         }
         for (CTextBase* line : block->m_lstChildren) {
-            if (dynamic_cast<CTextLine*>(line) == nullptr) {
+            if (AsTextLine(line) == nullptr) {
                 return {};
             }
         }
@@ -244,7 +244,7 @@ void CollectBlockDistancesHori(const CTextLine* band, CTextLine* block, bool byD
     std::vector<CTextLine*> lines;
     lines.reserve(block->m_lstChildren.size());
     for (CTextBase* child : block->m_lstChildren) {
-        auto* line = dynamic_cast<CTextLine*>(child);
+        auto* line = AsTextLine(child);
         if (line == nullptr) {
             return;
         }

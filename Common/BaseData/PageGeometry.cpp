@@ -78,19 +78,19 @@ bool ContainPartRect(const CLayout& a, const CLayout& b) {
 int FlowFirstSeq(const CTextBase* flow) {
     constexpr int kNoWord = 65535;
     // Only the captured shape flow -> block -> line -> word has a key; anything else sorts last.
-    const auto* node = dynamic_cast<const CTextLine*>(flow);
+    const auto* node = AsTextLine(flow);
     if (node == nullptr || node->m_lstChildren.empty()) {
         return kNoWord;
     }
-    const auto* block = dynamic_cast<const CTextLine*>(node->m_lstChildren.front());
+    const auto* block = AsTextLine(node->m_lstChildren.front());
     if (block == nullptr || block->m_lstChildren.empty()) {
         return kNoWord;
     }
-    const auto* line = dynamic_cast<const CTextLine*>(block->m_lstChildren.front());
+    const auto* line = AsTextLine(block->m_lstChildren.front());
     if (line == nullptr || line->m_lstWords.empty()) {
         return kNoWord;
     }
-    const auto* word = dynamic_cast<const CTextWord*>(line->m_lstWords.front());
+    const auto* word = AsTextWord(line->m_lstWords.front());
     return word != nullptr ? word->m_iTextSeq : kNoWord;
 }
 
@@ -206,7 +206,7 @@ CLayout CombineChildRects(CTextLine* node, RectOf rectOf) {
     CLayout united = EmptyRect();
     bool haveRect = false;
     for (CTextBase* childBase : node->m_lstChildren) {
-        auto* child = dynamic_cast<CTextLine*>(childBase);
+        auto* child = AsTextLine(childBase);
         if (child == nullptr) {
             continue;  // children are lines, sections, blocks and tables; nothing else has content here
         }

@@ -18,10 +18,10 @@ std::optional<CLayout> CTextWord::GetCharRect(size_t index) const {
 bool PanelOf(const CTextLine& section, CColor& colour, float& right) {
     bool any = false;
     for (const CTextBase* child : section.m_lstChildren) {
-        const auto* line = dynamic_cast<const CTextLine*>(child);
+        const auto* line = AsTextLine(child);
         if (line == nullptr || line->m_type != CTextBase::emLine) return false;
         for (const CTextBase* e : line->m_lstWords) {
-            const auto* w = dynamic_cast<const CTextWord*>(e);
+            const auto* w = AsTextWord(e);
             if (w == nullptr) continue;
             if (!w->m_bHighlighted || !(w->m_fPanelRight > 0.0f)) return false;
             if (!any) {
@@ -102,7 +102,7 @@ CTextLineCopy::CTextLineCopy(const CTextLine* src) : CTextLine(src != nullptr ? 
         case emFlow:
             for (const CTextBase* child : src->m_lstChildren) {
                 // Children of blocks and flows are lines, sections and tables, all CTextLine.
-                if (const auto* line = dynamic_cast<const CTextLine*>(child)) {
+                if (const auto* line = AsTextLine(child)) {
                     m_lstChildren.push_back(new CTextLineCopy(line));
                 }
             }

@@ -35,15 +35,26 @@ public:
         emPage = 6,
     };
 
+    // The class an element was made as, fixed at construction. Unlike m_type it is never rewritten
+    // and tells a CTextLine of type 4 or 5 from a CTextBlock or CTextFlow, so AsTextWord and
+    // AsTextLine read it instead of the far dearer dynamic_cast in the walks over every word.
+    enum class EClass : uint8_t { Other, Word, Line };
+
     explicit CTextBase(eTextType type) : m_type(type) {}
     virtual ~CTextBase() = default;
+
+    EClass Class() const { return m_class; }
 
     eTextType m_type;  // what the element is; code that walks the tree tests it before casting
     CLayout m_layout;  // the element's rectangle in points
 
 protected:
+    CTextBase(eTextType type, EClass cls) : m_type(type), m_class(cls) {}
     CTextBase(const CTextBase&) = default;
     CTextBase& operator=(const CTextBase&) = default;
+
+private:
+    EClass m_class = EClass::Other;
 };
 
 // A word's font and decoration. Plain value.
@@ -66,7 +77,7 @@ public:
 // One run of text drawn in one style (type 0). Copyable: it owns only values.
 class CTextWord : public CTextBase {
 public:
-    CTextWord() : CTextBase(emWord) {}
+    CTextWord() : CTextBase(emWord, EClass::Word) {}
     ~CTextWord() override = default;
     CTextWord(const CTextWord&) = default;
     CTextWord& operator=(const CTextWord&) = default;
@@ -100,7 +111,7 @@ public:
 // children and white-space rectangles, unless it is a shallow copy that only shares them.
 class CTextLine : public CTextBase {
 public:
-    explicit CTextLine(eTextType type) : CTextBase(type) {}
+    explicit CTextLine(eTextType type) : CTextBase(type, EClass::Line) {}
     // Shallow copy: the three containers are copied as pointer lists and shared with the source.
     // The copy is read-only and frees none of what it shares (m_bSharesContent is set).
     CTextLine(const CTextLine& src);
@@ -232,5 +243,23 @@ public:
     GetStringWidthFunc m_pfnGetStringWidth = nullptr;  // text-measuring callback given by the reader
     std::vector<sFontInfo> m_vecFonts;        // per-page font substitution records
 };
+
+// The element as a word (a CTextWord or a class derived from it), or null: what
+// dynamic_cast<CTextWord*> gives.
+inline CTextWord* AsTextWord(CTextBase* e) {
+    return e != nullptr && e->Class() == CTextBase::EClass::Word ? static_cast<CTextWord*>(e) : nullptr;
+}
+inline const CTextWord* AsTextWord(const CTextBase* e) {
+    return e != nullptr && e->Class() == CTextBase::EClass::Word ? static_cast<const CTextWord*>(e) : nullptr;
+}
+
+// The element as a line-like node (a CTextLine or a class derived from it: copies, logic tables),
+// or null: what dynamic_cast<CTextLine*> gives.
+inline CTextLine* AsTextLine(CTextBase* e) {
+    return e != nullptr && e->Class() == CTextBase::EClass::Line ? static_cast<CTextLine*>(e) : nullptr;
+}
+inline const CTextLine* AsTextLine(const CTextBase* e) {
+    return e != nullptr && e->Class() == CTextBase::EClass::Line ? static_cast<const CTextLine*>(e) : nullptr;
+}
 
 }  // namespace nsPDFData

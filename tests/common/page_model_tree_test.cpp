@@ -300,3 +300,51 @@ TEST_F(PageModelTree, FontRecordCopiesTheFourNames) {
 }
 
 }  // namespace
+
+// The cheap casts must answer exactly as dynamic_cast does for every class an element can be made
+// as, whatever its m_type says: blocks and flows of both classes share m_type values, node builders
+// rewrite m_type after construction, and copies keep the class of their source.
+TEST_F(PageModelTree, CheapCastsAnswerAsDynamicCastForEveryClass) {
+    CTextWord word;
+    CountedWord derivedWord(L"x");
+    CTextWord wordCopy(word);
+    CTextLine line(CTextBase::emLine);
+    CTextLine lineAsFlow(CTextBase::emFlow);
+    CTextLine lineCopy(lineAsFlow);
+    CTextLineCopy copyNode(nullptr);
+    copyNode.m_type = CTextBase::emBlock;
+    CTextLineCopy copyOfBlock(&lineAsFlow);
+    CLogicTable table;
+    CTextFlow flow;
+    CTextBlock block;
+    CTextPage page;
+    CTextLine retyped(CTextBase::emSection);
+    retyped.m_type = CTextBase::emWord;  // a type the class does not match must not mislead the cast
+    CTextWord retypedWord;
+    retypedWord.m_type = CTextBase::emLine;
+    CTextWord assigned;
+    assigned = derivedWord;
+
+    struct Row {
+        const char* name;
+        CTextBase* element;
+    };
+    const Row rows[] = {
+        {"word", &word},         {"derived word", &derivedWord}, {"word copy", &wordCopy},
+        {"line", &line},         {"line of type flow", &lineAsFlow}, {"shallow line copy", &lineCopy},
+        {"copy node", &copyNode}, {"copy of a block", &copyOfBlock}, {"logic table", &table},
+        {"flow class", &flow},   {"block class", &block},       {"page", &page},
+        {"line typed word", &retyped}, {"word typed line", &retypedWord}, {"assigned word", &assigned},
+        {"null", nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const CTextBase* constElement = row.element;
+        EXPECT_EQ(AsTextWord(row.element), dynamic_cast<CTextWord*>(row.element));
+        EXPECT_EQ(AsTextLine(row.element), dynamic_cast<CTextLine*>(row.element));
+        EXPECT_EQ(AsTextWord(constElement), dynamic_cast<const CTextWord*>(constElement));
+        EXPECT_EQ(AsTextLine(constElement), dynamic_cast<const CTextLine*>(constElement));
+    }
+    // The logic table reached through its line base is the same object.
+    EXPECT_EQ(static_cast<CTextBase*>(AsTextLine(static_cast<CTextBase*>(&table))), static_cast<CTextBase*>(&table));
+}
