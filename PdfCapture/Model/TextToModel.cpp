@@ -1,7 +1,6 @@
 #include "PdfCapture/Model/TextToModel.h"
 
 #include <algorithm>
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -194,7 +193,6 @@ struct SConverter {
     std::vector<SFontTraits> fonts;
     size_t lastFont = 0;
     SLineGlyphBoxes lineBoxes;  // of the current line
-    SSpaceWidths spaces;        // measured with in.measure
     SPageFlows pageFlows;       // of page.m_lstTexts
 
     SFontTraits& TraitsOf(fz_font* font);
@@ -385,7 +383,7 @@ void SConverter::PlaceWord(std::unique_ptr<CTextWord> word, bool vertical, int r
         return;
     }
     const CTextWord* last = AsWord(line->m_lstWords.back());
-    if (last != nullptr && needMergeWords(*last, *word, spaces)) {
+    if (last != nullptr && needMergeWords(*last, *word, in.measure)) {
         if (JoinOpenWord(*word)) {
             DropWord(std::move(word));
             return;
@@ -423,7 +421,7 @@ void SConverter::CloseLine() {
     if (done->m_lstWords.empty()) return;
 
     done->m_layout = MergeWordRect(*done);
-    if (prev.line != nullptr && needMergeWordsBetweenLines(*prev.line, *done, spaces)) {
+    if (prev.line != nullptr && needMergeWordsBetweenLines(*prev.line, *done, in.measure)) {
         // Splice, so the emptied line frees no word it handed on.
         prev.line->m_lstWords.splice(prev.line->m_lstWords.end(), done->m_lstWords);
         const CLayout rect = MergeWordRect(*prev.line);
@@ -484,34 +482,6 @@ std::wstring DecodePdfFontName(const char* name) {
     return out;
 }
 
-bool SpaceWidth(const nsPDFData::CFont& font, SSpaceWidths& widths, float& width) {
-    if (widths.measure == nullptr) return false;
-    float w = 0.0f;
-    float h = 0.0f;
-    if (!std::isfinite(font.m_fSize)) {
-        if (!widths.measure(L" ", font.m_wstrName, font.m_fSize, font.m_bBold, font.m_bItalic, w, h)) return false;
-        width = w;
-        return true;
-    }
-    const uint32_t sizeBits = std::bit_cast<uint32_t>(font.m_fSize);
-    for (auto it = widths.entries.rbegin(); it != widths.entries.rend(); ++it) {
-        if (it->sizeBits != sizeBits || it->bold != font.m_bBold || it->italic != font.m_bItalic ||
-            it->name != font.m_wstrName)
-            continue;
-        if (it->ok) width = it->width;
-        return it->ok;
-    }
-    // A page sets its words in a few fonts; the ones met last come back soonest.
-    constexpr size_t kKept = 4;
-    if (widths.entries.size() >= kKept) widths.entries.erase(widths.entries.begin());
-    SSpaceWidths::SEntry e{font.m_wstrName, sizeBits, font.m_bBold, font.m_bItalic, false, 0.0f};
-    e.ok = widths.measure(L" ", font.m_wstrName, font.m_fSize, font.m_bBold, font.m_bItalic, w, h);
-    e.width = w;
-    widths.entries.push_back(std::move(e));
-    if (widths.entries.back().ok) width = w;
-    return widths.entries.back().ok;
-}
-
 namespace {
 
 // space(word, width) measures a space in the word's font.
@@ -548,18 +518,9 @@ bool needMergeWords(const CTextWord& p, const CTextWord& w, GetStringWidthFunc m
     return MergeWords(p, w, [measure](const CTextWord& x, float& width) { return MeasureSpace(x, measure, width); });
 }
 
-bool needMergeWords(const CTextWord& p, const CTextWord& w, SSpaceWidths& widths) {
-    return MergeWords(p, w, [&widths](const CTextWord& x, float& width) { return SpaceWidth(x.m_font, widths, width); });
-}
-
 bool needMergeWordsBetweenLines(const CTextLine& L, const CTextLine& M, GetStringWidthFunc measure) {
     return MergeWordsBetweenLines(
         L, M, [measure](const CTextWord& x, float& width) { return MeasureSpace(x, measure, width); });
-}
-
-bool needMergeWordsBetweenLines(const CTextLine& L, const CTextLine& M, SSpaceWidths& widths) {
-    return MergeWordsBetweenLines(
-        L, M, [&widths](const CTextWord& x, float& width) { return SpaceWidth(x.m_font, widths, width); });
 }
 
 void RemoveCharacterInWord(CTextWord& word, size_t index) {
@@ -889,7 +850,7 @@ void fz_set_text_page_for_table(const text_page& textPage, std::vector<CGraphics
     });
     page->m_lstImages.sort([](const CImage* a, const CImage* b) { return a->m_iCommandSeq < b->m_iCommandSeq; });
 
-    SConverter conv{*page, filledRects, recordCJK, in, nullptr, false, nullptr, SWrapped{}, nullptr, {}, 0, {}, {in.measure, {}}, {}};
+    SConverter conv{*page, filledRects, recordCJK, in, nullptr, false, nullptr, SWrapped{}, nullptr, {}, 0, {}, {}};
     for (const text_block& block : textPage.blocks) {
         for (const text_line& engineLine : block.lines) {
             // CloseLine leaves the next line ready.

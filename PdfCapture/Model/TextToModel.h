@@ -57,32 +57,11 @@ float SpanFontSize(const fz_matrix& matrix, bool vertical, float nominalSize);
 // byte (Latin-1). Null gives "".
 std::wstring DecodePdfFontName(const char* name);
 
-// The width of a space in the fonts measured last: neighbouring words mostly share a font. A space's
-// measure depends on the font's name, size, bold and italic alone, so an answer is reused only where
-// all four are the same (sizes told apart by their bits; a size that is not finite is measured anew).
-struct SSpaceWidths {
-    GetStringWidthFunc measure = nullptr;
-    struct SEntry {
-        std::wstring name;
-        uint32_t sizeBits = 0;
-        bool bold = false;
-        bool italic = false;
-        bool ok = false;  // what the measure answered
-        float width = 0.0f;
-    };
-    std::vector<SEntry> entries;  // the last asked at the back
-};
-// The measured width of a space in the font; false when it cannot be measured (no callback).
-bool SpaceWidth(const nsPDFData::CFont& font, SSpaceWidths& widths, float& width);
-
 // Whether the word continues the line whose last word is prev (same engine line).
 bool needMergeWords(const nsPDFData::CTextWord& prev, const nsPDFData::CTextWord& word, GetStringWidthFunc measure);
-bool needMergeWords(const nsPDFData::CTextWord& prev, const nsPDFData::CTextWord& word, SSpaceWidths& widths);
 // Whether line continues prevLine (a later engine line at the same height).
 bool needMergeWordsBetweenLines(const nsPDFData::CTextLine& prevLine, const nsPDFData::CTextLine& line,
                                 GetStringWidthFunc measure);
-bool needMergeWordsBetweenLines(const nsPDFData::CTextLine& prevLine, const nsPDFData::CTextLine& line,
-                                SSpaceWidths& widths);
 
 // What the duplicate search keeps of the words of one line while the line grows: the box around each
 // word's character rectangles, by the word's place in the line, so a word none of whose glyphs can

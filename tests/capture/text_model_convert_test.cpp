@@ -712,62 +712,6 @@ TEST(TextModelConvert, PageFlowIndexKeepsTheDuplicateAnswer) {
     }
 }
 
-namespace {
-
-// A space's width as a function of everything a measure may depend on.
-bool SpaceByFont(const std::wstring& text, const std::wstring& font, float size, bool bold, bool italic, float& width,
-                 float& height) {
-    if (text != L" " || font == L"Unmeasurable") return false;
-    width = static_cast<float>(font.size()) + (std::signbit(size) ? 1000.0f : 0.0f) + std::fabs(size) * 10.0f +
-            (bold ? 0.25f : 0.0f) + (italic ? 0.5f : 0.0f);
-    height = size;
-    return true;
-}
-
-}  // namespace
-
-// The space widths kept for the words just measured serve only the font they were measured in.
-TEST(TextModelConvert, SpaceWidthsServeOnlyTheirOwnFont) {
-    struct Font {
-        std::wstring name;
-        float size;
-        bool bold;
-        bool italic;
-    };
-    const std::vector<Font> fonts = {
-        {L"Arial", 12, false, false}, {L"Arial", 12, false, false}, {L"Arial", 12.5f, false, false},
-        {L"Arial", 12, true, false},  {L"Arial", 12, false, true},  {L"Arial", 12, true, true},
-        {L"Arimo", 12, false, false}, {L"Arial Narrow", 12, false, false}, {L"Arial", 0.0f, false, false},
-        {L"Arial", -0.0f, false, false}, {L"Unmeasurable", 12, false, false}, {L"Times", 9, false, false},
-        {L"Courier", 9, false, false}, {L"Arial", 12, false, false}, {L"Unmeasurable", 12, false, false},
-        {L"Arial", std::numeric_limits<float>::quiet_NaN(), false, false}, {L"Arial", 12, false, false},
-    };
-    SSpaceWidths widths{SpaceByFont, {}};
-    for (int round = 0; round < 2; ++round) {
-        for (const Font& f : fonts) {
-            SCOPED_TRACE(testing::Message() << std::string(f.name.begin(), f.name.end()) << " " << f.size << " "
-                                            << f.bold << f.italic);
-            nsPDFData::CFont font;
-            font.m_wstrName = f.name;
-            font.m_fSize = f.size;
-            font.m_bBold = f.bold;
-            font.m_bItalic = f.italic;
-            float direct = -1.0f;
-            float h = 0.0f;
-            const bool measured = SpaceByFont(L" ", f.name, f.size, f.bold, f.italic, direct, h);
-            float width = -1.0f;
-            EXPECT_EQ(SpaceWidth(font, widths, width), measured);
-            if (measured) {
-                EXPECT_EQ(std::memcmp(&width, &direct, sizeof(float)), 0);
-            }
-        }
-    }
-    // Without a callback nothing is measured.
-    SSpaceWidths none;
-    float width = 0.0f;
-    EXPECT_FALSE(SpaceWidth(nsPDFData::CFont{}, none, width));
-}
-
 // Font names, styles and matches are worked out once per font of the page: words in other fonts, in
 // another weight or in CJK text each still get their own answer, the one they get alone on a page.
 TEST(TextModelConvert, EveryFontKeepsItsOwnMatch) {
