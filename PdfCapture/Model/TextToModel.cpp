@@ -538,15 +538,12 @@ bool SizeIsOrdinary(const CLayout& r) {
            r.siz.sy >= 0.0f && r.siz.sy <= FLT_MAX;
 }
 
-// The box around the first n character rectangles of a word, when every one of them has a finite,
-// non-negative size; only then can a glyph outside the box be ruled out as a duplicate.
-struct SCharBounds {
-    bool usable = false;
-    float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
-};
+using SGlyphBox = SLineGlyphBoxes::SBox;
 
-SCharBounds BoundsOf(const std::vector<CLayout>& rects, size_t n) {
-    SCharBounds b;
+// The box around the first n character rectangles of a word, usable when every one of them has a
+// finite, non-negative size; only then can a glyph outside the box be ruled out as a duplicate.
+SGlyphBox BoundsOf(const std::vector<CLayout>& rects, size_t n) {
+    SGlyphBox b;
     if (n == 0) return b;
     for (size_t j = 0; j < n; ++j) {
         const CLayout& r = rects[j];
@@ -573,14 +570,12 @@ SCharBounds BoundsOf(const std::vector<CLayout>& rects, size_t n) {
 // overlap with any of them is at most the overlap with the box, and a duplicate needs more than a
 // non-negative share of the sizes. A position that is not a number or infinite can take no part in
 // a duplicate either way, so only a negative size needs the full comparison.
-bool MayOverlap(const CLayout& ri, const SCharBounds& b) {
+bool MayOverlap(const CLayout& ri, const SGlyphBox& b) {
     if (!b.usable || !(ri.siz.sx >= 0.0f && ri.siz.sy >= 0.0f)) return true;
     const float w = std::min(RightOf(ri), b.x1) - std::max(ri.pos.x, b.x0);
     const float h = std::min(BottomOf(ri), b.y1) - std::max(ri.pos.y, b.y0);
     return w > 0.0f && h > 0.0f;
 }
-
-using SGlyphBox = SLineGlyphBoxes::SBox;
 
 // The box of the word at index at of the line, taken anew when the word or its rectangle count is
 // not the one it was taken from.
@@ -589,28 +584,27 @@ const SGlyphBox& BoxOf(SLineGlyphBoxes& boxes, size_t at, const CTextWord& w) {
     SLineGlyphBoxes::SEntry& e = boxes.entries[at];
     const size_t n = w.m_vecCharRects.size();
     if (e.word != &w || e.count != n) {
-        const SCharBounds wb = BoundsOf(w.m_vecCharRects, n);
-        e = SLineGlyphBoxes::SEntry{&w, n, SGlyphBox{wb.usable, wb.x0, wb.y0, wb.x1, wb.y1}};
+        e = SLineGlyphBoxes::SEntry{&w, n, BoundsOf(w.m_vecCharRects, n)};
     }
     return e.box;
 }
 
 // False only when no glyph inside the box can overlap the bounds: each of its rectangles overlaps
 // no more of the bounds than the box does.
-bool BoxMayOverlap(const SGlyphBox& box, const SCharBounds& b) {
+bool BoxMayOverlap(const SGlyphBox& box, const SGlyphBox& b) {
     if (!box.usable) return true;
     const float width = std::min(box.x1, b.x1) - std::max(box.x0, b.x0);
     const float height = std::min(box.y1, b.y1) - std::max(box.y0, b.y0);
     return width > 0.0f && height > 0.0f;
 }
 
-bool WordMayOverlap(SLineGlyphBoxes& boxes, size_t at, const CTextWord& w, const SCharBounds& b) {
+bool WordMayOverlap(SLineGlyphBoxes& boxes, size_t at, const CTextWord& w, const SGlyphBox& b) {
     return !b.usable || BoxMayOverlap(BoxOf(boxes, at, w), b);
 }
 
 // False only when no word of the line can hold a duplicate of a glyph inside the bounds. The words
 // before the last no longer change, so their boxes are gathered once; the last may still grow.
-bool LineMayOverlap(const CTextLine& line, const CTextWord& word, SLineGlyphBoxes& boxes, const SCharBounds& b) {
+bool LineMayOverlap(const CTextLine& line, const CTextWord& word, SLineGlyphBoxes& boxes, const SGlyphBox& b) {
     if (!b.usable) return true;
     const size_t n = line.m_lstWords.size();
     if (boxes.line != &line || boxes.covered + 1 > std::max<size_t>(n, 1)) {
@@ -649,16 +643,15 @@ bool LineMayOverlap(const CTextLine& line, const CTextWord& word, SLineGlyphBoxe
 
 // The word came through the search unchanged, so the bounds taken of it are its box, as long as it
 // holds one rectangle per character (the bounds cover only those).
-void KeepBounds(SLineGlyphBoxes& boxes, const CTextWord& word, const SCharBounds& bounds) {
+void KeepBounds(SLineGlyphBoxes& boxes, const CTextWord& word, const SGlyphBox& bounds) {
     if (!word.HasCharRects()) return;
-    boxes.searched = SLineGlyphBoxes::SEntry{&word, word.m_vecCharRects.size(),
-                                             SGlyphBox{bounds.usable, bounds.x0, bounds.y0, bounds.x1, bounds.y1}};
+    boxes.searched = SLineGlyphBoxes::SEntry{&word, word.m_vecCharRects.size(), bounds};
 }
 
 bool RemoveDuplicatesInLine(const CTextLine& line, CTextWord& word, SLineGlyphBoxes* boxes) {
     bool any = false;
     // Removing characters only shrinks the true box, so the first one stays a safe bound.
-    const SCharBounds bounds = BoundsOf(word.m_vecCharRects, std::min(word.m_wstrText.size(), word.m_vecCharRects.size()));
+    const SGlyphBox bounds = BoundsOf(word.m_vecCharRects, std::min(word.m_wstrText.size(), word.m_vecCharRects.size()));
     if (boxes != nullptr) {
         boxes->searched = SLineGlyphBoxes::SEntry{};
         if (!LineMayOverlap(line, word, *boxes, bounds)) {
