@@ -13,8 +13,6 @@ using nsPDFData::CTextWord;
 
 namespace {
 
-const CTextLine* AsLine(const CTextBase* node) { return dynamic_cast<const CTextLine*>(node); }
-
 const CTextWord* OnlyWord(const CTextLine& line)
 {
     const CTextWord* only = nullptr;
@@ -153,7 +151,7 @@ std::wstring CXlsxWriter::GetPdfLines(const CTextLine& container, bool inCell, i
     const int count = static_cast<int>(container.m_lstChildren.size());
     for (const CTextBase* node : container.m_lstChildren) {
         const int here = position++;
-        const CTextLine* child = AsLine(node);
+        const CTextLine* child = nsPDFData::AsTextLine(node);
         if (child == nullptr) continue;
         if (child->m_type == CTextBase::emTable) {
             const auto* table = dynamic_cast<const CLogicTable*>(child);
@@ -250,7 +248,7 @@ void CXlsxWriter::GetLogicTable(const CLogicTable& table)
 void CXlsxWriter::GetPdfBlocks(const CTextLine& flow)
 {
     for (const CTextBase* node : flow.m_lstChildren) {
-        const CTextLine* block = AsLine(node);
+        const CTextLine* block = nsPDFData::AsTextLine(node);
         if (block == nullptr) continue;
         int font = 0;
         if (block->m_type == CTextBase::emTable || IsWordLine(*block)) {
@@ -265,7 +263,7 @@ void CXlsxWriter::GetPdfBlocks(const CTextLine& flow)
 
 void CXlsxWriter::GetPdfItem(const CTextBase* item)
 {
-    const CTextLine* node = AsLine(item);
+    const CTextLine* node = nsPDFData::AsTextLine(item);
     if (node == nullptr) return;
     if (node->m_type == CTextBase::emFlow) {
         GetPdfBlocks(*node);

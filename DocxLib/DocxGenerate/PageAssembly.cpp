@@ -17,11 +17,6 @@ namespace {
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
 
-const CTextLine* AsLine(const CTextBase* element)
-{
-    return element != nullptr ? dynamic_cast<const CTextLine*>(element) : nullptr;
-}
-
 // A flow writes something (and so ends with a section) when it is blank or holds blocks.
 bool FlowWrites(const CTextLine& flow) { return flow.m_bBlank || !flow.m_lstChildren.empty(); }
 
@@ -91,10 +86,10 @@ std::vector<nsPDFData::CLayout> CPageWriter::textRects(const nsPDFData::CTextPag
 {
     std::vector<nsPDFData::CLayout> rects;
     for (const CTextBase* f : page.m_lstTexts) {
-        const CTextLine* flow = AsLine(f);
+        const CTextLine* flow = nsPDFData::AsTextLine(f);
         if (flow == nullptr) continue;
         for (const CTextBase* b : flow->m_lstChildren) {
-            const CTextLine* block = AsLine(b);
+            const CTextLine* block = nsPDFData::AsTextLine(b);
             if (block == nullptr) continue;
             for (const CTextBase* child : block->m_lstChildren)
                 if (child != nullptr) rects.push_back(child->m_layout);
@@ -168,7 +163,7 @@ std::wstring CPageWriter::getPageString(const nsPDFData::CTextPage& page, CRelat
     // the body, and a page where none does is closed by its bookmark paragraph and section.
     std::vector<const CTextLine*> flows;
     for (const CTextBase* f : page.m_lstTexts) {
-        const CTextLine* flow = AsLine(f);
+        const CTextLine* flow = nsPDFData::AsTextLine(f);
         if (flow != nullptr && FlowWrites(*flow)) flows.push_back(flow);
     }
     const bool flowsCloseThePage = !positioned && !flows.empty();
@@ -215,7 +210,7 @@ void CFlowWriter::appendFlow(std::wstring& out, const CTextLine& flow, bool cont
     const size_t n = flow.m_lstChildren.size();
     size_t i = 0;
     for (const CTextBase* b : flow.m_lstChildren) {
-        const CTextLine* block = AsLine(b);
+        const CTextLine* block = nsPDFData::AsTextLine(b);
         if (block != nullptr)
             CBlockWriter::appendBlock(out, *block, n != 1, i == 0, pageNumber, false, relationships, job);
         ++i;
@@ -247,7 +242,7 @@ void CBlockWriter::appendBlock(std::wstring& out, const CTextLine& block, bool s
     for (const CTextBase* child : block.m_lstChildren) {
         if (child == nullptr) continue;
         const size_t before = out.size();
-        const CTextLine* line = AsLine(child);
+        const CTextLine* line = nsPDFData::AsTextLine(child);
         if (line != nullptr && line->m_bBlank)
             CSectionWriter::appendBlackSection(out, line->m_fLineSpacing, line->m_fLeftIndent, opening && !firstBlock);
         else

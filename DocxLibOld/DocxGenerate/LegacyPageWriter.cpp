@@ -23,10 +23,6 @@ using nsPDFData::CTextLine;
 using nsDocxWriter::AppendDrawingParagraph;
 using nsDocxWriter::AppendDrawingRun;
 
-CTextLine* AsLine(CTextBase* element) {
-    return element != nullptr ? dynamic_cast<CTextLine*>(element) : nullptr;
-}
-
 bool HasPageBookmark(const std::wstring& text, int pageNumber) {
     const std::wstring name = L"w:name=\"PageMark" + ConvertIntToWstring(pageNumber, 10) + L"\"";
     return text.find(name) != std::wstring::npos;
@@ -83,7 +79,7 @@ std::wstring CPageWriter::getPageString(nsPDFData::CTextPage& page, CRelationshi
     std::vector<CTextLine*> flows;
     if (!positioned) {
         for (CTextBase* f : page.m_lstTexts) {
-            CTextLine* flow = AsLine(f);
+            CTextLine* flow = nsPDFData::AsTextLine(f);
             if (flow != nullptr && !flow->m_lstChildren.empty()) flows.push_back(flow);
         }
     }
