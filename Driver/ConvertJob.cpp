@@ -17,7 +17,7 @@
 #include "Driver/PageImageOutput.h"
 #include "Driver/PageTextCheck.h"
 #include "Pipeline/PageReader.h"
-#include "Platform/FontFaceMatch.h"
+#include "Platform/FontMetrics.h"
 #include "Platform/TempDir.h"
 
 namespace {
@@ -124,11 +124,11 @@ ConvertModule::EConvertRetType CJobRun::Run() {
     m_read.measure = MeasureFunctionFor(m_row.presentation);
     m_read.fontCoverage = &GetFontCanTakeString;
 
-    // The font matching the text's measuring needs is set up beside the opening and the first page's
-    // capture, which come before the first measurement; page images measure nothing. Joined when the
-    // job ends.
+    // The font matching and the common faces the text's measuring needs are set up beside the opening
+    // and the first page's capture, which come before the first measurement; page images measure
+    // nothing. Stopped and joined when the job ends.
     std::jthread fontSetUp;
-    if (!m_row.savesPageImages) fontSetUp = std::jthread(nsFontMetrics::PrepareFaceMatching);
+    if (!m_row.savesPageImages) fontSetUp = std::jthread(nsFontMetrics::PrepareMeasuring);
     const int pageCount =
         m_reader.Open(m_job.m_wstrSrcFile, m_job.m_strUserPassword, m_job.m_strOwnerPassword, m_read);
     // For image output a count of 0 also stands for a renderer that could not open the file.

@@ -35,14 +35,31 @@ struct LoadedFace {
     FaceFile file;
     int unitsPerEm = 0;
     int64_t lineUnits = 0;                          // ascender - descender + line gap
-    std::vector<uint32_t> bmpGlyph;                 // glyph of each BMP character, 0 = none
+    // The BMP's glyphs in blocks of 256 characters, only for the blocks the face covers: a face
+    // covers a few blocks, and a full table would be 256 KB to clear per face.
+    std::vector<uint32_t> bmpBlock = std::vector<uint32_t>(kBmpBlocks, kNoBlock);  // index into bmpGlyph
+    std::vector<uint32_t> bmpGlyph;                 // glyph of each character of each block, 0 = none
     std::unordered_map<char32_t, uint32_t> astralGlyph;
     std::vector<int32_t> advance;                   // per glyph, font units
 
+    static constexpr uint32_t kBmpBlocks = 256;
+    static constexpr uint32_t kNoBlock = UINT32_MAX;
+
     uint32_t Glyph(char32_t c) const {
-        if (c < bmpGlyph.size()) return bmpGlyph[c];
+        if (c < 0x10000) {
+            const uint32_t block = bmpBlock[c >> 8];
+            return block == kNoBlock ? 0 : bmpGlyph[block + (c & 0xFF)];
+        }
         auto it = astralGlyph.find(c);
         return it == astralGlyph.end() ? 0 : it->second;
+    }
+    void SetBmpGlyph(char32_t c, uint32_t glyph) {
+        uint32_t& block = bmpBlock[c >> 8];
+        if (block == kNoBlock) {
+            block = static_cast<uint32_t>(bmpGlyph.size());
+            bmpGlyph.resize(bmpGlyph.size() + 0x100, 0);
+        }
+        bmpGlyph[block + (c & 0xFF)] = glyph;
     }
     int64_t Advance(uint32_t glyph) const { return glyph < advance.size() ? advance[glyph] : advance[0]; }
 };
@@ -82,12 +99,11 @@ std::unique_ptr<LoadedFace> LoadFace(const FaceFile& file) {
         return nullptr;
     loaded->advance.assign(advances.begin(), advances.end());
 
-    loaded->bmpGlyph.assign(0x10000, 0);
     FT_UInt glyph = 0;
     for (FT_ULong c = FT_Get_First_Char(face, &glyph); glyph != 0; c = FT_Get_Next_Char(face, c, &glyph)) {
         if (glyph >= loaded->advance.size()) continue;
         if (c < 0x10000)
-            loaded->bmpGlyph[c] = glyph;
+            loaded->SetBmpGlyph(static_cast<char32_t>(c), glyph);
         else if (c <= 0x10FFFF)
             loaded->astralGlyph.emplace(static_cast<char32_t>(c), glyph);
     }
@@ -143,6 +159,27 @@ private:
 };
 
 }  // namespace
+
+void PrepareMeasuring(std::stop_token stop) {
+    PrepareFaceMatching();
+    // The families the font matcher gives the standard PDF fonts and unknown ones: most documents
+    // are measured in these, and loading a face is a fontconfig match and a file read. Uprights
+    // first: every document has them, fewer have the others.
+    static const struct {
+        const wchar_t* family;
+        bool bold;
+        bool italic;
+    } kCommonFaces[] = {
+        {L"Arial", false, false},         {L"Times New Roman", false, false}, {L"Courier New", false, false},
+        {L"Arial", true, false},          {L"Times New Roman", true, false},  {L"Times New Roman", false, true},
+        {L"Arial", false, true},          {L"Times New Roman", true, true},   {L"Arial", true, true},
+        {L"Courier New", true, false},    {L"Courier New", false, true},      {L"Courier New", true, true},
+    };
+    for (const auto& face : kCommonFaces) {
+        if (stop.stop_requested()) return;
+        (void)Registry::Get().Find(face.family, face.bold, face.italic);
+    }
+}
 
 bool MeasureText(const std::wstring& family, double size, bool bold, bool italic, const std::wstring& text,
                  double& width, double& height) {

@@ -3,6 +3,7 @@
 // Matched faces and their advance tables are cached for the life of the process and shared by
 // every thread: after a face's first use a measurement takes no FreeType or fontconfig call.
 
+#include <stop_token>
 #include <string>
 
 #include "Platform/FontFaceMatch.h"
@@ -22,6 +23,12 @@ bool MeasureText(const std::wstring& family, double size, bool bold, bool italic
 // How many UTF-16 code units of `text` the regular face of `family` has a glyph for: a character
 // outside the Basic Multilingual Plane counts as its two units. -1 when there is no such face.
 int CountCoveredUnits(const std::wstring& family, const std::wstring& text);
+
+// Builds the font matching (PrepareFaceMatching) and then loads the faces most documents are
+// measured in, one after another until stop is asked, so that a job's first measurements find
+// them ready. Meant for a thread beside the job's first page; a measurement meanwhile waits for
+// at most the face being loaded. What a measurement answers does not depend on it.
+void PrepareMeasuring(std::stop_token stop);
 
 // The file and face index used for a request; false when there is no such face.
 bool FindFaceFile(const std::wstring& family, bool bold, bool italic, FaceFile& out);

@@ -52,6 +52,13 @@ public:
         return sum;
     }
 
+    // Characters of the text the face has a glyph for.
+    int CoveredCount(const std::u32string& text) const {
+        int count = 0;
+        for (char32_t c : text) count += FT_Get_Char_Index(m_face, c) != 0 ? 1 : 0;
+        return count;
+    }
+
     long HheaLineUnits() const {
         const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(m_face, FT_SFNT_HHEA));
         EXPECT_NE(hhea, nullptr);
@@ -171,6 +178,36 @@ TEST(FontMetricsMeasure, NonBmpCharacterCountsItsAdvanceOnce) {
     EXPECT_DOUBLE_EQ(width, file.AdvanceSum(U"a\U0001F600b") * 10 / file.UnitsPerEm());
 }
 
+TEST(FontMetricsMeasure, EveryBmpCharacterFindsTheFontsOwnGlyph) {
+    // Each character alone: a character read as its neighbour, in its block or the next, changes its
+    // own width or coverage even where a whole block's sum would stay the same.
+    const MeasureCase cases[] = {
+        {L"Arial", false, false, kLiberation + "LiberationSans-Regular.ttf", 0, 10},
+        {L"DejaVu Sans", false, false, kDejaVu + "DejaVuSans.ttf", 0, 10},
+        {L"STSong", false, false, kWqy, 0, 10},
+    };
+    for (const MeasureCase& c : cases) {
+        FontFile file(c.file, c.index);
+        int wrong = 0;
+        int covered = 0;
+        char32_t firstWrong = 0;
+        for (char32_t ch = 0; ch < 0x10000; ++ch) {
+            if (ch >= 0xD800 && ch <= 0xDFFF) continue;  // surrogates are no characters
+            const std::u32string text(1, ch);
+            double width = -1, height = -1;
+            const bool measured = nsFontMetrics::MeasureText(c.family, c.size, c.bold, c.italic, W(text), width, height);
+            const int units = nsFontMetrics::CountCoveredUnits(c.family, W(text));
+            const int expectedUnits = file.CoveredCount(text);
+            covered += expectedUnits;
+            if (!measured || width != file.AdvanceSum(text) * c.size / file.UnitsPerEm() || units != expectedUnits) {
+                if (wrong++ == 0) firstWrong = ch;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << c.file << ", first at U+" << std::hex << static_cast<unsigned>(firstWrong);
+        EXPECT_GT(covered, 200) << c.file;
+    }
+}
+
 TEST(FontMetricsMeasure, FailsWithZerosForMissingFacesAndBadSizes) {
     struct Case {
         const wchar_t* family;
@@ -213,6 +250,50 @@ TEST(FontMetricsCoverage, CountsUtf16UnitsWithAGlyph) {
         SCOPED_TRACE(testing::Message() << "expected " << c.expected);
         EXPECT_EQ(nsFontMetrics::CountCoveredUnits(c.family, c.text), c.expected);
     }
+}
+
+TEST(FontMetricsThreads, MeasuringWhileTheCommonFacesLoadGivesTheFontsWidths) {
+    // The job's set-up thread loads these faces while the first page already measures them.
+    const MeasureCase cases[] = {
+        {L"Arial", false, false, kLiberation + "LiberationSans-Regular.ttf", 0, 12},
+        {L"Arial", true, true, kLiberation + "LiberationSans-BoldItalic.ttf", 0, 12},
+        {L"Times New Roman", false, false, kLiberation + "LiberationSerif-Regular.ttf", 0, 12},
+        {L"Times New Roman", true, false, kLiberation + "LiberationSerif-Bold.ttf", 0, 12},
+        {L"Courier New", false, true, kLiberation + "LiberationMono-Italic.ttf", 0, 12},
+        {L"DejaVu Serif", false, false, kDejaVu + "DejaVuSerif.ttf", 0, 12},
+    };
+    const std::u32string text = U"Measured while loading";
+    std::vector<double> expected;
+    for (const MeasureCase& c : cases) {
+        FontFile file(c.file, c.index);
+        expected.push_back(file.AdvanceSum(text) * c.size / file.UnitsPerEm());
+    }
+    constexpr int kThreads = 4;
+    std::vector<int> wrong(kThreads, 0);
+    std::latch start(kThreads + 1);
+    std::vector<std::thread> threads;
+    std::jthread setUp([&start](std::stop_token stop) {
+        start.arrive_and_wait();
+        nsFontMetrics::PrepareMeasuring(stop);
+    });
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            start.arrive_and_wait();
+            for (int round = 0; round < 50; ++round) {
+                for (size_t j = 0; j < std::size(cases); ++j) {
+                    const size_t k = (j + static_cast<size_t>(t)) % std::size(cases);
+                    double width = 0, height = 0;
+                    if (!nsFontMetrics::MeasureText(cases[k].family, cases[k].size, cases[k].bold, cases[k].italic,
+                                                    W(text), width, height) ||
+                        width != expected[k])
+                        ++wrong[t];
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    setUp.join();
+    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(wrong[t], 0) << "thread " << t;
 }
 
 TEST(FontMetricsThreads, EightThreadsMeasureTheSame) {
