@@ -1,0 +1,28 @@
+// The programs' malloc settings, set before main. glibc starts with small steps and raises them as a
+// run frees large blocks: a page read grows its thread's heap some hundreds of times (each a system
+// call and a change of the address space), maps and unmaps every block above 128 KB afresh, and gives
+// freed memory back only to fault it in again on the next page. Starting at the values glibc would
+// reach on its own saves all of that in short runs too, where most of the time goes. Peak memory does
+// not change: only untouched address space is reserved ahead. Sanitizer builds keep their own
+// allocator.
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+
+#include <malloc.h>
+
+namespace {
+
+constexpr int kMmapThreshold = 32 * 1024 * 1024;  // glibc's own ceiling for the threshold it adapts
+constexpr int kTrimThreshold = 2 * kMmapThreshold;  // what glibc pairs with that threshold
+constexpr int kTopPad = 4 * 1024 * 1024;            // a heap grows by at least this much at a time
+
+const bool kSet = [] {
+    mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
+    mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
+    mallopt(M_TOP_PAD, kTopPad);
+    return true;
+}();
+
+}  // namespace
+
+#endif
