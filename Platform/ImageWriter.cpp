@@ -1,104 +1,35 @@
 #include "Platform/ImageWriter.h"
 
+#include "Common/CommonFunction/ModuleLoader.h"
 #include "Common/CommonFunction/PathBytes.h"
 #include "Platform/ImageEncode.h"
+#include "Platform/ImageModuleApi.h"
 
-#include <leptonica/allheaders.h>
-
-#include <algorithm>
+#include <cstddef>
 #include <cstdio>
-#include <memory>
-#include <mutex>
 #include <vector>
+
+#ifndef VELMORA_IMAGE_MODULE_BUILD_PATH
+#define VELMORA_IMAGE_MODULE_BUILD_PATH ""
+#endif
 
 namespace {
 
-struct PixDeleter {
-    void operator()(PIX* pix) const { pixDestroy(&pix); }
-};
-using PixPtr = std::unique_ptr<PIX, PixDeleter>;
+// The loader checks a table's first two fields.
+static_assert(offsetof(CImageModuleApi, version) == 0 && offsetof(CImageModuleApi, layout) == sizeof(int));
 
-struct LeptDeleter {
-    void operator()(l_uint8* data) const { lept_free(data); }
-};
-using LeptBytes = std::unique_ptr<l_uint8, LeptDeleter>;
-
-struct FileCloser {
-    void operator()(FILE* fp) const { std::fclose(fp); }
-};
-
-// Leptonica reports every failure on stderr as well as in its return value, and we report
-// failures through our return values. Its threshold is process-wide; set it once.
-void quietLeptonica()
+// Leptonica's side, opened on the first image that needs it; null when it cannot be opened, which is
+// said once on stderr: every such image of the run fails for the same reason.
+const CImageModuleApi* imageModule()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { setMsgSeverity(L_SEVERITY_NONE); });
+    static constexpr CModuleKind kind = {"the image module", "velmora_image.so", VELMORA_IMAGE_MODULE_ENTRY,
+                                         kImageModuleVersion, sizeof(CImageModuleApi)};
+    static const CLoadedModule loaded =
+        OpenModuleOrSay(kind, VELMORA_IMAGE_MODULE_BUILD_PATH, "Images cannot be written");
+    return static_cast<const CImageModuleApi*>(loaded.table);
 }
 
-// The image as the GIF encoder takes it: colour-mapped, with at least two colours in the map. The
-// encoder refuses a map of one colour, which is what a page of a single colour (a blank page)
-// quantises to; a second, unused entry makes it a valid one-colour GIF.
-PixPtr gifReady(PIX* pix)
-{
-    PixPtr mapped(pixGetDepth(pix) == 32 ? pixConvertRGBToColormap(pix, 1) : pixClone(pix));
-    if (!mapped)
-        return nullptr;
-    PIXCMAP* map = pixGetColormap(mapped.get());
-    if (!map || pixcmapGetCount(map) >= 2)
-        return mapped;
-    // One colour: an 8-bit image of index 0 everywhere, its map that colour and an unused second.
-    l_int32 r = 0, g = 0, b = 0;
-    if (pixGetDepth(pix) == 32)
-        pixGetRGBPixel(pix, 0, 0, &r, &g, &b);
-    else
-        pixcmapGetColor(map, 0, &r, &g, &b);
-    PixPtr plain(pixCreate(pixGetWidth(pix), pixGetHeight(pix), 8));
-    PIXCMAP* two = pixcmapCreate(8);
-    if (!plain || !two || pixcmapAddColor(two, r, g, b) != 0 || pixcmapAddColor(two, 255 - r, 255 - g, 255 - b) != 0 ||
-        pixSetColormap(plain.get(), two) != 0) {
-        if (two && (!plain || pixGetColormap(plain.get()) != two))
-            pixcmapDestroy(&two);
-        return nullptr;
-    }
-    return plain;
-}
-
-// Encodes in memory first, so a format the image cannot be written in leaves the destination
-// untouched.
-LeptBytes encode(PIX* pix, int format, int quality, size_t& size)
-{
-    l_uint8* data = nullptr;
-    size = 0;
-    l_ok failed = 1;
-    switch (format) {
-    case ImageFormatPNG:
-        failed = pixWriteMem(&data, &size, pix, IFF_PNG);
-        break;
-    case ImageFormatJPEG:
-        failed = pixWriteMemJpeg(&data, &size, pix, std::clamp(quality, 1, 100), 0);
-        break;
-    case ImageFormatGIF: {
-        PixPtr mapped = gifReady(pix);
-        if (mapped)
-            failed = pixWriteMem(&data, &size, mapped.get(), IFF_GIF);
-        break;
-    }
-    case ImageFormatBMP:
-        failed = pixWriteMem(&data, &size, pix, IFF_BMP);
-        break;
-    case ImageFormatTIFF:
-        failed = pixWriteMem(&data, &size, pix, IFF_TIFF);
-        break;
-    default:
-        break;
-    }
-    LeptBytes bytes(data);
-    if (failed || !data || size == 0)
-        return nullptr;
-    return bytes;
-}
-
-bool writeBytes(const std::string& path, const l_uint8* data, size_t size)
+bool writeBytes(const std::string& path, const unsigned char* data, size_t size)
 {
     FILE* fp = std::fopen(path.c_str(), "wb");
     if (!fp)
@@ -108,16 +39,6 @@ bool writeBytes(const std::string& path, const l_uint8* data, size_t size)
     if (!ok)
         std::remove(path.c_str());
     return ok;
-}
-
-bool savePix(PIX* pix, const std::wstring& destPath, int format, int quality)
-{
-    std::string dest;
-    if (!PathToBytes(destPath, dest) || dest.empty())
-        return false;
-    size_t size = 0;
-    LeptBytes data = encode(pix, format, quality, size);
-    return data && writeBytes(dest, data.get(), size);
 }
 
 } // namespace
@@ -138,18 +59,13 @@ bool SaveImageFile(const std::wstring& srcPath, const std::wstring& destPath, in
 {
     if (!ImageFormatExtension(format))
         return false;
-    quietLeptonica();
-    std::string src;
-    if (!PathToBytes(srcPath, src) || src.empty())
+    std::string src, dest;
+    if (!PathToBytes(srcPath, src) || src.empty() || !PathToBytes(destPath, dest) || dest.empty())
         return false;
-    std::unique_ptr<FILE, FileCloser> fp(std::fopen(src.c_str(), "rb"));
-    if (!fp)
-        return false;
-    PixPtr pix(pixReadStream(fp.get(), 0));
-    fp.reset();
-    if (!pix)
-        return false;
-    return savePix(pix.get(), destPath, format, quality);
+    const CImageModuleApi* module = imageModule();
+    std::vector<unsigned char> bytes;
+    return module && module->encodeFile(src.c_str(), format, quality, &bytes) &&
+           writeBytes(dest, bytes.data(), bytes.size());
 }
 
 bool SaveRGBImage(const unsigned char* samples, int width, int height, int stride,
@@ -158,29 +74,18 @@ bool SaveRGBImage(const unsigned char* samples, int width, int height, int strid
     if (!ImageFormatExtension(format) || !samples || width <= 0 || height <= 0 ||
         stride / 3 < width)
         return false;
-    if (format == ImageFormatPNG || format == ImageFormatJPEG) {
-        std::string dest;
-        if (!PathToBytes(destPath, dest) || dest.empty())
-            return false;
-        std::vector<unsigned char> bytes;
-        const bool encoded = format == ImageFormatPNG
-                                 ? EncodeRGBAsPng(samples, width, height, stride, bytes)
-                                 : EncodeRGBAsJpeg(samples, width, height, stride, quality, bytes);
-        return encoded && writeBytes(dest, bytes.data(), bytes.size());
-    }
-    quietLeptonica();
-    // pixCreate refuses sizes it cannot allocate or address.
-    PixPtr pix(pixCreate(width, height, 32));
-    if (!pix)
+    std::string dest;
+    if (!PathToBytes(destPath, dest) || dest.empty())
         return false;
-    l_uint32* data = pixGetData(pix.get());
-    const size_t wpl = static_cast<size_t>(pixGetWpl(pix.get()));
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* in = samples + static_cast<size_t>(y) * static_cast<size_t>(stride);
-        l_uint32* out = data + static_cast<size_t>(y) * wpl;
-        for (int x = 0; x < width; ++x, in += 3)
-            out[x] = (l_uint32(in[0]) << L_RED_SHIFT) | (l_uint32(in[1]) << L_GREEN_SHIFT) |
-                     (l_uint32(in[2]) << L_BLUE_SHIFT);
+    std::vector<unsigned char> bytes;
+    bool encoded = false;
+    if (format == ImageFormatPNG) {
+        encoded = EncodeRGBAsPng(samples, width, height, stride, bytes);
+    } else if (format == ImageFormatJPEG) {
+        encoded = EncodeRGBAsJpeg(samples, width, height, stride, quality, bytes);
+    } else {
+        const CImageModuleApi* module = imageModule();
+        encoded = module && module->encodeRGB(samples, width, height, stride, format, quality, &bytes);
     }
-    return savePix(pix.get(), destPath, format, quality);
+    return encoded && writeBytes(dest, bytes.data(), bytes.size());
 }

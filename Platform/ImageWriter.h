@@ -1,6 +1,8 @@
 #pragma once
 // Saving page images in the formats image output offers: PNG and JPEG from RGB buffers through
-// libpng and libjpeg directly (ImageEncode.h), everything else through Leptonica.
+// libpng and libjpeg directly (ImageEncode.h), everything else through Leptonica, in a module opened
+// on the first image that needs it (ImageModuleApi.h). When that module cannot be opened, every
+// image that needs it fails, and stderr says once why.
 //
 // Formats are the job's image-format codes. Only JPEG is compressed lossily, with the quality
 // (1-100, values outside are clamped); PNG, GIF, BMP and TIFF are written without a quality

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
+#include "Common/CommonFunction/ExecutableFolder.h"
 #include "Common/CommonFunction/PathBytes.h"
-#include "Platform/ExecutableFolder.h"
 
 #ifndef VELMORA_SOURCE_RESOURCE_DIR
 #define VELMORA_SOURCE_RESOURCE_DIR ""

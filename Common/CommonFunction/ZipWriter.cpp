@@ -1,26 +1,41 @@
 #include "Common/CommonFunction/ZipWriter.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-#include <zip.h>
 
+#include "Common/CommonFunction/ModuleLoader.h"
 #include "Common/CommonFunction/PathBytes.h"
+#include "Common/CommonFunction/ZipModuleApi.h"
+
+#ifndef VELMORA_ZIP_MODULE_BUILD_PATH
+#define VELMORA_ZIP_MODULE_BUILD_PATH ""
+#endif
 
 namespace {
 
-struct ZipEntry {
-    std::string name;  // relative path; a folder's ends in "/"
-    bool isFolder;
-};
+// The loader checks a table's first two fields.
+static_assert(offsetof(CZipModuleApi, version) == 0 && offsetof(CZipModuleApi, layout) == sizeof(int));
+
+// libzip's side, opened on the first archive; null when it cannot be opened, which is said once on
+// stderr: every archive of the run fails for the same reason.
+const CZipModuleApi* zipModule()
+{
+    static constexpr CModuleKind kind = {"the archive module", "velmora_zip.so", VELMORA_ZIP_MODULE_ENTRY,
+                                         kZipModuleVersion, sizeof(CZipEntry)};
+    static const CLoadedModule loaded =
+        OpenModuleOrSay(kind, VELMORA_ZIP_MODULE_BUILD_PATH, "Archives cannot be written");
+    return static_cast<const CZipModuleApi*>(loaded.table);
+}
 
 // Lists the folder open at dirFd (ownership taken) into entries, recursing into subfolders.
 // Symbolic links are not followed and special files (pipes, devices, sockets) are not read.
-bool CollectEntries(int dirFd, const std::string& prefix, std::vector<ZipEntry>& entries)
+bool CollectEntries(int dirFd, const std::string& prefix, std::vector<CZipEntry>& entries)
 {
     DIR* dir = ::fdopendir(dirFd);
     if (dir == nullptr) {
@@ -65,53 +80,19 @@ bool writeZipFile(const std::wstring& packageFolder, const std::wstring& zipPath
 
     const int rootFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (rootFd < 0) return false;
-    std::vector<ZipEntry> entries;
+    std::vector<CZipEntry> entries;
     if (!CollectEntries(rootFd, std::string(), entries) || entries.empty()) return false;
 
     // Byte order of the whole paths keeps every folder's entry right before its contents.
     std::sort(entries.begin(), entries.end(),
-              [](const ZipEntry& a, const ZipEntry& b) { return a.name < b.name; });
+              [](const CZipEntry& a, const CZipEntry& b) { return a.name < b.name; });
     // EPUB and the other OCF formats need "mimetype" as the very first, stored entry.
-    const auto mimetype = std::find_if(entries.begin(), entries.end(), [](const ZipEntry& e) {
+    const auto mimetype = std::find_if(entries.begin(), entries.end(), [](const CZipEntry& e) {
         return !e.isFolder && e.name == "mimetype";
     });
     if (mimetype != entries.end()) std::rotate(entries.begin(), mimetype, mimetype + 1);
 
-    // ZIP_TRUNCATE ignores whatever the destination holds now; libzip writes the archive to a
-    // temporary file beside the destination on close and renames it over the destination only when
-    // everything was written, removing the temporary file otherwise.
-    int error = 0;
-    zip_t* zip = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (zip == nullptr) return false;
-
+    const CZipModuleApi* module = zipModule();
     const std::string base = folder == "/" ? folder : folder + "/";
-    for (const ZipEntry& entry : entries) {
-        zip_int64_t index;
-        if (entry.isFolder) {
-            index = zip_dir_add(zip, entry.name.c_str(), ZIP_FL_ENC_GUESS);
-        } else {
-            zip_source_t* source = zip_source_file(zip, (base + entry.name).c_str(), 0, -1);
-            if (source == nullptr) {
-                zip_discard(zip);
-                return false;
-            }
-            index = zip_file_add(zip, entry.name.c_str(), source, ZIP_FL_ENC_GUESS);
-            if (index < 0) {
-                zip_source_free(source);
-            } else if (&entry == &entries.front() && entry.name == "mimetype" &&
-                       zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) != 0) {
-                index = -1;
-            }
-            // Every other file keeps ZIP_CM_DEFAULT: Deflate, or stored when that is not smaller.
-        }
-        if (index < 0) {
-            zip_discard(zip);
-            return false;
-        }
-    }
-    if (zip_close(zip) != 0) {
-        zip_discard(zip);
-        return false;
-    }
-    return true;
+    return module != nullptr && module->writeArchive(archive.c_str(), base.c_str(), &entries);
 }

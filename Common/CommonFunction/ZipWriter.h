@@ -1,5 +1,6 @@
 #pragma once
-// Archives a package folder into a ZIP file.
+// Archives a package folder into a ZIP file. libzip writes it, in a module opened on the first archive
+// (ZipModuleApi.h); when that module cannot be opened, every archive fails and stderr says once why.
 
 #include <string>
 

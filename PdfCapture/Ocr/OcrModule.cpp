@@ -1,11 +1,8 @@
 #include "PdfCapture/Ocr/OcrModule.h"
 
-#include <dlfcn.h>
-#include <sys/stat.h>
+#include <cstddef>
 
-#include <vector>
-
-#include "Platform/ExecutableFolder.h"
+#include "Common/CommonFunction/ModuleLoader.h"
 
 #ifndef VELMORA_OCR_MODULE_BUILD_PATH
 #define VELMORA_OCR_MODULE_BUILD_PATH ""
@@ -15,68 +12,26 @@ namespace nsOcr {
 
 namespace {
 
-struct CLoaded {
-    const COcrModuleApi* api = nullptr;
-    std::string error;
-};
+// The loader checks a table's first two fields.
+static_assert(offsetof(COcrModuleApi, version) == 0 && offsetof(COcrModuleApi, wordSize) == sizeof(int));
 
-bool IsFile(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
+constexpr CModuleKind kOcrModuleKind = {"the OCR module", kOcrModuleFile, VELMORA_OCR_MODULE_ENTRY,
+                                        kOcrModuleVersion, sizeof(COcrWord)};
 
 }  // namespace
 
 const COcrModuleApi* OpenOcrModule(const std::vector<std::string>& places, std::string& error) {
-    error.clear();
-    std::string looked;
-    for (const std::string& path : places) {
-        looked += (looked.empty() ? "" : ", ") + path;
-        if (!IsFile(path)) continue;
-        // Kept open for good: the engine's own clean-up runs at exit.
-        void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr) {
-            const char* why = ::dlerror();
-            error = "the OCR module " + path + " cannot be loaded: " + (why != nullptr ? why : "unknown error");
-            return nullptr;
-        }
-        using Entry = const COcrModuleApi* (*)();
-        const auto entry = reinterpret_cast<Entry>(::dlsym(handle, VELMORA_OCR_MODULE_ENTRY));
-        const COcrModuleApi* api = entry != nullptr ? entry() : nullptr;
-        if (api == nullptr || api->version != kOcrModuleVersion || api->wordSize != sizeof(COcrWord)) {
-            ::dlclose(handle);
-            error = "the OCR module " + path + " is not the one this program was built with";
-            return nullptr;
-        }
-        return api;
-    }
-    error = std::string("the OCR module ") + kOcrModuleFile + " is missing" +
-            (looked.empty() ? std::string() : " (looked for " + looked + ")");
-    return nullptr;
+    const CLoadedModule loaded = OpenModule(kOcrModuleKind, places);
+    error = loaded.error;
+    return static_cast<const COcrModuleApi*>(loaded.table);
 }
 
-// Only absolute places the program itself decides: never the search path or the environment, which
-// would let whoever sets them run code of their own in the program.
-std::vector<std::string> OcrModulePlaces() {
-    std::vector<std::string> places;
-    const std::string folder = nsPlatform::ExecutableFolder();
-    if (!folder.empty()) {
-        places.push_back(folder + "/" + kOcrModuleFile);
-        places.push_back(folder + "/../lib/velmora/" + kOcrModuleFile);
-    }
-    const std::string built = VELMORA_OCR_MODULE_BUILD_PATH;
-    if (!built.empty() && built.front() == '/') places.push_back(built);
-    return places;
-}
+std::vector<std::string> OcrModulePlaces() { return ModulePlaces(kOcrModuleFile, VELMORA_OCR_MODULE_BUILD_PATH); }
 
 const COcrModuleApi* OcrModule(std::string* error) {
-    static const CLoaded loaded = [] {
-        CLoaded result;
-        result.api = OpenOcrModule(OcrModulePlaces(), result.error);
-        return result;
-    }();
+    static const CLoadedModule loaded = OpenModule(kOcrModuleKind, OcrModulePlaces());
     if (error != nullptr) *error = loaded.error;
-    return loaded.api;
+    return static_cast<const COcrModuleApi*>(loaded.table);
 }
 
 }  // namespace nsOcr

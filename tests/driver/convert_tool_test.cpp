@@ -56,6 +56,7 @@ struct ToolSetup {
     bool errOnTerminal = false;      // standard error is a pseudo-terminal (80 columns)
     rlim_t addressSpace = 0;         // the tool's address-space limit in bytes; none when 0
     std::function<void(pid_t pid)> onStarted;  // called once the tool runs
+    std::string tool;                // the executable run; the built tool when empty
 };
 
 std::string Drain(int fd, const std::function<void(const std::string&)>& onLine = {}) {
@@ -92,7 +93,7 @@ std::vector<std::string> ChildEnvironment(const ToolSetup& setup) {
 
 // Runs the tool with exactly these arguments.
 ToolRun RunTool(const std::vector<std::string>& args, const ToolSetup& setup) {
-    std::vector<std::string> argvStrings = {VELMORA_CONVERT_TOOL};
+    std::vector<std::string> argvStrings = {setup.tool.empty() ? std::string(VELMORA_CONVERT_TOOL) : setup.tool};
     argvStrings.insert(argvStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : argvStrings) argv.push_back(a.data());
@@ -226,6 +227,49 @@ TEST(ConvertTool, BadArgumentsFail) {
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.LastLine(), "failed");
         EXPECT_FALSE(run.err.empty());
+    }
+}
+
+// The image and archive modules are opened on first use from beside the program before anywhere
+// else: a copy of the tool beside files that are no modules fails exactly the jobs that need one,
+// saying which file, writes nothing for them, and runs the others as if the modules were not there.
+TEST(ConvertTool, ABrokenModuleFailsOnlyTheJobsThatNeedIt) {
+    ScratchDir dir;
+    ToolSetup setup;
+    setup.tool = dir.S("velmora-convert");
+    std::filesystem::copy_file(VELMORA_CONVERT_TOOL, setup.tool);
+    for (const char* module : {"velmora_zip.so", "velmora_image.so"}) {
+        std::ofstream(dir.S(module)) << "not a shared object";
+    }
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* said;  // on standard error; empty when the job succeeds
+    };
+    const Case cases[] = {
+        {"archive", {"--type", "docx"}, "Archives cannot be written: the archive module "},
+        {"package folder", {"--type", "pages"}, "Archives cannot be written: the archive module "},
+        {"gif page images", {"--type", "images", "--image-format", "gif"}, "Images cannot be written: the image module "},
+        {"plain text", {"--type", "txt"}, ""},
+        {"png page images", {"--type", "images", "--image-format", "png"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string out = dir.S(std::string("out-") + c.name);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--out", out, Fixture("three_pages.pdf")});
+        const ToolRun run = RunTool(args, setup);
+        if (*c.said == '\0') {
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(run.LastLine().rfind("succeeded ", 0), 0u) << run.out;
+            continue;
+        }
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.LastLine(), "failed");
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(dir.S()), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("cannot be loaded"), std::string::npos) << run.err;
+        EXPECT_TRUE(!std::filesystem::exists(out) || std::filesystem::is_empty(out)) << out;
     }
 }
 

@@ -1,9 +1,7 @@
-#include "Platform/ExecutableFolder.h"
+#include "Common/CommonFunction/ExecutableFolder.h"
 
 #include <limits.h>
 #include <unistd.h>
-
-namespace nsPlatform {
 
 std::string ExecutableFolder()
 {
@@ -16,5 +14,3 @@ std::string ExecutableFolder()
     path.resize(slash);
     return path;
 }
-
-}  // namespace nsPlatform
