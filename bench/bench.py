@@ -2,7 +2,7 @@
 """Conversion benchmark: pages per second and peak memory of velmora-convert, beside pdftotext, Tesseract and LibreOffice.
 
 Usage: bench/bench.py [--tool VELMORA_CONVERT] [--dump VELMORA_DUMP] [--fixtures DIR] [--formats text,docx,xlsx,csv,ocr,read]
-                      [--ocr-pages N] [--timeout S] [--lo-timeout S]
+                      [--ocr-pages N] [--timeout S] [--lo-timeout S] [--repeat N]
 
 Converts every PDF in DIR (default: tests/corpus/bench of the repository) to each format of FORMATS,
 one process at a time, each under /usr/bin/time -v, and times the references on the same files in the same run:
@@ -14,7 +14,9 @@ one process at a time, each under /usr/bin/time -v, and times the references on 
 - epub: also calibre's `ebook-convert in.pdf out.epub` when calibre is installed (by hand; skipped with a message
   otherwise);
 - text and png: also `mutool convert -F text` and `mutool draw -r 96` (PNG), with each file's ratio, when mupdf-tools
-  is installed;
+  is installed. With --repeat N (default 1) each file runs N times, alternating with the engine's tool, and both
+  times are the medians of the N runs: a one-page file takes some tens of milliseconds, which a single run on a
+  shared machine cannot tell apart from its noise;
 - ocr: `velmora-convert --type 5 --ocr eng` on the first pages (N in all, default 10) of the scanned files only
   (most pages covered by one image), beside the same pages rendered with `pdftoppm -r 288` to JPEG (what ours
   renders and hands to Tesseract) and read with bare `tesseract IMG OUT --psm 3 -l eng`, one process per page.
@@ -27,6 +29,7 @@ import os
 import re
 import shutil
 import signal
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -113,6 +116,15 @@ def timed(cmd, work, env, timeout):
         ok = p.returncode == 1 and any(
             re.match(r"velmora-convert: (no page of .* holds text|OCR found no text in )", l) for l in lines)
     return Measure(ok, seconds, int(peak.group(1)) if peak else 0, reason)
+
+
+def median_of(runs):
+    """One Measure for repeated runs of a command: the median time of the runs, the largest peak; failed when any
+    run failed, with the first failure's reason."""
+    failed = next((r for r in runs if not r.ok), None)
+    if failed is not None:
+        return failed
+    return Measure(True, statistics.median(r.seconds for r in runs), max(r.peak_kb for r in runs))
 
 
 def page_count(pdf):
@@ -223,11 +235,11 @@ def ratio(ours, reference):
 def main(argv):
     opts = {"tool": os.path.join(REPO, "build", "tools", "velmora-convert"), "dump": None,
             "fixtures": os.path.join(REPO, "tests", "corpus", "bench"),
-            "formats": None, "timeout": 1800, "lo-timeout": 300, "ocr-pages": 10}
+            "formats": None, "timeout": 1800, "lo-timeout": 300, "ocr-pages": 10, "repeat": 1}
     i = 0
     while i < len(argv):
         a = argv[i]
-        numeric = ("--timeout", "--lo-timeout", "--ocr-pages")
+        numeric = ("--timeout", "--lo-timeout", "--ocr-pages", "--repeat")
         if a in ("--tool", "--dump", "--fixtures", "--formats") + numeric and i + 1 < len(argv):
             v = argv[i + 1]
             try:
@@ -326,7 +338,23 @@ def main(argv):
                                                                        out_dir, pdf]
                 else:
                     cmd = [tool, "--type", str(type_number)] + args + ["--out", out_dir, pdf]
-                m = timed(cmd, work, env, opts["timeout"])
+                other = OTHER_REFERENCES.get(name)
+                if other and not shutil.which(other[1][0]):
+                    other = None
+                # Repeated runs alternate with the engine's tool; each starts with an empty output folder.
+                repeat = max(1, opts["repeat"]) if other and mode == "convert" else 1
+                our_runs, other_of_file = [], []
+                for k in range(repeat):
+                    if k > 0:
+                        fresh(work, "out")
+                    our_runs.append(timed(cmd, work, env, opts["timeout"]))
+                    if other:
+                        other_dir = fresh(work, "other")
+                        om = timed([a.format(pdf=pdf, out=other_dir) for a in other[1]], work, env, opts["timeout"])
+                        if om.ok and not os.listdir(other_dir):
+                            om.ok, om.reason = False, "%s wrote nothing" % other[1][0]
+                        other_of_file.append(om)
+                m = median_of(our_runs)
                 ours[pdf] = m
                 note = ""
                 if mode == "ocr":
@@ -347,12 +375,8 @@ def main(argv):
                         render_secs += render.seconds
                         tess_peak = max(tess_peak, t.peak_kb)
                         ref_words += words
-                other = OTHER_REFERENCES.get(name)
-                if other and shutil.which(other[1][0]):
-                    other_dir = fresh(work, "other")
-                    om = timed([a.format(pdf=pdf, out=other_dir) for a in other[1]], work, env, opts["timeout"])
-                    if om.ok and not os.listdir(other_dir):
-                        om.ok, om.reason = False, "%s wrote nothing" % other[1][0]
+                if other:
+                    om = median_of(other_of_file)
                     other_runs[pdf] = om
                     # Each file's own ratio: the goals for the engine's tools hold per file.
                     line(other[0], base, used[pdf], om,
