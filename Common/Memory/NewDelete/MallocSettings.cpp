@@ -1,10 +1,10 @@
-// The programs' malloc settings, set before main. glibc starts with small steps and raises them as a
-// run frees large blocks: a page read grows its thread's heap some hundreds of times (each a system
-// call and a change of the address space), maps and unmaps every block above 128 KB afresh, and gives
-// freed memory back only to fault it in again on the next page. Starting at the values glibc would
-// reach on its own saves all of that in short runs too, where most of the time goes. Peak memory does
-// not change: only untouched address space is reserved ahead. Sanitizer builds keep their own
-// allocator.
+// The programs' malloc settings, set before main. glibc starts with small thresholds and raises them
+// only as a run frees large blocks: until then it maps and unmaps every block above 128 KB afresh, and
+// hands freed memory back to the system, to fault it in again on the next page; a thread's heap
+// shrinks and grows again hundreds of times, each a system call that changes the address space.
+// Starting at the values glibc reaches on its own, and growing the main heap 4 MB at a time, saves
+// that in short runs too, where most of the time goes. Peak memory stays as it was: only untouched
+// address space is reserved ahead. Sanitizer builds keep their own allocator.
 
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 
