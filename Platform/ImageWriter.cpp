@@ -15,9 +15,6 @@
 
 namespace {
 
-// The loader checks a table's first two fields.
-static_assert(offsetof(CImageModuleApi, version) == 0 && offsetof(CImageModuleApi, layout) == sizeof(int));
-
 // Leptonica's side, opened on the first image that needs it; null when it cannot be opened, which is
 // said once on stderr: every such image of the run fails for the same reason.
 const CImageModuleApi* imageModule()
@@ -26,7 +23,7 @@ const CImageModuleApi* imageModule()
                                          kImageModuleVersion, sizeof(CImageModuleApi)};
     static const CLoadedModule loaded =
         OpenModuleOrSay(kind, VELMORA_IMAGE_MODULE_BUILD_PATH, "Images cannot be written");
-    return static_cast<const CImageModuleApi*>(loaded.table);
+    return ModuleTable<CImageModuleApi>(loaded);
 }
 
 bool writeBytes(const std::string& path, const unsigned char* data, size_t size)

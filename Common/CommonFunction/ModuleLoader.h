@@ -6,6 +6,7 @@
 // Every table begins with an int version and an unsigned layout value (a size both sides compute),
 // which the loader checks so that a module of another build is refused.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -37,3 +38,13 @@ CLoadedModule OpenModule(const CModuleKind& kind, const std::vector<std::string>
 // OpenModule from ModulePlaces(kind.file, builtPath); when that fails, stderr says so, beginning with
 // consequence ("Images cannot be written: the image module ... is missing ...").
 CLoadedModule OpenModuleOrSay(const CModuleKind& kind, const char* builtPath, const char* consequence);
+
+// The opened module's table as its own type; null when the module could not be opened. The type
+// must begin with the two fields OpenModule checks.
+template <class Table>
+const Table* ModuleTable(const CLoadedModule& loaded)
+{
+    static_assert(offsetof(Table, version) == 0 && offsetof(Table, layout) == sizeof(int),
+                  "a module's table begins with its int version and unsigned layout value");
+    return static_cast<const Table*>(loaded.table);
+}

@@ -1,7 +1,6 @@
 #include "Common/CommonFunction/ZipWriter.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -19,9 +18,6 @@
 
 namespace {
 
-// The loader checks a table's first two fields.
-static_assert(offsetof(CZipModuleApi, version) == 0 && offsetof(CZipModuleApi, layout) == sizeof(int));
-
 // libzip's side, opened on the first archive; null when it cannot be opened, which is said once on
 // stderr: every archive of the run fails for the same reason.
 const CZipModuleApi* zipModule()
@@ -30,7 +26,7 @@ const CZipModuleApi* zipModule()
                                          kZipModuleVersion, sizeof(CZipEntry)};
     static const CLoadedModule loaded =
         OpenModuleOrSay(kind, VELMORA_ZIP_MODULE_BUILD_PATH, "Archives cannot be written");
-    return static_cast<const CZipModuleApi*>(loaded.table);
+    return ModuleTable<CZipModuleApi>(loaded);
 }
 
 // Lists the folder open at dirFd (ownership taken) into entries, recursing into subfolders.

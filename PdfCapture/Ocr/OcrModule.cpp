@@ -1,7 +1,5 @@
 #include "PdfCapture/Ocr/OcrModule.h"
 
-#include <cstddef>
-
 #include "Common/CommonFunction/ModuleLoader.h"
 
 #ifndef VELMORA_OCR_MODULE_BUILD_PATH
@@ -12,9 +10,6 @@ namespace nsOcr {
 
 namespace {
 
-// The loader checks a table's first two fields.
-static_assert(offsetof(COcrModuleApi, version) == 0 && offsetof(COcrModuleApi, wordSize) == sizeof(int));
-
 constexpr CModuleKind kOcrModuleKind = {"the OCR module", kOcrModuleFile, VELMORA_OCR_MODULE_ENTRY,
                                         kOcrModuleVersion, sizeof(COcrWord)};
 
@@ -23,7 +18,7 @@ constexpr CModuleKind kOcrModuleKind = {"the OCR module", kOcrModuleFile, VELMOR
 const COcrModuleApi* OpenOcrModule(const std::vector<std::string>& places, std::string& error) {
     const CLoadedModule loaded = OpenModule(kOcrModuleKind, places);
     error = loaded.error;
-    return static_cast<const COcrModuleApi*>(loaded.table);
+    return ModuleTable<COcrModuleApi>(loaded);
 }
 
 std::vector<std::string> OcrModulePlaces() { return ModulePlaces(kOcrModuleFile, VELMORA_OCR_MODULE_BUILD_PATH); }
@@ -31,7 +26,7 @@ std::vector<std::string> OcrModulePlaces() { return ModulePlaces(kOcrModuleFile,
 const COcrModuleApi* OcrModule(std::string* error) {
     static const CLoadedModule loaded = OpenModule(kOcrModuleKind, OcrModulePlaces());
     if (error != nullptr) *error = loaded.error;
-    return static_cast<const COcrModuleApi*>(loaded.table);
+    return ModuleTable<COcrModuleApi>(loaded);
 }
 
 }  // namespace nsOcr

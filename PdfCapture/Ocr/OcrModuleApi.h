@@ -25,7 +25,7 @@ enum EOcrRecognition {
 
 struct COcrModuleApi {
     int version;
-    unsigned wordSize;  // sizeof(COcrWord) in the module
+    unsigned layout;  // sizeof(COcrWord) in the module
     // A new engine holding no language; null when it cannot be made.
     void* (*newEngine)();
     void (*deleteEngine)(void* engine);

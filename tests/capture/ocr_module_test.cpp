@@ -71,7 +71,7 @@ TEST(OcrModuleTest, TheFirstPlaceHoldingAFileIsTaken) {
         nsOcr::OpenOcrModule({dir.path + nsOcr::kOcrModuleFile, BuiltModule()}, error);
     ASSERT_NE(api, nullptr) << error;
     EXPECT_EQ(error, "");
-    EXPECT_EQ(api->wordSize, sizeof(nsOcr::COcrWord));
+    EXPECT_EQ(api->layout, sizeof(nsOcr::COcrWord));
     // A file in an earlier place wins even when it is no module: nothing later is tried behind it.
     const std::string text = dir.path + nsOcr::kOcrModuleFile;
     std::ofstream(text) << "not a shared object";
