@@ -6,7 +6,9 @@
 // that in short runs too, where most of the time goes. Peak memory stays as it was: only untouched
 // address space is reserved ahead. Sanitizer builds keep their own allocator.
 
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#include "Common/Memory/StandardAllocator.h"
+
+#if !VELMORA_STANDARD_ALLOCATOR
 
 #include <malloc.h>
 

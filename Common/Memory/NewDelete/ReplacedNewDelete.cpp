@@ -3,7 +3,9 @@
 // forms keep the library's own. Sanitizer builds keep the standard operators, so that their checks
 // see every new and delete.
 
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#include "Common/Memory/StandardAllocator.h"
+
+#if !VELMORA_STANDARD_ALLOCATOR
 
 #include <new>
 
