@@ -3,6 +3,8 @@
 #include <malloc.h>
 
 #include <cstdlib>
+#include <mutex>
+#include <utility>
 
 namespace nsMemory {
 
@@ -24,10 +26,24 @@ struct SThreadCache {
     SFreeBlock* heads[kClasses];
     std::size_t bytes;
     bool flushRegistered;
-    bool closed;  // the thread is ending: blocks go straight back to malloc
+    bool tookOver;  // the thread has looked for an ended thread's lists
+    bool closed;    // the thread is ending: blocks go straight back to malloc
 };
 
 thread_local SThreadCache t_cache{};
+
+// The lists of one ended thread, for the next thread whose cache is still empty when it first asks
+// for a block. Handing them over moves a few pointers; giving them back to malloc one block at a
+// time took a millisecond at the end of every job's thread. One thread's budget at most: of two
+// threads that end before another takes over, the one that held less gives its blocks back.
+struct SLeftOver {
+    std::mutex lock;
+    SFreeBlock* heads[kClasses] = {};
+    std::size_t bytes = 0;
+};
+
+// Constant-initialised: operator new may run before this file's dynamic initialisers do.
+constinit SLeftOver g_leftOver;
 
 void Flush(SThreadCache& cache) noexcept {
     for (SFreeBlock*& head : cache.heads) {
@@ -40,14 +56,47 @@ void Flush(SThreadCache& cache) noexcept {
     cache.bytes = 0;
 }
 
+// The larger of the thread's lists and those still waiting stays; the caller gives back what is left
+// in cache, the smaller.
+void LeaveOver(SThreadCache& cache) noexcept {
+    if (cache.bytes == 0) return;
+    std::lock_guard<std::mutex> guard(g_leftOver.lock);
+    if (g_leftOver.bytes >= cache.bytes) return;
+    std::swap(cache.heads, g_leftOver.heads);
+    std::swap(cache.bytes, g_leftOver.bytes);
+}
+
 struct SThreadFlush {
     ~SThreadFlush() {
-        Flush(t_cache);
-        t_cache.closed = true;
+        SThreadCache& cache = t_cache;
+        cache.closed = true;
+        LeaveOver(cache);
+        Flush(cache);
     }
 };
 
 thread_local SThreadFlush t_flush;
+
+void RegisterFlush(SThreadCache& cache) noexcept {
+    if (cache.flushRegistered) return;
+    cache.flushRegistered = true;
+    // Using the flush object makes the thread destroy it, and so hand on or empty the cache, when it
+    // ends.
+    static_cast<void>(&t_flush);
+}
+
+// Only into an empty cache, so that taking over is a swap of the list heads and stays in budget.
+void TakeOver(SThreadCache& cache) noexcept {
+    cache.tookOver = true;
+    if (cache.closed || cache.bytes != 0) return;
+    {
+        std::lock_guard<std::mutex> guard(g_leftOver.lock);
+        if (g_leftOver.bytes == 0) return;
+        std::swap(cache.heads, g_leftOver.heads);
+        std::swap(cache.bytes, g_leftOver.bytes);
+    }
+    RegisterFlush(cache);
+}
 
 constexpr std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule; }
 
@@ -58,11 +107,7 @@ void Keep(void* block, std::size_t cls) noexcept {
         std::free(block);
         return;
     }
-    if (!cache.flushRegistered) {
-        cache.flushRegistered = true;
-        // Using the flush object makes the thread destroy it, and so empty the cache, when it ends.
-        static_cast<void>(&t_flush);
-    }
+    RegisterFlush(cache);
     SFreeBlock* free = static_cast<SFreeBlock*>(block);
     free->next = cache.heads[cls];
     cache.heads[cls] = free;
@@ -76,6 +121,7 @@ void* TakeBlock(std::size_t size) noexcept {
     if (size > kLargestCachedBlock) return std::malloc(size);
     const std::size_t cls = ClassOf(size);
     SThreadCache& cache = t_cache;
+    if (cache.heads[cls] == nullptr && !cache.tookOver) TakeOver(cache);
     if (SFreeBlock* block = cache.heads[cls]) {
         cache.heads[cls] = block->next;
         cache.bytes -= cls * kGranule;

@@ -7,10 +7,12 @@
 // freed by a thread goes onto that thread's list for its size class and the thread's next request
 // of that class takes it back.
 //
-// Blocks come from malloc and go back to it: when a block is larger than the largest class, when
-// the thread's cache already holds its byte budget, and when the thread ends. The program's
-// operator new and delete route through these (Memory/NewDelete); sanitizer builds keep the
-// standard ones, so that their checks see every allocation.
+// Blocks come from malloc and go back to it when a block is larger than the largest class and when
+// the thread's cache already holds its byte budget. When a thread ends, its lists wait for the next
+// thread that starts with an empty cache; when another thread's lists are already waiting, the
+// smaller of the two go back to malloc. The program's operator new and delete route through these
+// (Memory/NewDelete); sanitizer builds keep the standard ones, so that their checks see every
+// allocation.
 
 #include <cstddef>
 
@@ -19,8 +21,9 @@ namespace nsMemory {
 // Requests up to this size are served from the cache, rounded up to a multiple of 16 bytes: a
 // page's words (about 440 bytes each) among them.
 inline constexpr std::size_t kLargestCachedBlock = 512;
-// What one thread's cache may hold at most: enough for a page's churn, small beside a page's peak.
-inline constexpr std::size_t kCachedBytesPerThread = 1024 * 1024;
+// What one thread's cache may hold at most: enough for a page's churn (a page of a dense paper frees
+// more than a megabyte of them, all asked for again by the next page), small beside a page's peak.
+inline constexpr std::size_t kCachedBytesPerThread = 2 * 1024 * 1024;
 
 // A block of at least size bytes, aligned to 16; null when malloc has none.
 void* TakeBlock(std::size_t size) noexcept;

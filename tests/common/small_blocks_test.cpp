@@ -1,9 +1,12 @@
 #include "Common/Memory/SmallBlocks.h"
+#include "Common/Memory/StandardAllocator.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <latch>
 #include <memory>
 #include <string>
 #include <thread>
@@ -109,8 +112,71 @@ TEST(SmallBlocks, BlockFreedOnAnotherThreadJoinsThatThreadsCache) {
     });
 }
 
+// A thread's first request of a class it holds nothing of takes over what an ended thread left: the
+// threads below each make that request first, with a size nothing gives back, so that what they hold
+// when they end is their own.
+constexpr std::size_t kProbe = 496;
+
+void TakeOverLeftLists() { std::free(TakeBlock(kProbe)); }
+
+TEST(SmallBlocks, EndedThreadsListsServeTheNextThreadAndTheLargerListsWait) {
+    void* last = nullptr;
+    std::size_t held = 0;
+    std::latch bigStarted(1);
+    std::latch smallEnded(1);
+    std::thread big([&] {
+        TakeOverLeftLists();
+        bigStarted.count_down();
+        std::vector<void*> blocks;
+        for (int i = 0; i < 200; ++i) blocks.push_back(TakeBlock(80));
+        for (void* p : blocks) GiveBackSized(p, 80);
+        last = blocks.back();
+        held = CachedBytes();
+        smallEnded.wait();
+    });
+    // This one ends first, holding one block, and its lists wait until the bigger ones replace them.
+    std::thread small([&] {
+        bigStarted.wait();
+        TakeOverLeftLists();
+        GiveBackSized(TakeBlock(80), 80);
+    });
+    small.join();
+    smallEnded.count_down();
+    big.join();
+    ASSERT_GE(held, 200u * 80u);
+    OnNewThread([&] {
+        EXPECT_EQ(TakeBlock(80), last);  // the last block the big thread gave back
+        // The thread's own end may free a few more small blocks after it counted.
+        EXPECT_GE(CachedBytes(), held - 80);
+        GiveBackSized(last, 80);
+    });
+}
+
+TEST(SmallBlocks, ThreadsEndingTogetherLeaveOneBudgetWaiting) {
+    // Two threads fill their caches to the budget and end; the next one takes over one of them, never
+    // both.
+    std::latch started(2);
+    auto fill = [&] {
+        TakeOverLeftLists();
+        started.arrive_and_wait();
+        std::vector<void*> blocks;
+        for (std::size_t i = 0; i < kCachedBytesPerThread / 64 + 10; ++i) blocks.push_back(TakeBlock(64));
+        for (void* p : blocks) GiveBackSized(p, 64);
+    };
+    std::thread a(fill);
+    std::thread b(fill);
+    a.join();
+    b.join();
+    OnNewThread([] {
+        void* p = TakeBlock(64);
+        EXPECT_GT(CachedBytes() + 64, kCachedBytesPerThread - 64);
+        EXPECT_LE(CachedBytes() + 64, kCachedBytesPerThread);
+        GiveBackSized(p, 64);
+    });
+}
+
 TEST(SmallBlocks, ProgramsNewAndDeleteGoThroughTheCache) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if VELMORA_STANDARD_ALLOCATOR
     GTEST_SKIP() << "sanitizer builds keep the standard operator new and delete";
 #else
     OnNewThread([] {
