@@ -11,6 +11,7 @@
 #include "Common/CommonFunction/FileHelpers.h"
 #include "Common/CommonFunction/StringConvert.h"
 #include "Common/CommonFunction/PathBytes.h"
+#include "Common/Memory/HeapWarmUp.h"
 #include "Driver/ConvertModule.h"
 #include "Driver/OutputPublish.h"
 #include "Driver/PDFCreator.h"
@@ -129,6 +130,12 @@ ConvertModule::EConvertRetType CJobRun::Run() {
     // nothing. Stopped and joined when the job ends.
     std::jthread fontSetUp;
     if (!m_row.savesPageImages) fontSetUp = std::jthread(nsFontMetrics::PrepareMeasuring);
+    // The heap the pages are built in grows once, and the first page's part of it is faulted in beside
+    // the opening too, on a thread of its own so that the measuring's set-up is not kept waiting.
+    std::jthread heapWarmUp;
+    const nsMemory::SHeapStretch firstPageHeap =
+        nsMemory::NextHeapStretch(nsMemory::kJobHeap, nsMemory::kFirstPageHeap);
+    if (firstPageHeap.bytes != 0) heapWarmUp = std::jthread(nsMemory::FaultIn, firstPageHeap);
     const int pageCount =
         m_reader.Open(m_job.m_wstrSrcFile, m_job.m_strUserPassword, m_job.m_strOwnerPassword, m_read);
     // For image output a count of 0 also stands for a renderer that could not open the file.
